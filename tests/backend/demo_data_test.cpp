@@ -1,0 +1,246 @@
+#include "tests/backend/demo_data.h"
+
+#include "tests/backend/fake_backend.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using pelorin::testing::DemoData;
+using pelorin::testing::FakeBackend;
+
+namespace {
+
+struct Answer
+{
+    int status = 0;
+    QJsonValue json;
+};
+
+} // namespace
+
+class DemoDataTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void signIn_data();
+    void signIn();
+    void checksToken_data();
+    void checksToken();
+    void listsTheDemoCorvale();
+    void signOutEndsTheToken();
+    void profileChangesStick();
+
+private:
+    Answer call(const QString &method,
+                const QString &path,
+                const QJsonObject &body = {},
+                const QByteArray &authorization = {});
+
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<DemoData> m_demo;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+void DemoDataTest::init()
+{
+    m_backend = std::make_unique<FakeBackend>();
+    QVERIFY(m_backend->listen());
+    m_demo = std::make_unique<DemoData>(m_backend.get());
+    m_network = std::make_unique<QNetworkAccessManager>();
+}
+
+void DemoDataTest::cleanup()
+{
+    m_network.reset();
+    m_demo.reset();
+    m_backend.reset();
+}
+
+Answer DemoDataTest::call(const QString &method,
+                          const QString &path,
+                          const QJsonObject &body,
+                          const QByteArray &authorization)
+{
+    QNetworkRequest request{QUrl(m_backend->baseUrl() + path)};
+    request.setRawHeader("Content-Type", "application/json");
+    if (!authorization.isEmpty())
+        request.setRawHeader("Authorization", authorization);
+    const QByteArray payload =
+        body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+    std::unique_ptr<QNetworkReply> reply(
+        m_network->sendCustomRequest(request, method.toLatin1(), payload));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(5000))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+            document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object())};
+}
+
+void DemoDataTest::signIn_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("isAccepted");
+
+    QTest::newRow("demoAccount") << "demo@pelorin.app"
+                                 << "Demo-Pass-2026" << true;
+    QTest::newRow("wrongPassword") << "demo@pelorin.app"
+                                   << "demo-pass-2026" << false;
+    QTest::newRow("unknownEmail") << "other@pelorin.app"
+                                  << "Demo-Pass-2026" << false;
+    QTest::newRow("passwordWithBlank") << "demo@pelorin.app"
+                                       << "Demo-Pass-2026 " << false;
+}
+
+void DemoDataTest::signIn()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(bool, isAccepted);
+
+    const Answer answer =
+        call(QStringLiteral("POST"),
+             QStringLiteral("/auth/login/"),
+             {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
+
+    const QJsonObject reply = answer.json.toObject();
+    if (!isAccepted) {
+        QCOMPARE(answer.status, 400);
+        QCOMPARE(reply,
+                 (QJsonObject{
+                     {QStringLiteral("non_field_errors"),
+                      QJsonArray{QStringLiteral("Unable to log in with provided credentials.")}}}));
+        return;
+    }
+    QCOMPARE(answer.status, 200);
+    const QString token = reply.value(QStringLiteral("key")).toString();
+    QVERIFY(token.size() >= 20);
+    const QJsonObject user = reply.value(QStringLiteral("user")).toObject();
+    QCOMPARE(user.value(QStringLiteral("id")).toInt(), 1);
+    QCOMPARE(user.value(QStringLiteral("email")).toString(), email);
+    QCOMPARE(user.value(QStringLiteral("full_name")).toString(), QStringLiteral("Demo User"));
+    QVERIFY(user.contains(QStringLiteral("profile_picture")));
+    QVERIFY(user.value(QStringLiteral("profile_picture")).isNull());
+
+    // The new token opens the guarded routes.
+    const Answer profile = call(QStringLiteral("GET"),
+                                QStringLiteral("/users/user-profile/me/"),
+                                {},
+                                "Token " + token.toLatin1());
+    QCOMPARE(profile.status, 200);
+    QCOMPARE(profile.json.toObject().value(QStringLiteral("email")).toString(), email);
+}
+
+void DemoDataTest::checksToken_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("authorization");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("validToken") << "/core/corvales/member/" << QByteArray("valid") << 200;
+    QTest::newRow("noHeader") << "/core/corvales/member/" << QByteArray() << 401;
+    QTest::newRow("unknownToken") << "/core/corvales/member/" << QByteArray("Token nope") << 401;
+    QTest::newRow("bearerScheme") << "/users/user-profile/me/" << QByteArray("Bearer valid") << 401;
+    QTest::newRow("ownProfileById") << "/users/user-profile/1/" << QByteArray("valid") << 200;
+    QTest::newRow("otherProfile") << "/users/user-profile/2/" << QByteArray("valid") << 404;
+    QTest::newRow("otherProfileNoToken") << "/users/user-profile/2/" << QByteArray() << 401;
+}
+
+void DemoDataTest::checksToken()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, authorization);
+    QFETCH(int, status);
+
+    const QByteArray token = m_demo->issueToken().toLatin1();
+    if (authorization == "valid")
+        authorization = "Token " + token;
+    else
+        authorization.replace("valid", token);
+
+    const Answer answer = call(QStringLiteral("GET"), path, {}, authorization);
+    QCOMPARE(answer.status, status);
+    if (status == 401) {
+        QCOMPARE(answer.json.toObject(),
+                 (QJsonObject{{QStringLiteral("detail"), QStringLiteral("Invalid token.")}}));
+    }
+}
+
+void DemoDataTest::listsTheDemoCorvale()
+{
+    const QByteArray authorization = "Token " + m_demo->issueToken().toLatin1();
+
+    const Answer list =
+        call(QStringLiteral("GET"), QStringLiteral("/core/corvales/member/"), {}, authorization);
+
+    QCOMPARE(list.status, 200);
+    const QJsonArray items = list.json.toArray();
+    QCOMPARE(items.size(), 1);
+    const QJsonObject membership = items.at(0).toObject();
+    QCOMPARE(membership.value(QStringLiteral("role")).toString(), QStringLiteral("owner"));
+    const QJsonObject corvale = membership.value(QStringLiteral("corvale")).toObject();
+    QVERIFY(corvale.value(QStringLiteral("id")).isString());
+    QCOMPARE(corvale.value(QStringLiteral("name")).toString(), QStringLiteral("Demo Corvale"));
+    QCOMPARE(corvale.value(QStringLiteral("is_deleted")).toBool(true), false);
+    const QJsonObject member = corvale.value(QStringLiteral("members")).toArray().at(0).toObject();
+    QCOMPARE(member.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toInt(),
+             1);
+    QCOMPARE(member.value(QStringLiteral("role")).toString(), QStringLiteral("owner"));
+
+    const QString id = corvale.value(QStringLiteral("id")).toString();
+    const Answer single = call(
+        QStringLiteral("GET"), QStringLiteral("/core/corvales/%1/").arg(id), {}, authorization);
+    QCOMPARE(single.status, 200);
+    QCOMPARE(single.json.toObject().value(QStringLiteral("privacy")).toString(),
+             QStringLiteral("private"));
+    const Answer invited =
+        call(QStringLiteral("GET"), QStringLiteral("/core/corvales/invited/"), {}, authorization);
+    QCOMPARE(invited.status, 200);
+    QVERIFY(invited.json.toArray().isEmpty());
+}
+
+void DemoDataTest::signOutEndsTheToken()
+{
+    const QByteArray authorization = "Token " + m_demo->issueToken().toLatin1();
+
+    QCOMPARE(
+        call(QStringLiteral("POST"), QStringLiteral("/auth/logout/"), {}, authorization).status,
+        200);
+    QCOMPARE(
+        call(QStringLiteral("GET"), QStringLiteral("/users/user-profile/me/"), {}, authorization)
+            .status,
+        401);
+}
+
+void DemoDataTest::profileChangesStick()
+{
+    const QByteArray authorization = "Token " + m_demo->issueToken().toLatin1();
+
+    const Answer updated = call(QStringLiteral("PATCH"),
+                                QStringLiteral("/users/user-profile/me/"),
+                                {{QStringLiteral("location"), QStringLiteral("Lisbon")},
+                                 {QStringLiteral("do_not_disturb"), QStringLiteral("true")}},
+                                authorization);
+    QCOMPARE(updated.status, 200);
+
+    const QJsonObject profile =
+        call(QStringLiteral("GET"), QStringLiteral("/users/user-profile/me/"), {}, authorization)
+            .json.toObject();
+    QCOMPARE(profile.value(QStringLiteral("location")).toString(), QStringLiteral("Lisbon"));
+    QCOMPARE(profile.value(QStringLiteral("do_not_disturb")).toBool(), true);
+    QCOMPARE(profile.value(QStringLiteral("full_name")).toString(), QStringLiteral("Demo User"));
+}
+
+QTEST_GUILESS_MAIN(DemoDataTest)
+#include "demo_data_test.moc"

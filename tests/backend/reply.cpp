@@ -1,0 +1,69 @@
+#include "reply.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace pelorin::testing {
+
+namespace {
+
+QByteArray encodeJson(const QJsonValue &value)
+{
+    if (value.isObject())
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    if (value.isUndefined())
+        return {};
+    // A scalar: encode it inside an array and strip the brackets.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+} // namespace
+
+Reply Reply::json(int status, const QJsonValue &value)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = encodeJson(value);
+    return reply;
+}
+
+Reply Reply::raw(int status, QByteArray body, QByteArray contentType)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.contentType = std::move(contentType);
+    return reply;
+}
+
+Reply Reply::dropped()
+{
+    Reply reply;
+    reply.dropConnection = true;
+    return reply;
+}
+
+Reply Reply::detail(int status, const QString &text)
+{
+    return json(status, QJsonObject{{QStringLiteral("detail"), text}});
+}
+
+Reply Reply::withDelay(int milliseconds) const
+{
+    Reply copy = *this;
+    copy.delayMs = milliseconds;
+    return copy;
+}
+
+Reply Reply::withHeader(QByteArray name, QByteArray value) const
+{
+    Reply copy = *this;
+    copy.headers.append({std::move(name), std::move(value)});
+    return copy;
+}
+
+} // namespace pelorin::testing
