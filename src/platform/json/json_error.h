@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace pelorin::platform {
+
+/// A JSON text that cannot be read, or holds another shape than the one asked for.
+class JsonError : public std::runtime_error
+{
+public:
+    explicit JsonError(const QString &message);
+};
+
+} // namespace pelorin::platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+namespace pelorin::platform {
+
+/// Top-level entries of a JSON object in the order the text gives them.
+using JsonEntries = QList<QPair<QString, QJsonValue>>;
+
+/// The value of any JSON text, a bare string or number included; throws JsonError when the
+/// text is not JSON.
+QJsonValue readValue(const QByteArray &json);
+/// The object of a JSON text; throws JsonError when the text is not JSON or not an object.
+QJsonObject readObject(const QByteArray &json);
+/// The array of a JSON text; throws JsonError when the text is not JSON or not an array.
+QJsonArray readArray(const QByteArray &json);
+/// The top-level entries of a JSON object text in document order; a repeated key keeps its
+/// first place and its last value. Nested objects come back as QJsonObject (sorted). Throws
+/// JsonError when the text is not JSON or not an object.
+JsonEntries readOrderedEntries(const QByteArray &json);
+/// The top-level keys of a JSON object text in document order; throws as readOrderedEntries.
+QStringList orderedKeys(const QByteArray &json);
+
+} // namespace pelorin::platform
