@@ -1,0 +1,7 @@
+#include "platform/credentials/credential_store.h"
+
+namespace pelorin::platform {
+
+CredentialStore::~CredentialStore() = default;
+
+} // namespace pelorin::platform
