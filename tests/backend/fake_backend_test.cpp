@@ -69,6 +69,7 @@ private slots:
     void droppedConnectionIsANetworkError();
     void pushesFramesToMatchingFeeds();
     void dropsFeed();
+    void closesEverythingWhenDestroyed();
 
 private:
     std::unique_ptr<FakeBackend> m_backend;
@@ -310,6 +311,27 @@ void FakeBackendTest::dropsFeed()
     QCOMPARE(feedDisconnected.count(), 1);
     QCOMPARE(feedDisconnected.at(0).at(0).toString(), QStringLiteral("/board/5/"));
     QVERIFY(m_backend->connectedFeeds().isEmpty());
+}
+
+void FakeBackendTest::closesEverythingWhenDestroyed()
+{
+    m_backend->on(QStringLiteral("GET"),
+                  QStringLiteral("/slow/"),
+                  Reply::json(200, QJsonObject{}).withDelay(60000));
+    QSignalSpy feedConnected(m_backend.get(), &FakeBackend::feedConnected);
+    QSignalSpy received(m_backend.get(), &FakeBackend::requestReceived);
+    QWebSocket socket;
+    QSignalSpy closed(&socket, &QWebSocket::disconnected);
+    socket.open(QUrl(m_backend->wsBaseUrl() + QStringLiteral("/ws/chat/1/")));
+    QVERIFY(feedConnected.wait(waitMs));
+    auto pending = send(*m_network, QStringLiteral("GET"), m_backend->baseUrl() + "/slow/");
+    QVERIFY(received.wait(waitMs));
+
+    m_backend.reset();
+
+    QVERIFY(finish(pending.get()));
+    QVERIFY(pending->error() != QNetworkReply::NoError);
+    QVERIFY(closed.count() == 1 || closed.wait(waitMs));
 }
 
 QTEST_GUILESS_MAIN(FakeBackendTest)

@@ -1,6 +1,8 @@
 #include "recorded_request.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace pelorin::testing {
 
