@@ -1,0 +1,43 @@
+#pragma once
+
+#include "doc/models/spreadsheet_tab.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+namespace pelorin::doc {
+
+/// The spreadsheet editor's .xlsx export and import. Failures throw
+/// platform::WorkbookError, whose text follows "Export error: " or "Import error: ".
+class SpreadsheetFileService
+{
+public:
+    /// The workbook of the tabs: the initial empty "Sheet1", then per tab the sheet of its
+    /// name (tabs of one name share a sheet) with a header row of the data column titles and
+    /// one row of cell texts per row, in the tab's row order. Throws for a sheet name the
+    /// format refuses.
+    static QByteArray encodeWorkbook(const QList<SpreadsheetTab> &tabs);
+    /// One tab per sheet, in workbook order, every sheet converted before returning. Throws
+    /// the reader's refusals, and for a workbook without sheets.
+    static QList<SpreadsheetTab> decodeWorkbook(const QByteArray &bytes);
+
+    /// The name of the most recently imported file, else "spreadsheet_" and the milliseconds
+    /// since 1970 and ".xlsx".
+    static QString exportFileName(const QString &importedFileName, qint64 nowMilliseconds);
+    /// The user's downloads folder, else the documents folder; throws when there is neither.
+    static QString exportFolder();
+    /// Writes the bytes as a new file in the folder under the name, or "name (1).ext",
+    /// "name (2).ext"... when taken: through a temporary file renamed into place, never
+    /// replacing a file. Returns the path written.
+    static QCoro::Task<QString> writeNewFile(QString folder, QString name, QByteArray bytes);
+    /// The whole export of the editor: encode, pick folder and name, write. Returns the path.
+    /// An empty folder means exportFolder().
+    static QCoro::Task<QString>
+    exportTabs(QList<SpreadsheetTab> tabs, QString importedFileName, QString folder = {});
+    /// The whole import of the editor's picked file content.
+    static QCoro::Task<QList<SpreadsheetTab>> importTabs(QByteArray bytes);
+};
+
+} // namespace pelorin::doc

@@ -1,0 +1,608 @@
+#include "platform/workbook/xlsx_reader.h"
+
+#include "platform/workbook/double_text.h"
+#include "platform/workbook/serial_date.h"
+#include "platform/workbook/workbook_error.h"
+#include "platform/workbook/zip_archive_reader.h"
+
+#include <QDir>
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <vector>
+
+namespace pelorin::platform {
+
+namespace {
+
+// The format's own bounds on a sheet.
+constexpr qint64 kMaxRows = 1'048'576;
+constexpr qint64 kMaxColumns = 16'384;
+// Days between the 1904 and the 1900 date systems.
+constexpr double k1904Offset = 1462.0;
+
+WorkbookError tooLarge()
+{
+    return WorkbookError(QStringLiteral("The workbook is too large to import."));
+}
+
+WorkbookError declarationsRefused()
+{
+    return WorkbookError(
+        QStringLiteral("The workbook contains XML declarations that are not accepted."));
+}
+
+// Streams one archive entry through a QXmlStreamReader, handing every token to onToken.
+// Documents with a DTD are refused: entity expansion is the classic way to blow up a parser.
+template <typename Handler>
+void parseEntry(ZipArchiveReader &zip, const QString &name, Handler &&onToken)
+{
+    QXmlStreamReader xml;
+    xml.setNamespaceProcessing(true);
+    const auto drain = [&xml, &onToken] {
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::Invalid)
+                break;
+            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+                throw declarationsRefused();
+            onToken(xml, token);
+        }
+        if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            throw WorkbookError::corrupted();
+    };
+    zip.read(name, [&xml, &drain](QByteArrayView chunk) {
+        xml.addData(chunk.toByteArray());
+        drain();
+    });
+    if (xml.hasError())
+        throw WorkbookError::corrupted();
+}
+
+bool isTrue(QStringView value)
+{
+    return value == u"1" || value == u"true";
+}
+
+// "xl/" + "worksheets/sheet1.xml", or an absolute "/xl/..." target, as an entry name.
+QString resolveTarget(const QString &folder, QStringView target)
+{
+    if (target.startsWith(u'/'))
+        return QDir::cleanPath(target.mid(1).toString());
+    return QDir::cleanPath(folder + target.toString());
+}
+
+QString folderOf(const QString &partName)
+{
+    const qsizetype slash = partName.lastIndexOf(u'/');
+    return slash < 0 ? QString() : partName.left(slash + 1);
+}
+
+struct Relationship
+{
+    QString type;
+    QString target;
+};
+
+QHash<QString, Relationship>
+readRelationships(ZipArchiveReader &zip, const QString &relsName, const QString &sourceFolder)
+{
+    QHash<QString, Relationship> relationships;
+    if (!zip.contains(relsName))
+        return relationships;
+    parseEntry(zip, relsName, [&](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
+        if (token != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+            return;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (attributes.value(QLatin1StringView("TargetMode")) == u"External")
+            return;
+        relationships.insert(
+            attributes.value(QLatin1StringView("Id")).toString(),
+            {attributes.value(QLatin1StringView("Type")).toString(),
+             resolveTarget(sourceFolder, attributes.value(QLatin1StringView("Target")))});
+    });
+    return relationships;
+}
+
+struct SheetEntry
+{
+    QString name;
+    QString relationshipId;
+};
+
+struct WorkbookPart
+{
+    QList<SheetEntry> sheets;
+    bool uses1904 = false;
+};
+
+WorkbookPart readWorkbookPart(ZipArchiveReader &zip, const QString &name)
+{
+    WorkbookPart part;
+    parseEntry(zip, name, [&part](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
+        if (token != QXmlStreamReader::StartElement)
+            return;
+        if (xml.name() == u"workbookPr") {
+            part.uses1904 = isTrue(xml.attributes().value(QLatin1StringView("date1904")));
+        } else if (xml.name() == u"sheet") {
+            SheetEntry entry;
+            for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+                if (attribute.name() == u"name" && attribute.namespaceUri().isEmpty())
+                    entry.name = attribute.value().toString();
+                else if (attribute.name() == u"id" && !attribute.namespaceUri().isEmpty())
+                    entry.relationshipId = attribute.value().toString();
+            }
+            part.sheets.append(entry);
+        }
+    });
+    return part;
+}
+
+QList<QString> readSharedStrings(ZipArchiveReader &zip, const QString &name)
+{
+    QList<QString> strings;
+    int depthInPhonetic = 0;
+    bool inItem = false;
+    bool inText = false;
+    QString current;
+    parseEntry(zip, name, [&](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
+        switch (token) {
+        case QXmlStreamReader::StartElement: {
+            const QStringView element = xml.name();
+            if (element == u"si") {
+                inItem = true;
+                current.clear();
+            } else if (element == u"rPh") {
+                ++depthInPhonetic;
+            } else if (element == u"t" && inItem && depthInPhonetic == 0) {
+                inText = true;
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            const QStringView element = xml.name();
+            if (element == u"si") {
+                strings.append(current);
+                inItem = false;
+            } else if (element == u"rPh") {
+                --depthInPhonetic;
+            } else if (element == u"t") {
+                inText = false;
+            }
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (inText)
+                current.append(xml.text());
+            break;
+        default:
+            break;
+        }
+    });
+    return strings;
+}
+
+QList<int> readCellFormats(ZipArchiveReader &zip, const QString &name)
+{
+    QList<int> formats;
+    bool inCellFormats = false;
+    parseEntry(zip, name, [&](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
+        if (token == QXmlStreamReader::StartElement) {
+            if (xml.name() == u"cellXfs") {
+                inCellFormats = true;
+            } else if (inCellFormats && xml.name() == u"xf") {
+                const auto id =
+                    DoubleText::parseWhole(xml.attributes().value(QLatin1StringView("numFmtId")));
+                formats.append(id.kind == DoubleText::WholeNumber::Kind::Value && id.value >= 0
+                                       && id.value < 100000
+                                   ? int(id.value)
+                                   : 0);
+            }
+        } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
+            inCellFormats = false;
+        }
+    });
+    return formats;
+}
+
+bool isDateFormat(int id)
+{
+    return (id >= 14 && id <= 17) || id == 22 || id == 164;
+}
+
+bool isTimeFormat(int id)
+{
+    return (id >= 18 && id <= 21) || (id >= 45 && id <= 47);
+}
+
+// "AB12" into a column index from 0 and a row number from 1; false when it is no reference.
+bool parseCellReference(QStringView reference, qint64 &column, qint64 &row)
+{
+    qsizetype i = 0;
+    qint64 letters = 0;
+    while (i < reference.size() && reference[i] >= u'A' && reference[i] <= u'Z') {
+        letters = letters * 26 + (reference[i].unicode() - u'A' + 1);
+        if (letters > kMaxColumns)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == reference.size())
+        return false;
+    qint64 number = 0;
+    for (; i < reference.size(); ++i) {
+        const char16_t c = reference[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c - u'0');
+        if (number > kMaxRows)
+            return false;
+    }
+    column = letters - 1;
+    row = number;
+    return true;
+}
+
+struct ParsedCell
+{
+    int row;
+    int column;
+    QString text;
+};
+
+class SheetParser
+{
+public:
+    SheetParser(const QList<QString> &sharedStrings,
+                const QList<int> &formats,
+                bool uses1904,
+                const WorkbookLimits &limits)
+        : m_sharedStrings(sharedStrings)
+        , m_formats(formats)
+        , m_uses1904(uses1904)
+        , m_limits(limits)
+    {}
+
+    void onToken(QXmlStreamReader &xml, QXmlStreamReader::TokenType token)
+    {
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            onStart(xml);
+            break;
+        case QXmlStreamReader::EndElement:
+            onEnd(xml.name());
+            break;
+        case QXmlStreamReader::Characters:
+            if (m_capture)
+                m_capture->append(xml.text());
+            break;
+        default:
+            break;
+        }
+    }
+
+    WorkbookSheet takeSheet(const QString &name)
+    {
+        if (m_cells.empty())
+            return WorkbookSheet(name, 0, 0);
+        const qint64 rows = m_lastRow + 1;
+        const qint64 columns = m_lastColumn + 1;
+        WorkbookSheet sheet(name, int(rows), int(columns));
+        for (ParsedCell &cell : m_cells)
+            sheet.setCellText(cell.row, cell.column, std::move(cell.text));
+        m_cells.clear();
+        return sheet;
+    }
+
+private:
+    enum class CellType {
+        Number,
+        SharedString,
+        InlineString,
+        FormulaString,
+        Boolean,
+        Error,
+        Other
+    };
+
+    void onStart(QXmlStreamReader &xml)
+    {
+        const QStringView element = xml.name();
+        if (!m_inSheetData) {
+            if (element == u"sheetData")
+                m_inSheetData = true;
+            return;
+        }
+        if (element == u"c") {
+            startCell(xml.attributes());
+        } else if (element == u"row") {
+            const auto number =
+                DoubleText::parseWhole(xml.attributes().value(QLatin1StringView("r")));
+            if (number.kind == DoubleText::WholeNumber::Kind::Value) {
+                if (number.value < 1 || number.value > kMaxRows)
+                    throw WorkbookError::corrupted();
+                m_row = number.value;
+            } else {
+                ++m_row;
+            }
+            m_column = -1;
+        } else if (m_inCell) {
+            if (element == u"v") {
+                m_hasValue = true;
+                m_capture = &m_value;
+            } else if (element == u"f") {
+                m_hasFormula = true;
+                m_capture = &m_formula;
+            } else if (element == u"is") {
+                m_inInline = true;
+            } else if (element == u"rPh") {
+                ++m_phoneticDepth;
+            } else if (element == u"t" && m_inInline && !m_hasInlineText && m_phoneticDepth == 0) {
+                m_hasInlineText = true;
+                m_capture = &m_inlineText;
+            }
+        }
+    }
+
+    void onEnd(QStringView element)
+    {
+        if (!m_inSheetData)
+            return;
+        if (element == u"c") {
+            finishCell();
+        } else if (element == u"v" || element == u"f" || element == u"t") {
+            m_capture = nullptr;
+        } else if (element == u"is") {
+            m_inInline = false;
+        } else if (element == u"rPh") {
+            --m_phoneticDepth;
+        } else if (element == u"sheetData") {
+            m_inSheetData = false;
+        }
+    }
+
+    void startCell(const QXmlStreamAttributes &attributes)
+    {
+        m_inCell = true;
+        m_hasValue = m_hasFormula = m_inInline = m_hasInlineText = false;
+        m_phoneticDepth = 0;
+        m_value.clear();
+        m_formula.clear();
+        m_inlineText.clear();
+        m_type = CellType::Number;
+        m_style = -1;
+        bool hasReference = false;
+        for (const QXmlStreamAttribute &attribute : attributes) {
+            const QStringView name = attribute.name();
+            if (name == u"r") {
+                qint64 column = 0;
+                qint64 row = 0;
+                if (!parseCellReference(attribute.value(), column, row))
+                    throw WorkbookError::corrupted();
+                m_column = column;
+                m_row = row;
+                hasReference = true;
+            } else if (name == u"t") {
+                m_type = typeOf(attribute.value());
+            } else if (name == u"s") {
+                const auto style = DoubleText::parseWhole(attribute.value());
+                if (style.kind == DoubleText::WholeNumber::Kind::Value && style.value >= 0
+                    && style.value < m_formats.size())
+                    m_style = m_formats[style.value];
+            }
+        }
+        if (!hasReference) {
+            ++m_column;
+            if (m_row < 1)
+                m_row = 1;
+            if (m_column >= kMaxColumns)
+                throw WorkbookError::corrupted();
+        }
+    }
+
+    static CellType typeOf(QStringView type)
+    {
+        if (type == u"n")
+            return CellType::Number;
+        if (type == u"s")
+            return CellType::SharedString;
+        if (type == u"inlineStr")
+            return CellType::InlineString;
+        if (type == u"str")
+            return CellType::FormulaString;
+        if (type == u"b")
+            return CellType::Boolean;
+        if (type == u"e")
+            return CellType::Error;
+        return CellType::Other;
+    }
+
+    void finishCell()
+    {
+        m_inCell = false;
+        m_capture = nullptr;
+        QString text;
+        switch (m_type) {
+        case CellType::SharedString: {
+            if (!m_hasValue)
+                return;
+            const auto index = DoubleText::parseWhole(m_value);
+            if (index.kind != DoubleText::WholeNumber::Kind::Value || index.value < 0
+                || index.value >= m_sharedStrings.size())
+                throw WorkbookError::corrupted();
+            text = m_sharedStrings[index.value];
+            break;
+        }
+        case CellType::InlineString:
+            if (!m_inInline && !m_hasInlineText && !m_hasValue)
+                return;
+            text = m_hasInlineText ? m_inlineText : m_value;
+            break;
+        case CellType::FormulaString:
+        case CellType::Error:
+            if (!m_hasValue && !m_hasFormula)
+                return;
+            text = m_value;
+            break;
+        case CellType::Boolean:
+            if (!m_hasValue && !m_hasFormula)
+                return;
+            text = m_value.trimmed() == u"1" ? QStringLiteral("true") : QStringLiteral("false");
+            break;
+        case CellType::Number:
+        case CellType::Other:
+            if (m_hasFormula)
+                text = m_formula;
+            else if (!m_hasValue)
+                return;
+            else if (m_type == CellType::Other)
+                text = m_value;
+            else
+                text = numberText();
+            break;
+        }
+        m_lastRow = std::max(m_lastRow, int(m_row - 1));
+        m_lastColumn = std::max(m_lastColumn, int(m_column));
+        // Refuses early, before the collected cells grow past what the table may hold.
+        if ((qint64(m_lastRow) + 1) * (qint64(m_lastColumn) + 1) > m_limits.maxTableCells
+            || qint64(m_cells.size()) >= m_limits.maxTableCells)
+            throw tooLarge();
+        m_cells.push_back({int(m_row - 1), int(m_column), std::move(text)});
+    }
+
+    QString numberText() const
+    {
+        const auto whole = DoubleText::parseWhole(m_value);
+        const bool isWhole = whole.kind == DoubleText::WholeNumber::Kind::Value;
+        double number = 0;
+        if (isWhole) {
+            number = double(whole.value);
+        } else if (const auto parsed = DoubleText::parse(m_value)) {
+            number = *parsed;
+        } else {
+            return m_value;
+        }
+        if (isDateFormat(m_style)) {
+            if (auto date = SerialDate::dateTimeText(number + (m_uses1904 ? k1904Offset : 0.0)))
+                return *date;
+        } else if (isTimeFormat(m_style)) {
+            if (auto time = SerialDate::timeText(number))
+                return *time;
+        }
+        return isWhole ? QString::number(whole.value) : DoubleText::toText(number);
+    }
+
+    const QList<QString> &m_sharedStrings;
+    const QList<int> &m_formats;
+    const bool m_uses1904;
+    const WorkbookLimits &m_limits;
+
+    bool m_inSheetData = false;
+    bool m_inCell = false;
+    bool m_hasValue = false;
+    bool m_hasFormula = false;
+    bool m_inInline = false;
+    bool m_hasInlineText = false;
+    int m_phoneticDepth = 0;
+    CellType m_type = CellType::Number;
+    int m_style = -1;
+    qint64 m_row = 0;
+    qint64 m_column = -1;
+    QString m_value;
+    QString m_formula;
+    QString m_inlineText;
+    QString *m_capture = nullptr;
+
+    int m_lastRow = -1;
+    int m_lastColumn = -1;
+    std::vector<ParsedCell> m_cells;
+};
+
+} // namespace
+
+XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &limits)
+{
+    ZipArchiveReader zip(bytes, limits);
+
+    QString workbookName;
+    for (const Relationship &relationship :
+         readRelationships(zip, QStringLiteral("_rels/.rels"), QString())) {
+        if (relationship.type.endsWith(u"/officeDocument"))
+            workbookName = relationship.target;
+    }
+    if (workbookName.isEmpty() || !zip.contains(workbookName))
+        workbookName = QStringLiteral("xl/workbook.xml");
+    if (!zip.contains(workbookName))
+        throw WorkbookError::unsupported();
+
+    const QString folder = folderOf(workbookName);
+    const WorkbookPart workbook = readWorkbookPart(zip, workbookName);
+    if (workbook.sheets.size() > limits.maxSheets)
+        throw tooLarge();
+    const auto relationships =
+        readRelationships(zip,
+                          folder + QStringLiteral("_rels/") + workbookName.mid(folder.size())
+                              + QStringLiteral(".rels"),
+                          folder);
+
+    QString sharedStringsName = folder + QStringLiteral("sharedStrings.xml");
+    QString stylesName = folder + QStringLiteral("styles.xml");
+    for (const Relationship &relationship : relationships) {
+        if (relationship.type.endsWith(u"/sharedStrings"))
+            sharedStringsName = relationship.target;
+        else if (relationship.type.endsWith(u"/styles"))
+            stylesName = relationship.target;
+    }
+    const QList<QString> sharedStrings = zip.contains(sharedStringsName)
+                                             ? readSharedStrings(zip, sharedStringsName)
+                                             : QList<QString>();
+    const QList<int> formats =
+        zip.contains(stylesName) ? readCellFormats(zip, stylesName) : QList<int>();
+
+    XlsxReader reader;
+    reader.m_sheets.reserve(workbook.sheets.size());
+    for (const SheetEntry &entry : workbook.sheets) {
+        const auto relationship = relationships.constFind(entry.relationshipId);
+        if (relationship == relationships.cend() || !zip.contains(relationship->target))
+            throw WorkbookError::corrupted();
+        SheetParser parser(sharedStrings, formats, workbook.uses1904, limits);
+        // Chart sheets have no cells; they read as empty tables.
+        if (!relationship->type.endsWith(u"/chartsheet")) {
+            parseEntry(zip,
+                       relationship->target,
+                       [&parser](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
+                           parser.onToken(xml, token);
+                       });
+        }
+        reader.m_sheets.append(parser.takeSheet(entry.name));
+    }
+    return reader;
+}
+
+QStringList XlsxReader::sheetNames() const
+{
+    QStringList names;
+    names.reserve(m_sheets.size());
+    for (const WorkbookSheet &sheet : m_sheets)
+        names.append(sheet.name());
+    return names;
+}
+
+const WorkbookSheet *XlsxReader::sheet(const QString &name) const
+{
+    for (const WorkbookSheet &sheet : m_sheets) {
+        if (sheet.name() == name)
+            return &sheet;
+    }
+    return nullptr;
+}
+
+WorkbookSheet *XlsxReader::sheet(const QString &name)
+{
+    for (WorkbookSheet &sheet : m_sheets) {
+        if (sheet.name() == name)
+            return &sheet;
+    }
+    return nullptr;
+}
+
+} // namespace pelorin::platform

@@ -1,0 +1,289 @@
+#include "platform/workbook/xlsx_writer.h"
+
+#include "platform/workbook/workbook_error.h"
+#include "platform/workbook/xml_text.h"
+#include "platform/workbook/zip_archive_writer.h"
+
+#include <charconv>
+
+namespace pelorin::platform {
+
+namespace {
+
+constexpr int kMaxRows = 1'048'576;
+constexpr int kMaxColumns = 16'384;
+constexpr int kMaxSheetNameLength = 31;
+
+const char kXmlHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char kMainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char kRelationshipNamespace[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+void appendNumber(QByteArray &out, qint64 value)
+{
+    char buf[24];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, result.ptr - buf);
+}
+
+QByteArray columnName(int index)
+{
+    QByteArray name;
+    for (int n = index + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(char('A' + (n - 1) % 26));
+    return name;
+}
+
+QByteArray contentTypesXml(int sheetCount)
+{
+    QByteArray xml = kXmlHeader;
+    xml += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+           "<Default Extension=\"rels\" "
+           "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+           "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+           "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    for (int i = 1; i <= sheetCount; ++i) {
+        xml += "<Override PartName=\"/xl/worksheets/sheet";
+        appendNumber(xml, i);
+        xml += ".xml\" ContentType=\"application/"
+               "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    }
+    xml += "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+           "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+           "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+           "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+           "</Types>";
+    return xml;
+}
+
+QByteArray rootRelationshipsXml()
+{
+    QByteArray xml = kXmlHeader;
+    xml += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"";
+    xml += kRelationshipNamespace;
+    xml += "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+    return xml;
+}
+
+QByteArray stylesXml()
+{
+    QByteArray xml = kXmlHeader;
+    xml += "<styleSheet xmlns=\"";
+    xml += kMainNamespace;
+    xml += "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/>"
+           "</font></fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+           "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+           "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
+           "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+           "borderId=\"0\"/></cellStyleXfs><cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" "
+           "fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs><cellStyles count=\"1\">"
+           "<cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
+    return xml;
+}
+
+} // namespace
+
+XlsxWriter::XlsxWriter()
+{
+    m_sheets.append({QStringLiteral("Sheet1"), {}, 0, 0});
+}
+
+std::optional<QString> XlsxWriter::sheetNameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("a sheet name cannot be empty");
+    if (name.size() > kMaxSheetNameLength)
+        return QStringLiteral("sheet name \"%1\" is longer than %2 characters")
+            .arg(name)
+            .arg(kMaxSheetNameLength);
+    for (const QChar c : name) {
+        if (QStringView(u"[]:*?/\\").contains(c))
+            return QStringLiteral("sheet name \"%1\" contains the character %2, which .xlsx "
+                                  "files do not allow")
+                .arg(name, QString(c));
+    }
+    if (name.startsWith(u'\'') || name.endsWith(u'\''))
+        return QStringLiteral("sheet name \"%1\" cannot start or end with an apostrophe").arg(name);
+    return std::nullopt;
+}
+
+int XlsxWriter::sheet(const QString &name)
+{
+    for (int i = 0; i < m_sheets.size(); ++i) {
+        if (m_sheets[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    if (const auto problem = sheetNameProblem(name))
+        throw WorkbookError(*problem);
+    m_sheets.append({name, {}, 0, 0});
+    return int(m_sheets.size() - 1);
+}
+
+int XlsxWriter::stringIndex(const QString &text)
+{
+    const auto found = m_stringIndexes.constFind(text);
+    if (found != m_stringIndexes.cend())
+        return found.value();
+    const int index = int(m_strings.size());
+    m_strings.append(text);
+    m_stringIndexes.insert(text, index);
+    return index;
+}
+
+void XlsxWriter::appendRow(int sheetIndex, const QString *texts, qsizetype count)
+{
+    Sheet &sheet = m_sheets[sheetIndex];
+    if (sheet.rowCount >= kMaxRows)
+        throw WorkbookError(
+            QStringLiteral("sheet \"%1\" has more rows than an .xlsx sheet holds").arg(sheet.name));
+    if (count > kMaxColumns)
+        throw WorkbookError(
+            QStringLiteral("sheet \"%1\" has more columns than an .xlsx sheet holds")
+                .arg(sheet.name));
+    while (m_columnNames.size() < count)
+        m_columnNames.append(columnName(int(m_columnNames.size())));
+
+    const int row = ++sheet.rowCount;
+    char rowDigits[16];
+    const auto rowEnd = std::to_chars(rowDigits, rowDigits + sizeof rowDigits, row).ptr;
+    const qsizetype rowLength = rowEnd - rowDigits;
+    QByteArray &xml = sheet.rowsXml;
+    xml.append("<row r=\"", 8);
+    xml.append(rowDigits, rowLength);
+    if (count == 0) {
+        xml.append("\"/>", 3);
+        return;
+    }
+    xml.append("\">", 2);
+    for (qsizetype column = 0; column < count; ++column) {
+        xml.append("<c r=\"", 6);
+        xml.append(m_columnNames[column]);
+        xml.append(rowDigits, rowLength);
+        xml.append("\" t=\"s\"><v>", 11);
+        appendNumber(xml, stringIndex(texts[column]));
+        xml.append("</v></c>", 8);
+    }
+    xml.append("</row>", 6);
+    sheet.columnCount = std::max(sheet.columnCount, int(count));
+}
+
+QStringList XlsxWriter::sheetNames() const
+{
+    QStringList names;
+    for (const Sheet &sheet : m_sheets)
+        names.append(sheet.name);
+    return names;
+}
+
+int XlsxWriter::rowCount(int sheet) const
+{
+    return m_sheets[sheet].rowCount;
+}
+
+QByteArray XlsxWriter::sheetXml(const Sheet &sheet) const
+{
+    QByteArray xml;
+    xml.reserve(sheet.rowsXml.size() + 512);
+    xml += kXmlHeader;
+    xml += "<worksheet xmlns=\"";
+    xml += kMainNamespace;
+    xml += "\" xmlns:r=\"";
+    xml += kRelationshipNamespace;
+    xml += "\"><dimension ref=\"A1";
+    if (sheet.rowCount > 0 && sheet.columnCount > 0) {
+        xml += ':';
+        xml += columnName(sheet.columnCount - 1);
+        appendNumber(xml, sheet.rowCount);
+    }
+    xml += "\"/>";
+    if (sheet.rowsXml.isEmpty()) {
+        xml += "<sheetData/>";
+    } else {
+        xml += "<sheetData>";
+        xml += sheet.rowsXml;
+        xml += "</sheetData>";
+    }
+    xml += "</worksheet>";
+    return xml;
+}
+
+QByteArray XlsxWriter::sharedStringsXml() const
+{
+    QByteArray xml;
+    xml += kXmlHeader;
+    xml += "<sst xmlns=\"";
+    xml += kMainNamespace;
+    xml += "\" uniqueCount=\"";
+    appendNumber(xml, m_strings.size());
+    xml += "\">";
+    for (const QString &text : m_strings) {
+        if (XmlText::needsPreserve(text)) {
+            xml += "<si><t xml:space=\"preserve\">";
+        } else if (text.isEmpty()) {
+            xml += "<si><t/></si>";
+            continue;
+        } else {
+            xml += "<si><t>";
+        }
+        XmlText::appendEscaped(xml, text);
+        xml += "</t></si>";
+    }
+    xml += "</sst>";
+    return xml;
+}
+
+QByteArray XlsxWriter::encode() const
+{
+    QByteArray workbook = kXmlHeader;
+    workbook += "<workbook xmlns=\"";
+    workbook += kMainNamespace;
+    workbook += "\" xmlns:r=\"";
+    workbook += kRelationshipNamespace;
+    workbook += "\"><bookViews><workbookView/></bookViews><sheets>";
+    QByteArray relationships = kXmlHeader;
+    relationships += "<Relationships "
+                     "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (int i = 0; i < m_sheets.size(); ++i) {
+        workbook += "<sheet name=\"";
+        XmlText::appendEscaped(workbook, m_sheets[i].name);
+        workbook += "\" sheetId=\"";
+        appendNumber(workbook, i + 1);
+        workbook += "\" r:id=\"rId";
+        appendNumber(workbook, i + 1);
+        workbook += "\"/>";
+        relationships += "<Relationship Id=\"rId";
+        appendNumber(relationships, i + 1);
+        relationships += "\" Type=\"";
+        relationships += kRelationshipNamespace;
+        relationships += "/worksheet\" Target=\"worksheets/sheet";
+        appendNumber(relationships, i + 1);
+        relationships += ".xml\"/>";
+    }
+    workbook += "</sheets></workbook>";
+    const qsizetype styles = m_sheets.size() + 1;
+    relationships += "<Relationship Id=\"rId";
+    appendNumber(relationships, styles);
+    relationships += "\" Type=\"";
+    relationships += kRelationshipNamespace;
+    relationships += "/styles\" Target=\"styles.xml\"/><Relationship Id=\"rId";
+    appendNumber(relationships, styles + 1);
+    relationships += "\" Type=\"";
+    relationships += kRelationshipNamespace;
+    relationships += "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+
+    ZipArchiveWriter zip;
+    zip.setCompressionLevel(m_compressionLevel);
+    zip.add(QStringLiteral("[Content_Types].xml"), contentTypesXml(int(m_sheets.size())));
+    zip.add(QStringLiteral("_rels/.rels"), rootRelationshipsXml());
+    zip.add(QStringLiteral("xl/workbook.xml"), workbook);
+    zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), relationships);
+    zip.add(QStringLiteral("xl/styles.xml"), stylesXml());
+    zip.add(QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml());
+    for (int i = 0; i < m_sheets.size(); ++i)
+        zip.add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), sheetXml(m_sheets[i]));
+    return zip.finish();
+}
+
+} // namespace pelorin::platform

@@ -1,0 +1,102 @@
+#include "platform/workbook/zip_archive_reader.h"
+
+#include "platform/workbook/workbook_error.h"
+
+#include <memory>
+#include <zip.h>
+
+namespace pelorin::platform {
+
+namespace {
+
+constexpr qint64 kChunkSize = 1 << 20;
+
+WorkbookError tooLarge()
+{
+    return WorkbookError(QStringLiteral("The workbook is too large to import."));
+}
+
+} // namespace
+
+ZipArchiveReader::ZipArchiveReader(QByteArray bytes, const WorkbookLimits &limits)
+    : m_bytes(std::move(bytes))
+    , m_limits(limits)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source =
+        zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
+    if (source)
+        m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!m_archive) {
+        if (source)
+            zip_source_free(source);
+        zip_error_fini(&error);
+        throw WorkbookError::unsupported();
+    }
+    zip_error_fini(&error);
+}
+
+ZipArchiveReader::~ZipArchiveReader()
+{
+    if (m_archive)
+        zip_discard(m_archive);
+}
+
+qint64 ZipArchiveReader::indexOf(const QString &name) const
+{
+    const QByteArray utf8 = name.toUtf8();
+    zip_int64_t index = zip_name_locate(m_archive, utf8.constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0)
+        index = zip_name_locate(m_archive, utf8.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    return index;
+}
+
+bool ZipArchiveReader::contains(const QString &name) const
+{
+    return indexOf(name) >= 0;
+}
+
+void ZipArchiveReader::read(const QString &name,
+                            const std::function<void(QByteArrayView)> &consumer)
+{
+    const qint64 index = indexOf(name);
+    if (index < 0)
+        throw WorkbookError::corrupted();
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0
+        && (stat.valid & ZIP_STAT_SIZE)) {
+        // The declared size is only a hint (it can lie); the counting below is the real guard.
+        if (qint64(stat.size) > m_limits.maxEntryBytes
+            || m_totalRead + qint64(stat.size) > m_limits.maxTotalBytes)
+            throw tooLarge();
+    }
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> file(
+        zip_fopen_index(m_archive, zip_uint64_t(index), 0), &zip_fclose);
+    if (!file)
+        throw WorkbookError::corrupted();
+    QByteArray chunk(kChunkSize, Qt::Uninitialized);
+    qint64 entryRead = 0;
+    for (;;) {
+        const zip_int64_t count = zip_fread(file.get(), chunk.data(), zip_uint64_t(kChunkSize));
+        if (count < 0)
+            throw WorkbookError::corrupted();
+        if (count == 0)
+            break;
+        entryRead += count;
+        m_totalRead += count;
+        if (entryRead > m_limits.maxEntryBytes || m_totalRead > m_limits.maxTotalBytes)
+            throw tooLarge();
+        consumer(QByteArrayView(chunk.constData(), count));
+    }
+}
+
+QByteArray ZipArchiveReader::readAll(const QString &name)
+{
+    QByteArray all;
+    read(name, [&all](QByteArrayView chunk) { all.append(chunk); });
+    return all;
+}
+
+} // namespace pelorin::platform
