@@ -33,6 +33,7 @@ public:
     /// The shell route at a match's shellIndex, or nullptr.
     const ShellRoute *shell(int index) const;
 
+    /// The table as declared.
     const RouterConfig &config() const { return m_config; }
 
 private:

@@ -20,6 +20,11 @@ QString Router::currentLocation() const
     return m_entries.isEmpty() ? QString() : m_entries.last().pages.last().location;
 }
 
+RouteState Router::currentState() const
+{
+    return m_entries.isEmpty() ? RouteState() : m_entries.last().pages.last().match.state;
+}
+
 bool Router::isMounted() const
 {
     return !m_view.isNull();

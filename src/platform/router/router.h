@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/router/route_page.h"
 #include "platform/router/route_resolver.h"
 #include "platform/router/router_config.h"
+#include "platform/router/router_entry.h"
 
 #include <QList>
 #include <QObject>
@@ -31,9 +31,13 @@ public:
     /// The location of the top page, query included; kept by replacePages().
     QString currentLocation() const;
 
+    /// What the top page shows: its route, path and query parameters; empty before navigation.
+    RouteState currentState() const;
+
     /// The root navigator's pages, bottom to top.
     const QList<RouterEntry> &entries() const { return m_entries; }
 
+    /// The route table and its redirects, for matching without navigating.
     const RouteResolver &resolver() const { return m_resolver; }
 
     /// Whether pop() would remove a page.

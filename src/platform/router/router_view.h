@@ -25,6 +25,7 @@ public:
     explicit RouterView(Router *router, QWidget *parent = nullptr);
     ~RouterView() override;
 
+    /// The router shown, or nullptr once it is gone.
     Router *router() const { return m_router; }
 
     /// The top page of the root navigator: for a shell route, the shell's frame.

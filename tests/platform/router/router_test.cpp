@@ -65,8 +65,8 @@ void RouterTest::goReplacesPages()
 
     QCOMPARE(router.currentLocation(), QStringLiteral("/reset-password/MTA/c3"));
     QCOMPARE(router.entries().size(), 1);
-    QCOMPARE(router.entries().first().pages.first().match.state.pathParams.value("token"),
-             QStringLiteral("c3"));
+    QCOMPARE(router.currentState().pathParams.value("token"), QStringLiteral("c3"));
+    QCOMPARE(router.currentState().pattern, QStringLiteral("/reset-password/:uid/:token"));
     QCOMPARE(locations.size(), 1);
     QCOMPARE(locations.first().first().toString(), QStringLiteral("/reset-password/MTA/c3"));
     QVERIFY(!router.canPop());
