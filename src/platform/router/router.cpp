@@ -100,6 +100,9 @@ void Router::refresh()
 
 void Router::mount(RouterView *view)
 {
+    // One view shows the pages; an earlier one stops following them.
+    if (m_view && m_view != view)
+        disconnect(this, nullptr, m_view, nullptr);
     m_view = view;
     schedule([this] { emit pagesChanged(); });
 }
