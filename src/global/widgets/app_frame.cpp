@@ -1,0 +1,100 @@
+#include "app_frame.h"
+
+#include "bottom_sheet.h"
+
+#include <QBoxLayout>
+#include <QLoggingCategory>
+#include <QResizeEvent>
+
+namespace pelorin::global {
+
+namespace {
+Q_LOGGING_CATEGORY(lcFrame, "pelorin.widgets")
+}
+
+AppFrame::AppFrame(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("appFrame"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+AppFrame *AppFrame::of(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *frame = qobject_cast<AppFrame *>(w))
+            return frame;
+    }
+    return nullptr;
+}
+
+void AppFrame::setContent(QWidget *content)
+{
+    if (m_content == content)
+        return;
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    if (content) {
+        m_layout->addWidget(content);
+        content->show();
+        content->lower();
+    }
+}
+
+void AppFrame::setTitle(const QString &title)
+{
+    m_title = title;
+    if (isWindow())
+        setWindowTitle(title);
+}
+
+void AppFrame::showMessage(const QString &text, MessageKind kind)
+{
+    if (!m_messageBar)
+        m_messageBar = new MessageBar(this);
+    m_messageBar->showMessage(text, kind, messageDuration);
+    Q_EMIT messageShown(text, kind);
+}
+
+void AppFrame::showMessage(QWidget *from, const QString &text, MessageKind kind)
+{
+    if (AppFrame *frame = of(from)) {
+        frame->showMessage(text, kind);
+        return;
+    }
+    qCWarning(lcFrame) << "No application frame to show a message in";
+}
+
+QString AppFrame::currentMessage() const
+{
+    if (!m_messageBar || m_messageBar->isHidden())
+        return {};
+    return m_messageBar->text();
+}
+
+BottomSheet *AppFrame::showBottomSheet(QWidget *content)
+{
+    auto *sheet = new BottomSheet(content, this);
+    sheet->open();
+    // Messages stay readable above the sheet's dimming.
+    if (m_messageBar && m_messageBar->isVisible())
+        m_messageBar->raise();
+    return sheet;
+}
+
+void AppFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const auto sheets = findChildren<BottomSheet *>(Qt::FindDirectChildrenOnly);
+    for (BottomSheet *sheet : sheets)
+        sheet->setGeometry(rect());
+    if (m_messageBar && m_messageBar->isVisible())
+        m_messageBar->reposition();
+}
+
+} // namespace pelorin::global

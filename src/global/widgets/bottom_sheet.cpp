@@ -1,0 +1,186 @@
+#include "bottom_sheet.h"
+
+#include "app_frame.h"
+#include "signal_waiter.h"
+#include "theme.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+
+#include <algorithm>
+
+namespace pelorin::global {
+
+namespace {
+constexpr int maxPanelWidth = 640;
+constexpr int radius = 16;
+constexpr int handleArea = 24;
+constexpr int sideMargin = 24;
+constexpr int bottomMargin = 24;
+constexpr qreal scrimOpacity = 0.32;
+constexpr int animationMs = 220;
+} // namespace
+
+BottomSheet::BottomSheet(QWidget *content, AppFrame *frame)
+    : QWidget(frame)
+    , m_content(content)
+{
+    setObjectName(QStringLiteral("bottomSheet"));
+    setAccessibleName(QStringLiteral("Bottom sheet"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("bottomSheetPanel"));
+    auto *layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(0, handleArea, 0, 0);
+    m_scroll = new QScrollArea(m_panel);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    layout->addWidget(m_scroll);
+
+    auto *holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(sideMargin, 0, sideMargin, bottomMargin);
+    if (content)
+        holderLayout->addWidget(content);
+    m_scroll->setWidget(holder);
+
+    m_animation = new QPropertyAnimation(this, "progress", this);
+    m_animation->setDuration(animationMs);
+    setGeometry(frame->rect());
+}
+
+BottomSheet *BottomSheet::of(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *sheet = qobject_cast<BottomSheet *>(w))
+            return sheet;
+    }
+    return nullptr;
+}
+
+void BottomSheet::open()
+{
+    show();
+    raise();
+    setProgress(0);
+    m_animation->stop();
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->start();
+    // Escape reaches the sheet from any focused control inside it; the first control gets focus.
+    QWidget *first = nullptr;
+    if (m_content) {
+        const auto candidates = m_content->findChildren<QWidget *>();
+        for (QWidget *w : candidates) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+                first = w;
+                break;
+            }
+        }
+    }
+    if (first)
+        first->setFocus(Qt::PopupFocusReason);
+    else
+        setFocus(Qt::PopupFocusReason);
+}
+
+void BottomSheet::dismiss()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_animation->stop();
+    m_animation->setEasingCurve(QEasingCurve::InCubic);
+    m_animation->setStartValue(m_progress);
+    m_animation->setEndValue(0.0);
+    connect(m_animation, &QPropertyAnimation::finished, this, [this]() {
+        hide();
+        Q_EMIT closed();
+        deleteLater();
+    });
+    m_animation->start();
+}
+
+QCoro::Task<> BottomSheet::untilClosed()
+{
+    co_await SignalWaiter(this, &BottomSheet::closed);
+}
+
+void BottomSheet::setProgress(qreal progress)
+{
+    m_progress = progress;
+    layoutPanel();
+    update();
+}
+
+QRect BottomSheet::panelRect() const
+{
+    const int width = std::min(this->width(), maxPanelWidth);
+    int contentHeight = 0;
+    if (QWidget *holder = m_scroll->widget()) {
+        const int inner = width;
+        contentHeight = holder->hasHeightForWidth() ? holder->heightForWidth(inner)
+                                                    : holder->sizeHint().height();
+    }
+    const int height = std::min(contentHeight + handleArea, int(this->height() * 0.9));
+    const int y = this->height() - int(height * m_progress);
+    return {(this->width() - width) / 2, y, width, height};
+}
+
+void BottomSheet::layoutPanel()
+{
+    m_panel->setGeometry(panelRect());
+}
+
+void BottomSheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor scrim = Theme::colors().scrim;
+    scrim.setAlphaF(float(scrimOpacity * m_progress));
+    painter.fillRect(rect(), scrim);
+
+    const QRectF panel = m_panel->geometry();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::colors().surfaceContainerLow);
+    // Round only the top corners: extend the rounded rect below the bottom edge.
+    painter.drawRoundedRect(panel.adjusted(0, 0, 0, radius), radius, radius);
+    painter.setBrush(Theme::colors().onSurfaceVariant);
+    painter.setOpacity(0.4);
+    painter.drawRoundedRect(QRectF(panel.center().x() - 16, panel.top() + 10, 32, 4), 2, 2);
+}
+
+void BottomSheet::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_panel->geometry().contains(event->position().toPoint()))
+        dismiss();
+    event->accept();
+}
+
+void BottomSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BottomSheet::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutPanel();
+}
+
+} // namespace pelorin::global

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+class QPropertyAnimation;
+class QScrollArea;
+
+namespace pelorin::global {
+
+class AppFrame;
+
+/// A modal sheet sliding up from the bottom of an application frame over a dimmed page.
+/// Created by AppFrame::showBottomSheet; deletes itself (and its content) once closed.
+class BottomSheet : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(qreal progress READ progress WRITE setProgress)
+
+public:
+    BottomSheet(QWidget *content, AppFrame *frame);
+
+    /// The sheet holding widget, or null when widget is in none.
+    static BottomSheet *of(QWidget *widget);
+    /// The content given at creation.
+    QWidget *content() const { return m_content; }
+    /// Slides the sheet in and focuses its first focusable control.
+    void open();
+    /// Slides the sheet out, then emits closed() and deletes it; later calls do nothing.
+    void dismiss();
+    /// True once dismiss() has been called.
+    bool isClosing() const { return m_closing; }
+    /// Completes when the sheet has closed (or was destroyed).
+    QCoro::Task<> untilClosed();
+
+    /// Animation state: 0 hidden, 1 fully shown.
+    qreal progress() const { return m_progress; }
+    /// Sets the animation state and relays out the panel.
+    void setProgress(qreal progress);
+
+Q_SIGNALS:
+    /// Emitted once when the sheet has closed, before it deletes itself.
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QRect panelRect() const;
+    void layoutPanel();
+
+    QPointer<QWidget> m_content;
+    QWidget *m_panel = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPropertyAnimation *m_animation = nullptr;
+    qreal m_progress = 0;
+    bool m_closing = false;
+};
+
+} // namespace pelorin::global

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+namespace pelorin::global {
+
+/// Icons drawn from the Material Design icon font, named as in its style sheet without the
+/// "mdi-" prefix ("email-outline", "lock-outline", "eye-off", "close").
+class IconFont
+{
+public:
+    /// An icon of the glyph in the given colour (palette text colour when invalid) and pixel
+    /// size; an empty icon when the font or the name is unknown.
+    static QIcon icon(const QString &name, const QColor &color = {}, int size = 24);
+    /// A pixmap of the glyph at the given size and device pixel ratio; null when unavailable.
+    static QPixmap pixmap(const QString &name, const QColor &color, int size, qreal ratio = 1.0);
+    /// The glyph's codepoint, or 0 when the name is unknown.
+    static char32_t codepoint(const QString &name);
+    /// The glyph as a one-character text for labels that use font(); empty when unknown.
+    static QString glyph(const QString &name);
+    /// The icon font at a pixel size.
+    static QFont font(int pixelSize);
+    /// True when the icon font was found and registered.
+    static bool isAvailable();
+};
+
+} // namespace pelorin::global

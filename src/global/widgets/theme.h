@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QStringList>
+
+class QApplication;
+class QFrame;
+class QPushButton;
+class QLineEdit;
+
+namespace pelorin::global {
+
+/// The program's one light theme: fonts, palette, named colours and a small style sheet, all
+/// derived from one seed colour and applied once to the application.
+class Theme
+{
+public:
+    /// The brand blue every colour of the scheme is derived from.
+    static constexpr QRgb seedColor = 0xFF0032A3;
+
+    /// Named colours of the scheme (Material-3-like roles).
+    struct Colors
+    {
+        QColor brand;
+        QColor primary, onPrimary, primaryContainer, onPrimaryContainer;
+        QColor secondary, onSecondary, secondaryContainer, onSecondaryContainer;
+        QColor tertiary, onTertiary, tertiaryContainer, onTertiaryContainer;
+        QColor error, onError, errorContainer, onErrorContainer;
+        QColor success, onSuccess, successContainer, onSuccessContainer;
+        QColor warning, onWarning;
+        QColor surface, onSurface, surfaceVariant, onSurfaceVariant;
+        QColor surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh,
+            surfaceContainerHighest;
+        QColor inverseSurface, inverseOnSurface, inversePrimary;
+        QColor outline, outlineVariant, scrim, shadow;
+    };
+
+    /// Looks of a QPushButton under the theme's style sheet.
+    enum class ButtonVariant { Outlined, Filled, Tonal, Text, Danger };
+    /// Looks of a QLineEdit: outlined (the default) or filled light grey without a border.
+    enum class FieldVariant { Outlined, Filled };
+
+    /// Loads the bundled fonts and sets style, font, palette and style sheet; safe to call twice.
+    static void apply(QApplication *app);
+    /// The scheme of the seed colour.
+    static const Colors &colors();
+    /// Derives a full scheme from a seed colour by its hue and chroma at fixed tones.
+    static Colors colorsFromSeed(const QColor &seed);
+    /// A colour of the seed's hue and chroma at a tone (0 black .. 100 white, CIE L*).
+    static QColor tone(const QColor &seed, double toneValue, double chroma = -1);
+
+    /// "Roboto" with the fallbacks "sans-serif" and "system-ui".
+    static QStringList fontFamilies();
+    /// The application font at the given point size and weight.
+    static QFont font(qreal pointSize = 10.5, QFont::Weight weight = QFont::Normal);
+    /// "Montserrat" (bundled) at the given pixel size and weight, for the brand texts.
+    static QFont brandFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+    /// The palette applied to the application.
+    static QPalette palette();
+    /// The application-wide style sheet: buttons, line edits, cards, tool tips.
+    static QString styleSheet();
+    /// Registers the bundled fonts (assets/fonts/*.ttf); returns how many were loaded.
+    static int loadBundledFonts();
+
+    /// Gives a button one of the theme's looks and sets its cursor.
+    static void setButtonVariant(QPushButton *button, ButtonVariant variant);
+    /// Gives a line edit one of the theme's looks.
+    static void setFieldVariant(QLineEdit *field, FieldVariant variant);
+    /// Draws the frame as a card: light surface, thin outline, rounded corners.
+    static void makeCard(QFrame *frame);
+    /// Returns c with its alpha set to opacity (0..1).
+    static QColor withAlpha(const QColor &c, qreal opacity);
+};
+
+} // namespace pelorin::global

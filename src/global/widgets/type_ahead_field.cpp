@@ -1,0 +1,328 @@
+#include "type_ahead_field.h"
+
+#include "plain_label.h"
+#include "theme.h"
+
+#include <QBoxLayout>
+#include <QCoro/QCoroTimer>
+#include <QEvent>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace pelorin::global {
+
+namespace {
+
+constexpr int popupGap = 4;
+constexpr int maxVisibleRows = 6;
+
+QString popupStyle()
+{
+    const auto &c = Theme::colors();
+    return QStringLiteral(
+               "#typeAheadPopup { background: %1; border: 1px solid %2; border-radius: 8px; }"
+               "QListWidget { background: transparent; border: none; outline: none; }"
+               "QListWidget::item { border-radius: 6px; margin: 0px 4px; }"
+               "QListWidget::item:hover { background: %3; }"
+               "QListWidget::item:selected { background: %4; }")
+        .arg(c.surfaceContainerLowest.name(),
+             c.outlineVariant.name(),
+             c.surfaceContainerHigh.name(),
+             c.secondaryContainer.name());
+}
+
+QWidget *makeRow(const Suggestion &suggestion)
+{
+    auto *row = new QWidget;
+    row->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(2);
+    auto *title = makeLabel(suggestion.title, row);
+    title->setFont(Theme::font(10.5, QFont::Medium));
+    layout->addWidget(title);
+    if (!suggestion.subtitle.isEmpty()) {
+        auto *subtitle = makeLabel(suggestion.subtitle, row);
+        subtitle->setFont(Theme::font(9));
+        QPalette pal = subtitle->palette();
+        pal.setColor(QPalette::WindowText, Theme::colors().onSurfaceVariant);
+        subtitle->setPalette(pal);
+        layout->addWidget(subtitle);
+    }
+    return row;
+}
+
+} // namespace
+
+TypeAheadField::TypeAheadField(QWidget *parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        startLookUp(text, true);
+    });
+}
+
+TypeAheadField::~TypeAheadField()
+{
+    // The popup lives in the window, not in the field.
+    delete m_popup;
+}
+
+void TypeAheadField::setSuggestionFunction(SuggestionFunction function)
+{
+    m_function = std::move(function);
+}
+
+void TypeAheadField::refresh()
+{
+    startLookUp(text(), false);
+}
+
+void TypeAheadField::startLookUp(const QString &text, bool debounced)
+{
+    const quint64 request = ++m_requestCount;
+    if (!m_function || text.trimmed().size() < m_minimumLength) {
+        hidePopup();
+        return;
+    }
+    lookUp(request, text, debounced);
+}
+
+QCoro::Task<> TypeAheadField::lookUp(quint64 request, QString text, bool debounced)
+{
+    QPointer<TypeAheadField> self(this);
+    try {
+        if (debounced && m_debounce.count() > 0) {
+            co_await QCoro::sleepFor(m_debounce);
+            if (!self || request != self->m_requestCount)
+                co_return;
+        }
+        showStatus(m_loadingText);
+        // Copied: the field may get another function while this lookup runs.
+        const SuggestionFunction function = m_function;
+        QList<Suggestion> found = co_await function(text);
+        if (!self || request != self->m_requestCount)
+            co_return;
+        if (found.isEmpty())
+            showStatus(m_emptyText);
+        else
+            showSuggestions(found);
+    } catch (const std::exception &e) {
+        if (self && request == self->m_requestCount)
+            self->showStatus(self->m_errorText.contains(QLatin1String("%1"))
+                                 ? self->m_errorText.arg(QString::fromUtf8(e.what()))
+                                 : self->m_errorText);
+    } catch (...) {
+        if (self && request == self->m_requestCount)
+            self->showStatus(self->m_errorText.arg(QString()));
+    }
+}
+
+void TypeAheadField::ensurePopup()
+{
+    QWidget *host = window();
+    if (m_popup && m_popupHost == host)
+        return;
+    if (m_popupHost)
+        m_popupHost->removeEventFilter(this);
+    delete m_popup;
+    m_popupHost = host;
+    host->installEventFilter(this);
+
+    m_popup = new QFrame(host);
+    m_popup->setObjectName(QStringLiteral("typeAheadPopup"));
+    m_popup->setAttribute(Qt::WA_StyledBackground);
+    m_popup->setStyleSheet(popupStyle());
+    m_popup->setFocusPolicy(Qt::NoFocus);
+    auto *shadow = new QGraphicsDropShadowEffect(m_popup);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 45));
+    m_popup->setGraphicsEffect(shadow);
+
+    auto *layout = new QVBoxLayout(m_popup);
+    layout->setContentsMargins(1, 4, 1, 4);
+    layout->setSpacing(0);
+    m_status = makeLabel({}, m_popup, true);
+    m_status->setContentsMargins(12, 8, 12, 8);
+    QPalette pal = m_status->palette();
+    pal.setColor(QPalette::WindowText, Theme::colors().onSurfaceVariant);
+    m_status->setPalette(pal);
+    layout->addWidget(m_status);
+    m_list = new QListWidget(m_popup);
+    m_list->setAccessibleName(QStringLiteral("Suggestions"));
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setMouseTracking(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(m_list);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        choose(m_list->row(item));
+    });
+    m_popup->hide();
+}
+
+void TypeAheadField::showStatus(const QString &text)
+{
+    ensurePopup();
+    m_statusText = text;
+    m_suggestions.clear();
+    m_list->clear();
+    m_list->hide();
+    m_status->setText(text);
+    m_status->show();
+    placePopup();
+    m_popup->show();
+    m_popup->raise();
+}
+
+void TypeAheadField::showSuggestions(const QList<Suggestion> &suggestions)
+{
+    ensurePopup();
+    m_statusText.clear();
+    m_suggestions = suggestions;
+    m_list->clear();
+    for (const Suggestion &suggestion : suggestions) {
+        auto *item = new QListWidgetItem(m_list);
+        item->setData(Qt::AccessibleTextRole,
+                      suggestion.subtitle.isEmpty()
+                          ? suggestion.title
+                          : suggestion.title + QStringLiteral(", ") + suggestion.subtitle);
+        QWidget *row = makeRow(suggestion);
+        item->setSizeHint(row->sizeHint());
+        m_list->setItemWidget(item, row);
+    }
+    m_status->hide();
+    m_list->show();
+    placePopup();
+    m_popup->show();
+    m_popup->raise();
+}
+
+void TypeAheadField::placePopup()
+{
+    if (!m_popup || !m_popupHost)
+        return;
+    int contentHeight = 0;
+    if (m_list->isVisibleTo(m_popup)) {
+        const int rows = std::min<int>(m_list->count(), maxVisibleRows);
+        for (int i = 0; i < rows; ++i)
+            contentHeight += m_list->sizeHintForRow(i);
+        m_list->setFixedHeight(contentHeight + 2);
+        contentHeight += 2;
+    } else {
+        contentHeight = m_status->heightForWidth(width() - 2);
+        if (contentHeight < 0)
+            contentHeight = m_status->sizeHint().height();
+    }
+    const int popupHeight = contentHeight + 8;
+    const QPoint below = mapTo(m_popupHost, QPoint(0, height() + popupGap));
+    int y = below.y();
+    const int hostHeight = m_popupHost->height();
+    const int above = mapTo(m_popupHost, QPoint(0, 0)).y() - popupGap - popupHeight;
+    if (y + popupHeight > hostHeight && above >= 0)
+        y = above;
+    m_popup->setGeometry(below.x(), y, width(), popupHeight);
+}
+
+void TypeAheadField::hidePopup()
+{
+    ++m_requestCount;
+    m_statusText.clear();
+    m_suggestions.clear();
+    if (m_popup) {
+        m_list->clear();
+        m_popup->hide();
+    }
+}
+
+bool TypeAheadField::isPopupVisible() const
+{
+    return m_popup && m_popup->isVisible();
+}
+
+int TypeAheadField::currentRow() const
+{
+    return (m_list && isPopupVisible() && !m_suggestions.isEmpty()) ? m_list->currentRow() : -1;
+}
+
+void TypeAheadField::choose(int row)
+{
+    if (row < 0 || row >= m_suggestions.size())
+        return;
+    const Suggestion chosen = m_suggestions.at(row);
+    hidePopup();
+    if (m_clearOnChoose)
+        clear();
+    else
+        setText(chosen.title);
+    Q_EMIT suggestionChosen(chosen);
+}
+
+void TypeAheadField::keyPressEvent(QKeyEvent *event)
+{
+    if (isPopupVisible()) {
+        const bool listing = !m_suggestions.isEmpty();
+        switch (event->key()) {
+        case Qt::Key_Down:
+            if (listing) {
+                m_list->setCurrentRow(std::min(m_list->currentRow() + 1, m_list->count() - 1));
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Up:
+            if (listing) {
+                m_list->setCurrentRow(std::max(m_list->currentRow() - 1, 0));
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (listing && m_list->currentRow() >= 0) {
+                choose(m_list->currentRow());
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Escape:
+            hidePopup();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TypeAheadField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        hidePopup();
+}
+
+void TypeAheadField::showEvent(QShowEvent *event)
+{
+    QLineEdit::showEvent(event);
+    if (accessibleName().isEmpty())
+        setAccessibleName(placeholderText());
+}
+
+bool TypeAheadField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_popupHost && isPopupVisible()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        placePopup();
+    return QLineEdit::eventFilter(watched, event);
+}
+
+} // namespace pelorin::global

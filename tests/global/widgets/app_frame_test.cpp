@@ -1,0 +1,173 @@
+#include "global/widgets/app_frame.h"
+
+#include "global/widgets/bottom_sheet.h"
+#include "global/widgets/message_bar.h"
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using pelorin::global::AppFrame;
+using pelorin::global::BottomSheet;
+using pelorin::global::MessageBar;
+using pelorin::global::MessageKind;
+
+class AppFrameTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void messageStaysFourSecondsThenGoes()
+    {
+        AppFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        frame.showMessage(QStringLiteral("Refresh successful"), MessageKind::Success);
+
+        MessageBar *bar = frame.messageBar();
+        QVERIFY(bar);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(frame.currentMessage(), QStringLiteral("Refresh successful"));
+        // Sits at the bottom of the frame, inside it.
+        QVERIFY(frame.rect().contains(bar->geometry()));
+        QVERIFY(bar->geometry().bottom() > frame.height() - 40);
+
+        QSignalSpy dismissed(bar, &MessageBar::dismissed);
+        QVERIFY(!dismissed.wait(3500));
+        QVERIFY(bar->isVisible());
+        QVERIFY(dismissed.wait(1500));
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(frame.currentMessage(), QString());
+    }
+
+    void newMessageReplacesCurrent()
+    {
+        AppFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        QSignalSpy shown(&frame, &AppFrame::messageShown);
+        frame.showMessage(QStringLiteral("First"));
+        frame.showMessage(QStringLiteral("Failed to move task: gone"), MessageKind::Error);
+
+        QCOMPARE(shown.count(), 2);
+        QCOMPARE(frame.findChildren<MessageBar *>().size(), 1);
+        QCOMPARE(frame.currentMessage(), QStringLiteral("Failed to move task: gone"));
+        QCOMPARE(frame.messageBar()->kind(), MessageKind::Error);
+    }
+
+    void messageTextIsPlain()
+    {
+        AppFrame frame;
+        frame.resize(400, 300);
+        frame.show();
+        frame.showMessage(QStringLiteral("<b>bold</b>"));
+        const auto labels = frame.messageBar()->findChildren<QLabel *>();
+        bool found = false;
+        for (QLabel *label : labels) {
+            if (label->text() == QStringLiteral("<b>bold</b>")) {
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+                found = true;
+            }
+        }
+        QVERIFY(found);
+    }
+
+    void ofFindsNearestFrame()
+    {
+        AppFrame outer;
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        auto *outerButton = new QPushButton(QStringLiteral("Outer"));
+        auto *inner = new AppFrame;
+        auto *innerButton = new QPushButton(QStringLiteral("Inner"));
+        inner->setContent(innerButton);
+        layout->addWidget(outerButton);
+        layout->addWidget(inner);
+        outer.setContent(page);
+        auto *dialog = new QDialog(innerButton);
+        auto *dialogButton = new QPushButton(QStringLiteral("In dialog"), dialog);
+        QWidget orphan;
+
+        QCOMPARE(AppFrame::of(innerButton), inner);
+        QCOMPARE(AppFrame::of(inner), inner);
+        QCOMPARE(AppFrame::of(dialogButton), inner);
+        QCOMPARE(AppFrame::of(outerButton), &outer);
+        QCOMPARE(AppFrame::of(&orphan), nullptr);
+        QCOMPARE(AppFrame::of(nullptr), nullptr);
+
+        outer.resize(800, 600);
+        outer.show();
+        AppFrame::showMessage(dialogButton, QStringLiteral("Saved"));
+        QCOMPARE(inner->currentMessage(), QStringLiteral("Saved"));
+        QCOMPARE(outer.currentMessage(), QString());
+    }
+
+    void bottomSheetCloses_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("escapeInField") << true;
+        QTest::newRow("tapOutside") << false;
+    }
+
+    void bottomSheetCloses()
+    {
+        QFETCH(bool, byEscape);
+        AppFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        auto *content = new QWidget;
+        auto *field = new QLineEdit(content);
+        (new QVBoxLayout(content))->addWidget(field);
+
+        BottomSheet *sheet = frame.showBottomSheet(content);
+        QPointer<BottomSheet> guard(sheet);
+        QCOMPARE(BottomSheet::of(field), sheet);
+        QCOMPARE(sheet->geometry(), frame.rect());
+        QSignalSpy closed(sheet, &BottomSheet::closed);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->progress(), 1.0, 2000);
+        QVERIFY(content->isVisible());
+        // The panel hugs the bottom edge.
+        QCOMPARE(content->mapTo(&frame, QPoint(0, content->height())).y() <= frame.height(), true);
+
+        if (byEscape)
+            QTest::keyClick(field, Qt::Key_Escape);
+        else
+            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(sheet->isClosing());
+        QVERIFY(closed.wait(2000));
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 2000);
+    }
+
+    void tapInsideKeepsSheet()
+    {
+        AppFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        auto *content = new QLabel(QStringLiteral("Set your status"));
+        BottomSheet *sheet = frame.showBottomSheet(content);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->progress(), 1.0, 2000);
+        const QPoint inside = content->mapTo(sheet, content->rect().center());
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, inside);
+        QVERIFY(!sheet->isClosing());
+    }
+
+    void untilClosedCompletes()
+    {
+        AppFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        BottomSheet *sheet = frame.showBottomSheet(new QLabel(QStringLiteral("Sheet")));
+        QTimer::singleShot(0, sheet, &BottomSheet::dismiss);
+        QCoro::waitFor(sheet->untilClosed());
+        QVERIFY(frame.findChildren<BottomSheet *>().isEmpty()
+                || frame.findChildren<BottomSheet *>().first()->isClosing());
+    }
+};
+
+QTEST_MAIN(AppFrameTest)
+#include "app_frame_test.moc"

@@ -1,0 +1,117 @@
+#include "global/widgets/theme.h"
+
+#include "global/widgets/assets.h"
+#include "global/widgets/icon_font.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cmath>
+
+using pelorin::global::Assets;
+using pelorin::global::IconFont;
+using pelorin::global::Theme;
+
+namespace {
+
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+class ThemeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pairsAreReadable_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        const auto &c = Theme::colors();
+        QTest::newRow("primary") << c.primary << c.onPrimary;
+        QTest::newRow("primaryContainer") << c.primaryContainer << c.onPrimaryContainer;
+        QTest::newRow("secondaryContainer") << c.secondaryContainer << c.onSecondaryContainer;
+        QTest::newRow("surface") << c.surface << c.onSurface;
+        QTest::newRow("surfaceVariant") << c.surfaceVariant << c.onSurfaceVariant;
+        QTest::newRow("error") << c.error << c.onError;
+        QTest::newRow("success") << c.success << c.onSuccess;
+        QTest::newRow("inverseSurface") << c.inverseSurface << c.inverseOnSurface;
+    }
+
+    void pairsAreReadable()
+    {
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        QVERIFY2(contrast(background, text) >= 4.5,
+                 qPrintable(background.name() + QLatin1Char('/') + text.name()));
+    }
+
+    void schemeKeepsSeedHue()
+    {
+        const QColor seed = QColor::fromRgba(Theme::seedColor);
+        const auto &c = Theme::colors();
+        QCOMPARE(c.brand, seed);
+        QVERIFY(std::abs(c.primary.hsvHue() - seed.hsvHue()) < 20);
+        QVERIFY(Theme::tone(seed, 90).lightness() > Theme::tone(seed, 40).lightness());
+    }
+
+    void applySetsFontAndPalette()
+    {
+        Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
+        QCOMPARE(QApplication::font().families(),
+                 (QStringList{QStringLiteral("Roboto"),
+                              QStringLiteral("sans-serif"),
+                              QStringLiteral("system-ui")}));
+        QCOMPARE(QApplication::palette().color(QPalette::Highlight), Theme::colors().primary);
+        QVERIFY(qApp->styleSheet().contains(QLatin1String("QPushButton")));
+    }
+
+    void assetsFollowEnvironment()
+    {
+        const QByteArray before = qgetenv("PELORIN_ASSETS_DIR");
+        qputenv("PELORIN_ASSETS_DIR", "/opt/pelorin/assets/");
+        QCOMPARE(Assets::path(QStringLiteral("fonts/a.ttf")),
+                 QStringLiteral("/opt/pelorin/assets/fonts/a.ttf"));
+        QCOMPARE(Assets::path(QStringLiteral("assets/image/logo_2.png")),
+                 QStringLiteral("/opt/pelorin/assets/image/logo_2.png"));
+        qunsetenv("PELORIN_ASSETS_DIR");
+        QCOMPARE(Assets::dir(), QCoreApplication::applicationDirPath() + QStringLiteral("/assets"));
+        if (!before.isNull())
+            qputenv("PELORIN_ASSETS_DIR", before);
+    }
+
+    void iconFontGivesGlyphsOrNothing()
+    {
+        QVERIFY(IconFont::icon(QStringLiteral("no-such-icon-name")).isNull());
+        QCOMPARE(IconFont::codepoint(QStringLiteral("no-such-icon-name")), char32_t(0));
+        if (!IconFont::isAvailable())
+            QSKIP("Material Design icon font not installed");
+        QCOMPARE(IconFont::codepoint(QStringLiteral("email-outline")), char32_t(0xF1F0));
+        QCOMPARE(IconFont::codepoint(QStringLiteral("mdi-eye-off")), char32_t(0xF209));
+        const QPixmap pm = IconFont::pixmap(QStringLiteral("lock-outline"), Qt::black, 24);
+        QCOMPARE(pm.size(), QSize(24, 24));
+        // The glyph drew something.
+        const QImage image = pm.toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        QVERIFY(inked > 20);
+    }
+};
+
+QTEST_MAIN(ThemeTest)
+#include "theme_test.moc"
