@@ -90,14 +90,27 @@ QString Avatar::initialsOf(const QString &name)
 
 QColor Avatar::colorFor(const QString &name)
 {
+    // Picked so white initials stay readable on each of them.
+    static const QRgb palette[] = {0xFF3949AB,
+                                   0xFF00897B,
+                                   0xFFE65100,
+                                   0xFF8E24AA,
+                                   0xFF2E7D32,
+                                   0xFFD81B60,
+                                   0xFF1E88E5,
+                                   0xFF6D4C41,
+                                   0xFFF4511E,
+                                   0xFF546E7A,
+                                   0xFF00838F,
+                                   0xFF5E35B1};
     // FNV-1a rather than qHash: qHash is seeded per run and the colour must stay put.
     quint32 hash = 2166136261u;
-    for (const QChar ch : name.trimmed().toLower()) {
+    const QString key = name.trimmed().toLower();
+    for (const QChar ch : key) {
         hash ^= ch.unicode();
         hash *= 16777619u;
     }
-    const int hue = int(hash % 360);
-    return Theme::tone(QColor::fromHsv(hue, 200, 200), 45, 45);
+    return QColor::fromRgba(palette[hash % std::size(palette)]);
 }
 
 QSize Avatar::sizeHint() const

@@ -52,6 +52,8 @@ BottomSheet::BottomSheet(QWidget *content, AppFrame *frame)
     if (content)
         holderLayout->addWidget(content);
     m_scroll->setWidget(holder);
+    // setWidget() turns background filling on; the panel colour must show through.
+    holder->setAutoFillBackground(false);
 
     m_animation = new QPropertyAnimation(this, "progress", this);
     m_animation->setDuration(animationMs);

@@ -101,13 +101,17 @@ void Chip::updateCloseButton()
     m_close->move(width() - padding / 2 - closeSize, (this->height() - closeSize) / 2);
 }
 
+int Chip::trailingSpace() const
+{
+    return m_close ? closeSize + padding / 2 + 2 : padding;
+}
+
 QSize Chip::sizeHint() const
 {
-    int width = padding + fontMetrics().horizontalAdvance(text()) + padding;
+    // Two spare pixels: elidedText() cuts a text whose fractional width just exceeds the box.
+    int width = padding + fontMetrics().horizontalAdvance(text()) + 2 + trailingSpace();
     if (!m_iconName.isEmpty() || !icon().isNull())
         width += glyphSize + gap;
-    if (m_close)
-        width += closeSize - padding / 2;
     return {width, chipHeight};
 }
 
@@ -147,7 +151,7 @@ void Chip::paintEvent(QPaintEvent *)
         icon().paint(&painter, QRect(int(x), int(top), glyphSize, glyphSize));
         x += glyphSize + gap;
     }
-    const qreal right = width() - (m_close ? closeSize + padding / 2.0 + 2 : padding);
+    const qreal right = width() - trailingSpace();
     const QRectF textRect(x, 0, std::max(0.0, right - x), chipHeight);
     painter.setPen(ink());
     painter.setFont(font());

@@ -42,6 +42,7 @@ protected:
 
 private:
     void updateCloseButton();
+    int trailingSpace() const;
     QColor fill() const;
     QColor ink() const;
 

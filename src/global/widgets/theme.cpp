@@ -304,7 +304,7 @@ QString Theme::styleSheet()
     const QColor disabledText = blend(c.surface, c.onSurface, 0.38);
     QString sheet = QStringLiteral(R"(
 QPushButton {
-    border: 1px solid @outline; border-radius: 18px; padding: 7px 20px; min-height: 20px;
+    border: 1px solid @outline; border-radius: 16px; padding: 7px 20px; min-height: 20px;
     background: @lowest; color: @primary; font-weight: 500;
 }
 QPushButton:hover { background: @hoverOutlined; }
