@@ -221,6 +221,12 @@ std::optional<QDateTime> Iso8601::parse(QStringView text, Zone zone)
                      : utc;
     } else {
         result = QDateTime(date, parsed->time, Qt::LocalTime);
+        if (!result.isValid()) {
+            // A wall-clock time skipped by a daylight-saving jump reads as the same distance
+            // past the jump, so a text the backend sent is never refused for it.
+            const int before = QDateTime(date.addDays(-1), parsed->time).offsetFromUtc();
+            result = QDateTime(date, parsed->time, Qt::UTC).addSecs(-before).toLocalTime();
+        }
     }
     if (!result.isValid())
         return std::nullopt;

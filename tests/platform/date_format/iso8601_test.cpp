@@ -1,5 +1,6 @@
 #include "platform/date_format/iso8601.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <ctime>
@@ -26,6 +27,7 @@ private slots:
     void writesDate_data();
     void writesDate();
     void writtenTextReadsBack();
+    void skippedLocalTimeMovesPastTheJump();
 };
 
 namespace {
@@ -241,6 +243,22 @@ void Iso8601Test::writtenTextReadsBack()
     QVERIFY(back.has_value());
     QCOMPARE(*back, value);
     QCOMPARE(back->timeSpec(), Qt::LocalTime);
+}
+
+void Iso8601Test::skippedLocalTimeMovesPastTheJump()
+{
+    // Central European rules: clocks jump from 02:00 to 03:00 on 31 March 2024.
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    const auto restoreZone = qScopeGuard([] {
+        qputenv("TZ", "IST-5:30");
+        tzset();
+    });
+
+    const std::optional<QDateTime> parsed = Iso8601::parse(u"2024-03-31T02:30:00");
+    QVERIFY(parsed.has_value());
+    QCOMPARE(parsed->time(), QTime(3, 30));
+    QCOMPARE(parsed->toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
 }
 
 QTEST_GUILESS_MAIN(Iso8601Test)
