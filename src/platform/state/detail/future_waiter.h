@@ -16,6 +16,26 @@ template <typename T>
 class FutureWaiter
 {
 public:
+    /// What co_await uses; QCoro may copy it, so it only points at the waiter.
+    class Awaiter
+    {
+    public:
+        explicit Awaiter(std::shared_ptr<FutureWaiter> waiter)
+            : m_waiter(std::move(waiter))
+        {}
+        bool await_ready() const noexcept { return m_waiter->m_done; }
+        void await_suspend(std::coroutine_handle<> handle) noexcept { m_waiter->m_handle = handle; }
+        T await_resume()
+        {
+            if (m_waiter->m_error)
+                std::rethrow_exception(m_waiter->m_error);
+            return std::move(*m_waiter->m_value);
+        }
+
+    private:
+        std::shared_ptr<FutureWaiter> m_waiter;
+    };
+
     void resolve(std::optional<T> value, std::exception_ptr error)
     {
         m_value = std::move(value);
@@ -23,15 +43,6 @@ public:
         m_done = true;
         if (auto handle = std::exchange(m_handle, {}))
             handle.resume();
-    }
-
-    bool await_ready() const noexcept { return m_done; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { m_handle = handle; }
-    T await_resume()
-    {
-        if (m_error)
-            std::rethrow_exception(m_error);
-        return std::move(*m_value);
     }
 
 private:
@@ -44,7 +55,7 @@ private:
 template <typename T>
 QCoro::Task<T> awaitWaiter(std::shared_ptr<FutureWaiter<T>> waiter)
 {
-    T result = co_await *waiter;
+    T result = co_await typename FutureWaiter<T>::Awaiter(waiter);
     co_return result;
 }
 
