@@ -1,6 +1,27 @@
 #pragma once
 
-// Everything needed to declare, watch and test holders.
+// Shared state holders ("providers"). Declare them at namespace scope; their values live in the
+// ProviderContainer the application owns (tests make their own):
+//
+//   QCoro::Task<QList<QJsonObject>> loadBoards(Ref ref); // a free coroutine, Ref by value
+//   inline const FutureProvider<QList<QJsonObject>> boardListProvider{"boardList", &loadBoards,
+//                                                                     AutoDispose};
+//   inline const StateProvider<QString> searchQueryProvider{"searchQuery",
+//                                                           [](Ref &) { return QString(); }};
+//   QCoro::Task<QJsonArray> loadBoardMembers(Ref ref, QString boardId);
+//   inline const Family<FutureProvider<QJsonArray>, QString> boardMembersProvider{
+//       "boardMembers", &loadBoardMembers};
+//   inline const NotifierProvider<SelectedBoardNotifier> selectedBoardIdProvider{
+//       "selectedBoardId"};
+//
+// A screen watches with itself as context, handlers read, writers invalidate:
+//
+//   container.watch(boardListProvider, this, [this](const AsyncValue<QList<QJsonObject>> &boards) {
+//       showBoards(boards);
+//   });
+//   container.set(searchQueryProvider, text.trimmed().toLower());
+//   container.invalidate(boardMembersProvider(boardId));
+//   const auto boards = co_await container.refresh(boardListProvider);
 #include "platform/state/async_value.h"
 #include "platform/state/family.h"
 #include "platform/state/future_provider.h"
