@@ -6,7 +6,8 @@ namespace pelorin::platform {
 enum Lifetime {
     /// Lives until the container goes (or until it is invalidated, which recomputes it).
     KeepAlive,
-    /// Dropped once nothing watches, listens to or awaits it; the next use creates it anew.
+    /// Dropped (on the next event-loop turn) once nothing watches, listens to, awaits or depends
+    /// on it; its onDispose callbacks run and the next use creates it anew.
     AutoDispose,
 };
 

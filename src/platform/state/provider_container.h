@@ -39,13 +39,18 @@ class Family;
 /// their own. Everything runs on the thread that owns the container; change callbacks run
 /// synchronously. P stands for any holder (Provider, StateProvider, FutureProvider,
 /// NotifierProvider, or a family entry such as boardProvider(id)); P::Value is what watchers see:
-/// T, T, AsyncValue<T> and the notifier's State.
+/// T, T, AsyncValue<T> and the notifier's State. An auto-dispose holder left without watchers,
+/// listeners, awaits or dependents is dropped on the next turn of the event loop, so a screen
+/// replaced by another that watches the same holder does not make it load again.
 class ProviderContainer : public QObject
 {
     Q_OBJECT
 
 public:
+    /// An empty container; holders are created on first use.
     explicit ProviderContainer(QObject *parent = nullptr);
+    /// Disposes every holder (their onDispose callbacks run); running computations are dropped
+    /// and pending awaits of future() end with ProviderDisposedError.
     ~ProviderContainer() override;
 
     /// The value now, creating or recomputing the holder when needed; no subscription. Throws
