@@ -10,7 +10,8 @@ namespace pelorin::platform {
 
 /// Base of the objects a NotifierProvider holds: an immutable State replaced whole through
 /// setState, and public methods (declared by the subclass) that change it. Get the object with
-/// ProviderContainer::notifier(); watchers see state().
+/// ProviderContainer::notifier(); watchers see state(). What the constructor watches through
+/// ref() rebuilds the notifier on change; methods use ref().read or ref().listen instead.
 template <typename S>
 class Notifier : public NotifierBase
 {
