@@ -65,13 +65,18 @@ void ZipArchiveReader::read(const QString &name,
         throw WorkbookError::corrupted();
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0
-        && (stat.valid & ZIP_STAT_SIZE)) {
-        // The declared size is only a hint (it can lie); the counting below is the real guard.
-        if (qint64(stat.size) > m_limits.maxEntryBytes
-            || m_totalRead + qint64(stat.size) > m_limits.maxTotalBytes)
+    qint64 compressedSize = m_bytes.size();
+    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0) {
+        // The declared sizes are only hints (they can lie); the counting below is the guard.
+        if ((stat.valid & ZIP_STAT_SIZE)
+            && (qint64(stat.size) > m_limits.maxEntryBytes
+                || m_totalRead + qint64(stat.size) > m_limits.maxTotalBytes))
             throw tooLarge();
+        if (stat.valid & ZIP_STAT_COMP_SIZE)
+            compressedSize = std::min(compressedSize, qint64(stat.comp_size));
     }
+    const qint64 ratioLimit =
+        std::max(m_limits.ratioFreeBytes, compressedSize * m_limits.maxCompressionRatio);
     std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> file(
         zip_fopen_index(m_archive, zip_uint64_t(index), 0), &zip_fclose);
     if (!file)
@@ -86,7 +91,8 @@ void ZipArchiveReader::read(const QString &name,
             break;
         entryRead += count;
         m_totalRead += count;
-        if (entryRead > m_limits.maxEntryBytes || m_totalRead > m_limits.maxTotalBytes)
+        if (entryRead > m_limits.maxEntryBytes || m_totalRead > m_limits.maxTotalBytes
+            || entryRead > ratioLimit)
             throw tooLarge();
         consumer(QByteArrayView(chunk.constData(), count));
     }

@@ -1,0 +1,393 @@
+#include "doc/services/spreadsheet_file_service.h"
+
+#include "platform/workbook/workbook_error.h"
+#include "platform/workbook/xlsx_reader.h"
+#include "platform/workbook/xlsx_writer.h"
+#include "platform/workbook/zip_archive_writer.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using pelorin::doc::CellValue;
+using pelorin::doc::FormattedCell;
+using pelorin::doc::FormulaResult;
+using pelorin::doc::SpreadsheetFileService;
+using pelorin::doc::SpreadsheetState;
+using pelorin::doc::SpreadsheetTab;
+using pelorin::platform::WorkbookError;
+using pelorin::platform::XlsxReader;
+using pelorin::platform::XlsxWriter;
+using pelorin::platform::ZipArchiveWriter;
+
+namespace {
+
+// Sheet names, row counts and the first two rows of every sheet as openpyxl reads them.
+const char kOpenpyxlSummary[] = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+out = {"names": book.sheetnames, "sheets": {}}
+for sheet in book.worksheets:
+    rows = [["" if v is None else v for v in row] for row in sheet.iter_rows(values_only=True)]
+    out["sheets"][sheet.title] = {"rowCount": len(rows), "head": rows[:2],
+                                  "nonEmpty": sum(1 for row in rows[1:] for v in row if v != "")}
+print(json.dumps(out))
+)";
+
+bool hasOpenpyxl()
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+QJsonObject summaryByOpenpyxl(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"), QString::fromLatin1(kOpenpyxlSummary), path});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        qWarning("%s", process.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+QStringList letters()
+{
+    QStringList names;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        names.append(QString(QChar(c)));
+    return names;
+}
+
+QStringList rowOf(const pelorin::platform::WorkbookSheet &sheet, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < sheet.columnCount(); ++column) {
+        const QString *text = sheet.cellText(row, column);
+        texts.append(text ? *text : QStringLiteral("(nothing)"));
+    }
+    return texts;
+}
+
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const WorkbookError &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+template <typename T>
+struct Outcome
+{
+    std::optional<T> value;
+    QString error;
+};
+
+// QCoro::waitFor never returns when the awaited task throws; this settles the task first.
+template <typename T>
+QCoro::Task<Outcome<T>> settle(QCoro::Task<T> task)
+{
+    try {
+        co_return Outcome<T>{co_await task, {}};
+    } catch (const std::exception &error) {
+        co_return Outcome<T>{std::nullopt, QString::fromUtf8(error.what())};
+    }
+}
+
+template <typename T>
+Outcome<T> run(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(settle(std::move(task)));
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class SpreadsheetFileServiceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freshTabExportsHeaderAndEmptyRows();
+    void renamedTabLeavesSheet1Empty();
+    void tabsOfOneNameShareASheet();
+    void tabNamedSheet1FillsIt();
+    void exportsCellTexts();
+    void invalidSheetNameRefused();
+    void exportFileName_data();
+    void exportFileName();
+    void writeNewFileNeverReplaces();
+    void exportTabsWritesIntoFolder();
+    void failedExportLeavesNoFile();
+    void importGivesOneTabPerSheet();
+    void importRefusals_data();
+    void importRefusals();
+    void exportReadByOpenpyxl();
+};
+
+void SpreadsheetFileServiceTest::freshTabExportsHeaderAndEmptyRows()
+{
+    const QByteArray bytes = SpreadsheetFileService::encodeWorkbook(
+        {SpreadsheetTab(QStringLiteral("Sheet1"), SpreadsheetState::initial())});
+    const XlsxReader reader = XlsxReader::decode(bytes);
+    QCOMPARE(reader.sheetNames(), QStringList{QStringLiteral("Sheet1")});
+    const auto &sheet = reader.sheets().front();
+    QCOMPARE(sheet.rowCount(), 1001);
+    QCOMPARE(sheet.columnCount(), 26);
+    QCOMPARE(rowOf(sheet, 0), letters());
+    QCOMPARE(rowOf(sheet, 1000), QStringList(26, QString()));
+}
+
+void SpreadsheetFileServiceTest::renamedTabLeavesSheet1Empty()
+{
+    const SpreadsheetTab tab(QStringLiteral("Sheet1"), SpreadsheetState::initial());
+    const XlsxReader reader = XlsxReader::decode(
+        SpreadsheetFileService::encodeWorkbook({tab.copyWith(QStringLiteral("Budget"))}));
+    QCOMPARE(reader.sheetNames(),
+             QStringList({QStringLiteral("Sheet1"), QStringLiteral("Budget")}));
+    QCOMPARE(reader.sheets()[0].rowCount(), 0);
+    QCOMPARE(reader.sheets()[1].rowCount(), 1001);
+}
+
+void SpreadsheetFileServiceTest::tabsOfOneNameShareASheet()
+{
+    SpreadsheetState second = SpreadsheetState::initial();
+    second.getCellByReference(u"A1")->setValue(CellValue::fromText(QStringLiteral("second")));
+    const XlsxReader reader = XlsxReader::decode(SpreadsheetFileService::encodeWorkbook(
+        {SpreadsheetTab(QStringLiteral("Data"), SpreadsheetState::initial()),
+         SpreadsheetTab(QStringLiteral("Data"), std::move(second))}));
+    QCOMPARE(reader.sheetNames(), QStringList({QStringLiteral("Sheet1"), QStringLiteral("Data")}));
+    const auto &sheet = reader.sheets()[1];
+    QCOMPARE(sheet.rowCount(), 2002);
+    QCOMPARE(rowOf(sheet, 1001), letters());
+    QCOMPARE(*sheet.cellText(1002, 0), QStringLiteral("second"));
+}
+
+void SpreadsheetFileServiceTest::tabNamedSheet1FillsIt()
+{
+    const XlsxReader reader = XlsxReader::decode(SpreadsheetFileService::encodeWorkbook(
+        {SpreadsheetTab(QStringLiteral("Sheet1"), SpreadsheetState::initial()),
+         SpreadsheetTab(QStringLiteral("Sheet2"), SpreadsheetState::initial())}));
+    QCOMPARE(reader.sheetNames(),
+             QStringList({QStringLiteral("Sheet1"), QStringLiteral("Sheet2")}));
+    QCOMPARE(reader.sheets()[0].rowCount(), 1001);
+}
+
+void SpreadsheetFileServiceTest::exportsCellTexts()
+{
+    SpreadsheetState state = SpreadsheetState::initial();
+    state.getCellByReference(u"A1")->setValue(FormulaResult(CellValue::fromReal(3)));
+    state.getCellByReference(u"B1")->setValue(
+        FormattedCell(FormulaResult(CellValue::fromReal(2.5)), true, false, QColor(Qt::black)));
+    state.getCellByReference(u"C1")->setValue(CellValue());
+    state.getCellByReference(u"D1")->setValue(CellValue::fromText(QStringLiteral("a<b>&c")));
+    // The grid's sort reorders the row list; the export follows that order.
+    std::swap(state.rows()[0], state.rows()[1]);
+    const XlsxReader reader = XlsxReader::decode(SpreadsheetFileService::encodeWorkbook(
+        {SpreadsheetTab(QStringLiteral("Sheet1"), std::move(state))}));
+    const auto &sheet = reader.sheets().front();
+    QCOMPARE(rowOf(sheet, 1).mid(0, 4), QStringList(4, QString()));
+    QCOMPARE(
+        rowOf(sheet, 2).mid(0, 4),
+        QStringList(
+            {QStringLiteral("3.0"), QStringLiteral("2.5"), QString(), QStringLiteral("a<b>&c")}));
+}
+
+void SpreadsheetFileServiceTest::invalidSheetNameRefused()
+{
+    const QString message = errorOf([] {
+        SpreadsheetFileService::encodeWorkbook(
+            {SpreadsheetTab(QStringLiteral("Q1/Q2"), SpreadsheetState::initial())});
+    });
+    QVERIFY2(message.contains(QStringLiteral("Q1/Q2")), qPrintable(message));
+}
+
+void SpreadsheetFileServiceTest::exportFileName_data()
+{
+    QTest::addColumn<QString>("imported");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("nothingImported") << QString() << "spreadsheet_1700000000123.xlsx";
+    QTest::newRow("importedName") << "report.xlsx"
+                                  << "report.xlsx";
+    QTest::newRow("folderPartDropped") << "../../etc/report.xlsx"
+                                       << "report.xlsx";
+}
+
+void SpreadsheetFileServiceTest::exportFileName()
+{
+    QFETCH(QString, imported);
+    QFETCH(QString, name);
+
+    QCOMPARE(SpreadsheetFileService::exportFileName(imported, 1'700'000'000'123), name);
+}
+
+void SpreadsheetFileServiceTest::writeNewFileNeverReplaces()
+{
+    QTemporaryDir folder;
+    QFile existing(folder.filePath(QStringLiteral("report.xlsx")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+
+    const QString first = QCoro::waitFor(
+        SpreadsheetFileService::writeNewFile(folder.path(), QStringLiteral("report.xlsx"), "one"));
+    const QString second = QCoro::waitFor(
+        SpreadsheetFileService::writeNewFile(folder.path(), QStringLiteral("report.xlsx"), "two"));
+    QCOMPARE(first, folder.filePath(QStringLiteral("report (1).xlsx")));
+    QCOMPARE(second, folder.filePath(QStringLiteral("report (2).xlsx")));
+    QCOMPARE(filesIn(folder.path()),
+             QStringList({QStringLiteral("report (1).xlsx"),
+                          QStringLiteral("report (2).xlsx"),
+                          QStringLiteral("report.xlsx")}));
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("old"));
+    QFile written(second);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("two"));
+}
+
+void SpreadsheetFileServiceTest::exportTabsWritesIntoFolder()
+{
+    QTemporaryDir folder;
+    const QString path = QCoro::waitFor(SpreadsheetFileService::exportTabs(
+        {SpreadsheetTab(QStringLiteral("Sheet1"), SpreadsheetState::initial())},
+        QString(),
+        folder.path()));
+    QVERIFY2(QFileInfo(path).fileName().startsWith(QStringLiteral("spreadsheet_")),
+             qPrintable(path));
+    QVERIFY(path.endsWith(QStringLiteral(".xlsx")));
+    QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(XlsxReader::decode(file.readAll()).sheets().front().rowCount(), 1001);
+    QCOMPARE(filesIn(folder.path()).size(), 1);
+
+    const QString again = QCoro::waitFor(SpreadsheetFileService::exportTabs(
+        {SpreadsheetTab(QStringLiteral("Sheet1"), SpreadsheetState::initial())},
+        QStringLiteral("report.xlsx"),
+        folder.path()));
+    QCOMPARE(again, folder.filePath(QStringLiteral("report.xlsx")));
+}
+
+void SpreadsheetFileServiceTest::failedExportLeavesNoFile()
+{
+    QTemporaryDir folder;
+    const auto outcome = run(SpreadsheetFileService::exportTabs(
+        {SpreadsheetTab(QString(40, u'x'), SpreadsheetState::initial())},
+        QString(),
+        folder.path()));
+    QVERIFY(!outcome.value);
+    QVERIFY(outcome.error.contains(QStringLiteral("longer than 31")));
+    QCOMPARE(filesIn(folder.path()), QStringList());
+}
+
+void SpreadsheetFileServiceTest::importGivesOneTabPerSheet()
+{
+    XlsxWriter writer;
+    const int data = writer.sheet(QStringLiteral("Data"));
+    QStringList wide(28, QString());
+    wide[27] = QStringLiteral("last");
+    writer.appendRow(data, {QStringLiteral("x")});
+    writer.appendRow(data, wide);
+    writer.sheet(QStringLiteral("Notes"));
+    const QList<SpreadsheetTab> tabs =
+        QCoro::waitFor(SpreadsheetFileService::importTabs(writer.encode()));
+    QCOMPARE(tabs.size(), 3);
+    QCOMPARE(tabs[0].name(), QStringLiteral("Sheet1"));
+    QCOMPARE(tabs[1].name(), QStringLiteral("Data"));
+    QCOMPARE(tabs[2].name(), QStringLiteral("Notes"));
+    const SpreadsheetState &state = *tabs[1].state();
+    // The table is rectangular up to the last used column: 28 columns, A to AB.
+    QCOMPARE(state.columns().size(), 29);
+    QCOMPARE(state.columns().back().field(), QStringLiteral("AB"));
+    QCOMPARE(state.rows().size(), size_t(2));
+    QCOMPARE(state.getCellByReference(u"A1")->value().asText(), QStringLiteral("x"));
+    QCOMPARE(state.getCellByReference(u"B1")->value().asText(), QString());
+    QCOMPARE(state.getCellByReference(u"AB2")->value().asText(), QStringLiteral("last"));
+    QCOMPARE(tabs[2].state()->columns().size(), 1);
+    QCOMPARE(tabs[2].state()->rows().size(), size_t(0));
+}
+
+void SpreadsheetFileServiceTest::importRefusals_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("textFile") << QByteArray("just some text\n")
+                              << "Excel format unsupported. Only .xlsx files are supported";
+    QTest::newRow("emptyFile") << QByteArray()
+                               << "Excel format unsupported. Only .xlsx files are supported";
+    ZipArchiveWriter zip;
+    zip.add(QStringLiteral("xl/workbook.xml"),
+            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<sheets/></workbook>");
+    QTest::newRow("noSheets") << zip.finish() << "The workbook has no sheets.";
+}
+
+void SpreadsheetFileServiceTest::importRefusals()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    const auto outcome = run(SpreadsheetFileService::importTabs(bytes));
+    QVERIFY(!outcome.value);
+    QCOMPARE(outcome.error, message);
+}
+
+void SpreadsheetFileServiceTest::exportReadByOpenpyxl()
+{
+    if (!hasOpenpyxl())
+        QSKIP("python3-openpyxl is not installed for /usr/bin/python3");
+    QTemporaryDir folder;
+    SpreadsheetState budget = SpreadsheetState::initial();
+    budget.getCellByReference(u"B2")->setValue(FormulaResult(CellValue::fromReal(3)));
+    const SpreadsheetTab fresh(QStringLiteral("Sheet1"), SpreadsheetState::initial());
+    const QString path = QCoro::waitFor(SpreadsheetFileService::exportTabs(
+        {fresh,
+         SpreadsheetTab(QStringLiteral("Budget"), std::move(budget)),
+         fresh.copyWith(QStringLiteral("Twice")),
+         fresh.copyWith(QStringLiteral("Twice"))},
+        QString(),
+        folder.path()));
+    const QJsonObject book = summaryByOpenpyxl(path);
+    QCOMPARE(
+        book.value(u"names").toArray(),
+        QJsonArray({QStringLiteral("Sheet1"), QStringLiteral("Budget"), QStringLiteral("Twice")}));
+    const QJsonObject sheets = book.value(u"sheets").toObject();
+
+    const QJsonObject sheet1 = sheets.value(u"Sheet1").toObject();
+    QCOMPARE(sheet1.value(u"rowCount").toInt(), 1001);
+    QCOMPARE(sheet1.value(u"nonEmpty").toInt(), 0);
+    QCOMPARE(sheet1.value(u"head").toArray()[0].toArray(), QJsonArray::fromStringList(letters()));
+    QCOMPARE(sheet1.value(u"head").toArray()[1].toArray().size(), 26);
+
+    const QJsonObject budgetSheet = sheets.value(u"Budget").toObject();
+    QCOMPARE(budgetSheet.value(u"rowCount").toInt(), 1001);
+    QCOMPARE(budgetSheet.value(u"nonEmpty").toInt(), 1);
+    QCOMPARE(budgetSheet.value(u"head").toArray()[1].toArray()[0].toString(), QString());
+
+    const QJsonObject twice = sheets.value(u"Twice").toObject();
+    QCOMPARE(twice.value(u"rowCount").toInt(), 2002);
+    // The second header is a data row of the first tab's part: 26 letters.
+    QCOMPARE(twice.value(u"nonEmpty").toInt(), 26);
+}
+
+QTEST_GUILESS_MAIN(SpreadsheetFileServiceTest)
+#include "spreadsheet_file_service_test.moc"

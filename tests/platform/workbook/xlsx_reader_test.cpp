@@ -1,0 +1,514 @@
+#include "platform/workbook/xlsx_reader.h"
+
+#include "platform/workbook/workbook_error.h"
+#include "platform/workbook/zip_archive_writer.h"
+
+#include <QTest>
+
+#include <zlib.h>
+
+using pelorin::platform::WorkbookError;
+using pelorin::platform::WorkbookLimits;
+using pelorin::platform::WorkbookSheet;
+using pelorin::platform::XlsxReader;
+using pelorin::platform::ZipArchiveWriter;
+
+Q_DECLARE_METATYPE(WorkbookLimits)
+
+namespace {
+
+const QByteArray kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const QByteArray kRelationships =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+struct FixtureSheet
+{
+    QByteArray name;
+    QByteArray body; // the worksheet's XML, or only its sheetData content
+    bool isWholeDocument = false;
+};
+
+QByteArray worksheet(const QByteArray &sheetData)
+{
+    return kHeader + "<worksheet xmlns=\"" + kMain + "\"><sheetData>" + sheetData
+           + "</sheetData></worksheet>";
+}
+
+// A workbook as a spreadsheet program writes it; the sheets' part names run backwards so the
+// workbook's order, not the archive's, has to decide the sheet order.
+QByteArray workbookBytes(const QList<FixtureSheet> &sheets,
+                         const QByteArray &sharedStrings = {},
+                         const QByteArray &styles = {},
+                         const QByteArray &workbookProperties = {},
+                         int compressionLevel = 6)
+{
+    ZipArchiveWriter zip;
+    zip.setCompressionLevel(compressionLevel);
+    zip.add(QStringLiteral("[Content_Types].xml"),
+            kHeader
+                + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>");
+    zip.add(QStringLiteral("_rels/.rels"),
+            kHeader
+                + "<Relationships "
+                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"rId1\" Type=\""
+                + kRelationships
+                + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    QByteArray workbook = kHeader + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelationships
+                          + "\">" + workbookProperties + "<sheets>";
+    QByteArray relationships = kHeader
+                               + "<Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                                 "package/2006/relationships\">";
+    for (int i = 0; i < sheets.size(); ++i) {
+        const QByteArray part = QByteArray::number(sheets.size() - i);
+        workbook += "<sheet name=\"" + sheets[i].name + "\" sheetId=\"" + QByteArray::number(i + 1)
+                    + "\" r:id=\"rIdS" + part + "\"/>";
+        relationships += "<Relationship Id=\"rIdS" + part + "\" Type=\"" + kRelationships
+                         + "/worksheet\" Target=\"worksheets/sheet" + part + ".xml\"/>";
+        zip.add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(QString::fromLatin1(part)),
+                sheets[i].isWholeDocument ? sheets[i].body : worksheet(sheets[i].body));
+    }
+    workbook += "</sheets></workbook>";
+    if (!sharedStrings.isEmpty()) {
+        relationships += "<Relationship Id=\"rIdSst\" Type=\"" + kRelationships
+                         + "/sharedStrings\" Target=\"/xl/strings.xml\"/>";
+        zip.add(QStringLiteral("xl/strings.xml"),
+                kHeader + "<sst xmlns=\"" + kMain + "\">" + sharedStrings + "</sst>");
+    }
+    if (!styles.isEmpty()) {
+        relationships += "<Relationship Id=\"rIdStyles\" Type=\"" + kRelationships
+                         + "/styles\" Target=\"styles.xml\"/>";
+        zip.add(QStringLiteral("xl/styles.xml"),
+                kHeader + "<styleSheet xmlns=\"" + kMain + "\">" + styles + "</styleSheet>");
+    }
+    relationships += "</Relationships>";
+    zip.add(QStringLiteral("xl/workbook.xml"), workbook);
+    zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), relationships);
+    return zip.finish();
+}
+
+// cellXfs 0..6: general, 14 (date), 22 (date and time), 164 (custom), 18 (time), 46
+// (elapsed time), 2 (0.00).
+const QByteArray kStyles =
+    "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm\"/>"
+    "</numFmts><cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+    "<cellXfs count=\"7\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
+    "<xf numFmtId=\"22\"/><xf numFmtId=\"164\"/><xf numFmtId=\"18\"/>"
+    "<xf numFmtId=\"46\"/><xf numFmtId=\"2\"/></cellXfs>";
+
+QString refusalOf(const QByteArray &bytes, const WorkbookLimits &limits = {})
+{
+    try {
+        XlsxReader::decode(bytes, limits);
+    } catch (const WorkbookError &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QStringLiteral("(decoded)");
+}
+
+QString textAt(const WorkbookSheet &sheet, int row, int column)
+{
+    const QString *text = sheet.cellText(row, column);
+    return text ? *text : QStringLiteral("(nothing)");
+}
+
+const QString kUnsupported =
+    QStringLiteral("Excel format unsupported. Only .xlsx files are supported");
+const QString kCorrupted = QStringLiteral("Corrupted Excel file.");
+const QString kTooLarge = QStringLiteral("The workbook is too large to import.");
+const QString kDeclarations =
+    QStringLiteral("The workbook contains XML declarations that are not accepted.");
+
+void appendLittleEndian(QByteArray &out, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A zip archive written by hand, so that a sheet of hundreds of megabytes of white space can
+// be deflated piece by piece without ever existing in memory, and so that its header can lie
+// about the size. declaredSize 0 declares the true size.
+QByteArray bombArchive(qint64 paddingSize, quint32 declaredSize)
+{
+    struct Entry
+    {
+        QByteArray name;
+        QByteArray data; // deflated
+        quint32 crc;
+        quint32 size;
+    };
+    QList<Entry> entries;
+    const auto deflated = [](const QList<QByteArray> &pieces, qint64 repeatMiddle) {
+        z_stream stream{};
+        deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        QByteArray out;
+        quint32 crc = crc32(0, nullptr, 0);
+        qint64 total = 0;
+        const auto feed = [&](const QByteArray &piece, int flush) {
+            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(piece.constData()));
+            stream.avail_in = uInt(piece.size());
+            crc =
+                crc32(crc, reinterpret_cast<const Bytef *>(piece.constData()), uInt(piece.size()));
+            total += piece.size();
+            char buffer[1 << 16];
+            do {
+                stream.next_out = reinterpret_cast<Bytef *>(buffer);
+                stream.avail_out = sizeof buffer;
+                deflate(&stream, flush);
+                out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+            } while (stream.avail_out == 0);
+        };
+        feed(pieces[0], Z_NO_FLUSH);
+        for (qint64 i = 0; i < repeatMiddle; ++i)
+            feed(pieces[1], Z_NO_FLUSH);
+        feed(pieces[2], Z_FINISH);
+        deflateEnd(&stream);
+        return Entry{{}, out, crc, quint32(total)};
+    };
+    const auto add = [&](const QByteArray &name, const QByteArray &data) {
+        Entry entry = deflated({data, {}, {}}, 0);
+        entry.name = name;
+        entries.append(entry);
+    };
+    add("xl/workbook.xml",
+        kHeader + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelationships
+            + "\"><sheets><sheet name=\"Bomb\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    add("xl/_rels/workbook.xml.rels",
+        kHeader
+            + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+              "relationships\"><Relationship Id=\"rId1\" Type=\""
+            + kRelationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    const QByteArray piece(1 << 20, ' ');
+    Entry bomb = deflated({kHeader + "<worksheet xmlns=\"" + kMain + "\"><sheetData>",
+                           piece,
+                           "</sheetData></worksheet>"},
+                          paddingSize / piece.size());
+    bomb.name = "xl/worksheets/sheet1.xml";
+    if (declaredSize != 0)
+        bomb.size = declaredSize;
+    entries.append(bomb);
+
+    QByteArray archive;
+    QByteArray directory;
+    for (const Entry &entry : entries) {
+        const auto offset = quint32(archive.size());
+        for (QByteArray *out : {&archive, &directory}) {
+            const bool central = out == &directory;
+            appendLittleEndian(*out, central ? 0x02014b50 : 0x04034b50, 4);
+            if (central)
+                appendLittleEndian(*out, 20, 2); // made by
+            appendLittleEndian(*out, 20, 2);     // needed to extract
+            appendLittleEndian(*out, 0, 2);      // flags
+            appendLittleEndian(*out, 8, 2);      // deflate
+            appendLittleEndian(*out, 0, 4);      // time and date
+            appendLittleEndian(*out, entry.crc, 4);
+            appendLittleEndian(*out, quint32(entry.data.size()), 4);
+            appendLittleEndian(*out, entry.size, 4);
+            appendLittleEndian(*out, quint64(entry.name.size()), 2);
+            appendLittleEndian(*out, 0, 2); // extra field
+            if (central) {
+                appendLittleEndian(*out, 0, 2); // comment
+                appendLittleEndian(*out, 0, 2); // disk
+                appendLittleEndian(*out, 0, 2); // internal attributes
+                appendLittleEndian(*out, 0, 4); // external attributes
+                appendLittleEndian(*out, offset, 4);
+            }
+            out->append(entry.name);
+            if (!central)
+                out->append(entry.data);
+        }
+    }
+    const auto directoryOffset = quint32(archive.size());
+    archive.append(directory);
+    appendLittleEndian(archive, 0x06054b50, 4);
+    appendLittleEndian(archive, 0, 4);
+    appendLittleEndian(archive, quint64(entries.size()), 2);
+    appendLittleEndian(archive, quint64(entries.size()), 2);
+    appendLittleEndian(archive, quint32(directory.size()), 4);
+    appendLittleEndian(archive, directoryOffset, 4);
+    appendLittleEndian(archive, 0, 2);
+    return archive;
+}
+
+} // namespace
+
+class XlsxReaderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cellKinds_data();
+    void cellKinds();
+    void tableRunsFromA1ToLastUsedCell();
+    void sheetsInWorkbookOrder();
+    void emptySheetHasNoRows();
+    void workbookWithoutSheets();
+    void dates1904();
+    void refusals_data();
+    void refusals();
+    void zipBombWithDefaultLimits_data();
+    void zipBombWithDefaultLimits();
+
+private:
+    XlsxReader m_kinds;
+};
+
+void XlsxReaderTest::initTestCase()
+{
+    const QByteArray strings =
+        "<si><r><t>Hel</t></r><r><rPr><b/></rPr><t>lo</t></r><rPh sb=\"0\" eb=\"1\"><t>ヘ</t>"
+        "</rPh><phoneticPr fontId=\"0\"/></si>"
+        "<si><t xml:space=\"preserve\">  spaced &amp; &lt;escaped&gt;  </t></si>"
+        "<si><t>plain</t><rPh sb=\"0\" eb=\"1\"><t>ruby</t></rPh></si>";
+    const QByteArray data =
+        "<row r=\"1\">"
+        "<c r=\"A1\" t=\"s\"><v>0</v></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><t>inline</t></is></c>"
+        "<c r=\"C1\" t=\"str\"><f>CONCAT(\"a\",\"b\")</f><v>ab</v></c>"
+        "<c r=\"D1\" t=\"b\"><v>1</v></c>"
+        "<c r=\"E1\" t=\"b\"><v>0</v></c>"
+        "<c r=\"F1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+        "<c r=\"G1\"><f>SUM(A2:B2)</f><v>3</v></c>"
+        "<c r=\"H1\"><v>5</v></c>"
+        "<c r=\"I1\" t=\"n\"><v>5.5</v></c>"
+        "<c r=\"J1\"><v>1.5E-7</v></c>"
+        "</row><row r=\"2\">"
+        "<c r=\"A2\" s=\"1\"><v>45306</v></c>"
+        "<c r=\"B2\" s=\"2\"><v>45306.5</v></c>"
+        "<c r=\"C2\" s=\"3\"><v>45306.25</v></c>"
+        "<c r=\"D2\" s=\"4\"><v>0.75</v></c>"
+        "<c r=\"E2\" s=\"5\"><v>45306.520833333336</v></c>"
+        "<c r=\"F2\" s=\"6\"><v>5</v></c>"
+        "<c r=\"G2\" s=\"0\"><v>2.5</v></c>"
+        "<c r=\"H2\" t=\"inlineStr\"><is><r><t>first</t></r><r><t>second</t></r></is></c>"
+        "<c r=\"I2\" t=\"s\"><v>2</v></c>"
+        "</row><row r=\"4\">"
+        "<c r=\"B4\" t=\"s\"><v>1</v></c>"
+        "<c r=\"K4\" s=\"1\"/>"
+        "</row><row r=\"5\">"
+        "<c t=\"inlineStr\"><is><t>no reference</t></is></c><c><v>7</v></c>"
+        "</row>";
+    m_kinds = XlsxReader::decode(workbookBytes({{"Kinds", data}}, strings, kStyles));
+}
+
+void XlsxReaderTest::cellKinds_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("sharedStringRunsWithoutPhonetic") << 0 << 0 << "Hello";
+    QTest::newRow("inlineString") << 0 << 1 << "inline";
+    QTest::newRow("formulaStringResult") << 0 << 2 << "ab";
+    QTest::newRow("booleanTrue") << 0 << 3 << "true";
+    QTest::newRow("booleanFalse") << 0 << 4 << "false";
+    QTest::newRow("errorValue") << 0 << 5 << "#DIV/0!";
+    QTest::newRow("numericFormulaGivesItsText") << 0 << 6 << "SUM(A2:B2)";
+    QTest::newRow("wholeNumber") << 0 << 7 << "5";
+    QTest::newRow("fraction") << 0 << 8 << "5.5";
+    QTest::newRow("smallNumber") << 0 << 9 << "1.5e-7";
+    QTest::newRow("dateFormat14") << 1 << 0 << "2024-01-15T00:00:00.000";
+    QTest::newRow("dateTimeFormat22") << 1 << 1 << "2024-01-15T12:00:00.000";
+    QTest::newRow("customFormat164") << 1 << 2 << "2024-01-15T06:00:00.000";
+    QTest::newRow("timeFormat18") << 1 << 3 << "18:00:00";
+    QTest::newRow("timeFormat46") << 1 << 4 << "12:30:00";
+    QTest::newRow("otherStyledNumber") << 1 << 5 << "5";
+    QTest::newRow("generalStyle") << 1 << 6 << "2.5";
+    QTest::newRow("inlineRunsFirstTextOnly") << 1 << 7 << "first";
+    QTest::newRow("sharedStringPhoneticAfterText") << 1 << 8 << "plain";
+    QTest::newRow("escapedAndSpaced") << 3 << 1 << "  spaced & <escaped>  ";
+    QTest::newRow("emptyRowHasNothing") << 2 << 0 << "(nothing)";
+    QTest::newRow("styledBlankHasNothing") << 3 << 10 << "(nothing)";
+    QTest::newRow("cellWithoutReference") << 4 << 0 << "no reference";
+    QTest::newRow("nextCellWithoutReference") << 4 << 1 << "7";
+}
+
+void XlsxReaderTest::cellKinds()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+
+    QCOMPARE(textAt(m_kinds.sheets().front(), row, column), text);
+}
+
+void XlsxReaderTest::tableRunsFromA1ToLastUsedCell()
+{
+    const QByteArray data = "<row r=\"3\"><c r=\"C3\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+                            "<row r=\"9\"><c r=\"Z9\" s=\"1\"/></row>";
+    const XlsxReader reader = XlsxReader::decode(workbookBytes({{"Data", data}}, {}, kStyles));
+    const WorkbookSheet &sheet = reader.sheets().front();
+    // The styled blank at Z9 holds no value, so C3 is the last used cell.
+    QCOMPARE(sheet.rowCount(), 3);
+    QCOMPARE(sheet.columnCount(), 3);
+    QCOMPARE(textAt(sheet, 2, 2), QStringLiteral("x"));
+    QCOMPARE(textAt(sheet, 0, 0), QStringLiteral("(nothing)"));
+    QCOMPARE(m_kinds.sheets().front().rowCount(), 5);
+    QCOMPARE(m_kinds.sheets().front().columnCount(), 10);
+}
+
+void XlsxReaderTest::sheetsInWorkbookOrder()
+{
+    const QByteArray cell = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    const XlsxReader reader = XlsxReader::decode(
+        workbookBytes({{"Data", cell}, {"Notes &amp; more", {}}, {"Zeta", cell}}));
+    QCOMPARE(reader.sheetNames(),
+             QStringList(
+                 {QStringLiteral("Data"), QStringLiteral("Notes & more"), QStringLiteral("Zeta")}));
+    QVERIFY(reader.sheet(QStringLiteral("Zeta")));
+    QVERIFY(!reader.sheet(QStringLiteral("zeta")));
+}
+
+void XlsxReaderTest::emptySheetHasNoRows()
+{
+    const XlsxReader reader = XlsxReader::decode(
+        workbookBytes({{"Empty",
+                        kHeader + "<worksheet xmlns=\"" + kMain + "\"><sheetData/></worksheet>",
+                        true}}));
+    QCOMPARE(reader.sheets().front().rowCount(), 0);
+    QCOMPARE(reader.sheets().front().columnCount(), 0);
+}
+
+void XlsxReaderTest::workbookWithoutSheets()
+{
+    QCOMPARE(XlsxReader::decode(workbookBytes({})).sheetNames(), QStringList());
+}
+
+void XlsxReaderTest::dates1904()
+{
+    const QByteArray data = "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>43844</v></c></row>";
+    const XlsxReader reader = XlsxReader::decode(
+        workbookBytes({{"Data", data}}, {}, kStyles, "<workbookPr date1904=\"1\"/>"));
+    QCOMPARE(textAt(reader.sheets().front(), 0, 0), QStringLiteral("2024-01-15T00:00:00.000"));
+}
+
+void XlsxReaderTest::refusals_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<WorkbookLimits>("limits");
+    QTest::addColumn<QString>("message");
+
+    const WorkbookLimits defaults;
+    QTest::newRow("textFileNamedXlsx")
+        << QByteArray("name,amount\nrent,1200\n") << defaults << kUnsupported;
+    QTest::newRow("noBytes") << QByteArray() << defaults << kUnsupported;
+    {
+        ZipArchiveWriter zip;
+        zip.add(QStringLiteral("word/document.xml"), "<document/>");
+        QTest::newRow("zipWithoutWorkbook") << zip.finish() << defaults << kUnsupported;
+    }
+    {
+        QByteArray bytes = workbookBytes({{"Data", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"}});
+        bytes.truncate(bytes.size() / 2);
+        QTest::newRow("truncatedArchive") << bytes << defaults << kUnsupported;
+    }
+    QTest::newRow("malformedSheet")
+        << workbookBytes({{"Data", "<row r=\"1\"><c r=\"A1\"><v>1</v></row>"}}) << defaults
+        << kCorrupted;
+    QTest::newRow("sharedStringOutOfRange") << workbookBytes(
+        {{"Data", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>"}}, "<si><t>only</t></si>")
+                                            << defaults << kCorrupted;
+    QTest::newRow("badCellReference")
+        << workbookBytes({{"Data", "<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>"}}) << defaults
+        << kCorrupted;
+    QTest::newRow("rowBeyondTheFormat")
+        << workbookBytes({{"Data", "<row r=\"2000000\"><c><v>1</v></c></row>"}}) << defaults
+        << kCorrupted;
+    {
+        ZipArchiveWriter zip;
+        zip.add(QStringLiteral("xl/workbook.xml"),
+                kHeader + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelationships
+                    + "\"><sheets><sheet name=\"Lost\" sheetId=\"1\" r:id=\"rId9\"/></sheets>"
+                      "</workbook>");
+        QTest::newRow("sheetPartMissing") << zip.finish() << defaults << kCorrupted;
+    }
+    QTest::newRow("hugeDimension")
+        << workbookBytes({{"Data",
+                           "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                           "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"}})
+        << defaults << kTooLarge;
+    {
+        WorkbookLimits small;
+        small.maxTableCells = 100;
+        QTest::newRow("tableBeyondCap")
+            << workbookBytes({{"Data", "<row r=\"11\"><c r=\"J11\"><v>1</v></c></row>"}}) << small
+            << kTooLarge;
+    }
+    {
+        // Megabytes of white space that deflate to almost nothing.
+        WorkbookLimits small;
+        small.maxEntryBytes = 4 << 20;
+        const QByteArray padding(16 << 20, ' ');
+        QTest::newRow("entryBomb")
+            << workbookBytes({{"Data", worksheet(padding), true}}) << small << kTooLarge;
+    }
+    {
+        WorkbookLimits small;
+        small.maxTotalBytes = 6 << 20;
+        const QByteArray padding(4 << 20, ' ');
+        QTest::newRow("totalBomb")
+            << workbookBytes({{"One", worksheet(padding), true}, {"Two", worksheet(padding), true}})
+            << small << kTooLarge;
+    }
+    {
+        QByteArray entities = "<!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\">";
+        for (int level = 1; level < 10; ++level) {
+            entities += "<!ENTITY " + QByteArray(1, char('a' + level)) + " \"";
+            for (int i = 0; i < 10; ++i)
+                entities += "&" + QByteArray(1, char('a' + level - 1)) + ";";
+            entities += "\">";
+        }
+        entities += "]>";
+        const QByteArray sheet = kHeader + entities + "<worksheet xmlns=\"" + kMain
+                                 + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>"
+                                   "<t>&j;</t></is></c></row></sheetData></worksheet>";
+        QTest::newRow("entityExpansionInSheet")
+            << workbookBytes({{"Data", sheet, true}}) << defaults << kDeclarations;
+    }
+    {
+        const QByteArray sheet = kHeader
+                                 + "<!DOCTYPE worksheet SYSTEM \"file:///etc/passwd\">"
+                                   "<worksheet xmlns=\""
+                                 + kMain + "\"><sheetData/></worksheet>";
+        QTest::newRow("externalDoctype")
+            << workbookBytes({{"Data", sheet, true}}) << defaults << kDeclarations;
+    }
+    QTest::newRow("undeclaredEntity") << workbookBytes(
+        {{"Data", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&x;</t></is></c></row>"}})
+                                      << defaults << kCorrupted;
+}
+
+void XlsxReaderTest::refusals()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(WorkbookLimits, limits);
+    QFETCH(QString, message);
+
+    QCOMPARE(refusalOf(bytes, limits), message);
+}
+
+void XlsxReaderTest::zipBombWithDefaultLimits_data()
+{
+    QTest::addColumn<quint32>("declaredSize");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("honestHeader") << quint32(0) << QStringList{kTooLarge};
+    // The header claims a small sheet; only counting what actually comes out stops it.
+    QTest::newRow("lyingHeader") << quint32(4096) << QStringList{kTooLarge, kCorrupted};
+}
+
+void XlsxReaderTest::zipBombWithDefaultLimits()
+{
+    QFETCH(quint32, declaredSize);
+    QFETCH(QStringList, messages);
+
+    const QByteArray bytes = bombArchive(qint64(300) << 20, declaredSize);
+    QVERIFY(bytes.size() < 4 << 20);
+    QVERIFY2(messages.contains(refusalOf(bytes)), qPrintable(refusalOf(bytes)));
+}
+
+QTEST_GUILESS_MAIN(XlsxReaderTest)
+#include "xlsx_reader_test.moc"
