@@ -39,7 +39,11 @@ public:
         auto definition = std::make_shared<typename Kind::Definition>();
         definition->name = m_shared->name;
         definition->lifetime = m_shared->lifetime;
-        definition->compute = bind(m_shared->compute, key);
+        // Not a coroutine itself: it only calls compute, which copies the key into its frame.
+        // Holding the family keeps its identity alive as long as any entry exists.
+        definition->compute = [shared = m_shared, key](Ref &ref) {
+            return shared->compute(ref, key);
+        };
         definition->id.origin = m_shared.get();
         definition->id.key = std::make_shared<const detail::KeyHolder<Key>>(std::move(key));
         return Kind(std::shared_ptr<const typename Kind::Definition>(std::move(definition)));
@@ -53,7 +57,6 @@ public:
     /// Internal: compute bound to one key.
     static typename Kind::Compute bind(Compute compute, Key key)
     {
-        // Not a coroutine itself: it only calls compute, which copies the key into its frame.
         return [compute = std::move(compute), key = std::move(key)](Ref &ref) {
             return compute(ref, key);
         };

@@ -98,6 +98,15 @@ private slots:
         QCOMPARE(g_computations, 1);
     }
 
+    void shortLivedDeclarationsKeepTheirOwnIdentity()
+    {
+        ProviderContainer container;
+        for (int round = 1; round <= 3; ++round) {
+            const Provider<int> local{"local", [](Ref &) { return ++g_computations; }};
+            QCOMPARE(container.read(local), round);
+        }
+    }
+
     void containersKeepSeparateValues()
     {
         ProviderContainer first;

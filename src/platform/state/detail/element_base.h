@@ -70,6 +70,8 @@ public:
     void addRefSubscription(Subscription subscription);
     void addDisposer(std::function<void()> fn);
     void keepAlive() { m_keptAlive = true; }
+    /// Keeps the declaration alive while this holder exists, so its identity is not reused.
+    void setAnchor(std::shared_ptr<const void> anchor) { m_anchor = std::move(anchor); }
     void holdWaiter() { ++m_waiterCount; }
     void releaseWaiters(int count);
     /// Hands this holder to the container's disposal check when nothing uses it any more.
@@ -109,6 +111,7 @@ private:
     void removeDependent(ElementBase *element);
 
     ProviderContainer *m_container;
+    std::shared_ptr<const void> m_anchor;
     ProviderId m_id;
     QString m_name;
     Lifetime m_lifetime;

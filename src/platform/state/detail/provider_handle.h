@@ -24,6 +24,8 @@ public:
     Lifetime lifetime() const { return m_definition->lifetime; }
     /// Internal: what the container needs to create the holder.
     const Definition &definition() const { return *m_definition; }
+    /// Internal: keeps the definition, hence the holder's identity, alive.
+    std::shared_ptr<const void> anchor() const { return m_definition; }
 
 protected:
     ProviderHandle(QString name, Compute compute, Lifetime lifetime)
