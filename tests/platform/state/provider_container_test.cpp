@@ -102,7 +102,9 @@ private slots:
     {
         ProviderContainer container;
         for (int round = 1; round <= 3; ++round) {
-            const Provider<int> local{"local", [](Ref &) { return ++g_computations; }};
+            const Provider<int> local{"local", [](Ref &) {
+                                          return ++g_computations;
+                                      }};
             QCOMPARE(container.read(local), round);
         }
     }
