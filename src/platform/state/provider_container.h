@@ -179,6 +179,7 @@ std::shared_ptr<typename P::Element> ProviderContainer::obtain(const P &provider
         compute = *std::static_pointer_cast<const typename P::Compute>(replaced);
     auto element = std::make_shared<Element>(
         this, definition.id, definition.name, definition.lifetime, std::move(compute));
+    element->setAnchor(provider.anchor());
     insert(element);
     return element;
 }
