@@ -157,7 +157,8 @@ QCoro::Task<QString> SpreadsheetFileService::exportTabs(QList<SpreadsheetTab> ta
     if (folder.isEmpty())
         folder = exportFolder();
     const QString name = exportFileName(importedFileName, QDateTime::currentMSecsSinceEpoch());
-    co_return co_await writeNewFile(folder, name, bytes);
+    const QString path = co_await writeNewFile(folder, name, bytes);
+    co_return path;
 }
 
 QCoro::Task<QList<SpreadsheetTab>> SpreadsheetFileService::importTabs(QByteArray bytes)

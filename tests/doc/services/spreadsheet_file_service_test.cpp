@@ -99,11 +99,15 @@ struct Outcome
 template <typename T>
 QCoro::Task<Outcome<T>> settle(QCoro::Task<T> task)
 {
+    // The awaited value gets a name of its own: GCC 12 mishandles a co_await inside the
+    // co_return expression's temporaries.
+    std::optional<T> value;
     try {
-        co_return Outcome<T>{co_await task, {}};
+        value = co_await task;
     } catch (const std::exception &error) {
         co_return Outcome<T>{std::nullopt, QString::fromUtf8(error.what())};
     }
+    co_return Outcome<T>{std::move(value), {}};
 }
 
 template <typename T>
