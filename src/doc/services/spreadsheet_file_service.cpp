@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelorin::doc {
@@ -123,6 +124,10 @@ SpreadsheetFileService::writeNewFile(QString folder, QString name, QByteArray by
     if (!file.open())
         throw WorkbookError(
             QStringLiteral("Cannot write to %1: %2").arg(folder, file.errorString()));
+    // Temporary files are private to the user; the export gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file.handle(), 0666 & ~mask);
     for (qsizetype at = 0; at < bytes.size(); at += kWriteChunk) {
         const qsizetype length = std::min(kWriteChunk, bytes.size() - at);
         if (file.write(bytes.constData() + at, length) != length)

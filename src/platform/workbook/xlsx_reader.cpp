@@ -365,9 +365,10 @@ private:
         m_inCell = true;
         m_hasValue = m_hasFormula = m_inInline = m_hasInlineText = false;
         m_phoneticDepth = 0;
-        m_value.clear();
-        m_formula.clear();
-        m_inlineText.clear();
+        // resize(0) keeps the buffers: clear() would free them for every cell.
+        m_value.resize(0);
+        m_formula.resize(0);
+        m_inlineText.resize(0);
         m_type = CellType::Number;
         m_style = -1;
         bool hasReference = false;

@@ -19,6 +19,12 @@ const char kMainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2
 const char kRelationshipNamespace[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
+template <size_t N>
+void appendLiteral(QByteArray &out, const char (&text)[N])
+{
+    out.append(text, qsizetype(N - 1));
+}
+
 void appendNumber(QByteArray &out, qint64 value)
 {
     char buf[24];
@@ -51,8 +57,6 @@ QByteArray contentTypesXml(int sheetCount)
     }
     xml += "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
            "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-           "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
-           "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
            "</Types>";
     return xml;
 }
@@ -121,17 +125,6 @@ int XlsxWriter::sheet(const QString &name)
     return int(m_sheets.size() - 1);
 }
 
-int XlsxWriter::stringIndex(const QString &text)
-{
-    const auto found = m_stringIndexes.constFind(text);
-    if (found != m_stringIndexes.cend())
-        return found.value();
-    const int index = int(m_strings.size());
-    m_strings.append(text);
-    m_stringIndexes.insert(text, index);
-    return index;
-}
-
 void XlsxWriter::appendRow(int sheetIndex, const QString *texts, qsizetype count)
 {
     Sheet &sheet = m_sheets[sheetIndex];
@@ -150,22 +143,32 @@ void XlsxWriter::appendRow(int sheetIndex, const QString *texts, qsizetype count
     const auto rowEnd = std::to_chars(rowDigits, rowDigits + sizeof rowDigits, row).ptr;
     const qsizetype rowLength = rowEnd - rowDigits;
     QByteArray &xml = sheet.rowsXml;
-    xml.append("<row r=\"", 8);
+    appendLiteral(xml, "<row r=\"");
     xml.append(rowDigits, rowLength);
     if (count == 0) {
-        xml.append("\"/>", 3);
+        appendLiteral(xml, "\"/>");
         return;
     }
-    xml.append("\">", 2);
+    appendLiteral(xml, "\">");
     for (qsizetype column = 0; column < count; ++column) {
-        xml.append("<c r=\"", 6);
+        // Inline strings: no shared-string table to look every text up in, and an empty text
+        // still makes a cell.
+        appendLiteral(xml, "<c r=\"");
         xml.append(m_columnNames[column]);
         xml.append(rowDigits, rowLength);
-        xml.append("\" t=\"s\"><v>", 11);
-        appendNumber(xml, stringIndex(texts[column]));
-        xml.append("</v></c>", 8);
+        const QString &text = texts[column];
+        if (text.isEmpty()) {
+            appendLiteral(xml, "\" t=\"inlineStr\"><is><t/></is></c>");
+            continue;
+        }
+        if (XmlText::needsPreserve(text))
+            appendLiteral(xml, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
+        else
+            appendLiteral(xml, "\" t=\"inlineStr\"><is><t>");
+        XmlText::appendEscaped(xml, text);
+        appendLiteral(xml, "</t></is></c>");
     }
-    xml.append("</row>", 6);
+    appendLiteral(xml, "</row>");
     sheet.columnCount = std::max(sheet.columnCount, int(count));
 }
 
@@ -182,56 +185,24 @@ int XlsxWriter::rowCount(int sheet) const
     return m_sheets[sheet].rowCount;
 }
 
-QByteArray XlsxWriter::sheetXml(const Sheet &sheet) const
+QList<QByteArray> XlsxWriter::sheetXml(const Sheet &sheet) const
 {
-    QByteArray xml;
-    xml.reserve(sheet.rowsXml.size() + 512);
-    xml += kXmlHeader;
-    xml += "<worksheet xmlns=\"";
-    xml += kMainNamespace;
-    xml += "\" xmlns:r=\"";
-    xml += kRelationshipNamespace;
-    xml += "\"><dimension ref=\"A1";
+    QByteArray head = kXmlHeader;
+    head += "<worksheet xmlns=\"";
+    head += kMainNamespace;
+    head += "\" xmlns:r=\"";
+    head += kRelationshipNamespace;
+    head += "\"><dimension ref=\"A1";
     if (sheet.rowCount > 0 && sheet.columnCount > 0) {
-        xml += ':';
-        xml += columnName(sheet.columnCount - 1);
-        appendNumber(xml, sheet.rowCount);
+        head += ':';
+        head += columnName(sheet.columnCount - 1);
+        appendNumber(head, sheet.rowCount);
     }
-    xml += "\"/>";
-    if (sheet.rowsXml.isEmpty()) {
-        xml += "<sheetData/>";
-    } else {
-        xml += "<sheetData>";
-        xml += sheet.rowsXml;
-        xml += "</sheetData>";
-    }
-    xml += "</worksheet>";
-    return xml;
-}
-
-QByteArray XlsxWriter::sharedStringsXml() const
-{
-    QByteArray xml;
-    xml += kXmlHeader;
-    xml += "<sst xmlns=\"";
-    xml += kMainNamespace;
-    xml += "\" uniqueCount=\"";
-    appendNumber(xml, m_strings.size());
-    xml += "\">";
-    for (const QString &text : m_strings) {
-        if (XmlText::needsPreserve(text)) {
-            xml += "<si><t xml:space=\"preserve\">";
-        } else if (text.isEmpty()) {
-            xml += "<si><t/></si>";
-            continue;
-        } else {
-            xml += "<si><t>";
-        }
-        XmlText::appendEscaped(xml, text);
-        xml += "</t></si>";
-    }
-    xml += "</sst>";
-    return xml;
+    head += "\"/>";
+    if (sheet.rowsXml.isEmpty())
+        return {head + "<sheetData/></worksheet>"};
+    // The rows go into the archive as they are, without a copy into one document.
+    return {head + "<sheetData>", sheet.rowsXml, "</sheetData></worksheet>"};
 }
 
 QByteArray XlsxWriter::encode() const
@@ -267,11 +238,7 @@ QByteArray XlsxWriter::encode() const
     appendNumber(relationships, styles);
     relationships += "\" Type=\"";
     relationships += kRelationshipNamespace;
-    relationships += "/styles\" Target=\"styles.xml\"/><Relationship Id=\"rId";
-    appendNumber(relationships, styles + 1);
-    relationships += "\" Type=\"";
-    relationships += kRelationshipNamespace;
-    relationships += "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    relationships += "/styles\" Target=\"styles.xml\"/></Relationships>";
 
     ZipArchiveWriter zip;
     zip.setCompressionLevel(m_compressionLevel);
@@ -280,7 +247,6 @@ QByteArray XlsxWriter::encode() const
     zip.add(QStringLiteral("xl/workbook.xml"), workbook);
     zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), relationships);
     zip.add(QStringLiteral("xl/styles.xml"), stylesXml());
-    zip.add(QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml());
     for (int i = 0; i < m_sheets.size(); ++i)
         zip.add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), sheetXml(m_sheets[i]));
     return zip.finish();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,15 +50,11 @@ private:
         int columnCount = 0;
     };
 
-    int stringIndex(const QString &text);
-    QByteArray sheetXml(const Sheet &sheet) const;
-    QByteArray sharedStringsXml() const;
+    QList<QByteArray> sheetXml(const Sheet &sheet) const;
 
     QList<Sheet> m_sheets;
-    QHash<QString, int> m_stringIndexes;
-    QList<QString> m_strings;
     QList<QByteArray> m_columnNames;
-    int m_compressionLevel = 6;
+    int m_compressionLevel = 1;
 };
 
 } // namespace pelorin::platform

@@ -1,33 +1,44 @@
 #include "platform/workbook/xml_text.h"
 
+#include <cstring>
+
 namespace pelorin::platform {
 
 void XmlText::appendEscaped(QByteArray &out, QStringView text)
 {
     const qsizetype size = text.size();
     const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
+    // Room for the worst case ("&quot;" for one unit), written through a raw pointer and cut
+    // back at the end: appending byte by byte is several times slower.
+    const qsizetype start = out.size();
+    out.resize(start + size * 6);
+    char *p = out.data() + start;
+    const auto put = [&p](const char *literal, int length) {
+        std::memcpy(p, literal, size_t(length));
+        p += length;
+    };
     for (qsizetype i = 0; i < size; ++i) {
         char32_t c = data[i];
         if (c < 0x80) {
             switch (c) {
             case '&':
-                out.append("&amp;", 5);
+                put("&amp;", 5);
                 break;
             case '<':
-                out.append("&lt;", 4);
+                put("&lt;", 4);
                 break;
             case '>':
-                out.append("&gt;", 4);
+                put("&gt;", 4);
                 break;
             case '"':
-                out.append("&quot;", 6);
+                put("&quot;", 6);
                 break;
             case '\r':
-                out.append("&#13;", 5);
+                put("&#13;", 5);
                 break;
             default:
                 if (c >= 0x20 || c == '\t' || c == '\n')
-                    out.append(char(c));
+                    *p++ = char(c);
                 break;
             }
             continue;
@@ -43,19 +54,20 @@ void XmlText::appendEscaped(QByteArray &out, QStringView text)
             continue;
         }
         if (c < 0x800) {
-            out.append(char(0xC0 | (c >> 6)));
-            out.append(char(0x80 | (c & 0x3F)));
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out.append(char(0xE0 | (c >> 12)));
-            out.append(char(0x80 | ((c >> 6) & 0x3F)));
-            out.append(char(0x80 | (c & 0x3F)));
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
         } else {
-            out.append(char(0xF0 | (c >> 18)));
-            out.append(char(0x80 | ((c >> 12) & 0x3F)));
-            out.append(char(0x80 | ((c >> 6) & 0x3F)));
-            out.append(char(0x80 | (c & 0x3F)));
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
         }
     }
+    out.truncate(p - out.constData());
 }
 
 bool XmlText::needsPreserve(QStringView text)

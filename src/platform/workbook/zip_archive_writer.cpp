@@ -18,7 +18,12 @@ WorkbookError zipFailure(const char *what)
 
 void ZipArchiveWriter::add(const QString &name, QByteArray data)
 {
-    m_entries.append({name, std::move(data), m_level});
+    m_entries.append({name, {std::move(data)}, m_level});
+}
+
+void ZipArchiveWriter::add(const QString &name, QList<QByteArray> parts)
+{
+    m_entries.append({name, std::move(parts), m_level});
 }
 
 QByteArray ZipArchiveWriter::finish() const
@@ -41,8 +46,16 @@ QByteArray ZipArchiveWriter::finish() const
     }
     zip_error_fini(&error);
     for (const Entry &entry : m_entries) {
-        zip_source_t *source =
-            zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+        QList<zip_buffer_fragment_t> fragments;
+        for (const QByteArray &part : entry.parts) {
+            if (!part.isEmpty())
+                fragments.append(
+                    {reinterpret_cast<zip_uint8_t *>(const_cast<char *>(part.constData())),
+                     zip_uint64_t(part.size())});
+        }
+        // The parts stay alive in m_entries until zip_close has read them.
+        zip_source_t *source = zip_source_buffer_fragment(
+            archive, fragments.constData(), zip_uint64_t(fragments.size()), 0);
         const zip_int64_t index = source ? zip_file_add(archive,
                                                         entry.name.toUtf8().constData(),
                                                         source,

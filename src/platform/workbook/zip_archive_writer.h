@@ -14,6 +14,8 @@ public:
     void setCompressionLevel(int level) { m_level = level; }
     /// Adds an entry; names use "/" between folders.
     void add(const QString &name, QByteArray data);
+    /// Adds an entry made of parts in order, without joining them first.
+    void add(const QString &name, QList<QByteArray> parts);
     /// The archive's bytes; throws WorkbookError when the archive cannot be built.
     QByteArray finish() const;
 
@@ -21,7 +23,7 @@ private:
     struct Entry
     {
         QString name;
-        QByteArray data;
+        QList<QByteArray> parts;
         int level;
     };
     QList<Entry> m_entries;
