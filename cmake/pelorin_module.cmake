@@ -84,5 +84,5 @@ function(pelorin_add_test)
     set_tests_properties(${ARG_NAME} PROPERTIES
         LABELS ${ARG_LABEL}
         TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELORIN_ASSETS_DIR=${PELORIN_ASSETS_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELORIN_ASSETS_DIR=${CMAKE_BINARY_DIR}/bin/assets")
 endfunction()

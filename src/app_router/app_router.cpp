@@ -1,0 +1,127 @@
+#include "app_router.h"
+
+#include "app_router/placeholder_page.h"
+#include "global/screens/splashscreen.h"
+#include "global/services/secure_storage.h"
+#include "platform/boxes/box.h"
+#include "platform/router/router.h"
+#include "platform/state/provider_container.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace pelorin::app {
+
+namespace {
+
+bool hasToken(platform::ProviderContainer &container)
+{
+    const std::optional<QString> token = global::storedToken(container);
+    return token && !token->isEmpty();
+}
+
+platform::PageBuilder placeholder(const QString &name)
+{
+    return [name](const platform::RouteState &) { return new PlaceholderPage(name); };
+}
+
+QWidget *errorPage(const platform::RouteState &)
+{
+    auto *page = new QWidget;
+    page->setAccessibleName(QStringLiteral("Page not found"));
+    auto *label = new QLabel(QStringLiteral("Page not found"), page);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(label);
+    return page;
+}
+
+QWidget *shellFrame(const platform::RouteState &, QWidget *navigator)
+{
+    auto *frame = new QWidget;
+    frame->setAccessibleName(QStringLiteral("Workspace"));
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(navigator);
+    return frame;
+}
+
+} // namespace
+
+QString AppRouter::globalRedirect(const QString &location, bool signedIn)
+{
+    if (signedIn)
+        return {};
+    static const QStringList publicLocations = {QStringLiteral("/login"),
+                                                QStringLiteral("/signup"),
+                                                QStringLiteral("/forgot-password"),
+                                                QStringLiteral("/splash")};
+    if (publicLocations.contains(location))
+        return {};
+    if (location.startsWith(QLatin1String("/reset-password"))
+        || location.startsWith(QLatin1String("/join"))) {
+        return {};
+    }
+    return QStringLiteral("/login");
+}
+
+platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
+{
+    platform::ProviderContainer *c = &container;
+    platform::RouterConfig config;
+    config.initialLocation = QStringLiteral("/");
+    config.redirect = [c](const platform::RouteState &state) {
+        return globalRedirect(state.location, hasToken(*c));
+    };
+    config.errorBuilder = &errorPage;
+
+    using platform::Route;
+    platform::ShellRoute shell;
+    shell.builder = &shellFrame;
+    shell.routes = {
+        Route{QStringLiteral("/meet"), placeholder(QStringLiteral("Meet")), {}},
+        Route{QStringLiteral("/chat"), placeholder(QStringLiteral("Chat")), {}},
+        Route{QStringLiteral("/slot"), placeholder(QStringLiteral("Slot")), {}},
+        Route{QStringLiteral("/board"), placeholder(QStringLiteral("Board")), {}},
+        Route{QStringLiteral("/mail"), placeholder(QStringLiteral("Mail")), {}},
+        Route{QStringLiteral("/calendar"), placeholder(QStringLiteral("Calendar")), {}},
+        Route{QStringLiteral("/doc"), placeholder(QStringLiteral("Doc")), {}},
+        Route{QStringLiteral("/drive"), placeholder(QStringLiteral("Drive")), {}},
+        Route{QStringLiteral("/workflow"), placeholder(QStringLiteral("Flow+")), {}},
+    };
+
+    config.routes = {
+        Route{QStringLiteral("/"),
+              {},
+              [c](const platform::RouteState &) {
+                  return hasToken(*c) ? QStringLiteral("/chat") : QStringLiteral("/login");
+              }},
+        Route{QStringLiteral("/login"), placeholder(QStringLiteral("Sign in")), {}},
+        Route{QStringLiteral("/questionnaire"), placeholder(QStringLiteral("Questionnaire")), {}},
+        Route{QStringLiteral("/signup"), placeholder(QStringLiteral("Sign up")), {}},
+        Route{QStringLiteral("/forgot-password"), placeholder(QStringLiteral("Forgot password")), {}},
+        Route{QStringLiteral("/reset-password/:uid/:token"),
+              placeholder(QStringLiteral("Set password")),
+              {}},
+        Route{QStringLiteral("/splash"),
+              [](const platform::RouteState &) { return new global::Splashscreen; },
+              {}},
+        Route{QStringLiteral("/join/:meetingId"), placeholder(QStringLiteral("Join meeting")), {}},
+        Route{QStringLiteral("/book/:bookingId"), placeholder(QStringLiteral("Booking")), {}},
+        shell,
+        Route{QStringLiteral("/new/corvale"), placeholder(QStringLiteral("New Corvale")), {}},
+    };
+    return config;
+}
+
+std::unique_ptr<platform::Router> AppRouter::create(platform::ProviderContainer &container)
+{
+    auto router = std::make_unique<platform::Router>(config(container));
+    if (platform::Box *auth = global::authBoxIfOpen(container))
+        router->refreshOn(auth, &platform::Box::changed);
+    return router;
+}
+
+} // namespace pelorin::app

@@ -1,0 +1,66 @@
+#include "startup.h"
+
+#include "app_router/app_router.h"
+#include "app_router/my_app.h"
+#include "global/services/platform_providers.h"
+#include "global/services/secure_storage.h"
+#include "global/utils/app_exception.h"
+#include "global/utils/log_categories.h"
+#include "global/widgets/app_frame.h"
+#include "platform/boxes/box_store.h"
+#include "platform/credentials/credential_store.h"
+#include "platform/env/env_file.h"
+#include "platform/router/router.h"
+#include "platform/state/provider_container.h"
+
+#include <QDir>
+
+namespace pelorin::app {
+
+Startup::Startup(Options options, platform::ProviderContainer &container, global::AppFrame &window)
+    : m_options(std::move(options))
+    , m_container(container)
+    , m_window(window)
+{}
+
+Startup::~Startup() = default;
+
+QCoro::Task<bool> Startup::run()
+{
+    QString step = QStringLiteral("opening the local store");
+    try {
+        QDir().mkpath(m_options.dataDirectory);
+        m_boxes = std::make_unique<platform::BoxStore>(m_options.dataDirectory);
+        m_container.overrideValue(global::boxStoreProvider, m_boxes.get());
+        m_container.overrideValue(global::secureStorageProvider, m_options.credentials.get());
+
+        step = QStringLiteral("reading the store key from the credential store");
+        const QByteArray key = co_await global::getEncryptionKey(m_container);
+
+        step = QStringLiteral("opening the box \"auth\"");
+        global::openSecureBox(m_container, key);
+
+        step = QStringLiteral("opening the box \"settings\"");
+        global::settingsBox(m_container);
+
+        step = QStringLiteral("loading the environment file");
+        m_env = std::make_unique<platform::EnvFile>();
+        m_env->load(m_options.envFile);
+        m_container.overrideValue(global::envProvider,
+                                  static_cast<const platform::EnvFile *>(m_env.get()));
+
+        step = QStringLiteral("mounting the root view");
+        m_router = AppRouter::create(m_container);
+        m_container.overrideValue(global::routerProvider, m_router.get());
+        m_window.setPage(new MyApp(m_router.get()));
+        co_return true;
+    } catch (...) {
+        // The message names the failing step and the error; neither carries the key.
+        qCCritical(global::lcStartup).noquote()
+            << "Start-up stopped while" << step + QStringLiteral(":")
+            << global::currentExceptionText();
+        co_return false;
+    }
+}
+
+} // namespace pelorin::app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+
+namespace pelorin::platform {
+class BoxStore;
+class CredentialStore;
+class EnvFile;
+class ProviderContainer;
+class Router;
+} // namespace pelorin::platform
+
+namespace pelorin::global {
+class AppFrame;
+}
+
+namespace pelorin::app {
+
+/// Runs start-up after the window is shown: local store, store key, the two boxes, the
+/// environment file, then the root view. Owns what it opens for the rest of the run.
+class Startup
+{
+public:
+    struct Options
+    {
+        QString dataDirectory;
+        QString envFile;
+        std::shared_ptr<platform::CredentialStore> credentials;
+    };
+
+    Startup(Options options, platform::ProviderContainer &container, global::AppFrame &window);
+    ~Startup();
+
+    /// Whether the root view was mounted. A failing step leaves the window empty and writes one
+    /// console line naming the cause.
+    QCoro::Task<bool> run();
+
+    platform::Router *router() const { return m_router.get(); }
+
+private:
+    Options m_options;
+    platform::ProviderContainer &m_container;
+    global::AppFrame &m_window;
+    std::unique_ptr<platform::BoxStore> m_boxes;
+    std::unique_ptr<platform::EnvFile> m_env;
+    std::unique_ptr<platform::Router> m_router;
+};
+
+} // namespace pelorin::app

@@ -1,0 +1,370 @@
+#include "auth_service.h"
+
+#include "global/services/api_config.h"
+#include "global/services/auth_headers.h"
+#include "global/services/http_client.h"
+#include "global/services/http_exception.h"
+#include "global/services/platform_providers.h"
+#include "global/services/secure_storage.h"
+#include "global/services/settings_keys.h"
+#include "global/utils/app_exception.h"
+#include "global/utils/log_categories.h"
+#include "platform/boxes/box.h"
+#include "platform/json/json_error.h"
+#include "platform/json/json_read.h"
+#include "platform/json/ordered_json_object.h"
+#include "platform/router/router.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/ref.h"
+#include "platform/url/url.h"
+
+#include <QCoroTimer>
+
+#include <chrono>
+
+namespace pelorin::core {
+
+using global::AppException;
+using global::HttpHeaders;
+using global::HttpReply;
+
+namespace {
+
+QString failureText()
+{
+    return global::currentExceptionText();
+}
+
+JsonReply decodedReply(const HttpReply &reply)
+{
+    return JsonReply{platform::readObject(reply.body), reply.body};
+}
+
+HttpHeaders tokenHeaders(const QString &token, bool withAccept)
+{
+    HttpHeaders headers = global::contentHeaders();
+    if (withAccept)
+        headers.append({QStringLiteral("Accept"), QStringLiteral("application/json")});
+    headers.append({QStringLiteral("Authorization"), QStringLiteral("Token ") + token});
+    return headers;
+}
+
+} // namespace
+
+AuthService::AuthService(QString baseUrl, platform::ProviderContainer &container)
+    : m_baseUrl(std::move(baseUrl))
+    , m_container(container)
+{}
+
+QCoro::Task<JsonReply> AuthService::login(QString email, QString password, QByteArray key)
+{
+    try {
+        platform::OrderedJsonObject body;
+        body.append(QStringLiteral("email"), email);
+        body.append(QStringLiteral("password"), password);
+        auto client = m_container.read(global::plainHttpClientProvider);
+        const HttpReply reply = co_await client->post(global::apiUrl(m_baseUrl,
+                                                                     QStringLiteral("/auth/login/")),
+                                                      global::contentHeaders(),
+                                                      body.toJson());
+        JsonReply result = decodedReply(reply);
+        const QJsonValue token = result.object.value(QStringLiteral("key"));
+        if (reply.statusCode == 200 && token.isString())
+            global::storeToken(m_container, token.toString(), key);
+        co_return result;
+    } catch (const global::HttpException &error) {
+        if (error.isConnectionFailure())
+            co_return JsonReply::error(QStringLiteral("Network error: ") + error.message());
+        co_return JsonReply::error(QStringLiteral("Unexpected error: ") + error.message());
+    } catch (...) {
+        co_return JsonReply::error(QStringLiteral("Unexpected error: ") + failureText());
+    }
+}
+
+QCoro::Task<JsonReply> AuthService::registerUser(QString fullName,
+                                                 QString email,
+                                                 QString password1,
+                                                 QString password2,
+                                                 QString phoneNumber,
+                                                 QByteArray key)
+{
+    try {
+        platform::OrderedJsonObject body;
+        body.append(QStringLiteral("username"), email);
+        body.append(QStringLiteral("email"), email);
+        body.append(QStringLiteral("password1"), password1);
+        body.append(QStringLiteral("password2"), password2);
+        body.append(QStringLiteral("full_name"), fullName);
+        body.append(QStringLiteral("phone_number"), phoneNumber);
+        HttpHeaders headers = global::contentHeaders();
+        headers.append({QStringLiteral("Accept"), QStringLiteral("application/json")});
+        auto client = m_container.read(global::plainHttpClientProvider);
+        const HttpReply reply = co_await client->post(
+            global::apiUrl(m_baseUrl, QStringLiteral("/users/register/")), headers, body.toJson());
+        if (reply.statusCode == 201) {
+            JsonReply result = decodedReply(reply);
+            const QJsonValue token = result.object.value(QStringLiteral("key"));
+            if (token.isString())
+                global::storeToken(m_container, token.toString(), key);
+            co_return result;
+        }
+        try {
+            co_return decodedReply(reply);
+        } catch (const platform::JsonError &) {
+            co_return JsonReply::error(QStringLiteral("Signup failed. Could not parse error."));
+        }
+    } catch (...) {
+        co_return JsonReply::error(QStringLiteral("Connection failed: ") + failureText());
+    }
+}
+
+QCoro::Task<bool> AuthService::sendResetLink(QString email)
+{
+    try {
+        platform::OrderedJsonObject body;
+        body.append(QStringLiteral("email"), email);
+        auto client = m_container.read(global::plainHttpClientProvider);
+        const HttpReply reply = co_await client->post(
+            global::apiUrl(m_baseUrl, QStringLiteral("/auth/password/reset/")),
+            global::contentHeaders(),
+            body.toJson());
+        co_return reply.statusCode == 200;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> AuthService::resetPassword(QString newPassword1,
+                                             QString newPassword2,
+                                             QString token,
+                                             QString uid)
+{
+    try {
+        platform::OrderedJsonObject body;
+        body.append(QStringLiteral("uid"), uid);
+        body.append(QStringLiteral("token"), token);
+        body.append(QStringLiteral("new_password1"), newPassword1);
+        body.append(QStringLiteral("new_password2"), newPassword2);
+        auto client = m_container.read(global::plainHttpClientProvider);
+        const HttpReply reply = co_await client->post(
+            global::apiUrl(m_baseUrl, QStringLiteral("/auth/password/reset/confirm/")),
+            global::contentHeaders(),
+            body.toJson());
+        co_return reply.statusCode == 200;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<JsonReply> AuthService::submitQuestionnaire(QByteArray answersJson, QByteArray key)
+{
+    try {
+        const std::optional<QString> token = global::getToken(m_container, key);
+        if (!token)
+            co_return JsonReply::error(QStringLiteral("Token not found"));
+        auto client = m_container.read(global::plainHttpClientProvider);
+        const HttpReply reply = co_await client->post(
+            global::apiUrl(m_baseUrl, QStringLiteral("/core/questionaire/")),
+            tokenHeaders(*token, true),
+            answersJson);
+        const JsonReply result = decodedReply(reply);
+        if (reply.statusCode == 200 || reply.statusCode == 201)
+            co_return result;
+        // Only the server's "error" entry travels on; it may be absent.
+        platform::OrderedJsonObject error;
+        const QJsonValue value = result.object.value(QStringLiteral("error"));
+        error.append(QStringLiteral("error"), value.isUndefined() ? QJsonValue() : value);
+        co_return JsonReply{QJsonObject{{QStringLiteral("error"), value}}, error.toJson()};
+    } catch (...) {
+        co_return JsonReply::error(QStringLiteral("Connection failed: ") + failureText());
+    }
+}
+
+QCoro::Task<QJsonObject> AuthService::getProfile()
+{
+    const HttpHeaders headers = co_await global::getAuthHeaders(m_container);
+    auto client = m_container.read(global::plainHttpClientProvider);
+    const HttpReply reply = co_await client->get(
+        global::apiUrl(m_baseUrl, QStringLiteral("/users/user-profile/me/")), headers);
+    if (reply.statusCode != 200)
+        throw AppException(QStringLiteral("Failed to load profile: ") + reply.text());
+    co_return platform::readObject(reply.body);
+}
+
+QCoro::Task<QJsonObject> AuthService::getUserProfile(QString userId)
+{
+    const HttpHeaders headers = co_await global::getAuthHeaders(m_container);
+    auto client = m_container.read(global::plainHttpClientProvider);
+    const HttpReply reply = co_await client->get(
+        global::apiUrl(m_baseUrl,
+                       QStringLiteral("/users/user-profile/") + platform::Url::encodeSegment(userId)
+                           + QLatin1Char('/')),
+        headers);
+    if (reply.statusCode != 200)
+        throw AppException(QStringLiteral("Failed to load user profile: ") + reply.text());
+    co_return platform::readObject(reply.body);
+}
+
+QCoro::Task<QJsonObject> AuthService::updateProfile(ProfileUpdate update)
+{
+    HttpHeaders headers = co_await global::getAuthHeaders(m_container);
+    QList<std::pair<QString, QString>> fields;
+    if (update.fullName)
+        fields.append({QStringLiteral("full_name"), *update.fullName});
+    if (update.phoneNumber)
+        fields.append({QStringLiteral("phone_number"), *update.phoneNumber});
+    if (update.location)
+        fields.append({QStringLiteral("location"), *update.location});
+    if (update.availabilityStatus)
+        fields.append({QStringLiteral("availabilitystatus"), *update.availabilityStatus});
+    if (update.doNotDisturb) {
+        fields.append({QStringLiteral("do_not_disturb"),
+                       *update.doNotDisturb ? QStringLiteral("true") : QStringLiteral("false")});
+    }
+
+    const QUrl url = global::apiUrl(m_baseUrl, QStringLiteral("/users/user-profile/me/"));
+    auto client = m_container.read(global::plainHttpClientProvider);
+    HttpReply reply;
+    if (update.profilePicture) {
+        QList<global::MultipartPart> parts;
+        for (const auto &[name, value] : std::as_const(fields))
+            parts.append({name, value.toUtf8(), {}, {}});
+        parts.append({QStringLiteral("profile_picture"),
+                      *update.profilePicture,
+                      QStringLiteral("profile.jpg"),
+                      "image/jpeg"});
+        reply = co_await client->sendMultipart("PATCH", url, headers, parts);
+    } else {
+        platform::OrderedJsonObject body;
+        for (const auto &[name, value] : std::as_const(fields))
+            body.append(name, value);
+        reply = co_await client->patch(url, body.toJson(), headers);
+    }
+    if (reply.statusCode != 200)
+        throw AppException(QStringLiteral("Failed to update profile: ") + reply.text());
+    co_return platform::readObject(reply.body);
+}
+
+QCoro::Task<void> AuthService::changePassword(QString oldPassword,
+                                              QString newPassword1,
+                                              QString newPassword2)
+{
+    const HttpHeaders headers = co_await global::getAuthHeaders(m_container);
+    platform::OrderedJsonObject body;
+    body.append(QStringLiteral("old_password"), oldPassword);
+    body.append(QStringLiteral("new_password1"), newPassword1);
+    body.append(QStringLiteral("new_password2"), newPassword2);
+    auto client = m_container.read(global::plainHttpClientProvider);
+    const HttpReply reply = co_await client->post(
+        global::apiUrl(m_baseUrl, QStringLiteral("/auth/password/change/")), headers, body.toJson());
+    if (reply.statusCode == 200)
+        co_return;
+    if (reply.statusCode == 400) {
+        const QJsonObject errors = platform::readObject(reply.body);
+        if (errors.contains(QStringLiteral("old_password")))
+            throw AppException(QStringLiteral("Current password is incorrect"));
+        if (errors.contains(QStringLiteral("new_password2")))
+            throw AppException(QStringLiteral("Passwords do not match"));
+        throw AppException(QStringLiteral("Password change failed: ") + reply.text());
+    }
+    throw AppException(QStringLiteral("Failed to change password: ") + reply.text());
+}
+
+QCoro::Task<QJsonObject> AuthService::logout(QByteArray key, QPointer<QWidget> context)
+{
+    QString failure;
+    try {
+        const std::optional<QString> token = global::getToken(m_container, key);
+        if (!token) {
+            co_await forceLogout(context);
+            co_return QJsonObject{{QStringLiteral("error"), QStringLiteral("No token found")}};
+        }
+        auto client = m_container.read(global::plainHttpClientProvider);
+        const HttpReply reply = co_await client->post(
+            global::apiUrl(m_baseUrl, QStringLiteral("/auth/logout/")),
+            tokenHeaders(*token, false));
+        if (reply.statusCode == 200 || reply.statusCode == 401) {
+            co_await forceLogout(context);
+            co_return QJsonObject{{QStringLiteral("message"), QStringLiteral("Logged out")}};
+        }
+        const QJsonValue error = platform::readObject(reply.body).value(QStringLiteral("error"));
+        co_return QJsonObject{{QStringLiteral("error"),
+                               error.isUndefined() || error.isNull() ? QJsonValue(
+                                   QStringLiteral("Logout failed"))
+                                                                     : error}};
+    } catch (...) {
+        failure = failureText();
+    }
+    // Awaiting is not allowed inside a handler, so the forced sign-out runs after it.
+    qCWarning(global::lcAuth).noquote() << "Logout exception:" << failure;
+    try {
+        co_await forceLogout(context);
+    } catch (...) {
+        qCWarning(global::lcAuth) << "Forced sign-out failed";
+    }
+    co_return QJsonObject{{QStringLiteral("error"), QStringLiteral("Logout failed: ") + failure}};
+}
+
+QCoro::Task<void> AuthService::forceLogout(QPointer<QWidget> context)
+{
+    if (platform::Box *auth = global::authBoxIfOpen(m_container))
+        auth->remove(global::SettingsKeys::token);
+    using namespace std::chrono_literals;
+    co_await QCoro::sleepFor(100ms);
+    if (!context)
+        co_return;
+    if (platform::Router *router = m_container.read(global::routerProvider))
+        router->go(QStringLiteral("/login"));
+}
+
+namespace {
+
+QCoro::Task<QJsonObject> loadUserProfile(platform::Ref ref)
+{
+    platform::ProviderContainer &container = ref.container();
+    platform::Box &settings = global::settingsBox(container);
+    const QJsonValue userId = settings.value(global::SettingsKeys::userId);
+    if (!userId.isString())
+        co_return QJsonObject();
+    try {
+        auto service = ref.read(authServiceProvider);
+        const QJsonObject profile = co_await service->getUserProfile(userId.toString());
+        if (!ref.isCurrent())
+            co_return profile;
+        settings.put(global::SettingsKeys::userData, profile);
+        const QJsonValue fullName = profile.value(QStringLiteral("full_name"));
+        const QJsonValue email = profile.value(QStringLiteral("email"));
+        if (fullName.isString())
+            settings.put(global::SettingsKeys::userName, fullName);
+        else if (email.isString())
+            settings.put(global::SettingsKeys::userName, email);
+        else
+            settings.remove(global::SettingsKeys::userName);
+        const QJsonValue picture = profile.value(QStringLiteral("profile_picture"));
+        if (picture.isString())
+            settings.put(global::SettingsKeys::userAvatar, picture);
+        co_return profile;
+    } catch (const platform::ProviderDisposedError &) {
+        throw;
+    } catch (...) {
+        co_return settings.value(global::SettingsKeys::userData).toObject();
+    }
+}
+
+} // namespace
+
+const platform::Provider<std::shared_ptr<AuthService>> authServiceProvider{
+    QStringLiteral("authService"), [](platform::Ref &ref) {
+        const platform::EnvFile *env = ref.read(global::envProvider);
+        return std::make_shared<AuthService>(global::ApiConfig::baseUrl(*env), ref.container());
+    }};
+
+const platform::StateProvider<bool> authStateProvider{
+    QStringLiteral("authState"),
+    [](platform::Ref &ref) { return global::storedToken(ref.container()).has_value(); }};
+
+const platform::FutureProvider<QJsonObject> userProfileProvider{QStringLiteral("userProfile"),
+                                                                &loadUserProfile,
+                                                                platform::AutoDispose};
+
+} // namespace pelorin::core

@@ -1,0 +1,196 @@
+#include "global/services/auth_headers.h"
+#include "global/services/auth_interceptor.h"
+#include "global/services/http_client.h"
+#include "global/services/http_exception.h"
+#include "global/services/platform_providers.h"
+#include "global/services/settings_keys.h"
+#include "global/utils/app_exception.h"
+#include "platform/boxes/box.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/wait_for_task.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QTest>
+
+using namespace pelorin;
+using global::HttpClient;
+using global::HttpHeaders;
+using global::HttpReply;
+namespace SettingsKeys = global::SettingsKeys;
+using testing::Reply;
+using testing::TestEnvironment;
+
+namespace {
+
+QCoro::Task<HttpReply> getVia(std::shared_ptr<HttpClient> client, QUrl url, HttpHeaders headers)
+{
+    co_return co_await client->get(url, headers);
+}
+
+void fillSettings(platform::Box &settings)
+{
+    const QStringList keys = {SettingsKeys::currentWorkspaceId,
+                              SettingsKeys::selectedBoardId,
+                              SettingsKeys::userEmail,
+                              SettingsKeys::userId,
+                              SettingsKeys::userName,
+                              SettingsKeys::userAvatar};
+    for (const QString &key : keys)
+        settings.put(key, QStringLiteral("x"));
+    settings.put(SettingsKeys::userData, QJsonObject{{QStringLiteral("id"), 1}});
+    settings.put(SettingsKeys::selectedTab, 2);
+    settings.put(SettingsKeys::isCollapsed, false);
+}
+
+} // namespace
+
+class HttpLayerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headersInOrderWithEmptyCorvale()
+    {
+        TestEnvironment env;
+        env.storeToken(QStringLiteral("tok"));
+        const HttpHeaders headers = testing::waitForTask(global::getAuthHeaders(*env.container));
+        const HttpHeaders expected = {{"Authorization", "Token tok"},
+                                      {"Content-Type", "application/json"},
+                                      {"x-corvale-id", ""}};
+        QCOMPARE(headers, expected);
+
+        env.settings().put(SettingsKeys::currentWorkspaceId, QStringLiteral("c9"));
+        QCOMPARE(testing::waitForTask(global::getAuthHeaders(*env.container)).at(2).second,
+                 QStringLiteral("c9"));
+    }
+
+    void headersWithoutTokenFail()
+    {
+        TestEnvironment env;
+        try {
+            testing::waitForTask(global::getAuthHeaders(*env.container));
+            QFAIL("no failure");
+        } catch (const global::AppException &error) {
+            QCOMPARE(error.message(), QStringLiteral("Token not found"));
+        }
+        QVERIFY(env.backend.requests().isEmpty());
+    }
+
+    void emptyStoredTokenIsNotAbsent()
+    {
+        TestEnvironment env;
+        env.storeToken(QString());
+        QCOMPARE(testing::waitForTask(global::getAuthHeaders(*env.container)).at(0).second,
+                 QStringLiteral("Token "));
+    }
+
+    void refusedTokenOnSharedClientSignsOut_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("signsOut");
+        QTest::newRow("unauthorized") << 401 << true;
+        QTest::newRow("forbidden") << 403 << true;
+        QTest::newRow("notFound") << 404 << false;
+        QTest::newRow("ok") << 200 << false;
+    }
+
+    void refusedTokenOnSharedClientSignsOut()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, signsOut);
+        TestEnvironment env;
+        env.storeToken(QStringLiteral("tok"));
+        fillSettings(env.settings());
+        env.backend.on(QStringLiteral("GET"),
+                       QStringLiteral("/thing/"),
+                       Reply::json(status, QJsonObject{{QStringLiteral("detail"), 1}}));
+
+        platform::RouterConfig config;
+        auto page = [](const platform::RouteState &) { return new QWidget; };
+        config.routes = {platform::Route{QStringLiteral("/login"), page, {}},
+                         platform::Route{QStringLiteral("/chat"), page, {}}};
+        config.initialLocation = QStringLiteral("/chat");
+        platform::Router router(config);
+        platform::RouterView view(&router);
+        env.container->overrideValue(global::routerProvider, &router);
+
+        auto client = env.container->read(global::httpClientProvider);
+        const HttpReply reply = testing::waitForTask(
+            getVia(client,
+                   global::apiUrl(env.backend.baseUrl(), QStringLiteral("/thing/")),
+                   global::contentHeaders()));
+        QCOMPARE(reply.statusCode, status);
+
+        QCOMPARE(env.auth().contains(SettingsKeys::token), !signsOut);
+        for (const QString &key : {SettingsKeys::currentWorkspaceId,
+                                   SettingsKeys::selectedBoardId,
+                                   SettingsKeys::userEmail,
+                                   SettingsKeys::userId,
+                                   SettingsKeys::userData,
+                                   SettingsKeys::userName}) {
+            QCOMPARE(env.settings().contains(key), !signsOut);
+        }
+        for (const QString &key :
+             {SettingsKeys::userAvatar, SettingsKeys::selectedTab, SettingsKeys::isCollapsed}) {
+            QVERIFY(env.settings().contains(key));
+        }
+        QTRY_COMPARE(router.currentLocation(),
+                     signsOut ? QStringLiteral("/login") : QStringLiteral("/chat"));
+    }
+
+    void refusedTokenOnPlainRoadRemovesNothing()
+    {
+        TestEnvironment env;
+        env.storeToken(QStringLiteral("tok"));
+        fillSettings(env.settings());
+        env.backend.on(QStringLiteral("GET"), QStringLiteral("/thing/"), Reply::detail(401, "no"));
+        auto client = env.container->read(global::plainHttpClientProvider);
+        const HttpReply reply = testing::waitForTask(
+            getVia(client,
+                   global::apiUrl(env.backend.baseUrl(), QStringLiteral("/thing/")),
+                   global::contentHeaders()));
+        QCOMPARE(reply.statusCode, 401);
+        QVERIFY(env.auth().contains(SettingsKeys::token));
+        QVERIFY(env.settings().contains(SettingsKeys::userId));
+    }
+
+    void noReplyHeadInTimeFails()
+    {
+        TestEnvironment env;
+        Reply slow = Reply::json(200, QJsonObject());
+        slow.delayMs = 3000;
+        env.backend.on(QStringLiteral("GET"), QStringLiteral("/slow/"), slow);
+        using namespace std::chrono_literals;
+        auto client = std::make_shared<HttpClient>(
+            std::make_unique<global::AuthInterceptor>(*env.container), 200ms);
+        try {
+            testing::waitForTask(getVia(client,
+                                  global::apiUrl(env.backend.baseUrl(), QStringLiteral("/slow/")),
+                                  {}));
+            QFAIL("no failure");
+        } catch (const global::HttpException &error) {
+            QCOMPARE(error.kind(), global::HttpException::Kind::Timeout);
+        }
+    }
+
+    void droppedConnectionIsAConnectionFailure()
+    {
+        TestEnvironment env;
+        env.backend.on(QStringLiteral("GET"), QStringLiteral("/drop/"), Reply::dropped());
+        auto client = env.container->read(global::plainHttpClientProvider);
+        try {
+            testing::waitForTask(getVia(client,
+                                  global::apiUrl(env.backend.baseUrl(), QStringLiteral("/drop/")),
+                                  {}));
+            QFAIL("no failure");
+        } catch (const global::HttpException &error) {
+            QVERIFY(error.isConnectionFailure());
+        }
+    }
+};
+
+QTEST_MAIN(HttpLayerTest)
+#include "http_layer_test.moc"

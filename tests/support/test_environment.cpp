@@ -1,0 +1,64 @@
+#include "test_environment.h"
+
+#include "tests/support/wait_for_task.h"
+
+#include "global/services/platform_providers.h"
+#include "global/services/secure_storage.h"
+#include "platform/boxes/box.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QTest>
+
+namespace pelorin::testing {
+
+TestEnvironment::TestEnvironment()
+{
+    if (!backend.listen())
+        qFatal("The fake backend cannot listen");
+    const QString envPath = m_dir.filePath(QStringLiteral("env.prod"));
+    QFile file(envPath);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("Cannot write the test environment file");
+    file.write(QStringLiteral("BASE_URL=%1\nWEBSOCKET_URL=%2/ws\n")
+                   .arg(backend.baseUrl(), backend.wsBaseUrl())
+                   .toUtf8());
+    file.close();
+    env.load(envPath);
+
+    boxes = std::make_unique<platform::BoxStore>(m_dir.filePath(QStringLiteral("boxes")));
+    container = std::make_unique<platform::ProviderContainer>();
+    container->overrideValue(global::boxStoreProvider, boxes.get());
+    container->overrideValue(global::secureStorageProvider,
+                             static_cast<platform::CredentialStore *>(&credentials));
+    container->overrideValue(global::envProvider, static_cast<const platform::EnvFile *>(&env));
+    global::settingsBox(*container);
+    global::openSecureBox(*container, key());
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    container.reset();
+}
+
+QByteArray TestEnvironment::key()
+{
+    return waitForTask(global::getEncryptionKey(*container));
+}
+
+platform::Box &TestEnvironment::auth()
+{
+    return global::openSecureBox(*container, key());
+}
+
+platform::Box &TestEnvironment::settings()
+{
+    return global::settingsBox(*container);
+}
+
+void TestEnvironment::storeToken(const QString &token)
+{
+    global::storeToken(*container, token, key());
+}
+
+} // namespace pelorin::testing
