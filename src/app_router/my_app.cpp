@@ -1,5 +1,6 @@
 #include "my_app.h"
 
+#include "platform/router/router.h"
 #include "platform/router/router_view.h"
 
 #include <QVBoxLayout>

@@ -52,7 +52,7 @@ QCoro::Task<bool> Startup::run()
         step = QStringLiteral("mounting the root view");
         m_router = AppRouter::create(m_container);
         m_container.overrideValue(global::routerProvider, m_router.get());
-        m_window.setPage(new MyApp(m_router.get()));
+        m_window.setContent(new MyApp(m_router.get()));
         co_return true;
     } catch (...) {
         // The message names the failing step and the error; neither carries the key.

@@ -230,7 +230,8 @@ QCoro::Task<QJsonArray> loadUserCorvales(platform::Ref ref)
 {
     co_await ref.readFuture(global::encryptionKeyProvider);
     auto service = ref.read(corvaleServiceProvider);
-    co_return co_await service->getUserCorvales();
+    QJsonArray corvales = co_await service->getUserCorvales();
+    co_return corvales;
 }
 
 } // namespace

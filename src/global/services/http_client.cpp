@@ -65,24 +65,22 @@ HttpClient::~HttpClient() = default;
 
 QCoro::Task<HttpReply> HttpClient::get(QUrl url, HttpHeaders headers)
 {
-    co_return co_await send("GET", std::move(url), std::move(headers), std::nullopt);
+    return send("GET", std::move(url), std::move(headers), std::nullopt);
 }
 
 QCoro::Task<HttpReply> HttpClient::post(QUrl url, HttpHeaders headers, std::optional<QByteArray> body)
 {
-    // A conditional inside an awaited expression is miscompiled by GCC 12; decide first.
-    std::optional<QByteArray> payload(body.value_or(QByteArray()));
-    co_return co_await send("POST", std::move(url), std::move(headers), std::move(payload));
+    return send("POST", std::move(url), std::move(headers), body.value_or(QByteArray()));
 }
 
 QCoro::Task<HttpReply> HttpClient::patch(QUrl url, QByteArray body, HttpHeaders headers)
 {
-    co_return co_await send("PATCH", std::move(url), std::move(headers), std::move(body));
+    return send("PATCH", std::move(url), std::move(headers), std::move(body));
 }
 
 QCoro::Task<HttpReply> HttpClient::deleteResource(QUrl url, HttpHeaders headers)
 {
-    co_return co_await send("DELETE", std::move(url), std::move(headers), std::nullopt);
+    return send("DELETE", std::move(url), std::move(headers), std::nullopt);
 }
 
 QCoro::Task<HttpReply> HttpClient::send(QByteArray method,
@@ -96,7 +94,9 @@ QCoro::Task<HttpReply> HttpClient::send(QByteArray method,
         request = m_interceptor->interceptRequest(request);
     QNetworkReply *reply = body ? m_network->sendCustomRequest(request, method, *body)
                                 : m_network->sendCustomRequest(request, method);
-    co_return co_await finish(reply);
+    // Named first: GCC 12 frees temporaries of an awaited co_return expression too early.
+    HttpReply result = co_await finish(reply);
+    co_return result;
 }
 
 QCoro::Task<HttpReply> HttpClient::sendMultipart(QByteArray method,
@@ -127,7 +127,9 @@ QCoro::Task<HttpReply> HttpClient::sendMultipart(QByteArray method,
         request = m_interceptor->interceptRequest(request);
     QNetworkReply *reply = m_network->sendCustomRequest(request, method, form);
     form->setParent(reply);
-    co_return co_await finish(reply);
+    // Named first: GCC 12 frees temporaries of an awaited co_return expression too early.
+    HttpReply result = co_await finish(reply);
+    co_return result;
 }
 
 QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)

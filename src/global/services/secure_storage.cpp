@@ -27,7 +27,7 @@ QByteArray randomKey()
 
 QCoro::Task<QByteArray> loadKey(platform::Ref ref)
 {
-    co_return co_await getEncryptionKey(ref.container());
+    return getEncryptionKey(ref.container());
 }
 
 } // namespace

@@ -1,0 +1,201 @@
+#include "app_router/app_router.h"
+#include "app_router/startup.h"
+#include "global/services/platform_providers.h"
+#include "global/services/secure_storage.h"
+#include "global/services/settings_keys.h"
+#include "global/widgets/app_frame.h"
+#include "platform/boxes/box.h"
+#include "platform/boxes/box_store.h"
+#include "platform/credentials/in_memory_credential_store.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "platform/state/provider_container.h"
+#include "tests/support/wait_for_task.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelorin;
+using app::AppRouter;
+
+namespace {
+
+// One run of the program's start-up against a data folder and a credential store that
+// outlive it, as a second run on the same machine would see them.
+struct Run
+{
+    Run(const QString &dataDir, const QString &envFile, std::shared_ptr<platform::CredentialStore> store)
+        : startup({dataDir, envFile, std::move(store)}, container, window)
+    {}
+
+    bool start() { return pelorin::testing::waitForTask(startup.run()); }
+
+    platform::Router &router() { return *startup.router(); }
+
+    platform::Box &auth()
+    {
+        return *container.read(global::boxStoreProvider)->box(global::SettingsKeys::authBox);
+    }
+
+    platform::ProviderContainer container;
+    global::AppFrame window;
+    app::Startup startup;
+};
+
+QString writeEnv(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath(QStringLiteral("env.prod"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+QString visibleText(QWidget *page)
+{
+    QStringList texts;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class AppRouterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void globalRedirect_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("hasToken");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("loginStays") << "/login" << false << "";
+        QTest::newRow("loginWithQueryGoesToBareLogin") << "/login?x=1" << false << "/login";
+        QTest::newRow("signup") << "/signup" << false << "";
+        QTest::newRow("forgot") << "/forgot-password" << false << "";
+        QTest::newRow("splash") << "/splash" << false << "";
+        QTest::newRow("reset") << "/reset-password/u1/t1" << false << "";
+        QTest::newRow("joinWithPassword") << "/join/123456789012?password=p" << false << "";
+        QTest::newRow("anythingUnderJoin") << "/joinery" << false << "";
+        QTest::newRow("questionnaireNeedsToken") << "/questionnaire" << false << "/login";
+        QTest::newRow("moduleNeedsToken") << "/chat" << false << "/login";
+        QTest::newRow("bookingNeedsToken") << "/book/1" << false << "/login";
+        QTest::newRow("unknownWithoutToken") << "/nowhere" << false << "/login";
+        QTest::newRow("signedInStaysOnLogin") << "/login" << true << "";
+        QTest::newRow("signedInModule") << "/board" << true << "";
+    }
+
+    void globalRedirect()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, hasToken);
+        QFETCH(QString, target);
+        QCOMPARE(AppRouter::globalRedirect(location, hasToken), target);
+    }
+
+    void firstRunEndsOnLoginAndSecondRunReusesKeyAndToken()
+    {
+        QTemporaryDir dir;
+        const QString env = writeEnv(dir, "BASE_URL=http://127.0.0.1:9\n");
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        {
+            Run first(dir.filePath("data"), env, store);
+            QVERIFY(first.start());
+            QCOMPARE(first.router().currentLocation(), QStringLiteral("/login"));
+            const QString stored = store->entries().value(global::storeKeyEntry);
+            QCOMPARE(stored.size(), 44);
+            QCOMPARE(QByteArray::fromBase64(stored.toLatin1()).size(), 32);
+            first.auth().put(global::SettingsKeys::token, QStringLiteral("tok"));
+            QTRY_COMPARE(first.router().currentLocation(), QStringLiteral("/login"));
+        }
+        const QString key = store->entries().value(global::storeKeyEntry);
+        Run second(dir.filePath("data"), env, store);
+        QVERIFY(second.start());
+        QCOMPARE(store->entries().value(global::storeKeyEntry), key);
+        QCOMPARE(second.auth().value(global::SettingsKeys::token).toString(), QStringLiteral("tok"));
+        QCOMPARE(second.router().currentLocation(), QStringLiteral("/chat"));
+    }
+
+    void stopsOnBadSurroundings_data()
+    {
+        QTest::addColumn<QByteArray>("envContent");
+        QTest::addColumn<QString>("storedKey");
+        QTest::newRow("emptyEnv") << QByteArray() << QString();
+        QTest::newRow("keyNotBase64") << QByteArray("BASE_URL=x\n") << QStringLiteral("***");
+        QTest::newRow("keyOfWrongLength") << QByteArray("BASE_URL=x\n")
+                                          << QString::fromLatin1(QByteArray(16, 'k').toBase64());
+    }
+
+    void stopsOnBadSurroundings()
+    {
+        QFETCH(QByteArray, envContent);
+        QFETCH(QString, storedKey);
+        QTemporaryDir dir;
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        if (!storedKey.isEmpty())
+            pelorin::testing::waitForTask(store->write(global::storeKeyEntry, storedKey));
+        Run run(dir.filePath("data"), writeEnv(dir, envContent), store);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Start-up stopped")));
+        QVERIFY(!run.start());
+        QVERIFY(!run.window.content());
+    }
+
+    void tokenRemovalMovesOnlyFromProtectedPages_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("modulePage") << "/board" << "/login";
+        QTest::newRow("joinPage") << "/join/123456789012" << "/join/123456789012";
+    }
+
+    void tokenRemovalMovesOnlyFromProtectedPages()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, after);
+        QTemporaryDir dir;
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        Run run(dir.filePath("data"), writeEnv(dir, "BASE_URL=http://127.0.0.1:9\n"), store);
+        QVERIFY(run.start());
+        run.auth().put(global::SettingsKeys::token, QStringLiteral("tok"));
+        run.router().go(location);
+        QTRY_COMPARE(run.router().currentLocation(), location);
+        run.auth().remove(global::SettingsKeys::token);
+        QTRY_COMPARE(run.router().currentLocation(), after);
+    }
+
+    void unknownLocationShowsNotFoundOnlyWithToken()
+    {
+        QTemporaryDir dir;
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        Run run(dir.filePath("data"), writeEnv(dir, "BASE_URL=http://127.0.0.1:9\n"), store);
+        QVERIFY(run.start());
+        run.router().go(QStringLiteral("/nowhere"));
+        QTRY_COMPARE(run.router().currentLocation(), QStringLiteral("/login"));
+
+        run.auth().put(global::SettingsKeys::token, QStringLiteral("tok"));
+        run.router().go(QStringLiteral("/nowhere"));
+        QTRY_COMPARE(run.router().currentLocation(), QStringLiteral("/nowhere"));
+        auto *view = run.window.findChild<platform::RouterView *>();
+        QVERIFY(view);
+        QTRY_VERIFY(view->currentPage());
+        QCOMPARE(visibleText(view->currentPage()), QStringLiteral("Page not found"));
+    }
+
+    void splashMovesOnToLogin()
+    {
+        QTemporaryDir dir;
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        Run run(dir.filePath("data"), writeEnv(dir, "BASE_URL=http://127.0.0.1:9\n"), store);
+        QVERIFY(run.start());
+        run.window.show();
+        run.router().go(QStringLiteral("/splash"));
+        QTRY_COMPARE(run.router().currentLocation(), QStringLiteral("/login"));
+    }
+};
+
+QTEST_MAIN(AppRouterTest)
+#include "app_router_test.moc"
