@@ -1,0 +1,71 @@
+#pragma once
+
+#include "convo/models/attachment.h"
+#include "convo/models/meeting_details.h"
+#include "convo/models/reaction.h"
+#include "core/models/user.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace pelorin::convo {
+
+/// One chat message. Immutable; copyWith makes a changed copy.
+class Message
+{
+public:
+    /// Every field of a message, in declaration order.
+    struct Fields
+    {
+        QString id;
+        std::optional<QString> content;
+        QString createdAt;
+        bool pinned = false;
+        QList<Reaction> reactions;
+        QList<Attachment> attachments;
+        core::User sender;
+        std::optional<QString> avatarUrl;
+        bool isTaskCreated = false;
+        std::optional<QString> task;
+        QString messageType;
+        std::optional<MeetingDetails> meetingDetails;
+        QString channel;
+        std::optional<QString> tempId;
+    };
+
+    explicit Message(Fields fields);
+
+    /// Reads a message object. Throws platform::JsonError on a missing or mistyped field, and
+    /// the user record's error for a sender that is not an object.
+    static Message fromJson(const QJsonObject &json);
+    /// A copy with each given value replaced.
+    Message copyWith(std::optional<bool> pinned,
+                     std::optional<QList<Reaction>> reactions = std::nullopt) const;
+
+    QString id() const { return m_fields.id; }
+    std::optional<QString> content() const { return m_fields.content; }
+    /// The creation time as the backend wrote it.
+    QString createdAt() const { return m_fields.createdAt; }
+    bool pinned() const { return m_fields.pinned; }
+    const QList<Reaction> &reactions() const { return m_fields.reactions; }
+    const QList<Attachment> &attachments() const { return m_fields.attachments; }
+    const core::User &sender() const { return m_fields.sender; }
+    std::optional<QString> avatarUrl() const { return m_fields.avatarUrl; }
+    bool isTaskCreated() const { return m_fields.isTaskCreated; }
+    std::optional<QString> task() const { return m_fields.task; }
+    /// "meeting" marks a meeting card, "optimistic" a local copy still being sent.
+    QString messageType() const { return m_fields.messageType; }
+    const std::optional<MeetingDetails> &meetingDetails() const { return m_fields.meetingDetails; }
+    /// The id of the channel the message belongs to.
+    QString channel() const { return m_fields.channel; }
+    /// The temporary id the sender gave the message.
+    std::optional<QString> tempId() const { return m_fields.tempId; }
+
+private:
+    Fields m_fields;
+};
+
+} // namespace pelorin::convo
