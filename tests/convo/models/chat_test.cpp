@@ -1,4 +1,5 @@
 #include "convo/models/chat.h"
+
 #include "platform/json/json_read.h"
 
 #include <QTest>
@@ -35,15 +36,36 @@ private slots:
         QTest::addColumn<QString>("lastMessage");
         QTest::addColumn<qint64>("unreadCount");
 
-        QTest::newRow("directWithoutExtras") << QByteArray(R"({"id":"c1","channel_type":"direct"})") << false << false << "none" << "" << qint64(0);
-        QTest::newRow("group") << QByteArray(R"({"id":"c1","channel_type":"group","unread_count":3})") << true << false << "none" << "" << qint64(3);
-        QTest::newRow("meeting") << QByteArray(R"({"id":"c1","channel_type":"meeting"})") << false << true << "none" << "" << qint64(0);
-        QTest::newRow("otherTypeIsDirect") << QByteArray(R"({"id":"c1","channel_type":"Group"})") << false << false << "none" << "" << qint64(0);
-        QTest::newRow("membersNull") << QByteArray(R"({"id":"c1","members":null})") << false << false << "none" << "" << qint64(0);
-        QTest::newRow("membersEmpty") << QByteArray(R"({"id":"c1","members":[]})") << false << false << "[]" << "" << qint64(0);
-        QTest::newRow("membersNumberAndText") << QByteArray(R"({"id":"c1","members":[7,"u-2"]})") << false << false << "[7||member,u-2||member]" << "" << qint64(0);
-        QTest::newRow("latestWithContent") << QByteArray(R"({"id":"c1","latest_message":{"content":"hi"}})") << false << false << "none" << "hi" << qint64(0);
-        QTest::newRow("latestContentNull") << QByteArray(R"({"id":"c1","latest_message":{"content":null}})") << false << false << "none" << "" << qint64(0);
+        QTest::newRow("directWithoutExtras")
+            << QByteArray(R"({"id":"c1","channel_type":"direct"})") << false << false << "none"
+            << "" << qint64(0);
+        QTest::newRow("group") << QByteArray(
+            R"({"id":"c1","channel_type":"group","unread_count":3})")
+                               << true << false << "none"
+                               << "" << qint64(3);
+        QTest::newRow("meeting") << QByteArray(R"({"id":"c1","channel_type":"meeting"})") << false
+                                 << true << "none"
+                                 << "" << qint64(0);
+        QTest::newRow("otherTypeIsDirect")
+            << QByteArray(R"({"id":"c1","channel_type":"Group"})") << false << false << "none"
+            << "" << qint64(0);
+        QTest::newRow("membersNull")
+            << QByteArray(R"({"id":"c1","members":null})") << false << false << "none"
+            << "" << qint64(0);
+        QTest::newRow("membersEmpty")
+            << QByteArray(R"({"id":"c1","members":[]})") << false << false << "[]"
+            << "" << qint64(0);
+        QTest::newRow("membersNumberAndText") << QByteArray(R"({"id":"c1","members":[7,"u-2"]})")
+                                              << false << false << "[7||member,u-2||member]"
+                                              << "" << qint64(0);
+        QTest::newRow("latestWithContent")
+            << QByteArray(R"({"id":"c1","latest_message":{"content":"hi"}})") << false << false
+            << "none"
+            << "hi" << qint64(0);
+        QTest::newRow("latestContentNull")
+            << QByteArray(R"({"id":"c1","latest_message":{"content":null}})") << false << false
+            << "none"
+            << "" << qint64(0);
     }
 
     void fromJson()
@@ -82,7 +104,8 @@ private slots:
         QTest::newRow("noId") << QByteArray(R"({"name":"x"})");
         QTest::newRow("numberId") << QByteArray(R"({"id":5})");
         QTest::newRow("nameNotText") << QByteArray(R"({"id":"c1","name":3})");
-        QTest::newRow("timeNotIso") << QByteArray(R"({"id":"c1","latest_message":{"created_at":"soon"}})");
+        QTest::newRow("timeNotIso")
+            << QByteArray(R"({"id":"c1","latest_message":{"created_at":"soon"}})");
     }
 
     void badRecordsFail()
@@ -110,11 +133,14 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QByteArray>("written");
         QTest::newRow("meetingWithoutMembers")
-            << QByteArray(R"({"id":"c1","name":"M","channel_type":"meeting","avatar":"x","room_id":"r"})")
-            << QByteArray(R"({"id":"c1","name":"M","channel_type":"meeting","is_starred":false,"is_archived":false,"members":null,"room_id":"r"})");
+            << QByteArray(
+                   R"({"id":"c1","name":"M","channel_type":"meeting","avatar":"x","room_id":"r"})")
+            << QByteArray(
+                   R"({"id":"c1","name":"M","channel_type":"meeting","is_starred":false,"is_archived":false,"members":null,"room_id":"r"})");
         QTest::newRow("directWithMembers")
             << QByteArray(R"({"id":"c1","is_starred":true,"members":[1,"b"]})")
-            << QByteArray(R"({"id":"c1","name":"","channel_type":"direct","is_starred":true,"is_archived":false,"members":["1","b"],"room_id":""})");
+            << QByteArray(
+                   R"({"id":"c1","name":"","channel_type":"direct","is_starred":true,"is_archived":false,"members":["1","b"],"room_id":""})");
     }
 
     void toJson()

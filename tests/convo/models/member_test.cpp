@@ -1,4 +1,5 @@
 #include "convo/models/member.h"
+
 #include "platform/json/json_read.h"
 
 #include <QTest>
@@ -19,13 +20,38 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("memberId");
 
-        QTest::newRow("named") << QByteArray(R"({"id":"u1","name":"Ann","role":"admin"})") << "u1" << "Ann" << "admin" << "none";
-        QTest::newRow("blankNameFallsBackToEmail") << QByteArray(R"({"id":"u1","name":"   ","email":"a@b.c"})") << "u1" << "a@b.c" << "member" << "none";
-        QTest::newRow("nameNotTextFallsBackToEmail") << QByteArray(R"({"id":"u1","name":5,"email":"a@b.c"})") << "u1" << "a@b.c" << "member" << "none";
-        QTest::newRow("neitherIsUnnamed") << QByteArray(R"({"id":"u1","name":""})") << "u1" << "Unnamed" << "member" << "none";
-        QTest::newRow("roleLowerCased") << QByteArray(R"({"id":"u1","name":"A","role":"Admin"})") << "u1" << "A" << "admin" << "none";
-        QTest::newRow("numericIds") << QByteArray(R"({"id":12,"memberId":34,"name":"A"})") << "12" << "A" << "member" << "34";
-        QTest::newRow("missingIdIsNullText") << QByteArray(R"({"name":"A","memberId":null})") << "null" << "A" << "member" << "none";
+        QTest::newRow("named") << QByteArray(R"({"id":"u1","name":"Ann","role":"admin"})") << "u1"
+                               << "Ann"
+                               << "admin"
+                               << "none";
+        QTest::newRow("blankNameFallsBackToEmail")
+            << QByteArray(R"({"id":"u1","name":"   ","email":"a@b.c"})") << "u1"
+            << "a@b.c"
+            << "member"
+            << "none";
+        QTest::newRow("nameNotTextFallsBackToEmail")
+            << QByteArray(R"({"id":"u1","name":5,"email":"a@b.c"})") << "u1"
+            << "a@b.c"
+            << "member"
+            << "none";
+        QTest::newRow("neitherIsUnnamed") << QByteArray(R"({"id":"u1","name":""})") << "u1"
+                                          << "Unnamed"
+                                          << "member"
+                                          << "none";
+        QTest::newRow("roleLowerCased")
+            << QByteArray(R"({"id":"u1","name":"A","role":"Admin"})") << "u1"
+            << "A"
+            << "admin"
+            << "none";
+        QTest::newRow("numericIds") << QByteArray(R"({"id":12,"memberId":34,"name":"A"})") << "12"
+                                    << "A"
+                                    << "member"
+                                    << "34";
+        QTest::newRow("missingIdIsNullText")
+            << QByteArray(R"({"name":"A","memberId":null})") << "null"
+            << "A"
+            << "member"
+            << "none";
     }
 
     void fromJson()

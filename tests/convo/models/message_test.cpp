@@ -1,4 +1,5 @@
 #include "convo/models/message.h"
+
 #include "platform/json/json_read.h"
 
 #include <QJsonDocument>
@@ -56,10 +57,16 @@ private slots:
         QTest::newRow("noCreatedAt") << "created_at" << QByteArray();
         QTest::newRow("senderNotObject") << "sender" << QByteArray(R"("ann")");
         QTest::newRow("reactionNotObject") << "reactions" << QByteArray(R"([1])");
-        QTest::newRow("reactionWithoutUser") << "reactions" << QByteArray(R"([{"id":1,"emoji":"x"}])");
-        QTest::newRow("badEmojiEscape") << "reactions" << QByteArray(R"([{"emoji":"\\u12","user":"u"}])");
-        QTest::newRow("attachmentWithNumberId") << "attachments" << QByteArray(R"([{"id":1,"file":"http:\/\/f/a.pdf","file_type":"pdf"}])");
-        QTest::newRow("meetingWithoutStart") << "meeting_details" << QByteArray(R"({"id":"x","title":"t","participants":1,"is_active":true})");
+        QTest::newRow("reactionWithoutUser")
+            << "reactions" << QByteArray(R"([{"id":1,"emoji":"x"}])");
+        QTest::newRow("badEmojiEscape")
+            << "reactions" << QByteArray(R"([{"emoji":"\\u12","user":"u"}])");
+        QTest::newRow("attachmentWithNumberId")
+            << "attachments"
+            << QByteArray(R"([{"id":1,"file":"http:\/\/f/a.pdf","file_type":"pdf"}])");
+        QTest::newRow("meetingWithoutStart")
+            << "meeting_details"
+            << QByteArray(R"({"id":"x","title":"t","participants":1,"is_active":true})");
     }
 
     void requiredFieldsFail()
@@ -79,7 +86,8 @@ private slots:
         QTest::addColumn<QString>("emoji");
         // The JSON text below holds the six characters of the escape, not the heart itself.
         QTest::newRow("escapedHeart") << QByteArray(R"("\\u2764")") << QStringLiteral("\u2764");
-        QTest::newRow("plainCharacter") << QByteArray("\"\xF0\x9F\x91\x8D\"") << QStringLiteral("\U0001F44D");
+        QTest::newRow("plainCharacter")
+            << QByteArray("\"\xF0\x9F\x91\x8D\"") << QStringLiteral("\U0001F44D");
     }
 
     void reactionEmoji()

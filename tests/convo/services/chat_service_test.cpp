@@ -52,7 +52,8 @@ private slots:
             env.settings().put(global::SettingsKeys::currentWorkspaceId, QString());
         env.backend.on("GET", "/chat/channels/", Reply::json(200, QJsonArray()));
         auto service = env.container->read(convo::chatServiceProvider);
-        QCOMPARE(testing::waitForTask(teams(service)), QStringLiteral("throw: Corvale ID not found"));
+        QCOMPARE(testing::waitForTask(teams(service)),
+                 QStringLiteral("throw: Corvale ID not found"));
         QVERIFY(env.backend.requests().isEmpty());
     }
 
@@ -70,8 +71,10 @@ private slots:
         TestEnvironment env;
         env.storeToken("tok");
         env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("c 1&x"));
-        env.backend.on("GET", "/chat/channels/",
-                       Reply::raw(200, R"([{"id":"b"},{"id":"a","channel_type":"group"}])",
+        env.backend.on("GET",
+                       "/chat/channels/",
+                       Reply::raw(200,
+                                  R"([{"id":"b"},{"id":"a","channel_type":"group"}])",
                                   "application/json"));
         auto service = env.container->read(convo::chatServiceProvider);
         QCOMPARE(testing::waitForTask(teams(service)), QStringLiteral("b,a"));
@@ -91,7 +94,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("serverError") << 500 << QByteArray("boom") << "throw: Failed to load teams: boom";
+        QTest::newRow("serverError")
+            << 500 << QByteArray("boom") << "throw: Failed to load teams: boom";
         QTest::newRow("created") << 201 << QByteArray("[]") << "throw: Failed to load teams: []";
         QTest::newRow("notAList") << 200 << QByteArray("{}") << "";
     }

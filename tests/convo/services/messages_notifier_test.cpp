@@ -80,7 +80,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("notFoundWithoutResults") << 404 << QByteArray(R"({"detail":"x"})");
         QTest::newRow("notJson") << 200 << QByteArray("<html>");
-        QTest::newRow("badMessage") << 200 << QByteArray(R"({"count":1,"next":null,"results":[{"id":"m"}]})");
+        QTest::newRow("badMessage")
+            << 200 << QByteArray(R"({"count":1,"next":null,"results":[{"id":"m"}]})");
     }
 
     void loadInitialEndsInErrorState()

@@ -1,0 +1,92 @@
+#include "task.h"
+
+#include "board/models/board_json_reader.h"
+#include "platform/json/json_error.h"
+#include "platform/json/json_text.h"
+#include "platform/json/ordered_json_object.h"
+
+#include <QJsonArray>
+
+namespace pelorin::board {
+
+namespace {
+
+std::optional<QJsonArray> optionalArray(const QJsonObject &json, const QString &key)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isArray())
+        throw platform::JsonError(QStringLiteral("\"%1\" is not a list").arg(key));
+    return value.toArray();
+}
+
+} // namespace
+
+Task::Task(Fields fields)
+    : m_fields(std::move(fields))
+{}
+
+Task Task::fromJson(const QJsonObject &json)
+{
+    using Reader = BoardJsonReader;
+    Fields fields;
+    fields.id = Reader::id(json);
+    fields.title = Reader::text(json, QStringLiteral("title"));
+    fields.description = Reader::text(json, QStringLiteral("description"));
+    if (const auto assignees = optionalArray(json, QStringLiteral("assignees"))) {
+        QStringList ids;
+        for (const QJsonValue &id : *assignees)
+            ids.append(platform::textOfValue(id));
+        fields.assignees = ids;
+    }
+    fields.project = Reader::text(json, QStringLiteral("project"));
+    fields.projectDetail = Reader::optionalObject(json, QStringLiteral("project_detail"));
+    fields.sprint = Reader::optionalText(json, QStringLiteral("sprint"));
+    fields.sprintDetail = Reader::optionalObject(json, QStringLiteral("sprint_detail"));
+    fields.label = Reader::optionalText(json, QStringLiteral("label"));
+    fields.labelDetail = Reader::optionalObject(json, QStringLiteral("label_detail"));
+    fields.status = Reader::text(json, QStringLiteral("status"));
+    fields.statusDetail = Reader::optionalObject(json, QStringLiteral("status_detail"));
+    fields.priority = Reader::optionalText(json, QStringLiteral("priority"));
+    fields.dueDate = Reader::optionalDateTime(json, QStringLiteral("due_date"));
+    fields.position = Reader::optionalInteger(json, QStringLiteral("position"));
+    if (const auto users = optionalArray(json, QStringLiteral("assignees_detail"))) {
+        QList<core::User> details;
+        for (const QJsonValue &user : *users)
+            details.append(core::User::fromJson(user));
+        fields.assigneesDetail = details;
+    }
+    return Task(std::move(fields));
+}
+
+QByteArray Task::toJson() const
+{
+    std::optional<QString> dueDate;
+    if (m_fields.dueDate)
+        dueDate = BoardJsonReader::isoText(*m_fields.dueDate);
+    platform::OrderedJsonObject json;
+    json.append(QStringLiteral("id"), m_fields.id);
+    json.append(QStringLiteral("title"), m_fields.title);
+    json.append(QStringLiteral("description"), m_fields.description);
+    json.append(QStringLiteral("assignees"), m_fields.assignees);
+    json.append(QStringLiteral("project"), m_fields.project);
+    json.append(QStringLiteral("sprint"), m_fields.sprint);
+    json.append(QStringLiteral("label"), m_fields.label);
+    json.append(QStringLiteral("status"), m_fields.status);
+    json.append(QStringLiteral("priority"), m_fields.priority);
+    json.append(QStringLiteral("due_date"), dueDate);
+    json.append(QStringLiteral("position"), m_fields.position);
+    return json.toJson();
+}
+
+Task Task::copyWith(qint64 position, std::optional<QString> status) const
+{
+    Fields fields = m_fields;
+    fields.position = position;
+    if (status)
+        fields.status = std::move(*status);
+    return Task(std::move(fields));
+}
+
+} // namespace pelorin::board

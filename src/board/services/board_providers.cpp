@@ -1,0 +1,153 @@
+#include "board_providers.h"
+
+#include "global/services/api_config.h"
+#include "global/services/auth_headers.h"
+#include "global/services/platform_providers.h"
+#include "global/services/secure_storage.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/ref.h"
+
+#include <QLoggingCategory>
+
+namespace pelorin::board {
+
+Q_LOGGING_CATEGORY(lcBoard, "pelorin.board")
+
+namespace {
+
+using Objects = QList<QJsonObject>;
+using ListCall = QCoro::Task<Objects> (BoardService::*)(QString);
+
+// One loader for the lists that follow the selected board.
+QCoro::Task<Objects> loadForSelectedBoard(platform::Ref ref, ListCall call)
+{
+    const std::optional<QString> boardId = ref.watch(selectedBoardIdProvider);
+    if (!boardId)
+        co_return Objects();
+    co_await ref.readFuture(global::encryptionKeyProvider);
+    auto service = ref.read(boardServiceProvider);
+    co_return co_await (service.get()->*call)(*boardId);
+}
+
+QCoro::Task<Objects> loadBoardList(platform::Ref ref)
+{
+    co_await ref.readFuture(global::encryptionKeyProvider);
+    const QString corvaleId = global::currentWorkspaceId(ref.container());
+    if (corvaleId.isEmpty())
+        co_return Objects();
+    auto service = ref.read(boardServiceProvider);
+    co_return co_await service->getCorvaleBoards(corvaleId);
+}
+
+QCoro::Task<Objects> loadBoardMembers(platform::Ref ref, QString boardId)
+{
+    co_await ref.readFuture(global::encryptionKeyProvider);
+    auto service = ref.read(boardServiceProvider);
+    co_return co_await service->getBoardMembers(boardId);
+}
+
+QCoro::Task<QJsonObject> loadSingleBoard(platform::Ref ref, QString boardId)
+{
+    co_await ref.readFuture(global::encryptionKeyProvider);
+    auto service = ref.read(boardServiceProvider);
+    co_return co_await service->getSingleBoard(boardId);
+}
+
+QCoro::Task<Objects> loadActivities(platform::Ref ref)
+{
+    return loadForSelectedBoard(std::move(ref), &BoardService::getBoardActivities);
+}
+
+QCoro::Task<Objects> loadProjects(platform::Ref ref)
+{
+    return loadForSelectedBoard(std::move(ref), &BoardService::getProjectsForBoard);
+}
+
+QCoro::Task<Objects> loadLabels(platform::Ref ref)
+{
+    return loadForSelectedBoard(std::move(ref), &BoardService::getLabelsForBoard);
+}
+
+QCoro::Task<Objects> loadStatuses(platform::Ref ref)
+{
+    return loadForSelectedBoard(std::move(ref), &BoardService::getStatusForBoard);
+}
+
+QCoro::Task<Objects> loadSprints(platform::Ref ref)
+{
+    return loadForSelectedBoard(std::move(ref), &BoardService::getSprintsForBoard);
+}
+
+QCoro::Task<Objects> loadTasks(platform::Ref ref)
+{
+    const std::optional<QString> boardId = ref.watch(selectedBoardIdProvider);
+    if (!boardId)
+        co_return Objects();
+    co_await ref.readFuture(global::encryptionKeyProvider);
+    qCInfo(lcBoard, "🔥 getAllTasksProvider fetched tasks");
+    auto service = ref.read(boardServiceProvider);
+    co_return co_await service->getTasksForBoard(*boardId);
+}
+
+QCoro::Task<Objects> loadBoardUsers(platform::Ref ref)
+{
+    co_await ref.readFuture(global::encryptionKeyProvider);
+    const std::optional<QString> boardId = ref.watch(selectedBoardIdProvider);
+    if (!boardId)
+        co_return Objects();
+    auto service = ref.read(boardServiceProvider);
+    co_return co_await service->getBoardMembers(*boardId);
+}
+
+} // namespace
+
+const platform::Provider<std::shared_ptr<BoardService>> boardServiceProvider{
+    QStringLiteral("boardService"), [](platform::Ref &ref) {
+        const platform::EnvFile *env = ref.read(global::envProvider);
+        return std::make_shared<BoardService>(global::ApiConfig::baseUrl(*env), ref.container());
+    }};
+
+const platform::NotifierProvider<SelectedBoardNotifier> selectedBoardIdProvider{
+    QStringLiteral("selectedBoardId")};
+
+const platform::FutureProvider<Objects> boardListProvider{
+    QStringLiteral("boardList"), &loadBoardList, platform::AutoDispose};
+
+const platform::Family<platform::FutureProvider<Objects>, QString> boardMembersProvider{
+    QStringLiteral("boardMembers"), &loadBoardMembers};
+
+const platform::Family<platform::FutureProvider<QJsonObject>, QString> singleBoardProvider{
+    QStringLiteral("singleBoard"), &loadSingleBoard};
+
+const platform::FutureProvider<Objects> boardActivityProvider{
+    QStringLiteral("boardActivity"), &loadActivities, platform::AutoDispose};
+
+const platform::FutureProvider<Objects> getAllProjectsProvider{
+    QStringLiteral("getAllProjects"), &loadProjects, platform::AutoDispose};
+
+const platform::FutureProvider<Objects> getAllLabelsProvider{
+    QStringLiteral("getAllLabels"), &loadLabels, platform::AutoDispose};
+
+const platform::FutureProvider<Objects> getAllStatusesProvider{
+    QStringLiteral("getAllStatuses"), &loadStatuses, platform::AutoDispose};
+
+const platform::FutureProvider<Objects> getAllSprintsProvider{
+    QStringLiteral("getAllSprints"), &loadSprints, platform::AutoDispose};
+
+const platform::FutureProvider<Objects> getAllTasksProvider{QStringLiteral("getAllTasks"),
+                                                            &loadTasks};
+
+const platform::FutureProvider<Objects> getAllBoardUsersProvider{
+    QStringLiteral("getAllBoardUsers"), &loadBoardUsers, platform::AutoDispose};
+
+const platform::StateProvider<QString> searchQueryProvider{QStringLiteral("searchQuery"),
+                                                           [](platform::Ref &) {
+                                                               return QString();
+                                                           }};
+
+const platform::StateProvider<QHash<QString, QSet<QString>>> editingFieldsProvider{
+    QStringLiteral("editingFields"), [](platform::Ref &) {
+        return QHash<QString, QSet<QString>>();
+    }};
+
+} // namespace pelorin::board

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace pelorin::platform {
+class ProviderContainer;
+}
+
+namespace pelorin::board {
+
+/// The task boards' REST client on the shared client: a refused token signs the user out before
+/// the method's own status test fails. Every call first takes the authentication headers, so a
+/// missing token throws "Token not found" before anything is sent. Replies stay decoded JSON;
+/// a 200 body of the wrong shape throws platform::JsonError.
+class BoardService
+{
+public:
+    BoardService(QString baseUrl, platform::ProviderContainer &container);
+
+    QString baseUrl() const { return m_baseUrl; }
+
+    /// The Corvale's boards. Throws "Failed to fetch boards: <body>".
+    QCoro::Task<QList<QJsonObject>> getCorvaleBoards(QString corvaleId);
+    /// One board. Throws "Failed to fetch board: <body>".
+    QCoro::Task<QJsonObject> getSingleBoard(QString boardId);
+    /// The board's members. Throws "Failed to fetch members: <body>".
+    QCoro::Task<QList<QJsonObject>> getBoardMembers(QString boardId);
+    /// The board's activity log. Throws "Failed to fetch activities: <body>".
+    QCoro::Task<QList<QJsonObject>> getBoardActivities(QString boardId);
+    /// Throws "Failed to fetch statuses: <body>".
+    QCoro::Task<QList<QJsonObject>> getStatusForBoard(QString boardId);
+    /// Throws "Failed to fetch labels: <body>".
+    QCoro::Task<QList<QJsonObject>> getLabelsForBoard(QString boardId);
+    /// Throws "Failed to fetch projects: <body>".
+    QCoro::Task<QList<QJsonObject>> getProjectsForBoard(QString boardId);
+    /// Throws "Failed to fetch sprints: <body>".
+    QCoro::Task<QList<QJsonObject>> getSprintsForBoard(QString boardId);
+    /// Throws "Failed to fetch tasks: <body>".
+    QCoro::Task<QList<QJsonObject>> getTasksForBoard(QString boardId);
+
+private:
+    /// GET path; on 200 the body as a list of objects, else throws failurePrefix and the body.
+    QCoro::Task<QList<QJsonObject>> getList(QString path, QString failurePrefix);
+    /// "/board/<resource>/?board=<id>".
+    static QString boardQueryPath(const QString &resource, const QString &boardId);
+
+    QString m_baseUrl;
+    platform::ProviderContainer &m_container;
+};
+
+} // namespace pelorin::board
