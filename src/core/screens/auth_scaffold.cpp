@@ -1,0 +1,86 @@
+#include "auth_scaffold.h"
+
+#include "core/screens/auth_look.h"
+#include "global/widgets/breakpoints.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pelorin::core {
+
+AuthScaffold::AuthScaffold(int maxColumnWidth, QWidget *parent)
+    : QWidget(parent)
+    , m_maxColumnWidth(maxColumnWidth)
+{
+    setFont(AuthLook::font(14));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAccessibleName(QStringLiteral("Account page"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The gradient is painted by this widget; the scroll area and its page stay see-through.
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                           "{ background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+
+    auto *page = new QWidget;
+    page->setAutoFillBackground(false);
+    auto *rows = new QVBoxLayout(page);
+    m_pageLayout = rows;
+    rows->addStretch(1);
+    auto *centre = new QHBoxLayout;
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addStretch(1);
+    m_columnWidget = new QWidget(page);
+    m_column = new QVBoxLayout(m_columnWidget);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(24);
+    centre->addWidget(m_columnWidget, 100);
+    centre->addStretch(1);
+    rows->addLayout(centre);
+    rows->addStretch(1);
+    m_scroll->setWidget(page);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    applyWidth();
+}
+
+void AuthScaffold::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor::fromRgb(AuthLook::brandBlue));
+    gradient.setColorAt(1, QColor::fromRgb(AuthLook::deepBlue));
+    painter.fillRect(rect(), gradient);
+}
+
+void AuthScaffold::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+void AuthScaffold::applyWidth()
+{
+    const bool wide = global::Breakpoints::isWide(width());
+    if (wide) {
+        m_columnWidget->setMaximumWidth(m_maxColumnWidth);
+        m_pageLayout->setContentsMargins(24, 40, 24, 40);
+    } else {
+        m_columnWidget->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_pageLayout->setContentsMargins(16, 24, 16, 24);
+    }
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    Q_EMIT wideChanged(wide);
+}
+
+} // namespace pelorin::core

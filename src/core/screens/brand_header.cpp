@@ -1,0 +1,49 @@
+#include "brand_header.h"
+
+#include "core/screens/auth_look.h"
+#include "global/widgets/assets.h"
+#include "global/widgets/plain_label.h"
+
+#include <QVBoxLayout>
+
+namespace pelorin::core {
+
+BrandHeader::BrandHeader(QWidget *parent)
+    : QWidget(parent)
+    , m_logoSource(global::Assets::path(QStringLiteral("image/fulllogo_white.png")))
+{
+    setAccessibleName(QStringLiteral("Pelorin"));
+    m_logo = new QLabel(this);
+    m_logo->setAccessibleName(QStringLiteral("Pelorin logo"));
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setTextFormat(Qt::PlainText);
+    m_tagline = global::makeLabel(QStringLiteral("Your Unified AI-Native Team OS"), this, true);
+    m_tagline->setProperty("authRole", QStringLiteral("onDarkMuted"));
+    m_tagline->setAlignment(Qt::AlignCenter);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(m_logo);
+    layout->addWidget(m_tagline);
+    setWide(true);
+}
+
+void BrandHeader::setWide(bool wide)
+{
+    const int width = wide ? 250 : 200;
+    if (!m_logoSource.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap logo = m_logoSource.scaledToWidth(qRound(width * ratio), Qt::SmoothTransformation);
+        logo.setDevicePixelRatio(ratio);
+        m_logo->setPixmap(logo);
+    } else {
+        // Without the image the name still shows, so the page is never headless.
+        m_logo->setText(QStringLiteral("Pelorin"));
+        m_logo->setProperty("authRole", QStringLiteral("onDark"));
+        m_logo->setFont(AuthLook::font(wide ? 40 : 32, QFont::Bold));
+    }
+    m_tagline->setFont(AuthLook::font(wide ? 16 : 14, QFont::Medium));
+}
+
+} // namespace pelorin::core

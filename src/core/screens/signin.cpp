@@ -1,0 +1,201 @@
+#include "signin.h"
+
+#include "core/screens/auth_input_field.h"
+#include "core/screens/auth_look.h"
+#include "core/screens/auth_scaffold.h"
+#include "core/screens/brand_header.h"
+#include "core/screens/extract_first_error_message.h"
+#include "core/screens/loading_button.h"
+#include "core/screens/social_auth_buttons.h"
+#include "core/screens/user_details.h"
+#include "core/services/auth_service.h"
+#include "global/services/secure_storage.h"
+#include "global/utils/app_exception.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/plain_label.h"
+#include "platform/json/json_text.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "platform/state/provider_container.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin::core {
+
+Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setAccessibleName(QStringLiteral("Sign in"));
+    m_scaffold = new AuthScaffold(AuthLook::narrowColumn, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+
+    m_header = new BrandHeader(m_scaffold);
+
+    QFrame *card = AuthLook::makeLightCard(m_scaffold);
+    m_card = card;
+    auto *title = global::makeLabel(QStringLiteral("Sign in to continue"), card);
+    title->setProperty("authRole", QStringLiteral("title"));
+    title->setFont(AuthLook::font(22, QFont::DemiBold));
+    title->setAlignment(Qt::AlignCenter);
+
+    m_email = new AuthInputField(QStringLiteral("email-outline"),
+                                 QStringLiteral("Email address"),
+                                 false,
+                                 AuthInputField::Look::Light,
+                                 card);
+    m_email->setObjectName(QStringLiteral("emailField"));
+    m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_password = new AuthInputField(QStringLiteral("lock-outline"),
+                                    QStringLiteral("Password"),
+                                    true,
+                                    AuthInputField::Look::Light,
+                                    card);
+    m_password->setObjectName(QStringLiteral("passwordField"));
+
+    m_continue = new LoadingButton(QStringLiteral("Continue"), card);
+    m_continue->setObjectName(QStringLiteral("continueButton"));
+    AuthLook::makePrimary(m_continue, false);
+
+    m_social = new SocialAuthButtons(QStringLiteral("Sign in"), card);
+
+    QPushButton *forgot = AuthLook::makeTextButton(
+        QStringLiteral("Forgot password?"), AuthLook::TextButtonLook::Link, card);
+    forgot->setObjectName(QStringLiteral("forgotPasswordButton"));
+
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setSpacing(16);
+    cardLayout->addWidget(title);
+    cardLayout->addSpacing(4);
+    cardLayout->addWidget(m_email);
+    cardLayout->addWidget(m_password);
+    cardLayout->addSpacing(4);
+    cardLayout->addWidget(m_continue);
+    cardLayout->addWidget(AuthLook::makeOrDivider(card));
+    cardLayout->addWidget(m_social);
+    cardLayout->addWidget(forgot, 0, Qt::AlignHCenter);
+
+    auto *below = new QWidget(m_scaffold);
+    auto *belowLayout = new QHBoxLayout(below);
+    belowLayout->setContentsMargins(0, 0, 0, 0);
+    belowLayout->setSpacing(2);
+    auto *question = global::makeLabel(QStringLiteral("Don\u2019t have an account?"), below);
+    question->setProperty("authRole", QStringLiteral("onDarkMuted"));
+    question->setFont(AuthLook::font(14));
+    QPushButton *create = AuthLook::makeTextButton(
+        QStringLiteral("Create account"), AuthLook::TextButtonLook::UnderlinedOnDark, below);
+    create->setObjectName(QStringLiteral("createAccountButton"));
+    belowLayout->addStretch(1);
+    belowLayout->addWidget(question);
+    belowLayout->addWidget(create);
+    belowLayout->addStretch(1);
+
+    m_scaffold->column()->addWidget(m_header);
+    m_scaffold->column()->addWidget(card);
+    m_scaffold->column()->addWidget(below);
+
+    connect(m_continue, &QPushButton::clicked, this, [this] { handleSignIn(); });
+    connect(m_password->lineEdit(), &QLineEdit::returnPressed, this, [this] { handleSignIn(); });
+    connect(
+        m_email->lineEdit(), &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
+    connect(forgot, &QPushButton::clicked, this, [this] {
+        if (platform::Router *router = platform::RouterView::routerOf(this))
+            router->push(QStringLiteral("/forgot-password"));
+    });
+    connect(create, &QPushButton::clicked, this, [this] {
+        if (platform::Router *router = platform::RouterView::routerOf(this))
+            router->push(QStringLiteral("/signup"));
+    });
+    connect(m_scaffold, &AuthScaffold::wideChanged, this, &Signin::setWide);
+    setWide(m_scaffold->isWide());
+    setStyleSheet(AuthLook::styleSheet());
+}
+
+bool Signin::isWide() const
+{
+    return m_scaffold->isWide();
+}
+
+void Signin::setWide(bool wide)
+{
+    m_header->setWide(wide);
+    m_social->setWide(wide);
+    const int margin = wide ? 32 : 24;
+    m_card->layout()->setContentsMargins(margin, margin, margin, margin);
+}
+
+void Signin::setLoading(bool loading)
+{
+    m_pendingSignIns = std::max(0, m_pendingSignIns + (loading ? 1 : -1));
+    m_continue->setLoading(m_pendingSignIns > 0);
+}
+
+bool Signin::validate()
+{
+    // Only emptiness is checked: spaces count as text.
+    bool valid = true;
+    for (AuthInputField *field : {m_email, m_password}) {
+        if (field->text().isEmpty()) {
+            field->setError(QStringLiteral("Please enter ") + field->label());
+            valid = false;
+        } else {
+            field->setError(QString());
+        }
+    }
+    return valid;
+}
+
+QCoro::Task<> Signin::handleSignIn()
+{
+    QPointer<Signin> self(this);
+    platform::ProviderContainer *container = &m_container;
+    bool loading = false;
+    try {
+        if (!validate())
+            co_return;
+        const QString email = m_email->text();
+        const QString password = m_password->text();
+        setLoading(true);
+        loading = true;
+        const QByteArray key = co_await container->future(global::encryptionKeyProvider);
+        const std::shared_ptr<AuthService> service = container->read(authServiceProvider);
+        const JsonReply reply = co_await service->login(email, password, key);
+        if (self)
+            self->setLoading(false);
+        loading = false;
+
+        const QJsonValue token = reply.object.value(QStringLiteral("key"));
+        if (token.isUndefined() || token.isNull()) {
+            const QString message = extractFirstErrorMessage(reply);
+            if (self)
+                global::AppFrame::showMessage(self, message);
+            co_return;
+        }
+        // The service stored a 200's token already; this also covers a key of another status.
+        global::storeToken(*container, platform::textOfValue(token), key);
+        storeUserDetails(global::settingsBox(*container),
+                         reply.object.value(QStringLiteral("user")),
+                         UserKeyOrder::SignIn);
+        container->set(authStateProvider, true);
+        if (!self)
+            co_return;
+        if (platform::Router *router = platform::RouterView::routerOf(self))
+            router->go(QStringLiteral("/chat"));
+    } catch (...) {
+        const QString message = global::currentExceptionText();
+        if (self) {
+            if (loading)
+                self->setLoading(false);
+            global::AppFrame::showMessage(self, QStringLiteral("Exception: ") + message);
+        }
+    }
+}
+
+} // namespace pelorin::core

@@ -1,0 +1,257 @@
+#include "signup.h"
+
+#include "core/screens/auth_input_field.h"
+#include "core/screens/auth_look.h"
+#include "core/screens/auth_scaffold.h"
+#include "core/screens/brand_header.h"
+#include "core/screens/extract_first_error_message.h"
+#include "core/screens/loading_button.h"
+#include "core/screens/social_auth_buttons.h"
+#include "core/screens/user_details.h"
+#include "core/services/auth_service.h"
+#include "global/services/secure_storage.h"
+#include "global/utils/app_exception.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/plain_label.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "platform/state/provider_container.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin::core {
+
+bool isPasswordStrong(const QString &password)
+{
+    static const QString specials = QStringLiteral("!@#$%^&*(),.?\":{}|<>");
+    if (password.size() < 7)
+        return false;
+    bool hasLetter = false;
+    bool hasDigit = false;
+    bool hasSpecial = false;
+    for (const QChar c : password) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'))
+            hasLetter = true;
+        else if (u >= u'0' && u <= u'9')
+            hasDigit = true;
+        else if (specials.contains(c))
+            hasSpecial = true;
+    }
+    return hasLetter && hasDigit && hasSpecial;
+}
+
+Signup::Signup(platform::ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setAccessibleName(QStringLiteral("Sign up"));
+    m_scaffold = new AuthScaffold(AuthLook::wideColumn, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+
+    m_header = new BrandHeader(m_scaffold);
+
+    QFrame *card = AuthLook::makeLightCard(m_scaffold);
+    m_card = card;
+    auto *title = global::makeLabel(QStringLiteral("Create Account"), card);
+    title->setProperty("authRole", QStringLiteral("title"));
+    title->setFont(AuthLook::font(24, QFont::DemiBold));
+    title->setAlignment(Qt::AlignCenter);
+    auto *subtitle =
+        global::makeLabel(QStringLiteral("Join Pelorin to collaborate seamlessly"), card, true);
+    subtitle->setProperty("authRole", QStringLiteral("muted"));
+    subtitle->setFont(AuthLook::font(14));
+    subtitle->setAlignment(Qt::AlignCenter);
+
+    const auto field =
+        [card](const char *name, const QString &icon, const QString &label, bool isPassword) {
+            auto *input =
+                new AuthInputField(icon, label, isPassword, AuthInputField::Look::Light, card);
+            input->setObjectName(QString::fromLatin1(name));
+            return input;
+        };
+    m_fullName = field(
+        "fullNameField", QStringLiteral("account-outline"), QStringLiteral("Full Name"), false);
+    m_email = field(
+        "emailField", QStringLiteral("email-outline"), QStringLiteral("Email Address"), false);
+    m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_phone = field("phoneField", QStringLiteral("phone"), QStringLiteral("Phone Number"), false);
+    m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_password =
+        field("passwordField", QStringLiteral("lock-outline"), QStringLiteral("Password"), true);
+    m_confirm = field("confirmPasswordField",
+                      QStringLiteral("lock-plus"),
+                      QStringLiteral("Confirm Password"),
+                      true);
+
+    m_fieldGrid = new QGridLayout;
+    m_fieldGrid->setContentsMargins(0, 0, 0, 0);
+    m_fieldGrid->setHorizontalSpacing(14);
+    m_fieldGrid->setVerticalSpacing(16);
+
+    m_create = new LoadingButton(QStringLiteral("Create Account"), card);
+    m_create->setObjectName(QStringLiteral("createAccountButton"));
+    AuthLook::makePrimary(m_create, false);
+
+    m_social = new SocialAuthButtons(QStringLiteral("Sign up"), card);
+
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setSpacing(16);
+    cardLayout->addWidget(title);
+    cardLayout->addWidget(subtitle);
+    cardLayout->addSpacing(4);
+    cardLayout->addWidget(m_fullName);
+    cardLayout->addLayout(m_fieldGrid);
+    cardLayout->addSpacing(4);
+    cardLayout->addWidget(m_create);
+    cardLayout->addWidget(AuthLook::makeOrDivider(card));
+    cardLayout->addWidget(m_social);
+
+    auto *below = new QWidget(m_scaffold);
+    auto *belowLayout = new QHBoxLayout(below);
+    belowLayout->setContentsMargins(0, 0, 0, 0);
+    belowLayout->setSpacing(2);
+    auto *question = global::makeLabel(QStringLiteral("Already have an account?"), below);
+    question->setProperty("authRole", QStringLiteral("onDarkMuted"));
+    question->setFont(AuthLook::font(14));
+    QPushButton *signIn = AuthLook::makeTextButton(
+        QStringLiteral("Sign In"), AuthLook::TextButtonLook::UnderlinedOnDark, below);
+    signIn->setObjectName(QStringLiteral("signInButton"));
+    belowLayout->addStretch(1);
+    belowLayout->addWidget(question);
+    belowLayout->addWidget(signIn);
+    belowLayout->addStretch(1);
+
+    m_scaffold->column()->addWidget(m_header);
+    m_scaffold->column()->addWidget(card);
+    m_scaffold->column()->addWidget(below);
+
+    connect(m_create, &QPushButton::clicked, this, [this] { handleSignup(); });
+    connect(m_confirm->lineEdit(), &QLineEdit::returnPressed, this, [this] { handleSignup(); });
+    connect(signIn, &QPushButton::clicked, this, [this] {
+        if (platform::Router *router = platform::RouterView::routerOf(this))
+            router->push(QStringLiteral("/login"));
+    });
+    connect(m_scaffold, &AuthScaffold::wideChanged, this, &Signup::setWide);
+    setWide(m_scaffold->isWide());
+    setStyleSheet(AuthLook::styleSheet());
+}
+
+bool Signup::isWide() const
+{
+    return m_scaffold->isWide();
+}
+
+void Signup::setWide(bool wide)
+{
+    m_header->setWide(wide);
+    m_social->setWide(wide);
+    const int margin = wide ? 32 : 24;
+    m_card->layout()->setContentsMargins(margin, margin, margin, margin);
+
+    for (AuthInputField *input : {m_email, m_phone, m_password, m_confirm})
+        m_fieldGrid->removeWidget(input);
+    if (wide) {
+        m_fieldGrid->addWidget(m_email, 0, 0);
+        m_fieldGrid->addWidget(m_phone, 0, 1);
+        m_fieldGrid->addWidget(m_password, 1, 0);
+        m_fieldGrid->addWidget(m_confirm, 1, 1);
+    } else {
+        m_fieldGrid->addWidget(m_email, 0, 0, 1, 2);
+        m_fieldGrid->addWidget(m_phone, 1, 0, 1, 2);
+        m_fieldGrid->addWidget(m_password, 2, 0, 1, 2);
+        m_fieldGrid->addWidget(m_confirm, 3, 0, 1, 2);
+    }
+}
+
+void Signup::setLoading(bool loading)
+{
+    m_loading = loading;
+    m_create->setLoading(loading);
+}
+
+void Signup::goTo(const QString &location)
+{
+    if (platform::Router *router = platform::RouterView::routerOf(this))
+        router->go(location);
+}
+
+QCoro::Task<> Signup::handleSignup()
+{
+    QPointer<Signup> self(this);
+    platform::ProviderContainer *container = &m_container;
+    try {
+        if (m_loading)
+            co_return;
+        const QString password = m_password->text().trimmed();
+        const QString confirmation = m_confirm->text().trimmed();
+        if (password != confirmation) {
+            global::AppFrame::showMessage(this, QStringLiteral("Passwords do not match"));
+            co_return;
+        }
+        if (!isPasswordStrong(password)) {
+            global::AppFrame::showMessage(
+                this,
+                QStringLiteral("Password must be at least 7 characters long and include a "
+                               "letter, a number, and a special character."));
+            co_return;
+        }
+        const QString fullName = m_fullName->text().trimmed();
+        const QString email = m_email->text().trimmed();
+        const QString phone = m_phone->text().trimmed();
+
+        setLoading(true);
+        const QByteArray key = co_await container->future(global::encryptionKeyProvider);
+        if (!self)
+            co_return;
+        const std::shared_ptr<AuthService> service = container->read(authServiceProvider);
+        const JsonReply registered =
+            co_await service->registerUser(fullName, email, password, confirmation, phone, key);
+        if (!self)
+            co_return;
+        self->setLoading(false);
+        if (!registered.object.contains(QStringLiteral("key"))) {
+            global::AppFrame::showMessage(self, extractFirstErrorMessage(registered));
+            co_return;
+        }
+
+        self->setLoading(true);
+        const JsonReply signedIn = co_await service->login(email, password, key);
+        if (!self)
+            co_return;
+        self->setLoading(false);
+        if (!signedIn.object.contains(QStringLiteral("key"))) {
+            self->goTo(QStringLiteral("/login"));
+            co_return;
+        }
+
+        // The account exists by now; anything wrong with storing its details sends the user
+        // to sign in again instead of into the questionnaire.
+        QString next = QStringLiteral("/questionnaire");
+        try {
+            const QJsonValue user = signedIn.object.value(QStringLiteral("user"));
+            if (!user.isObject())
+                throw global::AppException(QStringLiteral("The sign-in reply has no user"));
+            storeUserDetails(global::settingsBox(*container), user, UserKeyOrder::SignUp);
+        } catch (...) {
+            next = QStringLiteral("/login");
+        }
+        self->goTo(next);
+    } catch (...) {
+        const QString message = global::currentExceptionText();
+        if (self) {
+            self->setLoading(false);
+            global::AppFrame::showMessage(self, QStringLiteral("Exception: ") + message);
+        }
+    }
+}
+
+} // namespace pelorin::core
