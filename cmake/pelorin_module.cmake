@@ -76,6 +76,8 @@ function(pelorin_add_test)
     add_executable(${target} ${ARG_SOURCES})
     _pelorin_common_settings(${target})
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} Qt6::Test)
+    # Tests reach shared test code as "tests/...".
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     _pelorin_use_pch(${target})
     add_test(NAME ${ARG_NAME} COMMAND ${target})
     if(NOT ARG_LABEL)

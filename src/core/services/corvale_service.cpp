@@ -20,15 +20,6 @@ using global::HttpReply;
 
 namespace {
 
-void requireStatus(const HttpReply &reply, std::initializer_list<int> accepted, const QString &prefix)
-{
-    for (int status : accepted) {
-        if (reply.statusCode == status)
-            return;
-    }
-    throw AppException(prefix + reply.text());
-}
-
 platform::OrderedJsonArray textArray(const QStringList &texts)
 {
     platform::OrderedJsonArray array;
@@ -53,12 +44,26 @@ QString CorvaleService::corvalePath(const QString &id, const QString &action) co
     return path;
 }
 
-QCoro::Task<QJsonArray> CorvaleService::getUserCorvales()
+QCoro::Task<HttpReply> CorvaleService::send(QByteArray method,
+                                            QString path,
+                                            std::optional<QByteArray> body)
 {
     const auto headers = co_await global::getAuthHeaders(m_container);
     auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->get(
-        global::apiUrl(m_baseUrl, QStringLiteral("/core/corvales/member/")), headers);
+    const QUrl url = global::apiUrl(m_baseUrl, path);
+    HttpReply reply;
+    if (method == "GET")
+        reply = co_await client->get(url, headers);
+    else if (method == "PATCH")
+        reply = co_await client->patch(url, body.value_or(QByteArray()), headers);
+    else
+        reply = co_await client->post(url, headers, body);
+    co_return reply;
+}
+
+QCoro::Task<QJsonArray> CorvaleService::getUserCorvales()
+{
+    const HttpReply reply = co_await send("GET", QStringLiteral("/core/corvales/member/"), {});
     if (reply.statusCode != 200)
         throw AppException(QStringLiteral("Failed to fetch user corvales"));
     co_return platform::readArray(reply.body);
@@ -66,10 +71,7 @@ QCoro::Task<QJsonArray> CorvaleService::getUserCorvales()
 
 QCoro::Task<QJsonArray> CorvaleService::getInvitedCorvales()
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->get(
-        global::apiUrl(m_baseUrl, QStringLiteral("/core/corvales/invited/")), headers);
+    const HttpReply reply = co_await send("GET", QStringLiteral("/core/corvales/invited/"), {});
     if (reply.statusCode != 200)
         throw AppException(QStringLiteral("Failed to fetch invited corvales"));
     co_return platform::readArray(reply.body);
@@ -77,10 +79,7 @@ QCoro::Task<QJsonArray> CorvaleService::getInvitedCorvales()
 
 QCoro::Task<QJsonObject> CorvaleService::getCorvaleById(QString id)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->get(global::apiUrl(m_baseUrl, corvalePath(id)),
-                                                 headers);
+    const HttpReply reply = co_await send("GET", corvalePath(id), {});
     if (reply.statusCode != 200)
         throw AppException(QStringLiteral("Failed to fetch corvale data"));
     co_return platform::readObject(reply.body);
@@ -91,16 +90,14 @@ QCoro::Task<QJsonObject> CorvaleService::createCorvale(QString name,
                                                        QStringList invitedEmails,
                                                        std::optional<QString> logo)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
     platform::OrderedJsonObject body;
     body.append(QStringLiteral("name"), name);
     body.append(QStringLiteral("invitedEmails"), textArray(invitedEmails));
     body.append(QStringLiteral("isPublic"), isPublic);
     body.append(QStringLiteral("logo"), logo ? QJsonValue(*logo) : QJsonValue());
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->post(
-        global::apiUrl(m_baseUrl, QStringLiteral("/core/corvales/")), headers, body.toJson());
-    requireStatus(reply, {201}, QStringLiteral("Failed to create corvale: "));
+    const HttpReply reply = co_await send("POST", QStringLiteral("/core/corvales/"), body.toJson());
+    if (reply.statusCode != 201)
+        throw AppException(QStringLiteral("Failed to create corvale: ") + reply.text());
     co_return platform::readObject(reply.body).value(QStringLiteral("corvale")).toObject();
 }
 
@@ -111,7 +108,6 @@ QCoro::Task<bool> CorvaleService::updateCorvale(QString id,
                                                 QStringList invitedEmails,
                                                 QList<std::pair<QString, QString>> memberRoles)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
     platform::OrderedJsonObject roles;
     for (const auto &[membershipId, role] : std::as_const(memberRoles))
         roles.append(membershipId, role);
@@ -123,104 +119,85 @@ QCoro::Task<bool> CorvaleService::updateCorvale(QString id,
     // An existing picture address is never sent back.
     if (!logo.isEmpty() && !logo.startsWith(QLatin1String("http")))
         body.append(QStringLiteral("logo"), logo);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->patch(global::apiUrl(m_baseUrl, corvalePath(id)),
-                                                   body.toJson(),
-                                                   headers);
+    const HttpReply reply = co_await send("PATCH", corvalePath(id), body.toJson());
     co_return reply.statusCode == 200;
+}
+
+QCoro::Task<void> CorvaleService::postAction(QString id,
+                                             QString action,
+                                             std::optional<QByteArray> body,
+                                             QList<int> accepted,
+                                             QString failurePrefix)
+{
+    const HttpReply reply = co_await send("POST", corvalePath(id, action), std::move(body));
+    if (!accepted.contains(reply.statusCode))
+        throw AppException(failurePrefix + reply.text());
 }
 
 QCoro::Task<void> CorvaleService::leaveCorvale(QString id)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->post(
-        global::apiUrl(m_baseUrl, corvalePath(id, QStringLiteral("leave"))), headers, std::nullopt);
-    requireStatus(reply, {200}, QStringLiteral("Failed to leave corvale: "));
+    return postAction(id, QStringLiteral("leave"), {}, {200}, QStringLiteral("Failed to leave corvale: "));
 }
 
 QCoro::Task<void> CorvaleService::deleteCorvale(QString id)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->post(
-        global::apiUrl(m_baseUrl, corvalePath(id, QStringLiteral("delete"))), headers, std::nullopt);
-    requireStatus(reply, {200}, QStringLiteral("Failed to delete corvale: "));
+    return postAction(id, QStringLiteral("delete"), {}, {200}, QStringLiteral("Failed to delete corvale: "));
 }
 
 QCoro::Task<void> CorvaleService::cancelDeleteCorvale(QString id)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->post(
-        global::apiUrl(m_baseUrl, corvalePath(id, QStringLiteral("cancel-deletion"))),
-        headers,
-        std::nullopt);
-    requireStatus(reply, {200}, QStringLiteral("Failed to cancel deletion: "));
+    return postAction(id,
+                      QStringLiteral("cancel-deletion"),
+                      {},
+                      {200},
+                      QStringLiteral("Failed to cancel deletion: "));
 }
 
 QCoro::Task<void> CorvaleService::addCorvaleMember(QString userId, QString role, QString id)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    platform::OrderedJsonObject body;
-    body.append(QStringLiteral("user_id"), userId);
-    body.append(QStringLiteral("role"), role);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->post(
-        global::apiUrl(m_baseUrl, corvalePath(id, QStringLiteral("add-member"))),
-        headers,
-        body.toJson());
-    requireStatus(reply, {200, 201}, QStringLiteral("Failed to add member: "));
+    const platform::OrderedJsonObject body{{QStringLiteral("user_id"), userId},
+                                           {QStringLiteral("role"), role}};
+    return postAction(id,
+                      QStringLiteral("add-member"),
+                      body.toJson(),
+                      {200, 201},
+                      QStringLiteral("Failed to add member: "));
 }
 
 QCoro::Task<void> CorvaleService::removeCorvaleMember(QString memberId, QString id)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    platform::OrderedJsonObject body;
-    body.append(QStringLiteral("member_id"), memberId);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->post(
-        global::apiUrl(m_baseUrl, corvalePath(id, QStringLiteral("remove-member"))),
-        headers,
-        body.toJson());
-    requireStatus(reply, {200}, QStringLiteral("Failed to remove member: "));
+    const platform::OrderedJsonObject body{{QStringLiteral("member_id"), memberId}};
+    return postAction(id,
+                      QStringLiteral("remove-member"),
+                      body.toJson(),
+                      {200},
+                      QStringLiteral("Failed to remove member: "));
 }
 
 QCoro::Task<void> CorvaleService::changeCorvaleMemberRole(QString memberId, QString role, QString id)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    platform::OrderedJsonObject body;
-    body.append(QStringLiteral("member_id"), memberId);
-    body.append(QStringLiteral("role"), role);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->post(
-        global::apiUrl(m_baseUrl, corvalePath(id, QStringLiteral("change-role"))),
-        headers,
-        body.toJson());
-    requireStatus(reply, {200}, QStringLiteral("Failed to change role: "));
+    const platform::OrderedJsonObject body{{QStringLiteral("member_id"), memberId},
+                                           {QStringLiteral("role"), role}};
+    return postAction(id,
+                      QStringLiteral("change-role"),
+                      body.toJson(),
+                      {200},
+                      QStringLiteral("Failed to change role: "));
 }
 
 QCoro::Task<QJsonArray> CorvaleService::searchUsers(QString query)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->get(
-        global::apiUrl(m_baseUrl,
-                       QStringLiteral("/users/users?search=")
-                           + platform::Url::encodeQueryValue(query)),
-        headers);
-    requireStatus(reply, {200}, QStringLiteral("Failed to search users: "));
+    const QString path = QStringLiteral("/users/users?search=") + platform::Url::encodeQueryValue(query);
+    const HttpReply reply = co_await send("GET", path, {});
+    if (reply.statusCode != 200)
+        throw AppException(QStringLiteral("Failed to search users: ") + reply.text());
     co_return platform::readArray(reply.body);
 }
 
 QCoro::Task<bool> CorvaleService::acceptInvite(QString corvaleId)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    platform::OrderedJsonObject body;
-    body.append(QStringLiteral("corvaleId"), corvaleId);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->post(
-        global::apiUrl(m_baseUrl, QStringLiteral("/accept_invite/")), headers, body.toJson());
+    const platform::OrderedJsonObject body{{QStringLiteral("corvaleId"), corvaleId}};
+    const HttpReply reply = co_await send("POST", QStringLiteral("/accept_invite/"), body.toJson());
     co_return reply.statusCode == 200;
 }
 

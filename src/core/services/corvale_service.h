@@ -1,5 +1,6 @@
 #pragma once
 
+#include "global/services/http_reply.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider.h"
 #include "platform/state/state_provider.h"
@@ -64,6 +65,16 @@ public:
     QCoro::Task<bool> acceptInvite(QString corvaleId);
 
 private:
+    /// The request with the authentication headers through the shared client.
+    QCoro::Task<global::HttpReply> send(QByteArray method,
+                                        QString path,
+                                        std::optional<QByteArray> body);
+    /// POSTs to the Corvale's action path; throws failurePrefix and the body unless accepted.
+    QCoro::Task<void> postAction(QString id,
+                                 QString action,
+                                 std::optional<QByteArray> body,
+                                 QList<int> accepted,
+                                 QString failurePrefix);
     QString corvalePath(const QString &id, const QString &action = {}) const;
 
     QString m_baseUrl;

@@ -1,13 +1,13 @@
 #include "platform/credentials/in_memory_credential_store.h"
 
 #include "platform/credentials/credential_error.h"
-#include "wait_for_task.h"
+#include "tests/support/wait_for_task.h"
 
 #include <QTest>
 
 using pelorin::platform::CredentialError;
 using pelorin::platform::InMemoryCredentialStore;
-using pelorin::platform::testing::waitForTask;
+using pelorin::testing::waitForTask;
 
 class InMemoryCredentialStoreTest : public QObject
 {

@@ -1,7 +1,7 @@
 #include "platform/credentials/keychain_credential_store.h"
 
 #include "platform/credentials/credential_error.h"
-#include "wait_for_task.h"
+#include "tests/support/wait_for_task.h"
 
 #include <QTest>
 #include <QUuid>
@@ -17,7 +17,7 @@ template <typename T>
 T await(QCoro::Task<T> task)
 {
     try {
-        return pelorin::platform::testing::waitForTask(std::move(task));
+        return pelorin::testing::waitForTask(std::move(task));
     } catch (const CredentialError &error) {
         qWarning("%s", error.what());
         throw;
