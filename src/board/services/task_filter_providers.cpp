@@ -1,0 +1,66 @@
+#include "task_filter_providers.h"
+
+#include "board/services/board_providers.h"
+#include "board/services/task_filter.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/ref.h"
+
+namespace pelorin::board {
+
+namespace {
+
+QStringList noIds(platform::Ref &)
+{
+    return {};
+}
+
+QList<Task> filterTasks(platform::Ref &ref)
+{
+    const auto tasks = ref.watch(getAllTasksProvider);
+    TaskFilter::Criteria criteria;
+    criteria.projectIds = ref.watch(selectedProjectIdsProvider);
+    criteria.assigneeIds = ref.watch(selectedAssigneeIdsProvider);
+    criteria.labelIds = ref.watch(selectedLabelIdsProvider);
+    criteria.sprintIds = ref.watch(selectedSprintIdsProvider);
+    criteria.statusIds = ref.watch(selectedStatusIdsProvider);
+    criteria.priorities = ref.watch(selectedPriorityIdsProvider);
+    criteria.dueDatePreset = ref.watch(selectedDueDateFilterProvider);
+    criteria.dueRange = ref.watch(selectedDueRangeProvider);
+    criteria.searchText = ref.watch(searchQueryProvider);
+    // A reload after an invalidation still carries the previous tasks; a first load, a load
+    // for another board and a failure carry none.
+    if (!tasks.hasValue())
+        return {};
+    QList<Task> records;
+    for (const QJsonObject &object : tasks.value())
+        records.append(Task::fromJson(object));
+    return TaskFilter::apply(records, criteria, QDateTime::currentDateTime());
+}
+
+} // namespace
+
+const platform::StateProvider<QStringList> selectedProjectIdsProvider{
+    QStringLiteral("selectedProjectIds"), &noIds};
+const platform::StateProvider<QStringList> selectedAssigneeIdsProvider{
+    QStringLiteral("selectedAssigneeIds"), &noIds};
+const platform::StateProvider<QStringList> selectedLabelIdsProvider{
+    QStringLiteral("selectedLabelIds"), &noIds};
+const platform::StateProvider<QStringList> selectedSprintIdsProvider{
+    QStringLiteral("selectedSprintIds"), &noIds};
+const platform::StateProvider<QStringList> selectedStatusIdsProvider{
+    QStringLiteral("selectedStatusIds"), &noIds};
+const platform::StateProvider<QStringList> selectedPriorityIdsProvider{
+    QStringLiteral("selectedPriorityIds"), &noIds};
+const platform::StateProvider<std::optional<QString>> selectedDueDateFilterProvider{
+    QStringLiteral("selectedDueDateFilter"), [](platform::Ref &) {
+        return std::optional<QString>();
+    }};
+const platform::StateProvider<std::optional<DueDateRange>> selectedDueRangeProvider{
+    QStringLiteral("selectedDueRange"), [](platform::Ref &) {
+        return std::optional<DueDateRange>();
+    }};
+
+const platform::Provider<QList<Task>> filteredTasksProvider{QStringLiteral("filteredTasks"),
+                                                            &filterTasks};
+
+} // namespace pelorin::board
