@@ -117,6 +117,34 @@ private slots:
             QCOMPARE(result, outcome);
     }
 
+    void messagePageAddress_data()
+    {
+        QTest::addColumn<bool>("absolute");
+        QTest::newRow("relativeGetsTheBase") << false;
+        QTest::newRow("absoluteUnchanged") << true;
+    }
+
+    void messagePageAddress()
+    {
+        QFETCH(bool, absolute);
+        TestEnvironment env;
+        env.storeToken("tok");
+        env.backend.on("GET",
+                       "/chat/messages/",
+                       Reply::raw(200,
+                                  R"({"count":0,"next":"n","previous":null,"results":[]})",
+                                  "application/json"));
+        auto service = env.container->read(convo::chatServiceProvider);
+        QString address = QStringLiteral("/chat/messages/?channel=c1&page=2");
+        if (absolute)
+            address.prepend(env.backend.baseUrl());
+        const auto page = testing::waitForTask(service->getMessagesByUrl(address));
+        QVERIFY(page.results.isEmpty());
+        QCOMPARE(page.next, std::optional<QString>(QStringLiteral("n")));
+        QCOMPARE(env.backend.lastRequest().path, QStringLiteral("/chat/messages/"));
+        QCOMPARE(env.backend.lastRequest().rawQuery, QStringLiteral("channel=c1&page=2"));
+    }
+
     void teamsHolderFailsWithoutCorvale()
     {
         TestEnvironment env;
