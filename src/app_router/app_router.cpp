@@ -1,6 +1,11 @@
 #include "app_router.h"
 
 #include "app_router/placeholder_page.h"
+#include "core/screens/forgot_password_home.h"
+#include "core/screens/onboarding_questionnaire.h"
+#include "core/screens/set_password_screen.h"
+#include "core/screens/signin.h"
+#include "core/screens/signup.h"
 #include "global/screens/splashscreen.h"
 #include "global/services/secure_storage.h"
 #include "platform/boxes/box.h"
@@ -98,12 +103,25 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
               [c](const platform::RouteState &) {
                   return hasToken(*c) ? QStringLiteral("/chat") : QStringLiteral("/login");
               }},
-        Route{QStringLiteral("/login"), placeholder(QStringLiteral("Sign in")), {}},
-        Route{QStringLiteral("/questionnaire"), placeholder(QStringLiteral("Questionnaire")), {}},
-        Route{QStringLiteral("/signup"), placeholder(QStringLiteral("Sign up")), {}},
-        Route{QStringLiteral("/forgot-password"), placeholder(QStringLiteral("Forgot password")), {}},
+        Route{QStringLiteral("/login"),
+              [c](const platform::RouteState &) { return new core::Signin(*c); },
+              {}},
+        Route{QStringLiteral("/questionnaire"),
+              [c](const platform::RouteState &) { return new core::OnboardingQuestionnaire(*c); },
+              {}},
+        Route{QStringLiteral("/signup"),
+              [c](const platform::RouteState &) { return new core::Signup(*c); },
+              {}},
+        Route{QStringLiteral("/forgot-password"),
+              [c](const platform::RouteState &) { return new core::ForgotPasswordHome(*c); },
+              {}},
         Route{QStringLiteral("/reset-password/:uid/:token"),
-              placeholder(QStringLiteral("Set password")),
+              [c](const platform::RouteState &state) {
+                  return new core::SetPasswordScreen(
+                      *c,
+                      state.pathParams.value(QStringLiteral("uid")),
+                      state.pathParams.value(QStringLiteral("token")));
+              },
               {}},
         Route{QStringLiteral("/splash"),
               [](const platform::RouteState &) { return new global::Splashscreen; },

@@ -135,6 +135,34 @@ void DemoData::installAccountRoutes()
 {
     onPublic(QStringLiteral("POST"), QStringLiteral("/auth/login/"), &DemoData::login);
     onPublic(QStringLiteral("POST"),
+             QStringLiteral("/users/register/"),
+             [](DemoData &demo, const RecordedRequest &request) {
+                 const QJsonObject body = request.json().toObject();
+                 const QString email = body.value(QStringLiteral("email")).toString();
+                 const QString password = body.value(QStringLiteral("password1")).toString();
+                 if (!email.contains(QLatin1Char('@'))) {
+                     return fieldError(QStringLiteral("email"),
+                                       QStringLiteral("Enter a valid email address."));
+                 }
+                 if (email.compare(demo.m_email, Qt::CaseInsensitive) == 0) {
+                     return fieldError(
+                         QStringLiteral("email"),
+                         QStringLiteral("A user is already registered with this e-mail address."));
+                 }
+                 if (password.isEmpty()
+                     || password != body.value(QStringLiteral("password2")).toString()) {
+                     return fieldError(QStringLiteral("password2"),
+                                       QStringLiteral("The two password fields didn't match."));
+                 }
+                 // The demo keeps one account: a new registration takes its place.
+                 demo.setCredentials(email, password);
+                 demo.m_profile.insert(QStringLiteral("full_name"),
+                                       body.value(QStringLiteral("full_name")).toString());
+                 demo.m_profile.insert(QStringLiteral("phone_number"),
+                                       body.value(QStringLiteral("phone_number")).toString());
+                 return Reply::json(201, QJsonObject{{QStringLiteral("key"), demo.issueToken()}});
+             });
+    onPublic(QStringLiteral("POST"),
              QStringLiteral("/auth/password/reset/"),
              [](DemoData &, const RecordedRequest &) {
                  return Reply::detail(200, QStringLiteral("Password reset e-mail has been sent."));

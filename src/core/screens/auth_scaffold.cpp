@@ -24,11 +24,18 @@ AuthScaffold::AuthScaffold(int maxColumnWidth, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The gradient is painted by this widget; the scroll area and its page stay see-through.
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                           "{ background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QWidget#authPage { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 2px; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90); border-radius: 3px; "
+        "min-height: 40px; }"
+        "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 150); }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
 
     auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("authPage"));
     page->setAutoFillBackground(false);
     auto *rows = new QVBoxLayout(page);
     m_pageLayout = rows;
@@ -39,7 +46,7 @@ AuthScaffold::AuthScaffold(int maxColumnWidth, QWidget *parent)
     m_columnWidget = new QWidget(page);
     m_column = new QVBoxLayout(m_columnWidget);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(24);
+    m_column->setSpacing(20);
     centre->addWidget(m_columnWidget, 100);
     centre->addStretch(1);
     rows->addLayout(centre);
@@ -72,10 +79,10 @@ void AuthScaffold::applyWidth()
     const bool wide = global::Breakpoints::isWide(width());
     if (wide) {
         m_columnWidget->setMaximumWidth(m_maxColumnWidth);
-        m_pageLayout->setContentsMargins(24, 40, 24, 40);
+        m_pageLayout->setContentsMargins(24, 28, 24, 28);
     } else {
         m_columnWidget->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_pageLayout->setContentsMargins(16, 24, 16, 24);
+        m_pageLayout->setContentsMargins(16, 20, 16, 20);
     }
     if (wide == m_wide)
         return;

@@ -129,8 +129,13 @@ OnboardingQuestionnaire::OnboardingQuestionnaire(platform::ProviderContainer &co
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#questionsArea "
-                                           "{ background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QWidget#questionsArea { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+        "QScrollBar::handle:vertical { background: rgba(26, 28, 36, 60); border-radius: 3px; "
+        "min-height: 40px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(questions);
 
@@ -232,10 +237,11 @@ QWidget *OnboardingQuestionnaire::buildRadios(const QList<Option> &options, QStr
         radio->setCursor(Qt::PointingHandCursor);
         radio->setFont(global::Theme::font(11));
         radio->setIconSize(QSize(22, 22));
-        radio->setStyleSheet(
-            QStringLiteral("QRadioButton { color: #1A1C24; spacing: 10px; padding: 6px 4px; }"
-                           "QRadioButton:checked { color: #4F46E5; }"
-                           "QRadioButton::indicator { width: 0px; height: 0px; }"));
+        radio->setStyleSheet(QStringLiteral(
+            "QRadioButton { color: #1A1C24; spacing: 10px; padding: 6px 4px; }"
+            "QRadioButton:checked { color: #4F46E5; }"
+            "QRadioButton::indicator { width: 0px; height: 0px; border: none; image: none; "
+            "background: transparent; margin: 0px; }"));
         updateRadioLook(radio);
         group->addButton(radio);
         const QString value = option.value;

@@ -4,6 +4,7 @@
 #include "core/services/auth_service.h"
 #include "global/services/settings_keys.h"
 #include "platform/boxes/box.h"
+#include "tests/backend/demo_data.h"
 #include "tests/core/screens/screen_harness.h"
 
 #include <QJsonDocument>
@@ -200,6 +201,36 @@ private slots:
         submit(page);
         QVERIFY(harness->waitForLocation(QStringLiteral("/login")));
         QCOMPARE(harness->frame.currentMessage(), QString());
+    }
+
+    void signsUpAgainstTheDemoData()
+    {
+        auto harness = signupHarness();
+        testing::DemoData demo(&harness->env.backend);
+        auto *page = harness->page<Signup>();
+        fill(page, "fullNameField", QStringLiteral("Grace Hopper"));
+        fill(page, "emailField", QStringLiteral("grace@example.com"));
+        fill(page, "passwordField", QStringLiteral("Cobol-1959!"));
+        fill(page, "confirmPasswordField", QStringLiteral("Cobol-1959!"));
+        submit(page);
+        QVERIFY(harness->waitForLocation(QStringLiteral("/questionnaire")));
+        QCOMPARE(harness->env.settings().value(SettingsKeys::userName).toString(),
+                 QStringLiteral("Grace Hopper"));
+        QCOMPARE(harness->env.settings().value(SettingsKeys::userEmail).toString(),
+                 QStringLiteral("grace@example.com"));
+    }
+
+    void demoDataRefusesTakenAddress()
+    {
+        auto harness = signupHarness();
+        testing::DemoData demo(&harness->env.backend);
+        auto *page = harness->page<Signup>();
+        fill(page, "emailField", testing::DemoData::defaultEmail);
+        fill(page, "passwordField", QStringLiteral("Cobol-1959!"));
+        fill(page, "confirmPasswordField", QStringLiteral("Cobol-1959!"));
+        submit(page);
+        QCOMPARE(harness->waitForMessage(),
+                 QStringLiteral("A user is already registered with this e-mail address."));
     }
 
     void fieldsPairUpWhenWide_data()
