@@ -174,6 +174,13 @@ private slots:
                      qPrintable(QString::number(card->width())));
         }
     }
+
+    void everyControlHasAnAccessibleName()
+    {
+        auto harness = questionnaireHarness();
+        QCOMPARE(ScreenHarness::accessibilityFaults(harness->page<OnboardingQuestionnaire>()),
+                 QStringList());
+    }
 };
 
 QTEST_MAIN(OnboardingQuestionnaireTest)

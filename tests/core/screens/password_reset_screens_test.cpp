@@ -156,6 +156,21 @@ private slots:
         QCOMPARE(fieldText(page, "passwordField"), QStringLiteral("newpass1"));
     }
 
+    void everyControlHasAnAccessibleName()
+    {
+        ScreenHarness forgot(
+            QStringLiteral("/forgot-password"),
+            [](platform::ProviderContainer &container) {
+                return new ForgotPasswordHome(container);
+            },
+            QStringList());
+        QCOMPARE(ScreenHarness::accessibilityFaults(forgot.page<ForgotPasswordHome>()),
+                 QStringList());
+        auto reset = setPasswordHarness();
+        QCOMPARE(ScreenHarness::accessibilityFaults(reset->page<SetPasswordScreen>()),
+                 QStringList());
+    }
+
 private:
     static QString fieldText(QWidget *page, const char *name)
     {

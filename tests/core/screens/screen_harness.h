@@ -5,6 +5,7 @@
 #include "platform/router/router_view.h"
 #include "tests/support/test_environment.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -86,6 +87,24 @@ public:
         if (!shown.wait(5000))
             return QStringLiteral("<no message>");
         return shown.first().first().toString();
+    }
+
+    /// Focusable, visible controls of page without an accessible name, and labels showing text
+    /// that Qt might read as rich text; both lists should be empty.
+    static QStringList accessibilityFaults(QWidget *page)
+    {
+        QStringList faults;
+        for (const QWidget *control : page->findChildren<QWidget *>()) {
+            if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(page)
+                && control->accessibleName().isEmpty()) {
+                faults.append(QString::fromLatin1(control->metaObject()->className()));
+            }
+        }
+        for (const QLabel *label : page->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty() && label->textFormat() != Qt::PlainText)
+                faults.append(QStringLiteral("label ") + label->text());
+        }
+        return faults;
     }
 
     void mount(platform::RouterConfig config, QSize size)

@@ -244,16 +244,7 @@ private slots:
     void everyControlHasAnAccessibleName()
     {
         auto harness = signinHarness();
-        auto *page = harness->page<Signin>();
-        for (const QWidget *control : page->findChildren<QWidget *>()) {
-            if (!control->focusPolicy() || !control->isVisibleTo(page))
-                continue;
-            QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
-        }
-        for (const QLabel *label : page->findChildren<QLabel *>()) {
-            if (!label->text().isEmpty())
-                QCOMPARE(label->textFormat(), Qt::PlainText);
-        }
+        QCOMPARE(ScreenHarness::accessibilityFaults(harness->page<Signin>()), QStringList());
     }
 };
 

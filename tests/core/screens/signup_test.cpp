@@ -253,6 +253,12 @@ private slots:
         QCOMPARE(page->isWide(), paired);
         QCOMPARE(email->y() == phone->y(), paired);
     }
+
+    void everyControlHasAnAccessibleName()
+    {
+        auto harness = signupHarness();
+        QCOMPARE(ScreenHarness::accessibilityFaults(harness->page<Signup>()), QStringList());
+    }
 };
 
 QTEST_MAIN(SignupTest)
