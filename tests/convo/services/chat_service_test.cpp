@@ -145,6 +145,32 @@ private slots:
         QCOMPARE(env.backend.lastRequest().rawQuery, QStringLiteral("channel=c1&page=2"));
     }
 
+    void teamsHolderReloadsTheStoredCorvaleWhenInvalidated()
+    {
+        TestEnvironment env;
+        env.storeToken("tok");
+        env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("c1"));
+        env.backend.on(
+            "GET", "/chat/channels/", Reply::raw(200, R"([{"id":"a"}])", "application/json"));
+        QObject screen;
+        QList<bool> loading;
+        env.container->watch(convo::getTeamsProvider,
+                             &screen,
+                             [&loading](const platform::AsyncValue<QList<convo::Chat>> &value) {
+                                 loading.append(value.isLoading());
+                             });
+        QCOMPARE(testing::waitForTask(env.container->future(convo::getTeamsProvider)).size(), 1);
+
+        // A Corvale switch stores the new id first, then invalidates.
+        env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("c2"));
+        env.container->invalidate(convo::getTeamsProvider);
+        QVERIFY(env.container->read(convo::getTeamsProvider).isReloading());
+        testing::waitForTask(env.container->future(convo::getTeamsProvider));
+        QCOMPARE(env.backend.requests().size(), 2);
+        QCOMPARE(env.backend.lastRequest().rawQuery, QStringLiteral("corvale_id=c2"));
+        QCOMPARE(loading, QList<bool>({true, false, true, false}));
+    }
+
     void teamsHolderFailsWithoutCorvale()
     {
         TestEnvironment env;
