@@ -171,9 +171,12 @@ QCoro::Task<JsonReply> AuthService::submitQuestionnaire(QByteArray answersJson, 
         if (reply.statusCode == 200 || reply.statusCode == 201)
             co_return result;
         // Only the server's "error" entry travels on; it may be absent.
+        // An absent "error" stays a present key (null), so a refusal never reads as success.
+        QJsonValue value = result.object.value(QStringLiteral("error"));
+        if (value.isUndefined())
+            value = QJsonValue(QJsonValue::Null);
         platform::OrderedJsonObject error;
-        const QJsonValue value = result.object.value(QStringLiteral("error"));
-        error.append(QStringLiteral("error"), value.isUndefined() ? QJsonValue() : value);
+        error.append(QStringLiteral("error"), value);
         co_return JsonReply{QJsonObject{{QStringLiteral("error"), value}}, error.toJson()};
     } catch (...) {
         co_return JsonReply::error(QStringLiteral("Connection failed: ") + failureText());

@@ -181,6 +181,11 @@ private slots:
         QCOMPARE(request.header("Authorization"), QByteArray("Token tq"));
         QCOMPARE(request.header("Accept"), QByteArray("application/json"));
         QCOMPARE(request.body, QByteArray(R"({"b":1,"a":2})"));
+
+        env.backend.on("POST", "/core/questionaire/", Reply::json(500, QJsonObject()));
+        const auto withoutText = testing::waitForTask(service->submitQuestionnaire("{}", env.key()));
+        QVERIFY(withoutText.object.contains("error"));
+        QCOMPARE(withoutText.json, QByteArray(R"({"error":null})"));
     }
 
     void profileUpdateSendsOnlyGivenFields()
