@@ -13,6 +13,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 
 namespace pelorin::global {
@@ -54,7 +55,7 @@ private:
                                 QUrl url,
                                 HttpHeaders headers,
                                 std::optional<QByteArray> body);
-    QCoro::Task<HttpReply> finish(class QNetworkReply *reply);
+    QCoro::Task<HttpReply> finish(QNetworkReply *reply);
 
     QNetworkAccessManager *m_network;
     std::unique_ptr<AuthInterceptor> m_interceptor;
