@@ -1,6 +1,10 @@
 #include "tests/backend/demo_data.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <functional>
 
 namespace pelorin::testing {
 
@@ -14,6 +18,240 @@ Reply invalidToken()
 Reply fieldError(const QString &field, const QString &message)
 {
     return Reply::json(400, QJsonObject{{field, QJsonArray{message}}});
+}
+
+// People the demo's user search finds; the demo user is the first.
+QJsonArray demoDirectory(const QJsonObject &profile)
+{
+    auto person = [](int id, const char *name, const char *email) {
+        return QJsonObject{{QStringLiteral("id"), id},
+                           {QStringLiteral("full_name"), QString::fromLatin1(name)},
+                           {QStringLiteral("email"), QString::fromLatin1(email)},
+                           {QStringLiteral("profile_picture"), QJsonValue::Null},
+                           {QStringLiteral("availability_status"), QStringLiteral("available")}};
+    };
+    return QJsonArray{
+        QJsonObject{{QStringLiteral("id"), profile.value(QStringLiteral("id"))},
+                    {QStringLiteral("full_name"), profile.value(QStringLiteral("full_name"))},
+                    {QStringLiteral("email"), profile.value(QStringLiteral("email"))},
+                    {QStringLiteral("profile_picture"), QJsonValue::Null},
+                    {QStringLiteral("availability_status"), QStringLiteral("available")}},
+        person(2, "Ines Marlow", "ines@pelorin.app"),
+        person(3, "Tomas Reyes", "tomas@pelorin.app"),
+        person(4, "Aiko Brandt", "aiko@pelorin.app"),
+    };
+}
+
+QJsonObject directoryUser(const QJsonArray &directory, const QString &id)
+{
+    for (const QJsonValue &value : directory) {
+        const QJsonObject user = value.toObject();
+        if (user.value(QStringLiteral("id")).toVariant().toString() == id)
+            return user;
+    }
+    return QJsonObject{{QStringLiteral("id"), id}};
+}
+
+int membershipIndex(const QJsonArray &memberships, const QString &corvaleId)
+{
+    for (int index = 0; index < memberships.size(); ++index) {
+        const QJsonObject corvale =
+            memberships.at(index).toObject().value(QStringLiteral("corvale")).toObject();
+        if (corvale.value(QStringLiteral("id")).toString() == corvaleId)
+            return index;
+    }
+    return -1;
+}
+
+// Membership ids and full user objects, so the manage dialog can name and address each member.
+QJsonArray completeMembers(const QJsonArray &members, const QJsonArray &directory)
+{
+    QJsonArray result;
+    int next = 1;
+    for (const QJsonValue &value : members) {
+        QJsonObject member = value.toObject();
+        if (!member.contains(QStringLiteral("id")))
+            member.insert(QStringLiteral("id"), next);
+        next = std::max(next, member.value(QStringLiteral("id")).toInt()) + 1;
+        const QString userId = member.value(QStringLiteral("user"))
+                                   .toObject()
+                                   .value(QStringLiteral("id"))
+                                   .toVariant()
+                                   .toString();
+        member.insert(QStringLiteral("user"), directoryUser(directory, userId));
+        result.append(member);
+    }
+    return result;
+}
+
+void installCorvaleChangeRoutes(DemoData &demo)
+{
+    using Handler = DemoData::DemoHandler;
+    // Changes one Corvale of the demo user in place; 404 for another.
+    auto withCorvale =
+        [](std::function<Reply(DemoData &, QJsonObject &, const RecordedRequest &)> change) {
+            return Handler([change](DemoData &data, const RecordedRequest &request) {
+                QJsonArray memberships = data.memberships();
+                const int index =
+                    membershipIndex(memberships, request.pathParam(QStringLiteral("id")));
+                if (index < 0)
+                    return Reply::detail(404, QStringLiteral("Not found."));
+                QJsonObject membership = memberships.at(index).toObject();
+                QJsonObject corvale = membership.value(QStringLiteral("corvale")).toObject();
+                corvale.insert(QStringLiteral("members"),
+                               completeMembers(corvale.value(QStringLiteral("members")).toArray(),
+                                               demoDirectory(data.profile())));
+                const Reply reply = change(data, corvale, request);
+                membership.insert(QStringLiteral("corvale"), corvale);
+                memberships.replace(index, membership);
+                data.setMemberships(memberships);
+                return reply;
+            });
+        };
+    auto ok = [] {
+        return Reply::json(200, QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}});
+    };
+
+    demo.onAuthorized(
+        QStringLiteral("POST"),
+        QStringLiteral("/core/corvales/"),
+        Handler([](DemoData &data, const RecordedRequest &request) {
+            const QJsonObject body = request.json().toObject();
+            QJsonArray memberships = data.memberships();
+            const QString id =
+                QStringLiteral("demo-corvale-") + QString::number(memberships.size() + 1);
+            const QJsonObject corvale{
+                {QStringLiteral("id"), id},
+                {QStringLiteral("name"), body.value(QStringLiteral("name"))},
+                {QStringLiteral("logo"), QJsonValue::Null},
+                {QStringLiteral("privacy"),
+                 body.value(QStringLiteral("isPublic")).toBool() ? QStringLiteral("public")
+                                                                 : QStringLiteral("private")},
+                {QStringLiteral("is_deleted"), false},
+                {QStringLiteral("deleted_at"), QJsonValue::Null},
+                {QStringLiteral("deleted_by_email"), QJsonValue::Null},
+                {QStringLiteral("members"),
+                 QJsonArray{QJsonObject{
+                     {QStringLiteral("id"), 1},
+                     {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), DemoData::demoUserId}}},
+                     {QStringLiteral("role"), QStringLiteral("owner")}}}},
+            };
+            memberships.append(QJsonObject{{QStringLiteral("id"), memberships.size() + 1},
+                                           {QStringLiteral("role"), QStringLiteral("owner")},
+                                           {QStringLiteral("corvale"), corvale}});
+            data.setMemberships(memberships);
+            return Reply::json(201, QJsonObject{{QStringLiteral("corvale"), corvale}});
+        }));
+    demo.onAuthorized(
+        QStringLiteral("PATCH"),
+        QStringLiteral("/core/corvales/:id/"),
+        withCorvale([](DemoData &, QJsonObject &corvale, const RecordedRequest &request) {
+            const QJsonObject body = request.json().toObject();
+            corvale.insert(QStringLiteral("name"), body.value(QStringLiteral("name")));
+            corvale.insert(QStringLiteral("privacy"),
+                           body.value(QStringLiteral("isPublic")).toBool()
+                               ? QStringLiteral("public")
+                               : QStringLiteral("private"));
+            if (body.contains(QStringLiteral("logo")))
+                corvale.insert(QStringLiteral("logo"), body.value(QStringLiteral("logo")));
+            return Reply::json(200, corvale);
+        }));
+    demo.onAuthorized(QStringLiteral("POST"),
+                      QStringLiteral("/core/corvales/:id/leave/"),
+                      Handler([](DemoData &data, const RecordedRequest &request) {
+                          QJsonArray memberships = data.memberships();
+                          const int index =
+                              membershipIndex(memberships, request.pathParam(QStringLiteral("id")));
+                          if (index < 0)
+                              return Reply::detail(404, QStringLiteral("Not found."));
+                          memberships.removeAt(index);
+                          data.setMemberships(memberships);
+                          return Reply::json(200, QJsonObject{});
+                      }));
+    demo.onAuthorized(
+        QStringLiteral("POST"),
+        QStringLiteral("/core/corvales/:id/delete/"),
+        withCorvale([ok](DemoData &data, QJsonObject &corvale, const RecordedRequest &) {
+            corvale.insert(QStringLiteral("is_deleted"), true);
+            corvale.insert(QStringLiteral("deleted_at"),
+                           QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+            corvale.insert(QStringLiteral("deleted_by_email"), data.email());
+            return ok();
+        }));
+    demo.onAuthorized(QStringLiteral("POST"),
+                      QStringLiteral("/core/corvales/:id/cancel-deletion/"),
+                      withCorvale([ok](DemoData &, QJsonObject &corvale, const RecordedRequest &) {
+                          corvale.insert(QStringLiteral("is_deleted"), false);
+                          corvale.insert(QStringLiteral("deleted_at"), QJsonValue::Null);
+                          corvale.insert(QStringLiteral("deleted_by_email"), QJsonValue::Null);
+                          return ok();
+                      }));
+    demo.onAuthorized(
+        QStringLiteral("POST"),
+        QStringLiteral("/core/corvales/:id/add-member/"),
+        withCorvale([](DemoData &data, QJsonObject &corvale, const RecordedRequest &request) {
+            const QJsonObject body = request.json().toObject();
+            QJsonArray members = corvale.value(QStringLiteral("members")).toArray();
+            int next = 1;
+            for (const QJsonValue &value : members)
+                next = std::max(next, value.toObject().value(QStringLiteral("id")).toInt() + 1);
+            const QString userId = body.value(QStringLiteral("user_id")).toVariant().toString();
+            members.append(QJsonObject{
+                {QStringLiteral("id"), next},
+                {QStringLiteral("user"), directoryUser(demoDirectory(data.profile()), userId)},
+                {QStringLiteral("role"), body.value(QStringLiteral("role"))}});
+            corvale.insert(QStringLiteral("members"), members);
+            return Reply::json(201, QJsonObject{});
+        }));
+    auto editMember = [](bool remove) {
+        return [remove](DemoData &, QJsonObject &corvale, const RecordedRequest &request) {
+            const QJsonObject body = request.json().toObject();
+            const QString memberId = body.value(QStringLiteral("member_id")).toVariant().toString();
+            QJsonArray members = corvale.value(QStringLiteral("members")).toArray();
+            for (int index = 0; index < members.size(); ++index) {
+                QJsonObject member = members.at(index).toObject();
+                if (member.value(QStringLiteral("id")).toVariant().toString() != memberId)
+                    continue;
+                if (remove) {
+                    members.removeAt(index);
+                } else {
+                    member.insert(QStringLiteral("role"), body.value(QStringLiteral("role")));
+                    members.replace(index, member);
+                }
+                corvale.insert(QStringLiteral("members"), members);
+                return Reply::json(200, QJsonObject{});
+            }
+            return Reply::detail(404, QStringLiteral("No such member."));
+        };
+    };
+    demo.onAuthorized(QStringLiteral("POST"),
+                      QStringLiteral("/core/corvales/:id/change-role/"),
+                      withCorvale(editMember(false)));
+    demo.onAuthorized(QStringLiteral("POST"),
+                      QStringLiteral("/core/corvales/:id/remove-member/"),
+                      withCorvale(editMember(true)));
+    demo.onAuthorized(QStringLiteral("GET"),
+                      QStringLiteral("/users/users"),
+                      Handler([](DemoData &data, const RecordedRequest &request) {
+                          const QString search = request.queryValue(QStringLiteral("search"));
+                          QJsonArray found;
+                          for (const QJsonValue &value : demoDirectory(data.profile())) {
+                              const QJsonObject user = value.toObject();
+                              if (user.value(QStringLiteral("full_name"))
+                                      .toString()
+                                      .contains(search, Qt::CaseInsensitive)
+                                  || user.value(QStringLiteral("email"))
+                                         .toString()
+                                         .contains(search, Qt::CaseInsensitive))
+                                  found.append(user);
+                          }
+                          return Reply::json(200, found);
+                      }));
+    demo.onAuthorized(QStringLiteral("POST"),
+                      QStringLiteral("/accept_invite/"),
+                      Handler([](DemoData &, const RecordedRequest &) {
+                          return Reply::json(200, QJsonObject{});
+                      }));
 }
 
 } // namespace
@@ -210,6 +448,8 @@ void DemoData::installCorvaleRoutes()
         [](DemoData &, const RecordedRequest &) { return Reply::json(200, QJsonArray{}); });
     onAuthorized(
         QStringLiteral("GET"), QStringLiteral("/core/corvales/:id/"), &DemoData::corvaleById);
+    // Creating, changing and leaving Corvales, so the Corvale screens work against the demo.
+    installCorvaleChangeRoutes(*this);
 }
 
 Reply DemoData::login(const RecordedRequest &request)
@@ -289,7 +529,8 @@ Reply DemoData::corvaleById(const RecordedRequest &request) const
     for (const QJsonValue &membership : m_memberships) {
         QJsonObject corvale = membership.toObject().value(QStringLiteral("corvale")).toObject();
         if (corvale.value(QStringLiteral("id")).toString() == id) {
-            corvale.insert(QStringLiteral("privacy"), QStringLiteral("private"));
+            if (!corvale.contains(QStringLiteral("privacy")))
+                corvale.insert(QStringLiteral("privacy"), QStringLiteral("private"));
             return Reply::json(200, corvale);
         }
     }

@@ -1,0 +1,210 @@
+#include "create_corvale_form.h"
+
+#include "core/screens/image_file_picker.h"
+#include "core/screens/invite_rows_editor.h"
+#include "core/screens/workspace_card.h"
+#include "core/services/corvale_service.h"
+#include "global/services/platform_providers.h"
+#include "global/services/secure_storage.h"
+#include "global/services/settings_keys.h"
+#include "global/utils/app_exception.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/avatar.h"
+#include "global/widgets/chip.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/plain_label.h"
+#include "platform/boxes/box.h"
+#include "platform/json/json_text.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "platform/state/provider_container.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin::core {
+
+int isDesktopFontSize(const QWidget *widget)
+{
+    const QWidget *window = widget ? widget->window() : nullptr;
+    return window && window->width() >= 768 ? 28 : 24;
+}
+
+CreateCorvaleForm::CreateCorvaleForm(platform::ProviderContainer &container,
+                                     std::function<void(QString)> onCreated,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_onCreated(std::move(onCreated))
+{
+    setObjectName(QStringLiteral("createCorvaleForm"));
+    setAccessibleName(QStringLiteral("Create Corvale"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(16);
+
+    m_title = global::makeLabel(QStringLiteral("Create Corvale"), this);
+    m_title->setObjectName(QStringLiteral("createCorvaleTitle"));
+    layout->addWidget(m_title);
+
+    auto *identity = new WorkspaceCard(this);
+    m_avatar = new global::Avatar(80, identity);
+    m_avatar->setObjectName(QStringLiteral("logoAvatar"));
+    m_avatar->setPlaceholderIcon(QStringLiteral("camera-outline"));
+    m_avatar->setAccessibleName(QStringLiteral("Corvale logo"));
+    m_avatar->setCursor(Qt::PointingHandCursor);
+    identity->column()->addWidget(m_avatar, 0, Qt::AlignHCenter);
+    identity->column()->addWidget(global::makeLabel(QStringLiteral("Corvale Name"), identity));
+    m_name = new QLineEdit(identity);
+    m_name->setObjectName(QStringLiteral("corvaleNameField"));
+    m_name->setAccessibleName(QStringLiteral("Corvale Name"));
+    m_name->setPlaceholderText(QStringLiteral("e.g. Marketing Team"));
+    m_name->addAction(global::IconFont::icon(QStringLiteral("domain")), QLineEdit::LeadingPosition);
+    identity->column()->addWidget(m_name);
+    m_nameError = global::makeLabel(QString(), identity);
+    m_nameError->setObjectName(QStringLiteral("corvaleNameError"));
+    m_nameError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_nameError->hide();
+    identity->column()->addWidget(m_nameError);
+    layout->addWidget(identity);
+
+    auto *inviteCard = new WorkspaceCard(this);
+    auto *inviteHeading = global::makeLabel(QStringLiteral("Invite Team Members"), inviteCard);
+    inviteHeading->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    inviteCard->column()->addWidget(inviteHeading);
+    m_invites = new InviteRowsEditor(true, inviteCard);
+    inviteCard->column()->addWidget(m_invites);
+    layout->addWidget(inviteCard);
+
+    auto *privacyCard = new WorkspaceCard(this);
+    auto *privacyHeading = global::makeLabel(QStringLiteral("Corvale Privacy"), privacyCard);
+    privacyHeading->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    privacyCard->column()->addWidget(privacyHeading);
+    auto *chips = new QHBoxLayout;
+    m_public = new global::Chip(QStringLiteral("Public"), privacyCard);
+    m_public->setObjectName(QStringLiteral("publicChip"));
+    m_private = new global::Chip(QStringLiteral("Private"), privacyCard);
+    m_private->setObjectName(QStringLiteral("privateChip"));
+    for (global::Chip *chip : {m_public, m_private}) {
+        chip->setCheckable(true);
+        chip->setAccessibleName(chip->text());
+        chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        chips->addWidget(chip, 1);
+    }
+    privacyCard->column()->addLayout(chips);
+    m_privacyText = global::makeLabel(QString(), privacyCard, true);
+    m_privacyText->setObjectName(QStringLiteral("privacyText"));
+    privacyCard->column()->addWidget(m_privacyText);
+    layout->addWidget(privacyCard);
+
+    m_create = new QPushButton(QStringLiteral("Create Corvale"), this);
+    m_create->setObjectName(QStringLiteral("createCorvaleButton"));
+    m_create->setAccessibleName(m_create->text());
+    layout->addWidget(m_create);
+    layout->addStretch(1);
+
+    connect(m_avatar, &global::Avatar::clicked, this, [this] { pickImage(); });
+    connect(m_public, &QAbstractButton::clicked, this, [this] { setPublic(true); });
+    connect(m_private, &QAbstractButton::clicked, this, [this] { setPublic(false); });
+    connect(m_create, &QPushButton::clicked, this, [this] { createCorvale(); });
+    setPublic(true);
+}
+
+QString CreateCorvaleForm::nameError() const
+{
+    return m_nameError->text();
+}
+
+void CreateCorvaleForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QFont font = m_title->font();
+    font.setPixelSize(isDesktopFontSize(this));
+    font.setBold(true);
+    m_title->setFont(font);
+}
+
+void CreateCorvaleForm::setPublic(bool isPublic)
+{
+    m_isPublic = isPublic;
+    m_public->setChecked(isPublic);
+    m_private->setChecked(!isPublic);
+    m_privacyText->setText(
+        isPublic ? QStringLiteral("Anyone with the link can join. You can copy the Corvale "
+                                  "invitation link in the Corvale settings on the dashboard")
+                 : QStringLiteral("Only invited members can access. Yoou can invite more members "
+                                  "in the Corvale settings on the dashboard"));
+}
+
+void CreateCorvaleForm::setPickedLogo(const QByteArray &bytes)
+{
+    m_logo = QString::fromLatin1(bytes.toBase64());
+    m_avatar->setImageBytes(bytes);
+}
+
+bool CreateCorvaleForm::validate()
+{
+    // The name is not trimmed: a name of spaces passes.
+    const QString nameMessage = m_name->text().isEmpty() ? QStringLiteral("Required") : QString();
+    m_nameError->setText(nameMessage);
+    m_nameError->setVisible(!nameMessage.isEmpty());
+    const bool invitesValid = m_invites->validate();
+    return nameMessage.isEmpty() && invitesValid;
+}
+
+QCoro::Task<> CreateCorvaleForm::pickImage()
+{
+    QPointer<CreateCorvaleForm> self(this);
+    try {
+        const std::optional<QByteArray> bytes = co_await ImageFilePicker::pick(self.data());
+        if (self && bytes)
+            self->setPickedLogo(*bytes);
+    } catch (...) {
+        // A failed pick changes nothing.
+    }
+}
+
+QCoro::Task<> CreateCorvaleForm::createCorvale()
+{
+    QPointer<CreateCorvaleForm> self(this);
+    platform::ProviderContainer *container = &m_container;
+    try {
+        if (!validate())
+            co_return;
+        const QString name = m_name->text();
+        const bool isPublic = m_isPublic;
+        const QStringList invitedEmails = m_invites->texts();
+        const std::optional<QString> logo = m_logo;
+        std::function<void(QString)> onCreated = m_onCreated;
+        co_await container->future(global::encryptionKeyProvider);
+        const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
+        const QJsonObject created =
+            co_await service->createCorvale(name, isPublic, invitedEmails, logo);
+        if (self)
+            global::AppFrame::showMessage(
+                self, QStringLiteral("Corvale created!"), global::MessageKind::Success);
+        const QString id = platform::textOfValue(created.value(QStringLiteral("id")));
+        if (onCreated) {
+            onCreated(id);
+            co_return;
+        }
+        container->set(currentWorkspaceProvider, id);
+        global::settingsBox(*container).put(global::SettingsKeys::currentWorkspaceId, id);
+        container->invalidate(userCorvalesProvider);
+        if (!self)
+            co_return;
+        if (platform::Router *router = platform::RouterView::routerOf(self))
+            router->go(QStringLiteral("/chat"));
+        else if (platform::Router *root = container->read(global::routerProvider))
+            root->go(QStringLiteral("/chat"));
+    } catch (...) {
+        if (self)
+            global::AppFrame::showMessage(
+                self, QStringLiteral("Error creating corvale"), global::MessageKind::Error);
+    }
+}
+
+} // namespace pelorin::core

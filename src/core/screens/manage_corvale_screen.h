@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <utility>
+
+class QComboBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace pelorin::platform {
+class ProviderContainer;
+}
+
+namespace pelorin::global {
+class Avatar;
+class Chip;
+class TypeAheadField;
+struct Suggestion;
+} // namespace pelorin::global
+
+namespace pelorin::core {
+
+class InviteRowsEditor;
+
+/// Shows the "Invite link copied!" banner across the top of widget's window for 3 seconds.
+void showTopNotification(QWidget *widget);
+
+/// One Corvale as its member sees it: name, logo, privacy and the invite link, the members and
+/// their roles, invitations by e-mail, leaving and deleting. What may be changed follows the
+/// user's role, worked out from the members on every load.
+class ManageCorvaleScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ManageCorvaleScreen(platform::ProviderContainer &container,
+                        QString corvaleId,
+                        QWidget *parent = nullptr);
+
+    /// Opens the dialog for a Corvale over parent's window (no nested loop) and returns it; the
+    /// dialog deletes itself when closed. This is what the Corvale switcher's settings button
+    /// calls.
+    static QDialog *
+    openDialog(QWidget *parent, platform::ProviderContainer &container, const QString &corvaleId);
+
+    /// The invite link shown for a public Corvale.
+    static QString inviteLink();
+    /// "Available" from "available": the first character upper-cased, the rest lower-cased.
+    static QString formatStatus(const QString &status);
+
+    QString corvaleId() const { return m_corvaleId; }
+    bool isLoading() const { return m_loading; }
+    /// The user's role; empty until a load found the members.
+    QString role() const { return m_role.value_or(QString()); }
+    bool canUpdateSettings() const;
+    bool canDeleteCorvale() const;
+    bool isPublic() const { return m_isPublic; }
+    /// The role items of the add and member selectors, as (label, value).
+    QList<std::pair<QString, QString>> addMemberRoleOptions() const;
+    /// Uses bytes as an image picked in the dialog.
+    void setPickedLogo(const QByteArray &bytes);
+    /// Reloads the Corvale; waits for the reply.
+    QCoro::Task<> fetchCorvale();
+
+Q_SIGNALS:
+    /// Emitted after every load, successful or not.
+    void loaded();
+    /// Emitted when the dialog should close (after a save, leave or delete, or the close button).
+    void closeRequested();
+
+private:
+    QCoro::Task<> pickImage();
+    QCoro::Task<> updateCorvale();
+    QCoro::Task<> leaveCorvale();
+    QCoro::Task<> deleteCorvale();
+    QCoro::Task<> addMember(QString userId, QString email);
+    QCoro::Task<> changeRole(QString membershipId, QString role, QString name);
+    QCoro::Task<> confirmRemoveMember(QString membershipId, QString name);
+    QCoro::Task<> removeMember(QString membershipId);
+    QCoro::Task<QList<global::Suggestion>> searchUsers(QString text);
+
+    void buildForm();
+    void applyLoaded(const QJsonObject &corvale, const QString &userKey);
+    void refreshForm();
+    void rebuildMembers();
+    QWidget *buildMemberRow(const QJsonObject &membership, QWidget *parent);
+    QWidget *buildAddMemberSearch(QWidget *parent);
+    bool isLastAdmin(const QString &membershipId) const;
+    bool isProtectedAdmin(const QString &membershipId) const;
+    bool isCurrentUserLastAdmin() const;
+    int adminCount() const;
+    QString roleOf(const QString &membershipId) const;
+    void closeDialog();
+
+    platform::ProviderContainer &m_container;
+    QString m_corvaleId;
+    bool m_loading = true;
+    bool m_isPublic = true;
+    QString m_logo;
+    std::optional<QString> m_pickedLogo;
+    QJsonArray m_members;
+    QList<std::pair<QString, QString>> m_memberRoles;
+    std::optional<QString> m_role;
+    QString m_ownMembershipId;
+    QString m_addRole = QStringLiteral("member");
+    quint64 m_loadCount = 0;
+
+    QStackedWidget *m_stack = nullptr;
+    global::Avatar *m_avatar = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLabel *m_nameError = nullptr;
+    global::Chip *m_public = nullptr;
+    global::Chip *m_private = nullptr;
+    QLabel *m_privacyText = nullptr;
+    QLabel *m_link = nullptr;
+    QPushButton *m_copy = nullptr;
+    QLabel *m_membersHeading = nullptr;
+    QWidget *m_addLine = nullptr;
+    global::TypeAheadField *m_search = nullptr;
+    QComboBox *m_addRoleBox = nullptr;
+    QWidget *m_membersBox = nullptr;
+    QVBoxLayout *m_membersLayout = nullptr;
+    QWidget *m_inviteCard = nullptr;
+    InviteRowsEditor *m_invites = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_delete = nullptr;
+    QPushButton *m_leave = nullptr;
+};
+
+} // namespace pelorin::core

@@ -1,0 +1,404 @@
+#include "core/screens/manage_corvale_screen.h"
+
+#include "core/screens/invite_rows_editor.h"
+#include "core/services/corvale_service.h"
+#include "global/services/settings_keys.h"
+#include "global/widgets/confirm_dialog.h"
+#include "platform/boxes/box.h"
+#include "tests/core/screens/screen_harness.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pelorin;
+using core::ManageCorvaleScreen;
+using testing::Reply;
+using testing::ScreenHarness;
+namespace SettingsKeys = global::SettingsKeys;
+
+namespace {
+
+const QString corvalePath = QStringLiteral("/core/corvales/c1/");
+
+QJsonObject member(int membershipId, int userId, const QString &role, const QString &name)
+{
+    return QJsonObject{{"id", membershipId},
+                       {"role", role},
+                       {"user",
+                        QJsonObject{{"id", userId},
+                                    {"full_name", name},
+                                    {"email", name.toLower() + QStringLiteral("@ex.com")},
+                                    {"availability_status", "available"}}}};
+}
+
+QJsonObject corvale(const QJsonArray &members,
+                    const QJsonValue &logo = QJsonValue::Null,
+                    const QString &privacy = QStringLiteral("public"))
+{
+    return QJsonObject{
+        {"id", "c1"}, {"name", "Crew"}, {"privacy", privacy}, {"logo", logo}, {"members", members}};
+}
+
+/// The user 1 is "Me" with role; 2 is an owner and 3 an admin.
+QJsonArray team(const QString &myRole)
+{
+    return QJsonArray{member(10, 1, myRole, QStringLiteral("Me")),
+                      member(20, 2, QStringLiteral("owner"), QStringLiteral("Olga")),
+                      member(30, 3, QStringLiteral("admin"), QStringLiteral("Adam"))};
+}
+
+std::unique_ptr<ScreenHarness> manageHarness(const QJsonObject &data)
+{
+    auto harness = std::make_unique<ScreenHarness>(
+        QStringLiteral("/home"),
+        [](platform::ProviderContainer &) { return new QWidget; },
+        QStringList{QStringLiteral("/new/corvale")});
+    harness->env.storeToken(QStringLiteral("tok"));
+    harness->env.settings().put(SettingsKeys::userId, QStringLiteral(" 1 "));
+    harness->env.backend.on(QStringLiteral("GET"), corvalePath, Reply::json(200, data));
+    return harness;
+}
+
+ManageCorvaleScreen *openScreen(ScreenHarness &harness)
+{
+    auto *screen = new ManageCorvaleScreen(
+        *harness.env.container, QStringLiteral("c1"), harness.view->currentPage());
+    screen->resize(900, 1200);
+    screen->show();
+    QSignalSpy loaded(screen, &ManageCorvaleScreen::loaded);
+    if (screen->isLoading())
+        loaded.wait(5000);
+    return screen;
+}
+
+bool isShown(ManageCorvaleScreen *screen, const char *name)
+{
+    auto *widget = screen->findChild<QWidget *>(QString::fromLatin1(name));
+    return widget && widget->isVisibleTo(screen);
+}
+
+QStringList items(QComboBox *box)
+{
+    QStringList result;
+    for (int index = 0; index < box->count(); ++index)
+        result.append(box->itemText(index));
+    return result;
+}
+
+void answerConfirm(bool yes)
+{
+    global::ConfirmDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog =
+                                  [] {
+                                      for (QWidget *top : QApplication::topLevelWidgets()) {
+                                          if (auto *found =
+                                                  top->findChild<global::ConfirmDialog *>())
+                                              if (found->isVisible())
+                                                  return found;
+                                      }
+                                      return static_cast<global::ConfirmDialog *>(nullptr);
+                                  }())
+                                 != nullptr,
+                             5000);
+    QTest::mouseClick(yes ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
+}
+
+} // namespace
+
+class ManageCorvaleScreenTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rightsFollowRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<bool>("deleter");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QStringList>("roleItems");
+        QTest::addColumn<int>("selectors");
+        const QStringList all{"Admin", "Moderator", "Member"};
+        // Me, an owner and an admin: a lone admin is locked, and every admin for a moderator.
+        QTest::newRow("member") << "member" << false << false << "Corvale Members" << QStringList()
+                                << 0;
+        QTest::newRow("moderator") << "moderator" << true << false << "Manage Members"
+                                   << QStringList{"Moderator", "Member"} << 2;
+        QTest::newRow("admin") << "admin" << true << true << "Manage Members" << all << 3;
+        QTest::newRow("owner") << "owner" << true << true << "Manage Members" << all << 2;
+    }
+
+    void rightsFollowRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, manager);
+        QFETCH(bool, deleter);
+        QFETCH(QString, heading);
+        QFETCH(QStringList, roleItems);
+        QFETCH(int, selectors);
+        auto harness = manageHarness(corvale(team(role)));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        QCOMPARE(screen->role(), role);
+        QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("corvaleNameField"))->isEnabled(),
+                 manager);
+        QCOMPARE(isShown(screen, "saveChangesButton"), manager);
+        QCOMPARE(isShown(screen, "addMemberSearch"), manager);
+        QCOMPARE(screen->findChild<core::InviteRowsEditor *>()->isVisibleTo(screen), manager);
+        QCOMPARE(isShown(screen, "deleteCorvaleButton"), deleter);
+        QVERIFY(isShown(screen, "leaveCorvaleButton"));
+        QVERIFY(isShown(screen, "copyInviteLinkButton"));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("membersHeading"))->text(), heading);
+        const auto boxes = screen->findChildren<QComboBox *>(QStringLiteral("memberRoleSelector"));
+        QCOMPARE(boxes.size(), selectors);
+        if (manager) {
+            QCOMPARE(items(screen->findChild<QComboBox *>(QStringLiteral("addRoleSelector"))),
+                     roleItems);
+            for (QComboBox *box : boxes)
+                QCOMPARE(items(box), roleItems);
+        } else {
+            QStringList shown;
+            for (QLabel *label : screen->findChildren<QLabel *>(QStringLiteral("memberRole")))
+                shown.append(label->text());
+            QCOMPARE(shown, (QStringList{"member", "owner", "admin"}));
+        }
+        QVERIFY2(ScreenHarness::accessibilityFaults(screen).isEmpty(),
+                 qPrintable(ScreenHarness::accessibilityFaults(screen).join(", ")));
+    }
+
+    void saveSendsLogoOnlyAsImageData_data()
+    {
+        QTest::addColumn<QJsonValue>("loaded");
+        QTest::addColumn<QByteArray>("picked");
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::newRow("picked") << QJsonValue("https://cdn.ex.com/a.png") << QByteArray("\xff\xd8J")
+                                << QJsonValue(
+                                       QStringLiteral("data:image/png;base64,")
+                                       + QString::fromLatin1(QByteArray("\xff\xd8J").toBase64()));
+        QTest::newRow("httpAddress") << QJsonValue("https://cdn.ex.com/a.png") << QByteArray()
+                                     << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("relativePath") << QJsonValue("/media/logos/a.png") << QByteArray()
+                                      << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("bareBase64")
+            << QJsonValue("iVBORw0KGgo=") << QByteArray() << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("dataUrl") << QJsonValue("data:image/png;base64,iVBO") << QByteArray()
+                                 << QJsonValue("data:image/png;base64,iVBO");
+        QTest::newRow("none") << QJsonValue(QJsonValue::Null) << QByteArray()
+                              << QJsonValue(QJsonValue::Undefined);
+    }
+
+    void saveSendsLogoOnlyAsImageData()
+    {
+        QFETCH(QJsonValue, loaded);
+        QFETCH(QByteArray, picked);
+        QFETCH(QJsonValue, sent);
+        auto harness = manageHarness(corvale(team(QStringLiteral("admin")), loaded));
+        harness->env.backend.on(
+            QStringLiteral("PATCH"), corvalePath, Reply::json(200, QJsonObject{}));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        QSignalSpy closed(screen, &ManageCorvaleScreen::closeRequested);
+        if (!picked.isEmpty())
+            screen->setPickedLogo(picked);
+        auto *rows = screen->findChild<core::InviteRowsEditor *>();
+        rows->addRow();
+        rows->addRow();
+        rows->lineEdit(1)->setText(QStringLiteral("new@ex.com"));
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("saveChangesButton")),
+                          Qt::LeftButton);
+        QVERIFY(closed.wait(5000));
+        QCOMPARE(harness->frame.currentMessage(), QStringLiteral("Corvale updated successfully!"));
+        const auto patches = harness->env.backend.requestsTo(QStringLiteral("PATCH"), corvalePath);
+        QCOMPARE(patches.size(), 1);
+        const QJsonObject body = patches.first().json().toObject();
+        QCOMPARE(body.value("logo"), sent);
+        QCOMPARE(body.value("name").toString(), QStringLiteral("Crew"));
+        QCOMPARE(body.value("isPublic").toBool(), true);
+        QCOMPARE(body.value("invitedEmails").toArray(), QJsonArray{QStringLiteral("new@ex.com")});
+        QCOMPARE(body.value("memberRoles").toObject(),
+                 (QJsonObject{{"10", "admin"}, {"20", "owner"}, {"30", "admin"}}));
+    }
+
+    void invalidInviteRowBlocksSave()
+    {
+        auto harness = manageHarness(corvale(team(QStringLiteral("admin"))));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        auto *rows = screen->findChild<core::InviteRowsEditor *>();
+        rows->lineEdit(0)->setText(QStringLiteral("abc"));
+        QCOMPARE(rows->error(0), QStringLiteral("Invalid email"));
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("saveChangesButton")),
+                          Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(harness->env.backend.requestsTo(QStringLiteral("PATCH"), corvalePath).isEmpty());
+    }
+
+    void lastAdminCannotLeave()
+    {
+        const QJsonArray members{member(10, 1, QStringLiteral("admin"), QStringLiteral("Me")),
+                                 member(20, 2, QStringLiteral("owner"), QStringLiteral("Olga"))};
+        auto harness = manageHarness(corvale(members));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("leaveCorvaleButton")),
+                          Qt::LeftButton);
+        answerConfirm(true);
+        QCOMPARE(harness->waitForMessage(),
+                 QStringLiteral("You are the last admin and cannot leave the corvale."));
+        QVERIFY(harness->env.backend
+                    .requestsTo(QStringLiteral("POST"), QStringLiteral("/core/corvales/c1/leave/"))
+                    .isEmpty());
+    }
+
+    void ownerLeaves()
+    {
+        auto harness = manageHarness(corvale(team(QStringLiteral("owner"))));
+        harness->env.backend.on(QStringLiteral("POST"),
+                                QStringLiteral("/core/corvales/c1/leave/"),
+                                Reply::json(200, QJsonObject{}));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        QSignalSpy closed(screen, &ManageCorvaleScreen::closeRequested);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("leaveCorvaleButton")),
+                          Qt::LeftButton);
+        answerConfirm(true);
+        QVERIFY(closed.wait(5000));
+        QCOMPARE(harness->frame.currentMessage(), QStringLiteral("You left the corvale"));
+    }
+
+    void deleteMovesToFirstLiveCorvaleOrNewCorvale_data()
+    {
+        QTest::addColumn<QJsonArray>("memberships");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("location");
+        const QJsonObject deleted{{"corvale", QJsonObject{{"id", "c1"}, {"is_deleted", true}}}};
+        const QJsonObject live{{"corvale", QJsonObject{{"id", 5}, {"is_deleted", false}}}};
+        QTest::newRow("live") << QJsonArray{deleted, live} << "5"
+                              << "/home";
+        QTest::newRow("none") << QJsonArray{deleted} << ""
+                              << "/new/corvale";
+    }
+
+    void deleteMovesToFirstLiveCorvaleOrNewCorvale()
+    {
+        QFETCH(QJsonArray, memberships);
+        QFETCH(QString, current);
+        QFETCH(QString, location);
+        auto harness = manageHarness(corvale(team(QStringLiteral("owner"))));
+        harness->env.settings().put(SettingsKeys::currentWorkspaceId, QStringLiteral("c1"));
+        harness->env.backend.on(QStringLiteral("POST"),
+                                QStringLiteral("/core/corvales/c1/delete/"),
+                                Reply::json(200, QJsonObject{}));
+        harness->env.backend.on(QStringLiteral("GET"),
+                                QStringLiteral("/core/corvales/member/"),
+                                Reply::json(200, memberships));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        QSignalSpy closed(screen, &ManageCorvaleScreen::closeRequested);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("deleteCorvaleButton")),
+                          Qt::LeftButton);
+        answerConfirm(true);
+        QVERIFY(closed.wait(5000));
+        QVERIFY(harness->waitForLocation(location));
+        QCOMPARE(harness->env.container->read(core::currentWorkspaceProvider), current);
+        QCOMPARE(harness->env.settings().contains(SettingsKeys::currentWorkspaceId),
+                 !current.isEmpty());
+        QCOMPARE(
+            harness->env.backend
+                .requestsTo(QStringLiteral("POST"), QStringLiteral("/core/corvales/c1/delete/"))
+                .size(),
+            1);
+    }
+
+    void copyPutsLinkOnClipboardAndBannerGoes()
+    {
+        auto harness = manageHarness(corvale(team(QStringLiteral("member"))));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("inviteLink"))->text(),
+                 ManageCorvaleScreen::inviteLink());
+        QVERIFY(ManageCorvaleScreen::inviteLink().endsWith(QStringLiteral("/corvale/invitation/")
+                                                           + QStringLiteral("qTRwP415")));
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("copyInviteLinkButton")),
+                          Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), ManageCorvaleScreen::inviteLink());
+        QLabel *banner =
+            screen->window()->findChild<QLabel *>(QStringLiteral("inviteCopiedBanner"));
+        QVERIFY(banner);
+        QCOMPARE(banner->text(), QStringLiteral("Invite link copied!"));
+        QSignalSpy gone(banner, &QObject::destroyed);
+        QVERIFY(gone.wait(4000));
+    }
+
+    void privateCorvaleHidesLink()
+    {
+        auto harness = manageHarness(
+            corvale(team(QStringLiteral("admin")), QJsonValue::Null, QStringLiteral("private")));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        QVERIFY(!screen->isPublic());
+        QVERIFY(!isShown(screen, "inviteLink"));
+        QVERIFY(!isShown(screen, "copyInviteLinkButton"));
+    }
+
+    void changeRoleAndRemove()
+    {
+        const QJsonArray two{member(10, 1, QStringLiteral("admin"), QStringLiteral("Me")),
+                             member(30, 3, QStringLiteral("admin"), QStringLiteral("Adam"))};
+        auto harness = manageHarness(corvale(two));
+        harness->env.backend.on(QStringLiteral("POST"),
+                                QStringLiteral("/core/corvales/c1/change-role/"),
+                                Reply::json(200, QJsonObject{}));
+        harness->env.backend.on(QStringLiteral("POST"),
+                                QStringLiteral("/core/corvales/c1/remove-member/"),
+                                Reply::json(200, QJsonObject{}));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        auto boxes = screen->findChildren<QComboBox *>(QStringLiteral("memberRoleSelector"));
+        QCOMPARE(boxes.size(), 2);
+        // The same role sends nothing.
+        emit boxes.at(1)->activated(0);
+        QCoreApplication::processEvents();
+        QVERIFY(harness->env.backend
+                    .requestsTo(QStringLiteral("POST"),
+                                QStringLiteral("/core/corvales/c1/change-role/"))
+                    .isEmpty());
+        emit boxes.at(1)->activated(1);
+        QCOMPARE(harness->waitForMessage(), QStringLiteral("Role updated for Adam"));
+        QCOMPARE(harness->env.backend.lastRequest().path, corvalePath);
+        const auto changes = harness->env.backend.requestsTo(
+            QStringLiteral("POST"), QStringLiteral("/core/corvales/c1/change-role/"));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.first().json().toObject(),
+                 (QJsonObject{{"member_id", "30"}, {"role", "moderator"}}));
+
+        auto *remove = screen->findChildren<QWidget *>(QStringLiteral("removeMemberButton")).last();
+        QTest::mouseClick(remove, Qt::LeftButton);
+        answerConfirm(true);
+        QSignalSpy shown(&harness->frame, &global::AppFrame::messageShown);
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(shown.first().first().toString(), QStringLiteral("Member removed"));
+        const auto removals = harness->env.backend.requestsTo(
+            QStringLiteral("POST"), QStringLiteral("/core/corvales/c1/remove-member/"));
+        QCOMPARE(removals.size(), 1);
+        QCOMPARE(removals.first().json().toObject(), (QJsonObject{{"member_id", "30"}}));
+    }
+
+    void formatStatus_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("available") << "available"
+                                   << "Available";
+        QTest::newRow("underscores") << "DO_NOT_DISTURB"
+                                     << "Do_not_disturb";
+    }
+
+    void formatStatus()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, shown);
+        QCOMPARE(ManageCorvaleScreen::formatStatus(status), shown);
+    }
+};
+
+QTEST_MAIN(ManageCorvaleScreenTest)
+#include "manage_corvale_screen_test.moc"
