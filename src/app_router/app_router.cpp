@@ -1,11 +1,13 @@
 #include "app_router.h"
 
 #include "app_router/placeholder_page.h"
+#include "core/screens/create_workspace_screen.h"
 #include "core/screens/forgot_password_home.h"
 #include "core/screens/onboarding_questionnaire.h"
 #include "core/screens/set_password_screen.h"
 #include "core/screens/signin.h"
 #include "core/screens/signup.h"
+#include "global/screens/side_nav/shell_gate.h"
 #include "global/screens/splashscreen.h"
 #include "global/services/secure_storage.h"
 #include "platform/boxes/box.h"
@@ -27,7 +29,9 @@ bool hasToken(platform::ProviderContainer &container)
 
 platform::PageBuilder placeholder(const QString &name)
 {
-    return [name](const platform::RouteState &) { return new PlaceholderPage(name); };
+    return [name](const platform::RouteState &) {
+        return new PlaceholderPage(name);
+    };
 }
 
 QWidget *errorPage(const platform::RouteState &)
@@ -43,14 +47,9 @@ QWidget *errorPage(const platform::RouteState &)
     return page;
 }
 
-QWidget *shellFrame(const platform::RouteState &, QWidget *navigator)
+QWidget *shellFrame(platform::ProviderContainer &container, QWidget *navigator)
 {
-    auto *frame = new QWidget;
-    frame->setAccessibleName(QStringLiteral("Workspace"));
-    auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(navigator);
-    return frame;
+    return new global::ShellGate(container, navigator);
 }
 
 } // namespace
@@ -84,7 +83,9 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
 
     using platform::Route;
     platform::ShellRoute shell;
-    shell.builder = &shellFrame;
+    shell.builder = [c](const platform::RouteState &, QWidget *navigator) {
+        return shellFrame(*c, navigator);
+    };
     shell.routes = {
         Route{QStringLiteral("/meet"), placeholder(QStringLiteral("Meet")), {}},
         Route{QStringLiteral("/chat"), placeholder(QStringLiteral("Chat")), {}},
@@ -129,7 +130,9 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
         Route{QStringLiteral("/join/:meetingId"), placeholder(QStringLiteral("Join meeting")), {}},
         Route{QStringLiteral("/book/:bookingId"), placeholder(QStringLiteral("Booking")), {}},
         shell,
-        Route{QStringLiteral("/new/corvale"), placeholder(QStringLiteral("New Corvale")), {}},
+        Route{QStringLiteral("/new/corvale"),
+              [c](const platform::RouteState &) { return new core::CreateWorkspaceScreen(*c); },
+              {}},
     };
     return config;
 }
