@@ -63,6 +63,7 @@ QLabel *iconLabel(const QString &name, const QColor &color, int size, QWidget *p
 QScrollArea *scrolling(QWidget *page, QWidget *parent)
 {
     auto *area = new QScrollArea(parent);
+    area->setAccessibleName(page->accessibleName());
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(page);
@@ -136,7 +137,9 @@ SettingsScreens::SettingsScreens(platform::ProviderContainer &container,
     updateCard();
     updateStatusViews();
     updateProfileImage();
-    loadUserData();
+    // Loads once the dialog has placed this content in its frame, where messages go.
+    QMetaObject::invokeMethod(
+        this, [this] { loadUserData(); }, Qt::QueuedConnection);
 }
 
 // ---- looks ----
@@ -300,6 +303,7 @@ SettingsScreens::buildEditableField(QLineEdit *&field, const QString &label, con
 QWidget *SettingsScreens::buildAccountTab()
 {
     auto *page = new QWidget(this);
+    page->setAccessibleName(QStringLiteral("Account"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(12);
@@ -352,6 +356,7 @@ QWidget *SettingsScreens::buildAccountTab()
 QWidget *SettingsScreens::buildPreferencesTab()
 {
     auto *page = new QWidget(this);
+    page->setAccessibleName(QStringLiteral("Preferences"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(8);
@@ -416,6 +421,7 @@ QWidget *SettingsScreens::buildSupportTab()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("supportTab"));
+    page->setAccessibleName(QStringLiteral("Support"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(16);
