@@ -1,7 +1,7 @@
 #include "add_corvale_dialog.h"
 
-#include "corvale_switch.h"
 #include "core/services/corvale_service.h"
+#include "corvale_switch.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"

@@ -89,8 +89,8 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
         painter.setFont(font);
         painter.setPen(ink);
         const QRectF textBox(area.left() + 38, area.top(), area.width() - 42, area.height());
-        const QString text = QFontMetrics(font).elidedText(
-            m_entry.name, Qt::ElideRight, int(textBox.width()));
+        const QString text =
+            QFontMetrics(font).elidedText(m_entry.name, Qt::ElideRight, int(textBox.width()));
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     if (m_entry.comingSoon) {

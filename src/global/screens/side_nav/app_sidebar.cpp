@@ -144,9 +144,8 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
             m_actions.toggleSidebar();
     });
     if (m_controller) {
-        connect(m_controller, &QVariantAnimation::valueChanged, this, [this] {
-            updateCollapseIcon();
-        });
+        connect(
+            m_controller, &QVariantAnimation::valueChanged, this, [this] { updateCollapseIcon(); });
     }
 
     setCollapsed(true);
@@ -157,8 +156,8 @@ void AppSidebar::setCollapsed(bool collapsed)
 {
     m_collapsed = collapsed;
     setFixedWidth(collapsed ? collapsedWidth : expandedWidth);
-    const QString image = collapsed ? QStringLiteral("image/logo_2.png")
-                                    : QStringLiteral("image/fulllogo_white.png");
+    const QString image =
+        collapsed ? QStringLiteral("image/logo_2.png") : QStringLiteral("image/fulllogo_white.png");
     const int width = collapsed ? 30 : 100;
     const QPixmap logo(Assets::path(image));
     const qreal ratio = devicePixelRatioF();

@@ -41,9 +41,8 @@ void CorvaleBadge::paintEvent(QPaintEvent *)
         painter.drawEllipse(centre, outer + 3, outer + 3);
     }
     if (m_entry.isDeleted) {
-        const QPixmap mark =
-            IconFont::pixmap(QStringLiteral("delete-forever"), QColor(0xE5, 0x39, 0x35), 18,
-                             devicePixelRatioF());
+        const QPixmap mark = IconFont::pixmap(
+            QStringLiteral("delete-forever"), QColor(0xE5, 0x39, 0x35), 18, devicePixelRatioF());
         painter.drawPixmap(QPointF(centre.x() - 9, centre.y() - 9), mark);
         return;
     }

@@ -35,8 +35,8 @@ QString CorvaleEntry::getUserRoleInCorvale(const QJsonObject &corvale, const QSt
     const QJsonArray members = corvale.value(QStringLiteral("members")).toArray();
     for (const QJsonValue &member : members) {
         const QJsonObject object = member.toObject();
-        const QJsonValue id = object.value(QStringLiteral("user")).toObject().value(
-            QStringLiteral("id"));
+        const QJsonValue id =
+            object.value(QStringLiteral("user")).toObject().value(QStringLiteral("id"));
         if (textOf(id) != userId)
             continue;
         const QJsonValue role = object.value(QStringLiteral("role"));
@@ -76,9 +76,8 @@ int CorvaleEntry::daysLeft(const std::optional<QDateTime> &deletedAt, const QDat
     return int(std::clamp<qint64>(30 - elapsedDays, 0, 30));
 }
 
-CorvaleEntry CorvaleEntry::fromMembership(const QJsonObject &item,
-                                          const QString &userId,
-                                          const QString &baseUrl)
+CorvaleEntry
+CorvaleEntry::fromMembership(const QJsonObject &item, const QString &userId, const QString &baseUrl)
 {
     const QJsonObject corvale = item.value(QStringLiteral("corvale")).toObject();
     CorvaleEntry entry;

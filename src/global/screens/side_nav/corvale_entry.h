@@ -28,9 +28,8 @@ struct CorvaleEntry
     bool isAdmin = false;
 
     /// Reads the item's "corvale" object; userId is the stored "userId" (empty when none).
-    static CorvaleEntry fromMembership(const QJsonObject &item,
-                                       const QString &userId,
-                                       const QString &baseUrl);
+    static CorvaleEntry
+    fromMembership(const QJsonObject &item, const QString &userId, const QString &baseUrl);
     /// The first two characters of name upper-cased, padded with "?" to two.
     static QString initialsOf(const QString &name);
     /// The role of userId among the Corvale's "members"; "member" when none matches.

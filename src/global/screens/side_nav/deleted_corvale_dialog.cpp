@@ -32,8 +32,9 @@ DeletedCorvaleDialog::DeletedCorvaleDialog(const CorvaleEntry &entry,
     if (entry.deletedAt)
         m_lines.append(entry.deletedDateText);
     const int days = CorvaleEntry::daysLeft(entry.deletedAt, now);
-    const QString warning = QStringLiteral("This corvale and its data will be permanently deleted in ")
-                            + QString::number(days) + QStringLiteral(" days.");
+    const QString warning =
+        QStringLiteral("This corvale and its data will be permanently deleted in ")
+        + QString::number(days) + QStringLiteral(" days.");
     for (const QString &line : std::as_const(m_lines))
         layout->addWidget(makeLabel(line, this, true));
     layout->addSpacing(10);

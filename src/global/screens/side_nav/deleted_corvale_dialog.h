@@ -16,7 +16,9 @@ class DeletedCorvaleDialog : public QDialog
 
 public:
     /// now is the time the days left are counted to.
-    DeletedCorvaleDialog(const CorvaleEntry &entry, const QDateTime &now, QWidget *parent = nullptr);
+    DeletedCorvaleDialog(const CorvaleEntry &entry,
+                         const QDateTime &now,
+                         QWidget *parent = nullptr);
 
     /// The lines of the notice, top to bottom.
     QStringList lines() const { return m_lines; }

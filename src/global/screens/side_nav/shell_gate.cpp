@@ -69,22 +69,20 @@ ShellGate::ShellGate(platform::ProviderContainer &container, QWidget *navigator,
     m_noCorvale->setObjectName(QStringLiteral("firstCorvalePage"));
     m_stack->addWidget(m_noCorvale);
 
-    m_container.watch(core::userCorvalesProvider,
-                      this,
-                      [this](const platform::AsyncValue<QJsonArray> &value) {
-                          // A reload keeps the previous result on screen until the new one.
-                          if (value.isLoading() && !value.isReloading()) {
-                              m_phase = Phase::Loading;
-                              m_stack->setCurrentWidget(m_loading);
-                          } else if (value.hasError() && !value.isLoading()) {
-                              m_phase = Phase::Failed;
-                              m_errorLabel->setText(QStringLiteral("Error: ")
-                                                    + value.errorMessage());
-                              m_stack->setCurrentWidget(m_failed);
-                          } else if (value.hasValue() && !value.isLoading()) {
-                              showItems(value.value());
-                          }
-                      });
+    m_container.watch(
+        core::userCorvalesProvider, this, [this](const platform::AsyncValue<QJsonArray> &value) {
+            // A reload keeps the previous result on screen until the new one.
+            if (value.isLoading() && !value.isReloading()) {
+                m_phase = Phase::Loading;
+                m_stack->setCurrentWidget(m_loading);
+            } else if (value.hasError() && !value.isLoading()) {
+                m_phase = Phase::Failed;
+                m_errorLabel->setText(QStringLiteral("Error: ") + value.errorMessage());
+                m_stack->setCurrentWidget(m_failed);
+            } else if (value.hasValue() && !value.isLoading()) {
+                showItems(value.value());
+            }
+        });
     m_container.watch(core::currentWorkspaceProvider, this, [this](const QString &) {
         const platform::AsyncValue<QJsonArray> value = m_container.read(core::userCorvalesProvider);
         if (m_phase == Phase::Frame && value.hasValue())
@@ -120,8 +118,10 @@ void ShellGate::selectFirstIfUnknown(const QJsonArray &items)
     const QString current = m_container.read(core::currentWorkspaceProvider);
     QStringList ids;
     for (const QJsonValue &item : items) {
-        ids.append(platform::textOfValue(
-            item.toObject().value(QStringLiteral("corvale")).toObject().value(QStringLiteral("id"))));
+        ids.append(platform::textOfValue(item.toObject()
+                                             .value(QStringLiteral("corvale"))
+                                             .toObject()
+                                             .value(QStringLiteral("id"))));
     }
     if (ids.contains(current) || m_selectScheduled)
         return;

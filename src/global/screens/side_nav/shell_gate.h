@@ -25,7 +25,9 @@ public:
     enum class Phase { Loading, Failed, NoCorvale, Frame };
 
     /// navigator is the router's page stack of the shell route.
-    ShellGate(platform::ProviderContainer &container, QWidget *navigator, QWidget *parent = nullptr);
+    ShellGate(platform::ProviderContainer &container,
+              QWidget *navigator,
+              QWidget *parent = nullptr);
 
     Phase phase() const { return m_phase; }
     /// The failure text on screen ("Error: " and the message).

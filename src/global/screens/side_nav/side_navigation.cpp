@@ -53,15 +53,25 @@ SideNavigation::SideNavigation(platform::ProviderContainer &container,
     m_row->setSpacing(0);
 
     m_workspaceSidebar = new WorkspaceSidebar(
-        m_container, [this] { showWorkspaceSettings(); }, [this] { toggleWorkspaceSidebar(); },
+        m_container,
+        [this] { showWorkspaceSettings(); },
+        [this] { toggleWorkspaceSidebar(); },
         this);
     m_row->addWidget(m_workspaceSidebar);
 
     AppSidebar::Actions actions;
-    actions.toggleSidebar = [this] { toggleSidebar(); };
-    actions.tabChanged = [this](int index) { onTabChanged(index); };
-    actions.toggleWorkspaceSidebar = [this] { toggleWorkspaceSidebar(); };
-    actions.openSettings = [this] { showWideProfileSettings(); };
+    actions.toggleSidebar = [this] {
+        toggleSidebar();
+    };
+    actions.tabChanged = [this](int index) {
+        onTabChanged(index);
+    };
+    actions.toggleWorkspaceSidebar = [this] {
+        toggleWorkspaceSidebar();
+    };
+    actions.openSettings = [this] {
+        showWideProfileSettings();
+    };
     m_appSidebar = new AppSidebar(m_container, &m_controller, std::move(actions), this);
     m_row->addWidget(m_appSidebar);
 
@@ -155,7 +165,9 @@ void SideNavigation::toggleWorkspaceSidebar()
     if (m_switcherShown) {
         // A strip shown again starts afresh.
         m_workspaceSidebar = new WorkspaceSidebar(
-            m_container, [this] { showWorkspaceSettings(); }, [this] { toggleWorkspaceSidebar(); },
+            m_container,
+            [this] { showWorkspaceSettings(); },
+            [this] { toggleWorkspaceSidebar(); },
             this);
         m_row->insertWidget(0, m_workspaceSidebar);
     } else if (m_workspaceSidebar) {

@@ -17,7 +17,6 @@ namespace pelorin::global {
 
 class AppSidebar;
 
-
 /// The shell's frame around the module page: the Corvale switcher strip, the app sidebar, the
 /// top bar over the module page and the Lumexa panel. It owns the chosen module, the collapse
 /// state, whether the strip shows and the Lumexa panel's state; its pieces call back into it.

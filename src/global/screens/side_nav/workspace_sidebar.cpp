@@ -1,10 +1,10 @@
 #include "workspace_sidebar.h"
 
 #include "add_corvale_dialog.h"
+#include "core/services/corvale_service.h"
 #include "corvale_badge.h"
 #include "corvale_switch.h"
 #include "deleted_corvale_dialog.h"
-#include "core/services/corvale_service.h"
 #include "global/services/api_config.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
@@ -48,8 +48,10 @@ QToolButton *stripButton(const QString &icon, const QString &tip, QWidget *paren
 bool allDeleted(const QJsonArray &items)
 {
     for (const QJsonValue &item : items) {
-        if (item.toObject().value(QStringLiteral("corvale")).toObject().value(
-                QStringLiteral("is_deleted"))
+        if (item.toObject()
+                .value(QStringLiteral("corvale"))
+                .toObject()
+                .value(QStringLiteral("is_deleted"))
             != QJsonValue(true)) {
             return false;
         }
@@ -110,15 +112,14 @@ WorkspaceSidebar::WorkspaceSidebar(platform::ProviderContainer &container,
             m_closeAction();
     });
 
-    m_container.watch(core::userCorvalesProvider,
-                      this,
-                      [this](const platform::AsyncValue<QJsonArray> &value) {
-                          // A failed reload is the gate's to show; the strip keeps its list.
-                          if (!value.hasValue())
-                              return;
-                          m_items = value.value();
-                          rebuild();
-                      });
+    m_container.watch(
+        core::userCorvalesProvider, this, [this](const platform::AsyncValue<QJsonArray> &value) {
+            // A failed reload is the gate's to show; the strip keeps its list.
+            if (!value.hasValue())
+                return;
+            m_items = value.value();
+            rebuild();
+        });
     m_container.watch(core::currentWorkspaceProvider, this, [this](const QString &id) {
         m_currentId = id;
         rebuild();
@@ -174,7 +175,8 @@ void WorkspaceSidebar::rebuild()
         connect(badge, &CorvaleBadge::clicked, this, [this, entry] { entryTapped(entry); });
         m_listLayout->addWidget(badge, 0, Qt::AlignHCenter);
     }
-    QToolButton *add = stripButton(QStringLiteral("plus"), QStringLiteral("Add New Corvale"), m_list);
+    QToolButton *add =
+        stripButton(QStringLiteral("plus"), QStringLiteral("Add New Corvale"), m_list);
     add->setFixedSize(26, 26);
     add->setIconSize(QSize(16, 16));
     add->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,0.16);"
@@ -189,9 +191,11 @@ void WorkspaceSidebar::chooseFirstIfNone(const QJsonArray &items)
     if (m_firstCorvaleChosen || !m_currentId.isEmpty())
         return;
     m_firstCorvaleChosen = true;
-    const QString firstId = platform::textOfValue(
-        items.first().toObject().value(QStringLiteral("corvale")).toObject().value(
-            QStringLiteral("id")));
+    const QString firstId = platform::textOfValue(items.first()
+                                                      .toObject()
+                                                      .value(QStringLiteral("corvale"))
+                                                      .toObject()
+                                                      .value(QStringLiteral("id")));
     QPointer<WorkspaceSidebar> self(this);
     platform::ProviderContainer *container = &m_container;
     QTimer::singleShot(0, this, [self, container, firstId] {

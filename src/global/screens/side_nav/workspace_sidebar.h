@@ -22,8 +22,6 @@ namespace pelorin::global {
 
 class CorvaleBadge;
 
-
-
 /// The Corvale switcher: a narrow strip listing the user's Corvales as round badges, with the
 /// current one marked; a tap switches to it, or tells about a pending deletion.
 class WorkspaceSidebar : public QWidget
