@@ -1,5 +1,7 @@
 #include "tests/backend/demo_data.h"
 
+#include "tests/backend/notification_demo_routes.h"
+
 #include <QDateTime>
 #include <QRandomGenerator>
 
@@ -291,6 +293,7 @@ DemoData::DemoData(FakeBackend *backend, QObject *parent)
 
     installAccountRoutes();
     installCorvaleRoutes();
+    installNotificationDemoRoutes(*this);
 }
 
 void DemoData::setCredentials(const QString &email, const QString &password)

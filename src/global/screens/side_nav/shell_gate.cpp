@@ -1,5 +1,7 @@
 #include "shell_gate.h"
 
+#include "core/screens/create_workspace_screen.h"
+
 #include "core/services/corvale_service.h"
 #include "corvale_switch.h"
 #include "global/utils/app_exception.h"
@@ -62,10 +64,7 @@ ShellGate::ShellGate(platform::ProviderContainer &container, QWidget *navigator,
     m_failed = centredPage(m_errorLabel, m_stack);
     m_stack->addWidget(m_failed);
 
-    // Stand-in of the first-Corvale screen until the Corvale screens exist.
-    auto *firstCorvale = makeLabel(QStringLiteral("Create your first Corvale"), this);
-    firstCorvale->setFont(Theme::font(18, QFont::DemiBold));
-    m_noCorvale = centredPage(firstCorvale, m_stack);
+    m_noCorvale = new core::CreateWorkspaceScreen(m_container, m_stack);
     m_noCorvale->setObjectName(QStringLiteral("firstCorvalePage"));
     m_stack->addWidget(m_noCorvale);
 

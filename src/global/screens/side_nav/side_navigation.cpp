@@ -1,5 +1,10 @@
 #include "side_navigation.h"
 
+#include "core/screens/manage_corvale_screen.h"
+#include "global/screens/lumexa/lumexa_panel.h"
+#include "global/screens/settings_screen/settings_dialog.h"
+#include "global/screens/top_bar/global_header.h"
+
 #include "app_sidebar.h"
 #include "board/services/board_providers.h"
 #include "core/services/corvale_service.h"
@@ -197,63 +202,18 @@ void SideNavigation::showWorkspaceSettings()
         AppFrame::showMessage(this, QStringLiteral("No workspace selected"));
         return;
     }
-    // Place of the manage-Corvale dialog: its screen comes with the Corvale screens.
-    auto *dialog = new QDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setObjectName(QStringLiteral("manageCorvaleDialog"));
-    dialog->setWindowTitle(QStringLiteral("Corvale Settings"));
-    dialog->setAccessibleName(QStringLiteral("Corvale Settings"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(makeLabel(QStringLiteral("Corvale Settings"), dialog));
-    auto *close = new QPushButton(QStringLiteral("Close"), dialog);
-    close->setAccessibleName(QStringLiteral("Close"));
-    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    dialog->open();
+    core::ManageCorvaleScreen::openDialog(this, m_container, id);
 }
 
 void SideNavigation::showWideProfileSettings()
 {
-    // Place of the settings dialog (profile, preferences, password, support, sign-out).
-    auto *dialog = new QDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setObjectName(QStringLiteral("settingsDialog"));
-    dialog->setWindowTitle(QStringLiteral("Settings"));
-    dialog->setAccessibleName(QStringLiteral("Settings"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(makeLabel(QStringLiteral("Settings"), dialog));
-    auto *close = new QPushButton(QStringLiteral("Close"), dialog);
-    close->setAccessibleName(QStringLiteral("Close"));
-    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    dialog->open();
+    showSettingsDialog(this, m_container);
 }
 
 QWidget *SideNavigation::buildTopBar()
 {
-    // Place of the top bar (search, bell, Lumexa button); it calls toggleLumexaPanel.
-    auto *bar = new QWidget(this);
+    auto *bar = new GlobalHeader(m_container, [this] { toggleLumexaPanel(); }, this);
     bar->setObjectName(QStringLiteral("topBar"));
-    bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("#topBar { background: white;"
-                                      " border-bottom: 1px solid #E3E6EE; }"));
-    bar->setFixedHeight(56);
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(20, 0, 16, 0);
-    layout->addStretch(1);
-    auto *lumexa = new QToolButton(bar);
-    lumexa->setObjectName(QStringLiteral("lumexaButton"));
-    lumexa->setText(QStringLiteral("Lumexa"));
-    lumexa->setToolTip(QStringLiteral("Lumexa"));
-    lumexa->setAccessibleName(QStringLiteral("Lumexa"));
-    lumexa->setIcon(IconFont::icon(QStringLiteral("auto-fix"), Theme::colors().primary, 18));
-    lumexa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    lumexa->setAutoRaise(true);
-    lumexa->setCursor(Qt::PointingHandCursor);
-    connect(lumexa, &QToolButton::clicked, this, [this] { toggleLumexaPanel(); });
-    layout->addWidget(lumexa);
     return bar;
 }
 
@@ -272,28 +232,11 @@ QWidget *SideNavigation::buildLumexaHandle()
 
 QWidget *SideNavigation::buildLumexaPanel()
 {
-    // Place of the Lumexa panel; its close action is toggleLumexaPanel.
-    auto *panel = new QWidget(this);
+    auto *panel = new LumexaPanel(m_lumexaWidth,
+                                  [this] { toggleLumexaPanel(); },
+                                  LumexaPanel::defaultConnectedServices(),
+                                  this);
     panel->setObjectName(QStringLiteral("lumexaPanel"));
-    panel->setAccessibleName(QStringLiteral("Lumexa"));
-    panel->setAttribute(Qt::WA_StyledBackground, true);
-    panel->setStyleSheet(QStringLiteral("#lumexaPanel { background: #F7F8FC; }"));
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(16, 12, 12, 12);
-    auto *header = new QHBoxLayout;
-    auto *title = makeLabel(QStringLiteral("Lumexa"), panel);
-    title->setFont(Theme::font(13, QFont::DemiBold));
-    header->addWidget(title);
-    header->addStretch(1);
-    auto *close = new QToolButton(panel);
-    close->setIcon(IconFont::icon(QStringLiteral("close"), QColor(0x44, 0x47, 0x4F), 18));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setAccessibleName(QStringLiteral("Close Lumexa"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, [this] { toggleLumexaPanel(); });
-    header->addWidget(close);
-    layout->addLayout(header);
-    layout->addStretch(1);
     return panel;
 }
 
