@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <memory>
+
 using namespace pelorin;
 
 int main(int argc, char *argv[])
@@ -20,14 +22,18 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Pelorin"));
     global::Theme::apply(&app);
 
-    global::AppFrame window;
+    // The container and what start-up opens outlive every page that holds them: the window
+    // (and with it every page) is destroyed first, below.
+    platform::ProviderContainer container;
+    auto frame = std::make_unique<global::AppFrame>();
+    global::AppFrame &window = *frame;
     window.setWindowTitle(QStringLiteral("Pelorin"));
     window.setMinimumSize(800, 600);
     window.resize(1280, 720);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window.size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
+        QRect placed(QPoint(), window.size());
+        placed.moveCenter(screen->availableGeometry().center());
+        window.move(placed.topLeft());
     }
     // Start-up goes on without waiting for the window to be shown and focused.
     QTimer::singleShot(0, &window, [&window] {
@@ -35,14 +41,23 @@ int main(int argc, char *argv[])
         window.activateWindow();
     });
 
-    platform::ProviderContainer container;
+    QString initialRoute;
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        initialRoute = app::Startup::routeFromArgument(arguments.at(1));
+        if (initialRoute.isEmpty())
+            qWarning("Not a route of this program; starting at the usual place");
+    }
     app::Startup startup({QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                           global::Assets::path(QStringLiteral("env.prod")),
                           std::make_shared<platform::KeychainCredentialStore>(
-                              QStringLiteral("Pelorin"))},
+                              QStringLiteral("Pelorin")),
+                          initialRoute},
                          container,
                          window);
     auto started = startup.run();
     Q_UNUSED(started);
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    frame.reset();
+    return code;
 }

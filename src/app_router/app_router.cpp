@@ -1,15 +1,17 @@
 #include "app_router.h"
 
-#include "app_router/placeholder_page.h"
 #include "core/screens/create_workspace_screen.h"
 #include "core/screens/forgot_password_home.h"
 #include "core/screens/onboarding_questionnaire.h"
 #include "core/screens/set_password_screen.h"
 #include "core/screens/signin.h"
 #include "core/screens/signup.h"
-#include "global/screens/side_nav/shell_gate.h"
-#include "global/screens/splashscreen.h"
+#include "shell/placeholder_page.h"
+#include "shell/side_nav/module_table.h"
+#include "shell/side_nav/shell_gate.h"
+#include "shell/splashscreen.h"
 #include "global/services/secure_storage.h"
+#include "global/utils/route_paths.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
@@ -18,6 +20,8 @@
 #include <QVBoxLayout>
 
 namespace pelorin::app {
+
+namespace RoutePaths = global::RoutePaths;
 
 namespace {
 
@@ -30,7 +34,7 @@ bool hasToken(platform::ProviderContainer &container)
 platform::PageBuilder placeholder(const QString &name)
 {
     return [name](const platform::RouteState &) {
-        return new PlaceholderPage(name);
+        return new shell::PlaceholderPage(name);
     };
 }
 
@@ -49,7 +53,7 @@ QWidget *errorPage(const platform::RouteState &)
 
 QWidget *shellFrame(platform::ProviderContainer &container, QWidget *navigator)
 {
-    return new global::ShellGate(container, navigator);
+    return new shell::ShellGate(container, navigator);
 }
 
 } // namespace
@@ -58,24 +62,22 @@ QString AppRouter::globalRedirect(const QString &location, bool signedIn)
 {
     if (signedIn)
         return {};
-    static const QStringList publicLocations = {QStringLiteral("/login"),
-                                                QStringLiteral("/signup"),
-                                                QStringLiteral("/forgot-password"),
-                                                QStringLiteral("/splash")};
+    static const QStringList publicLocations = {
+        RoutePaths::login, RoutePaths::signup, RoutePaths::forgotPassword, RoutePaths::splash};
     if (publicLocations.contains(location))
         return {};
     if (location.startsWith(QLatin1String("/reset-password"))
         || location.startsWith(QLatin1String("/join"))) {
         return {};
     }
-    return QStringLiteral("/login");
+    return RoutePaths::login;
 }
 
 platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
 {
     platform::ProviderContainer *c = &container;
     platform::RouterConfig config;
-    config.initialLocation = QStringLiteral("/");
+    config.initialLocation = RoutePaths::root;
     config.redirect = [c](const platform::RouteState &state) {
         return globalRedirect(state.location, hasToken(*c));
     };
@@ -86,37 +88,34 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
     shell.builder = [c](const platform::RouteState &, QWidget *navigator) {
         return shellFrame(*c, navigator);
     };
-    shell.routes = {
-        Route{QStringLiteral("/meet"), placeholder(QStringLiteral("Meet")), {}},
-        Route{QStringLiteral("/chat"), placeholder(QStringLiteral("Chat")), {}},
-        Route{QStringLiteral("/slot"), placeholder(QStringLiteral("Slot")), {}},
-        Route{QStringLiteral("/board"), placeholder(QStringLiteral("Board")), {}},
-        Route{QStringLiteral("/mail"), placeholder(QStringLiteral("Mail")), {}},
-        Route{QStringLiteral("/calendar"), placeholder(QStringLiteral("Calendar")), {}},
-        Route{QStringLiteral("/doc"), placeholder(QStringLiteral("Doc")), {}},
-        Route{QStringLiteral("/drive"), placeholder(QStringLiteral("Drive")), {}},
-        Route{QStringLiteral("/workflow"), placeholder(QStringLiteral("Flow+")), {}},
-    };
+    const QList<shell::ModuleEntry> &modules = shell::ModuleTable::entries();
+    for (int i = 0; i < modules.size(); ++i) {
+        shell.routes.append(Route{modules.at(i).route,
+                                  [c, i](const platform::RouteState &) {
+                                      return shell::ModuleTable::pageAt(i, *c);
+                                  },
+                                  {}});
+    }
 
     config.routes = {
-        Route{QStringLiteral("/"),
+        Route{RoutePaths::root,
               {},
               [c](const platform::RouteState &) {
-                  return hasToken(*c) ? QStringLiteral("/chat") : QStringLiteral("/login");
+                  return hasToken(*c) ? RoutePaths::chat : RoutePaths::login;
               }},
-        Route{QStringLiteral("/login"),
+        Route{RoutePaths::login,
               [c](const platform::RouteState &) { return new core::Signin(*c); },
               {}},
-        Route{QStringLiteral("/questionnaire"),
+        Route{RoutePaths::questionnaire,
               [c](const platform::RouteState &) { return new core::OnboardingQuestionnaire(*c); },
               {}},
-        Route{QStringLiteral("/signup"),
+        Route{RoutePaths::signup,
               [c](const platform::RouteState &) { return new core::Signup(*c); },
               {}},
-        Route{QStringLiteral("/forgot-password"),
+        Route{RoutePaths::forgotPassword,
               [c](const platform::RouteState &) { return new core::ForgotPasswordHome(*c); },
               {}},
-        Route{QStringLiteral("/reset-password/:uid/:token"),
+        Route{RoutePaths::resetPassword,
               [c](const platform::RouteState &state) {
                   return new core::SetPasswordScreen(
                       *c,
@@ -124,13 +123,13 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
                       state.pathParams.value(QStringLiteral("token")));
               },
               {}},
-        Route{QStringLiteral("/splash"),
-              [](const platform::RouteState &) { return new global::Splashscreen; },
+        Route{RoutePaths::splash,
+              [](const platform::RouteState &) { return new shell::Splashscreen; },
               {}},
-        Route{QStringLiteral("/join/:meetingId"), placeholder(QStringLiteral("Join meeting")), {}},
-        Route{QStringLiteral("/book/:bookingId"), placeholder(QStringLiteral("Booking")), {}},
+        Route{RoutePaths::join, placeholder(QStringLiteral("Join meeting")), {}},
+        Route{RoutePaths::book, placeholder(QStringLiteral("Booking")), {}},
         shell,
-        Route{QStringLiteral("/new/corvale"),
+        Route{RoutePaths::newCorvale,
               [c](const platform::RouteState &) { return new core::CreateWorkspaceScreen(*c); },
               {}},
     };

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app_router/app_router.h"
+#include "app_router/feature_modules.h"
 #include "app_router/my_app.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
@@ -50,9 +51,12 @@ QCoro::Task<bool> Startup::run()
                                   static_cast<const platform::EnvFile *>(m_env.get()));
 
         step = QStringLiteral("mounting the root view");
+        installFeatureModules(m_container);
         m_router = AppRouter::create(m_container);
         m_container.overrideValue(global::routerProvider, m_router.get());
         m_window.setContent(new MyApp(m_router.get()));
+        if (!m_options.initialRoute.isEmpty())
+            m_router->go(m_options.initialRoute);
         co_return true;
     } catch (...) {
         // The message names the failing step and the error; neither carries the key.
@@ -61,6 +65,23 @@ QCoro::Task<bool> Startup::run()
             << global::currentExceptionText();
         co_return false;
     }
+}
+
+QString Startup::routeFromArgument(const QString &argument)
+{
+    QString route = argument.trimmed();
+    const QLatin1String scheme("pelorin:");
+    if (route.startsWith(scheme, Qt::CaseInsensitive)) {
+        route = route.mid(scheme.size());
+        // "pelorin://calendar" names the route as an authority; "pelorin:///calendar" too.
+        if (route.startsWith(QLatin1String("//")))
+            route = route.mid(2);
+        if (!route.startsWith(QLatin1Char('/')))
+            route.prepend(QLatin1Char('/'));
+    }
+    if (!route.startsWith(QLatin1Char('/')) || route.startsWith(QLatin1String("//")))
+        return {};
+    return route;
 }
 
 } // namespace pelorin::app

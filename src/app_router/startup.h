@@ -29,7 +29,14 @@ public:
         QString dataDirectory;
         QString envFile;
         std::shared_ptr<platform::CredentialStore> credentials;
+        /// A route asked for from outside (the command line or a "pelorin:" link), opened once
+        /// the root view is mounted; the redirect rules apply as for any move.
+        QString initialRoute;
     };
+
+    /// The route of a command-line argument: "/calendar" or "pelorin:/calendar" (also
+    /// "pelorin://calendar"); the empty text for anything else.
+    static QString routeFromArgument(const QString &argument);
 
     Startup(Options options, platform::ProviderContainer &container, global::AppFrame &window);
     ~Startup();

@@ -26,8 +26,11 @@ namespace {
 // outlive it, as a second run on the same machine would see them.
 struct Run
 {
-    Run(const QString &dataDir, const QString &envFile, std::shared_ptr<platform::CredentialStore> store)
-        : startup({dataDir, envFile, std::move(store)}, container, window)
+    Run(const QString &dataDir,
+        const QString &envFile,
+        std::shared_ptr<platform::CredentialStore> store,
+        const QString &initialRoute = {})
+        : startup({dataDir, envFile, std::move(store), initialRoute}, container, window)
     {}
 
     bool start() { return pelorin::testing::waitForTask(startup.run()); }
@@ -118,6 +121,54 @@ private slots:
         QCOMPARE(store->entries().value(global::storeKeyEntry), key);
         QCOMPARE(second.auth().value(global::SettingsKeys::token).toString(), QStringLiteral("tok"));
         QCOMPARE(second.router().currentLocation(), QStringLiteral("/chat"));
+    }
+
+    void routeFromArgument_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("path") << "/calendar" << "/calendar";
+        QTest::newRow("pathWithQuery") << "/join/123?password=x" << "/join/123?password=x";
+        QTest::newRow("schemeWithPath") << "pelorin:/calendar" << "/calendar";
+        QTest::newRow("schemeWithAuthority") << "pelorin://mail" << "/mail";
+        QTest::newRow("schemeWithEmptyAuthority") << "pelorin:///slot" << "/slot";
+        QTest::newRow("schemeCaseless") << "Pelorin:/doc" << "/doc";
+        QTest::newRow("bareWord") << "calendar" << "";
+        QTest::newRow("otherScheme") << "https://example.com/x" << "";
+        QTest::newRow("networkPath") << "//example.com/x" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void routeFromArgument()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, route);
+        QCOMPARE(app::Startup::routeFromArgument(argument), route);
+    }
+
+    void initialRouteOpensAfterStartUpUnderTheRedirect_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("signedIn") << true << "/calendar";
+        QTest::newRow("signedOut") << false << "/login";
+    }
+
+    void initialRouteOpensAfterStartUpUnderTheRedirect()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, location);
+        QTemporaryDir dir;
+        const QString env = writeEnv(dir, "BASE_URL=http://127.0.0.1:9\n");
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        if (signedIn) {
+            Run first(dir.filePath("data"), env, store);
+            QVERIFY(first.start());
+            first.auth().put(global::SettingsKeys::token, QStringLiteral("tok"));
+        }
+        Run run(dir.filePath("data"), env, store, QStringLiteral("/calendar"));
+        QVERIFY(run.start());
+        QCOMPARE(run.router().currentLocation(), location);
     }
 
     void stopsOnBadSurroundings_data()

@@ -2,6 +2,7 @@
 
 #include "tests/support/wait_for_task.h"
 
+#include "app_router/feature_modules.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
 #include "platform/boxes/box.h"
@@ -34,6 +35,8 @@ TestEnvironment::TestEnvironment()
     container->overrideValue(global::envProvider, static_cast<const platform::EnvFile *>(&env));
     global::settingsBox(*container);
     global::openSecureBox(*container, key());
+    // As in the program: the modules' hooks registered and the session there from the start.
+    app::installFeatureModules(*container);
 }
 
 TestEnvironment::~TestEnvironment()

@@ -1,6 +1,6 @@
 #include "project.h"
 
-#include "board/models/board_json_reader.h"
+#include "platform/json/json_fields.h"
 #include "platform/json/ordered_json_object.h"
 
 namespace pelorin::board {
@@ -25,7 +25,7 @@ Project::Project(QString id,
 
 Project Project::fromJson(const QJsonObject &json)
 {
-    using Reader = BoardJsonReader;
+    using Reader = platform::JsonFields;
     return Project(Reader::id(json),
                    Reader::text(json, QStringLiteral("name")),
                    Reader::text(json, QStringLiteral("description")),
@@ -40,7 +40,7 @@ QByteArray Project::toJson() const
 {
     std::optional<QString> createdAt;
     if (m_createdAt)
-        createdAt = BoardJsonReader::isoText(*m_createdAt);
+        createdAt = platform::JsonFields::isoText(*m_createdAt);
     platform::OrderedJsonObject json;
     json.append(QStringLiteral("id"), m_id);
     json.append(QStringLiteral("name"), m_name);

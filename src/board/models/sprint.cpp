@@ -1,6 +1,6 @@
 #include "sprint.h"
 
-#include "board/models/board_json_reader.h"
+#include "platform/json/json_fields.h"
 #include "platform/json/json_error.h"
 #include "platform/json/ordered_json_object.h"
 
@@ -28,7 +28,7 @@ Sprint::Sprint(QString id,
 
 Sprint Sprint::fromJson(const QJsonObject &json)
 {
-    using Reader = BoardJsonReader;
+    using Reader = platform::JsonFields;
     const QDateTime now = QDateTime::currentDateTime();
     const QString taskIdsKey = QStringLiteral("taskIds");
     QStringList taskIds;
@@ -60,8 +60,8 @@ QByteArray Sprint::toJson() const
     json.append(QStringLiteral("board"), m_board);
     json.append(QStringLiteral("status"), m_status);
     json.append(QStringLiteral("goal"), m_goal);
-    json.append(QStringLiteral("startDate"), BoardJsonReader::isoText(m_startDate));
-    json.append(QStringLiteral("endDate"), BoardJsonReader::isoText(m_endDate));
+    json.append(QStringLiteral("startDate"), platform::JsonFields::isoText(m_startDate));
+    json.append(QStringLiteral("endDate"), platform::JsonFields::isoText(m_endDate));
     json.append(QStringLiteral("taskIds"), m_taskIds);
     return json.toJson();
 }

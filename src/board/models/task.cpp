@@ -1,6 +1,6 @@
 #include "task.h"
 
-#include "board/models/board_json_reader.h"
+#include "platform/json/json_fields.h"
 #include "platform/json/json_error.h"
 #include "platform/json/json_text.h"
 #include "platform/json/ordered_json_object.h"
@@ -29,7 +29,7 @@ Task::Task(Fields fields)
 
 Task Task::fromJson(const QJsonObject &json)
 {
-    using Reader = BoardJsonReader;
+    using Reader = platform::JsonFields;
     Fields fields;
     fields.id = Reader::id(json);
     fields.title = Reader::text(json, QStringLiteral("title"));
@@ -64,7 +64,7 @@ QByteArray Task::toJson() const
 {
     std::optional<QString> dueDate;
     if (m_fields.dueDate)
-        dueDate = BoardJsonReader::isoText(*m_fields.dueDate);
+        dueDate = platform::JsonFields::isoText(*m_fields.dueDate);
     platform::OrderedJsonObject json;
     json.append(QStringLiteral("id"), m_fields.id);
     json.append(QStringLiteral("title"), m_fields.title);

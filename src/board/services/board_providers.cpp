@@ -16,17 +16,19 @@ Q_LOGGING_CATEGORY(lcBoard, "pelorin.board")
 namespace {
 
 using Objects = QList<QJsonObject>;
-using ListCall = QCoro::Task<Objects> (BoardService::*)(QString);
 
 // One loader for the lists that follow the selected board.
-QCoro::Task<Objects> loadForSelectedBoard(platform::Ref ref, ListCall call)
+template<typename List>
+QCoro::Task<List> loadForSelectedBoard(platform::Ref ref,
+                                       QCoro::Task<List> (BoardService::*call)(QString))
 {
     const std::optional<QString> boardId = ref.watch(selectedBoardIdProvider);
     if (!boardId)
-        co_return Objects();
+        co_return List();
     co_await ref.readFuture(global::encryptionKeyProvider);
     auto service = ref.read(boardServiceProvider);
-    co_return co_await (service.get()->*call)(*boardId);
+    List result = co_await (service.get()->*call)(*boardId);
+    co_return result;
 }
 
 QCoro::Task<Objects> loadBoardList(platform::Ref ref)
@@ -58,7 +60,7 @@ QCoro::Task<Objects> loadActivities(platform::Ref ref)
     return loadForSelectedBoard(std::move(ref), &BoardService::getBoardActivities);
 }
 
-QCoro::Task<Objects> loadProjects(platform::Ref ref)
+QCoro::Task<QList<Project>> loadProjects(platform::Ref ref)
 {
     return loadForSelectedBoard(std::move(ref), &BoardService::getProjectsForBoard);
 }
@@ -73,20 +75,21 @@ QCoro::Task<Objects> loadStatuses(platform::Ref ref)
     return loadForSelectedBoard(std::move(ref), &BoardService::getStatusForBoard);
 }
 
-QCoro::Task<Objects> loadSprints(platform::Ref ref)
+QCoro::Task<QList<Sprint>> loadSprints(platform::Ref ref)
 {
     return loadForSelectedBoard(std::move(ref), &BoardService::getSprintsForBoard);
 }
 
-QCoro::Task<Objects> loadTasks(platform::Ref ref)
+QCoro::Task<QList<Task>> loadTasks(platform::Ref ref)
 {
     const std::optional<QString> boardId = ref.watch(selectedBoardIdProvider);
     if (!boardId)
-        co_return Objects();
+        co_return QList<Task>();
     co_await ref.readFuture(global::encryptionKeyProvider);
     qCInfo(lcBoard, "🔥 getAllTasksProvider fetched tasks");
     auto service = ref.read(boardServiceProvider);
-    co_return co_await service->getTasksForBoard(*boardId);
+    QList<Task> tasks = co_await service->getTasksForBoard(*boardId);
+    co_return tasks;
 }
 
 QCoro::Task<Objects> loadBoardUsers(platform::Ref ref)
@@ -122,7 +125,7 @@ const platform::Family<platform::FutureProvider<QJsonObject>, QString> singleBoa
 const platform::FutureProvider<Objects> boardActivityProvider{
     QStringLiteral("boardActivity"), &loadActivities, platform::AutoDispose};
 
-const platform::FutureProvider<Objects> getAllProjectsProvider{
+const platform::FutureProvider<QList<Project>> getAllProjectsProvider{
     QStringLiteral("getAllProjects"), &loadProjects, platform::AutoDispose};
 
 const platform::FutureProvider<Objects> getAllLabelsProvider{
@@ -131,10 +134,10 @@ const platform::FutureProvider<Objects> getAllLabelsProvider{
 const platform::FutureProvider<Objects> getAllStatusesProvider{
     QStringLiteral("getAllStatuses"), &loadStatuses, platform::AutoDispose};
 
-const platform::FutureProvider<Objects> getAllSprintsProvider{
+const platform::FutureProvider<QList<Sprint>> getAllSprintsProvider{
     QStringLiteral("getAllSprints"), &loadSprints, platform::AutoDispose};
 
-const platform::FutureProvider<Objects> getAllTasksProvider{QStringLiteral("getAllTasks"),
+const platform::FutureProvider<QList<Task>> getAllTasksProvider{QStringLiteral("getAllTasks"),
                                                             &loadTasks};
 
 const platform::FutureProvider<Objects> getAllBoardUsersProvider{

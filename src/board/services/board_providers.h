@@ -39,16 +39,16 @@ extern const platform::Family<platform::FutureProvider<QJsonObject>, QString> si
 
 /// The selected board's activity log; auto-disposed.
 extern const platform::FutureProvider<QList<QJsonObject>> boardActivityProvider;
-/// The selected board's project objects; auto-disposed.
-extern const platform::FutureProvider<QList<QJsonObject>> getAllProjectsProvider;
+/// The selected board's projects; auto-disposed.
+extern const platform::FutureProvider<QList<Project>> getAllProjectsProvider;
 /// The selected board's labels; auto-disposed.
 extern const platform::FutureProvider<QList<QJsonObject>> getAllLabelsProvider;
 /// The selected board's statuses of every type; auto-disposed.
 extern const platform::FutureProvider<QList<QJsonObject>> getAllStatusesProvider;
-/// The selected board's sprint objects; auto-disposed.
-extern const platform::FutureProvider<QList<QJsonObject>> getAllSprintsProvider;
-/// The selected board's task objects; kept, so coming back to the board sends no new request.
-extern const platform::FutureProvider<QList<QJsonObject>> getAllTasksProvider;
+/// The selected board's sprints; auto-disposed.
+extern const platform::FutureProvider<QList<Sprint>> getAllSprintsProvider;
+/// The selected board's tasks; kept, so coming back to the board sends no new request.
+extern const platform::FutureProvider<QList<Task>> getAllTasksProvider;
 /// The selected board's members for the filter bar: the empty list without a selection, but
 /// only after the store key; auto-disposed.
 extern const platform::FutureProvider<QList<QJsonObject>> getAllBoardUsersProvider;

@@ -1,124 +1,106 @@
 #include "board_service.h"
 
-#include "global/services/auth_headers.h"
-#include "global/services/http_client.h"
-#include "global/utils/app_exception.h"
-#include "platform/json/json_error.h"
-#include "platform/json/json_read.h"
-#include "platform/state/provider_container.h"
-#include "platform/url/url.h"
-
-#include <QJsonArray>
 
 namespace pelorin::board {
 
-using global::AppException;
-using global::HttpReply;
-using platform::Url;
+using global::ApiRequest;
+using global::Failure;
 
 namespace {
 
-QList<QJsonObject> objectList(const QByteArray &body)
+QStringList boardSegments(const QString &boardId, const QString &action = {})
 {
-    QList<QJsonObject> objects;
-    for (const QJsonValue &element : platform::readArray(body)) {
-        if (!element.isObject())
-            throw platform::JsonError(QStringLiteral("The list holds a value that is no object"));
-        objects.append(element.toObject());
-    }
-    return objects;
+    QStringList segments{QStringLiteral("board"), QStringLiteral("boards"), boardId};
+    if (!action.isEmpty())
+        segments.append(action);
+    return segments;
 }
 
-QString boardPath(const QString &boardId, const QString &action = {})
+ApiRequest accepting200(ApiRequest request, const QString &failurePrefix)
 {
-    QString path =
-        QStringLiteral("/board/boards/") + Url::encodeSegment(boardId) + QLatin1Char('/');
-    if (!action.isEmpty())
-        path += action + QLatin1Char('/');
-    return path;
+    return std::move(request).expecting({200}, Failure::withBody(failurePrefix));
+}
+
+template<typename Record>
+QList<Record> records(const QList<QJsonObject> &objects)
+{
+    QList<Record> result;
+    result.reserve(objects.size());
+    for (const QJsonObject &object : objects)
+        result.append(Record::fromJson(object));
+    return result;
 }
 
 } // namespace
 
 BoardService::BoardService(QString baseUrl, platform::ProviderContainer &container)
-    : m_baseUrl(std::move(baseUrl))
-    , m_container(container)
+    : m_api(std::move(baseUrl), container)
 {}
 
-QString BoardService::boardQueryPath(const QString &resource, const QString &boardId)
+QCoro::Task<QList<QJsonObject>> BoardService::getBoardList(QString resource,
+                                                           QString boardId,
+                                                           QString failurePrefix)
 {
-    return QStringLiteral("/board/") + resource + QStringLiteral("/?board=")
-           + Url::encodeQueryValue(boardId);
-}
-
-QCoro::Task<QList<QJsonObject>> BoardService::getList(QString path, QString failurePrefix)
-{
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->get(global::apiUrl(m_baseUrl, path), headers);
-    if (reply.statusCode != 200)
-        throw AppException(failurePrefix + reply.text());
-    co_return objectList(reply.body);
+    ApiRequest request =
+        ApiRequest::get({QStringLiteral("board"), resource}, {{QStringLiteral("board"), boardId}});
+    // Ids after "?board=" keep the percent form ("%20" for a blank).
+    request.queryStyle = platform::Url::QueryStyle::Percent;
+    return m_api.objects(accepting200(std::move(request), failurePrefix));
 }
 
 QCoro::Task<QList<QJsonObject>> BoardService::getCorvaleBoards(QString corvaleId)
 {
-    const QString path =
-        QStringLiteral("/board/boards/corvale/") + Url::encodeSegment(corvaleId) + QLatin1Char('/');
-    co_return co_await getList(path, QStringLiteral("Failed to fetch boards: "));
+    return m_api.objects(accepting200(
+        ApiRequest::get({QStringLiteral("board"), QStringLiteral("boards"), QStringLiteral("corvale"), corvaleId}),
+        QStringLiteral("Failed to fetch boards: ")));
 }
 
 QCoro::Task<QJsonObject> BoardService::getSingleBoard(QString boardId)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply =
-        co_await client->get(global::apiUrl(m_baseUrl, boardPath(boardId)), headers);
-    if (reply.statusCode != 200)
-        throw AppException(QStringLiteral("Failed to fetch board: ") + reply.text());
-    co_return platform::readObject(reply.body);
+    return m_api.object(
+        accepting200(ApiRequest::get(boardSegments(boardId)), QStringLiteral("Failed to fetch board: ")));
 }
 
 QCoro::Task<QList<QJsonObject>> BoardService::getBoardMembers(QString boardId)
 {
-    const QString path = boardPath(boardId, QStringLiteral("members"));
-    co_return co_await getList(path, QStringLiteral("Failed to fetch members: "));
+    return m_api.objects(accepting200(ApiRequest::get(boardSegments(boardId, QStringLiteral("members"))),
+                                       QStringLiteral("Failed to fetch members: ")));
 }
 
 QCoro::Task<QList<QJsonObject>> BoardService::getBoardActivities(QString boardId)
 {
-    const QString path = boardQueryPath(QStringLiteral("activities"), boardId);
-    co_return co_await getList(path, QStringLiteral("Failed to fetch activities: "));
+    return getBoardList(QStringLiteral("activities"), boardId, QStringLiteral("Failed to fetch activities: "));
 }
 
 QCoro::Task<QList<QJsonObject>> BoardService::getStatusForBoard(QString boardId)
 {
-    const QString path = boardQueryPath(QStringLiteral("statuses"), boardId);
-    co_return co_await getList(path, QStringLiteral("Failed to fetch statuses: "));
+    return getBoardList(QStringLiteral("statuses"), boardId, QStringLiteral("Failed to fetch statuses: "));
 }
 
 QCoro::Task<QList<QJsonObject>> BoardService::getLabelsForBoard(QString boardId)
 {
-    const QString path = boardQueryPath(QStringLiteral("labels"), boardId);
-    co_return co_await getList(path, QStringLiteral("Failed to fetch labels: "));
+    return getBoardList(QStringLiteral("labels"), boardId, QStringLiteral("Failed to fetch labels: "));
 }
 
-QCoro::Task<QList<QJsonObject>> BoardService::getProjectsForBoard(QString boardId)
+QCoro::Task<QList<Project>> BoardService::getProjectsForBoard(QString boardId)
 {
-    const QString path = boardQueryPath(QStringLiteral("projects"), boardId);
-    co_return co_await getList(path, QStringLiteral("Failed to fetch projects: "));
+    const QList<QJsonObject> objects = co_await getBoardList(
+        QStringLiteral("projects"), boardId, QStringLiteral("Failed to fetch projects: "));
+    co_return records<Project>(objects);
 }
 
-QCoro::Task<QList<QJsonObject>> BoardService::getSprintsForBoard(QString boardId)
+QCoro::Task<QList<Sprint>> BoardService::getSprintsForBoard(QString boardId)
 {
-    const QString path = boardQueryPath(QStringLiteral("sprints"), boardId);
-    co_return co_await getList(path, QStringLiteral("Failed to fetch sprints: "));
+    const QList<QJsonObject> objects = co_await getBoardList(
+        QStringLiteral("sprints"), boardId, QStringLiteral("Failed to fetch sprints: "));
+    co_return records<Sprint>(objects);
 }
 
-QCoro::Task<QList<QJsonObject>> BoardService::getTasksForBoard(QString boardId)
+QCoro::Task<QList<Task>> BoardService::getTasksForBoard(QString boardId)
 {
-    const QString path = boardQueryPath(QStringLiteral("tasks"), boardId);
-    co_return co_await getList(path, QStringLiteral("Failed to fetch tasks: "));
+    const QList<QJsonObject> objects = co_await getBoardList(
+        QStringLiteral("tasks"), boardId, QStringLiteral("Failed to fetch tasks: "));
+    co_return records<Task>(objects);
 }
 
 } // namespace pelorin::board

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "board/models/project.h"
+#include "board/models/sprint.h"
+#include "board/models/task.h"
+#include "global/services/api_client.h"
+
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -13,14 +18,15 @@ namespace pelorin::board {
 
 /// The task boards' REST client on the shared client: a refused token signs the user out before
 /// the method's own status test fails. Every call first takes the authentication headers, so a
-/// missing token throws "Token not found" before anything is sent. Replies stay decoded JSON;
-/// a 200 body of the wrong shape throws platform::JsonError.
+/// missing token throws "Token not found" before anything is sent. Tasks, projects and sprints
+/// come back as records, decoded once per reply; the rest stays decoded JSON. A 200 body of the
+/// wrong shape throws platform::JsonError.
 class BoardService
 {
 public:
     BoardService(QString baseUrl, platform::ProviderContainer &container);
 
-    QString baseUrl() const { return m_baseUrl; }
+    QString baseUrl() const { return m_api.baseUrl(); }
 
     /// The Corvale's boards. Throws "Failed to fetch boards: <body>".
     QCoro::Task<QList<QJsonObject>> getCorvaleBoards(QString corvaleId);
@@ -35,20 +41,19 @@ public:
     /// Throws "Failed to fetch labels: <body>".
     QCoro::Task<QList<QJsonObject>> getLabelsForBoard(QString boardId);
     /// Throws "Failed to fetch projects: <body>".
-    QCoro::Task<QList<QJsonObject>> getProjectsForBoard(QString boardId);
+    QCoro::Task<QList<Project>> getProjectsForBoard(QString boardId);
     /// Throws "Failed to fetch sprints: <body>".
-    QCoro::Task<QList<QJsonObject>> getSprintsForBoard(QString boardId);
+    QCoro::Task<QList<Sprint>> getSprintsForBoard(QString boardId);
     /// Throws "Failed to fetch tasks: <body>".
-    QCoro::Task<QList<QJsonObject>> getTasksForBoard(QString boardId);
+    QCoro::Task<QList<Task>> getTasksForBoard(QString boardId);
 
 private:
-    /// GET path; on 200 the body as a list of objects, else throws failurePrefix and the body.
-    QCoro::Task<QList<QJsonObject>> getList(QString path, QString failurePrefix);
-    /// "/board/<resource>/?board=<id>".
-    static QString boardQueryPath(const QString &resource, const QString &boardId);
+    /// GET "/board/<resource>/?board=<id>"; the list on 200, else throws failurePrefix and body.
+    QCoro::Task<QList<QJsonObject>> getBoardList(QString resource,
+                                                 QString boardId,
+                                                 QString failurePrefix);
 
-    QString m_baseUrl;
-    platform::ProviderContainer &m_container;
+    global::ApiClient m_api;
 };
 
 } // namespace pelorin::board

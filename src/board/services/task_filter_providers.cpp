@@ -31,10 +31,7 @@ QList<Task> filterTasks(platform::Ref &ref)
     // for another board and a failure carry none.
     if (!tasks.hasValue())
         return {};
-    QList<Task> records;
-    for (const QJsonObject &object : tasks.value())
-        records.append(Task::fromJson(object));
-    return TaskFilter::apply(records, criteria, QDateTime::currentDateTime());
+    return TaskFilter::apply(tasks.value(), criteria, QDateTime::currentDateTime());
 }
 
 } // namespace

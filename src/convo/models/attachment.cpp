@@ -1,6 +1,6 @@
 #include "attachment.h"
 
-#include "convo/models/chat_json_reader.h"
+#include "platform/json/json_fields.h"
 #include "platform/json/json_error.h"
 #include "platform/url/url.h"
 
@@ -40,7 +40,7 @@ Attachment::Attachment(QString file,
 
 Attachment Attachment::fromJson(const QJsonObject &json)
 {
-    using Reader = ChatJsonReader;
+    using Reader = platform::JsonFields;
     // The id must be a text even though nothing keeps it.
     if (json.contains(QStringLiteral("id")))
         Reader::requiredText(json, QStringLiteral("id"));

@@ -1,6 +1,6 @@
 #include "chat.h"
 
-#include "convo/models/chat_json_reader.h"
+#include "platform/json/json_fields.h"
 #include "platform/json/json_error.h"
 #include "platform/json/json_text.h"
 #include "platform/json/ordered_json_array.h"
@@ -19,7 +19,7 @@ Chat Chat::empty()
 
 Chat Chat::fromJson(const QJsonObject &json)
 {
-    using Reader = ChatJsonReader;
+    using Reader = platform::JsonFields;
     Fields fields;
     fields.id = Reader::requiredText(json, QStringLiteral("id"));
     fields.name = Reader::optionalText(json, QStringLiteral("name"), QString());

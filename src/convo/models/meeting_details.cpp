@@ -1,6 +1,6 @@
 #include "meeting_details.h"
 
-#include "convo/models/chat_json_reader.h"
+#include "platform/json/json_fields.h"
 
 namespace pelorin::convo {
 
@@ -20,7 +20,7 @@ MeetingDetails::MeetingDetails(QString id,
 
 MeetingDetails MeetingDetails::fromJson(const QJsonObject &json)
 {
-    using Reader = ChatJsonReader;
+    using Reader = platform::JsonFields;
     std::optional<QDateTime> endTime;
     if (const auto end = Reader::optionalText(json, QStringLiteral("end_time")))
         endTime = Reader::localDateTime(*end);

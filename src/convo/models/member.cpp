@@ -1,6 +1,6 @@
 #include "member.h"
 
-#include "convo/models/chat_json_reader.h"
+#include "platform/json/json_fields.h"
 #include "platform/json/json_text.h"
 #include "platform/json/ordered_json_object.h"
 
@@ -38,7 +38,7 @@ Member Member::fromJson(const QJsonObject &json)
         memberId = platform::textOfValue(memberIdValue);
 
     const std::optional<QString> email =
-        ChatJsonReader::optionalText(json, QStringLiteral("email"));
+        platform::JsonFields::optionalText(json, QStringLiteral("email"));
     const QJsonValue nameValue = json.value(QStringLiteral("name"));
     QString name = QStringLiteral("Unnamed");
     if (nameValue.isString() && !nameValue.toString().trimmed().isEmpty())
@@ -51,9 +51,9 @@ Member Member::fromJson(const QJsonObject &json)
         memberId,
         name,
         email,
-        ChatJsonReader::optionalText(json, QStringLiteral("role"), QStringLiteral("member"))
+        platform::JsonFields::optionalText(json, QStringLiteral("role"), QStringLiteral("member"))
             .toLower(),
-        ChatJsonReader::optionalText(json, QStringLiteral("profile_picture")));
+        platform::JsonFields::optionalText(json, QStringLiteral("profile_picture")));
 }
 
 QByteArray Member::toJson() const

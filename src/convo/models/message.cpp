@@ -1,6 +1,6 @@
 #include "message.h"
 
-#include "convo/models/chat_json_reader.h"
+#include "platform/json/json_fields.h"
 
 namespace pelorin::convo {
 
@@ -10,7 +10,7 @@ Message::Message(Fields fields)
 
 Message Message::fromJson(const QJsonObject &json)
 {
-    using Reader = ChatJsonReader;
+    using Reader = platform::JsonFields;
     const QString reactionsKey = QStringLiteral("reactions");
     const QString attachmentsKey = QStringLiteral("attachments");
     Fields fields;

@@ -1,6 +1,6 @@
 #include "reaction.h"
 
-#include "convo/models/chat_json_reader.h"
+#include "platform/json/json_fields.h"
 #include "platform/json/json_error.h"
 #include "platform/json/json_read.h"
 #include "platform/json/json_text.h"
@@ -16,7 +16,7 @@ Reaction::Reaction(QString id, QString emoji, QString user)
 
 Reaction Reaction::fromJson(const QJsonObject &json)
 {
-    QString emoji = ChatJsonReader::requiredText(json, QStringLiteral("emoji"));
+    QString emoji = platform::JsonFields::requiredText(json, QStringLiteral("emoji"));
     // Some clients send the emoji as escaped code units; read it as a JSON string body.
     if (emoji.contains(QLatin1String("\\u"))) {
         const QJsonValue decoded = platform::readValue('"' + emoji.toUtf8() + '"');
@@ -26,7 +26,7 @@ Reaction Reaction::fromJson(const QJsonObject &json)
     }
     return Reaction(platform::textOfValue(json.value(QStringLiteral("id"))),
                     emoji,
-                    ChatJsonReader::requiredText(json, QStringLiteral("user")));
+                    platform::JsonFields::requiredText(json, QStringLiteral("user")));
 }
 
 QByteArray Reaction::toJson() const

@@ -1,9 +1,7 @@
 #include "chat_service.h"
 
-#include "convo/models/chat_json_reader.h"
-#include "global/services/auth_headers.h"
-#include "global/services/http_client.h"
-#include "global/utils/app_exception.h"
+#include "platform/json/json_fields.h"
+#include "global/services/api_client.h"
 #include "platform/json/json_error.h"
 #include "platform/json/json_read.h"
 #include "platform/state/provider_container.h"
@@ -11,43 +9,39 @@
 
 namespace pelorin::convo {
 
-using global::AppException;
+using global::ApiRequest;
+using global::Failure;
 using global::HttpReply;
 
 ChatService::ChatService(QString baseUrl, platform::ProviderContainer &container)
-    : m_baseUrl(std::move(baseUrl))
-    , m_container(container)
+    : m_api(std::move(baseUrl), container)
 {}
 
 QCoro::Task<QList<Chat>> ChatService::getTeams()
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    const QString corvaleId = global::currentWorkspaceId(m_container);
-    if (corvaleId.isEmpty())
-        throw AppException(QStringLiteral("Corvale ID not found"));
-    const QStringList segments{QStringLiteral("chat"), QStringLiteral("channels")};
-    const platform::Url::QueryItems query{{QStringLiteral("corvale_id"), corvaleId}};
-    const QUrl url = platform::Url::toUrl(platform::Url::join(m_baseUrl, segments, query));
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->get(url, headers);
-    if (reply.statusCode != 200)
-        throw AppException(QStringLiteral("Failed to load teams: ") + reply.text());
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    ApiRequest request =
+        ApiRequest::get({QStringLiteral("chat"), QStringLiteral("channels")},
+                        {{QStringLiteral("corvale_id"), corvaleId}})
+            .expecting({200}, Failure::withBody(QStringLiteral("Failed to load teams: ")));
+    const QJsonArray channels = co_await m_api.array(std::move(request));
     QList<Chat> chats;
     const QString key = QStringLiteral("channels");
-    for (const QJsonValue &channel : platform::readArray(reply.body))
-        chats.append(Chat::fromJson(ChatJsonReader::objectElement(channel, key)));
+    for (const QJsonValue &channel : channels)
+        chats.append(Chat::fromJson(platform::JsonFields::objectElement(channel, key)));
     co_return chats;
 }
 
 QCoro::Task<PaginatedMessageResponse> ChatService::getMessagesByUrl(QString url)
 {
-    const auto headers = co_await global::getAuthHeaders(m_container);
     if (!url.startsWith(QLatin1String("http")))
-        url = m_baseUrl + url;
-    auto client = m_container.read(global::httpClientProvider);
-    const HttpReply reply = co_await client->get(platform::Url::parse(url), headers);
+        url = m_api.baseUrl() + url;
+    ApiRequest request;
+    request.address = platform::Url::parse(url);
+    // The page's shape is tested, not its status.
+    const HttpReply reply = co_await m_api.send(std::move(request));
 
-    using Reader = ChatJsonReader;
+    using Reader = platform::JsonFields;
     const QJsonObject page = platform::readObject(reply.body);
     const QString resultsKey = QStringLiteral("results");
     if (!page.value(resultsKey).isArray())

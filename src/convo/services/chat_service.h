@@ -2,6 +2,7 @@
 
 #include "convo/models/chat.h"
 #include "convo/models/paginated_message_response.h"
+#include "global/services/api_client.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -21,7 +22,7 @@ class ChatService
 public:
     ChatService(QString baseUrl, platform::ProviderContainer &container);
 
-    QString baseUrl() const { return m_baseUrl; }
+    QString baseUrl() const { return m_api.baseUrl(); }
 
     /// The current Corvale's channels in reply order. Throws "Corvale ID not found" without a
     /// stored Corvale (nothing sent) and "Failed to load teams: <body>" on another status than
@@ -32,8 +33,7 @@ public:
     QCoro::Task<PaginatedMessageResponse> getMessagesByUrl(QString url);
 
 private:
-    QString m_baseUrl;
-    platform::ProviderContainer &m_container;
+    global::ApiClient m_api;
 };
 
 } // namespace pelorin::convo

@@ -1,3 +1,4 @@
+#include "global/utils/route_paths.h"
 #include "create_corvale_form.h"
 
 #include "core/screens/image_file_picker.h"
@@ -197,9 +198,9 @@ QCoro::Task<> CreateCorvaleForm::createCorvale()
         if (!self)
             co_return;
         if (platform::Router *router = platform::RouterView::routerOf(self))
-            router->go(QStringLiteral("/chat"));
+            router->go(global::RoutePaths::chat);
         else if (platform::Router *root = container->read(global::routerProvider))
-            root->go(QStringLiteral("/chat"));
+            root->go(global::RoutePaths::chat);
     } catch (...) {
         if (self)
             global::AppFrame::showMessage(

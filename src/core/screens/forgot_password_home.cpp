@@ -1,3 +1,4 @@
+#include "global/utils/route_paths.h"
 #include "forgot_password_home.h"
 
 #include "core/screens/auth_input_field.h"
@@ -67,7 +68,7 @@ ForgotPasswordHome::ForgotPasswordHome(platform::ProviderContainer &container, Q
     });
     connect(back, &QPushButton::clicked, this, [this] {
         if (platform::Router *router = platform::RouterView::routerOf(this))
-            router->push(QStringLiteral("/login"));
+            router->push(global::RoutePaths::login);
     });
     connect(m_scaffold, &AuthScaffold::wideChanged, this, &ForgotPasswordHome::setWide);
     setWide(m_scaffold->isWide());

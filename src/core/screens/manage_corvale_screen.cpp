@@ -1,3 +1,4 @@
+#include "global/utils/route_paths.h"
 #include "manage_corvale_screen.h"
 
 #include "core/screens/image_file_picker.h"
@@ -716,7 +717,7 @@ QCoro::Task<> ManageCorvaleScreen::deleteCorvale()
             if (router) {
                 QTimer::singleShot(0, router.data(), [router] {
                     if (router)
-                        router->go(QStringLiteral("/new/corvale"));
+                        router->go(global::RoutePaths::newCorvale);
                 });
             }
         }

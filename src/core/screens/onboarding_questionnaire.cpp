@@ -1,3 +1,4 @@
+#include "global/utils/route_paths.h"
 #include "onboarding_questionnaire.h"
 
 #include "core/screens/extract_first_error_message.h"
@@ -289,7 +290,7 @@ QCoro::Task<> OnboardingQuestionnaire::submitQuestionnaire()
         self->setSubmitting(false);
         if (!hasErrorEntry(reply)) {
             if (platform::Router *router = platform::RouterView::routerOf(self))
-                router->go(QStringLiteral("/new/corvale"));
+                router->go(global::RoutePaths::newCorvale);
             co_return;
         }
         const QJsonValue error = reply.object.value(QStringLiteral("error"));
@@ -305,7 +306,7 @@ QCoro::Task<> OnboardingQuestionnaire::submitQuestionnaire()
         const QString message = global::currentExceptionText();
         if (self) {
             self->setSubmitting(false);
-            global::AppFrame::showMessage(self, QStringLiteral("Exception: ") + message);
+            global::AppFrame::showMessage(self, global::shownFailureText(message));
         }
     }
 }

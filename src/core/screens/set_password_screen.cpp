@@ -1,3 +1,4 @@
+#include "global/utils/route_paths.h"
 #include "set_password_screen.h"
 
 #include "core/screens/auth_input_field.h"
@@ -78,7 +79,7 @@ SetPasswordScreen::SetPasswordScreen(platform::ProviderContainer &container,
     });
     connect(back, &QPushButton::clicked, this, [this] {
         if (platform::Router *router = platform::RouterView::routerOf(this))
-            router->push(QStringLiteral("/login"));
+            router->push(global::RoutePaths::login);
     });
     connect(m_scaffold, &AuthScaffold::wideChanged, this, &SetPasswordScreen::setWide);
     setWide(m_scaffold->isWide());
@@ -126,7 +127,7 @@ QCoro::Task<> SetPasswordScreen::resetPassword()
         // The frame outlives this page, which the sign-in page is about to replace.
         global::AppFrame *frame = global::AppFrame::of(self);
         if (platform::Router *router = platform::RouterView::routerOf(self))
-            router->replacePages(QStringLiteral("/login"));
+            router->replacePages(global::RoutePaths::login);
         if (frame) {
             frame->showMessage(QStringLiteral("Password reset successfully"),
                                global::MessageKind::Success);

@@ -1,3 +1,4 @@
+#include "global/utils/route_paths.h"
 #include "signin.h"
 
 #include "core/screens/auth_input_field.h"
@@ -7,7 +8,7 @@
 #include "core/screens/extract_first_error_message.h"
 #include "core/screens/loading_button.h"
 #include "core/screens/social_auth_buttons.h"
-#include "core/screens/user_details.h"
+#include "core/services/session.h"
 #include "core/services/auth_service.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
@@ -107,11 +108,11 @@ Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
         m_email->lineEdit(), &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
     connect(forgot, &QPushButton::clicked, this, [this] {
         if (platform::Router *router = platform::RouterView::routerOf(this))
-            router->push(QStringLiteral("/forgot-password"));
+            router->push(global::RoutePaths::forgotPassword);
     });
     connect(create, &QPushButton::clicked, this, [this] {
         if (platform::Router *router = platform::RouterView::routerOf(this))
-            router->push(QStringLiteral("/signup"));
+            router->push(global::RoutePaths::signup);
     });
     connect(m_scaffold, &AuthScaffold::wideChanged, this, &Signin::setWide);
     setWide(m_scaffold->isWide());
@@ -178,22 +179,21 @@ QCoro::Task<> Signin::handleSignIn()
                 global::AppFrame::showMessage(self, message);
             co_return;
         }
-        // The service stored a 200's token already; this also covers a key of another status.
-        global::storeToken(*container, platform::textOfValue(token), key);
-        storeUserDetails(global::settingsBox(*container),
-                         reply.object.value(QStringLiteral("user")),
-                         UserKeyOrder::SignIn);
-        container->set(authStateProvider, true);
+        container->read(sessionProvider)
+            ->begin(platform::textOfValue(token),
+                    key,
+                    reply.object.value(QStringLiteral("user")),
+                    UserKeyOrder::SignIn);
         if (!self)
             co_return;
         if (platform::Router *router = platform::RouterView::routerOf(self))
-            router->go(QStringLiteral("/chat"));
+            router->go(global::RoutePaths::chat);
     } catch (...) {
         const QString message = global::currentExceptionText();
         if (self) {
             if (loading)
                 self->setLoading(false);
-            global::AppFrame::showMessage(self, QStringLiteral("Exception: ") + message);
+            global::AppFrame::showMessage(self, global::shownFailureText(message));
         }
     }
 }

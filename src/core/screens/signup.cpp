@@ -1,3 +1,4 @@
+#include "global/utils/route_paths.h"
 #include "signup.h"
 
 #include "core/screens/auth_input_field.h"
@@ -7,12 +8,13 @@
 #include "core/screens/extract_first_error_message.h"
 #include "core/screens/loading_button.h"
 #include "core/screens/social_auth_buttons.h"
-#include "core/screens/user_details.h"
+#include "core/services/session.h"
 #include "core/services/auth_service.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/plain_label.h"
+#include "platform/json/json_text.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -138,7 +140,7 @@ Signup::Signup(platform::ProviderContainer &container, QWidget *parent)
     connect(m_confirm->lineEdit(), &QLineEdit::returnPressed, this, [this] { handleSignup(); });
     connect(signIn, &QPushButton::clicked, this, [this] {
         if (platform::Router *router = platform::RouterView::routerOf(this))
-            router->push(QStringLiteral("/login"));
+            router->push(global::RoutePaths::login);
     });
     connect(m_scaffold, &AuthScaffold::wideChanged, this, &Signup::setWide);
     setWide(m_scaffold->isWide());
@@ -229,27 +231,31 @@ QCoro::Task<> Signup::handleSignup()
             co_return;
         self->setLoading(false);
         if (!signedIn.object.contains(QStringLiteral("key"))) {
-            self->goTo(QStringLiteral("/login"));
+            self->goTo(global::RoutePaths::login);
             co_return;
         }
 
         // The account exists by now; anything wrong with storing its details sends the user
         // to sign in again instead of into the questionnaire.
-        QString next = QStringLiteral("/questionnaire");
+        QString next = global::RoutePaths::questionnaire;
         try {
             const QJsonValue user = signedIn.object.value(QStringLiteral("user"));
             if (!user.isObject())
                 throw global::AppException(QStringLiteral("The sign-in reply has no user"));
-            storeUserDetails(global::settingsBox(*container), user, UserKeyOrder::SignUp);
+            container->read(sessionProvider)
+                ->begin(platform::textOfValue(signedIn.object.value(QStringLiteral("key"))),
+                        key,
+                        user,
+                        UserKeyOrder::SignUp);
         } catch (...) {
-            next = QStringLiteral("/login");
+            next = global::RoutePaths::login;
         }
         self->goTo(next);
     } catch (...) {
         const QString message = global::currentExceptionText();
         if (self) {
             self->setLoading(false);
-            global::AppFrame::showMessage(self, QStringLiteral("Exception: ") + message);
+            global::AppFrame::showMessage(self, global::shownFailureText(message));
         }
     }
 }

@@ -1,8 +1,9 @@
 #include "auth_service.h"
 
+#include "core/services/session.h"
+#include "global/services/api_client.h"
 #include "global/services/api_config.h"
 #include "global/services/auth_headers.h"
-#include "global/services/http_client.h"
 #include "global/services/http_exception.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
@@ -13,18 +14,16 @@
 #include "platform/json/json_error.h"
 #include "platform/json/json_read.h"
 #include "platform/json/ordered_json_object.h"
-#include "platform/router/router.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 #include "platform/url/url.h"
 
-#include <QCoroTimer>
-
-#include <chrono>
 
 namespace pelorin::core {
 
+using global::ApiRequest;
 using global::AppException;
+using global::Failure;
 using global::HttpHeaders;
 using global::HttpReply;
 
@@ -40,6 +39,11 @@ JsonReply decodedReply(const HttpReply &reply)
     return JsonReply{platform::readObject(reply.body), reply.body};
 }
 
+QStringList profileSegments(const QString &who)
+{
+    return {QStringLiteral("users"), QStringLiteral("user-profile"), who};
+}
+
 HttpHeaders tokenHeaders(const QString &token, bool withAccept)
 {
     HttpHeaders headers = global::contentHeaders();
@@ -52,8 +56,7 @@ HttpHeaders tokenHeaders(const QString &token, bool withAccept)
 } // namespace
 
 AuthService::AuthService(QString baseUrl, platform::ProviderContainer &container)
-    : m_baseUrl(std::move(baseUrl))
-    , m_container(container)
+    : m_api(std::move(baseUrl), container)
 {}
 
 QCoro::Task<JsonReply> AuthService::login(QString email, QString password, QByteArray key)
@@ -62,15 +65,15 @@ QCoro::Task<JsonReply> AuthService::login(QString email, QString password, QByte
         platform::OrderedJsonObject body;
         body.append(QStringLiteral("email"), email);
         body.append(QStringLiteral("password"), password);
-        auto client = m_container.read(global::plainHttpClientProvider);
-        const HttpReply reply = co_await client->post(global::apiUrl(m_baseUrl,
-                                                                     QStringLiteral("/auth/login/")),
-                                                      global::contentHeaders(),
-                                                      body.toJson());
+        ApiRequest request =
+            ApiRequest::post({QStringLiteral("auth"), QStringLiteral("login")}, body.toJson())
+                .plain()
+                .contentOnly();
+        const HttpReply reply = co_await m_api.send(std::move(request));
         JsonReply result = decodedReply(reply);
         const QJsonValue token = result.object.value(QStringLiteral("key"));
         if (reply.statusCode == 200 && token.isString())
-            global::storeToken(m_container, token.toString(), key);
+            global::storeToken(m_api.container(), token.toString(), key);
         co_return result;
     } catch (const global::HttpException &error) {
         if (error.isConnectionFailure())
@@ -96,16 +99,17 @@ QCoro::Task<JsonReply> AuthService::registerUser(QString fullName,
         body.append(QStringLiteral("password2"), password2);
         body.append(QStringLiteral("full_name"), fullName);
         body.append(QStringLiteral("phone_number"), phoneNumber);
-        HttpHeaders headers = global::contentHeaders();
-        headers.append({QStringLiteral("Accept"), QStringLiteral("application/json")});
-        auto client = m_container.read(global::plainHttpClientProvider);
-        const HttpReply reply = co_await client->post(
-            global::apiUrl(m_baseUrl, QStringLiteral("/users/register/")), headers, body.toJson());
+        ApiRequest request =
+            ApiRequest::post({QStringLiteral("users"), QStringLiteral("register")}, body.toJson())
+                .plain()
+                .contentOnly();
+        request.extraHeaders.append({QStringLiteral("Accept"), QStringLiteral("application/json")});
+        const HttpReply reply = co_await m_api.send(std::move(request));
         if (reply.statusCode == 201) {
             JsonReply result = decodedReply(reply);
             const QJsonValue token = result.object.value(QStringLiteral("key"));
             if (token.isString())
-                global::storeToken(m_container, token.toString(), key);
+                global::storeToken(m_api.container(), token.toString(), key);
             co_return result;
         }
         try {
@@ -123,11 +127,13 @@ QCoro::Task<bool> AuthService::sendResetLink(QString email)
     try {
         platform::OrderedJsonObject body;
         body.append(QStringLiteral("email"), email);
-        auto client = m_container.read(global::plainHttpClientProvider);
-        const HttpReply reply = co_await client->post(
-            global::apiUrl(m_baseUrl, QStringLiteral("/auth/password/reset/")),
-            global::contentHeaders(),
-            body.toJson());
+        ApiRequest request = ApiRequest::post({QStringLiteral("auth"),
+                                               QStringLiteral("password"),
+                                               QStringLiteral("reset")},
+                                              body.toJson())
+                                 .plain()
+                                 .contentOnly();
+        const HttpReply reply = co_await m_api.send(std::move(request));
         co_return reply.statusCode == 200;
     } catch (...) {
         co_return false;
@@ -145,11 +151,14 @@ QCoro::Task<bool> AuthService::resetPassword(QString newPassword1,
         body.append(QStringLiteral("token"), token);
         body.append(QStringLiteral("new_password1"), newPassword1);
         body.append(QStringLiteral("new_password2"), newPassword2);
-        auto client = m_container.read(global::plainHttpClientProvider);
-        const HttpReply reply = co_await client->post(
-            global::apiUrl(m_baseUrl, QStringLiteral("/auth/password/reset/confirm/")),
-            global::contentHeaders(),
-            body.toJson());
+        ApiRequest request = ApiRequest::post({QStringLiteral("auth"),
+                                               QStringLiteral("password"),
+                                               QStringLiteral("reset"),
+                                               QStringLiteral("confirm")},
+                                              body.toJson())
+                                 .plain()
+                                 .contentOnly();
+        const HttpReply reply = co_await m_api.send(std::move(request));
         co_return reply.statusCode == 200;
     } catch (...) {
         co_return false;
@@ -159,14 +168,15 @@ QCoro::Task<bool> AuthService::resetPassword(QString newPassword1,
 QCoro::Task<JsonReply> AuthService::submitQuestionnaire(QByteArray answersJson, QByteArray key)
 {
     try {
-        const std::optional<QString> token = global::getToken(m_container, key);
+        const std::optional<QString> token = global::getToken(m_api.container(), key);
         if (!token)
             co_return JsonReply::error(QStringLiteral("Token not found"));
-        auto client = m_container.read(global::plainHttpClientProvider);
-        const HttpReply reply = co_await client->post(
-            global::apiUrl(m_baseUrl, QStringLiteral("/core/questionaire/")),
-            tokenHeaders(*token, true),
-            answersJson);
+        ApiRequest request =
+            ApiRequest::post({QStringLiteral("core"), QStringLiteral("questionaire")}, answersJson)
+                .plain();
+        request.headers = ApiRequest::Headers::Custom;
+        request.extraHeaders = tokenHeaders(*token, true);
+        const HttpReply reply = co_await m_api.send(std::move(request));
         const JsonReply result = decodedReply(reply);
         if (reply.statusCode == 200 || reply.statusCode == 201)
             co_return result;
@@ -185,32 +195,21 @@ QCoro::Task<JsonReply> AuthService::submitQuestionnaire(QByteArray answersJson, 
 
 QCoro::Task<QJsonObject> AuthService::getProfile()
 {
-    const HttpHeaders headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::plainHttpClientProvider);
-    const HttpReply reply = co_await client->get(
-        global::apiUrl(m_baseUrl, QStringLiteral("/users/user-profile/me/")), headers);
-    if (reply.statusCode != 200)
-        throw AppException(QStringLiteral("Failed to load profile: ") + reply.text());
-    co_return platform::readObject(reply.body);
+    return m_api.object(ApiRequest::get(profileSegments(QStringLiteral("me")))
+                            .plain()
+                            .expecting({200}, Failure::withBody(QStringLiteral("Failed to load profile: "))));
 }
 
 QCoro::Task<QJsonObject> AuthService::getUserProfile(QString userId)
 {
-    const HttpHeaders headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::plainHttpClientProvider);
-    const HttpReply reply = co_await client->get(
-        global::apiUrl(m_baseUrl,
-                       QStringLiteral("/users/user-profile/") + platform::Url::encodeSegment(userId)
-                           + QLatin1Char('/')),
-        headers);
-    if (reply.statusCode != 200)
-        throw AppException(QStringLiteral("Failed to load user profile: ") + reply.text());
-    co_return platform::readObject(reply.body);
+    return m_api.object(
+        ApiRequest::get(profileSegments(userId))
+            .plain()
+            .expecting({200}, Failure::withBody(QStringLiteral("Failed to load user profile: "))));
 }
 
 QCoro::Task<QJsonObject> AuthService::updateProfile(ProfileUpdate update)
 {
-    HttpHeaders headers = co_await global::getAuthHeaders(m_container);
     QList<std::pair<QString, QString>> fields;
     if (update.fullName)
         fields.append({QStringLiteral("full_name"), *update.fullName});
@@ -225,9 +224,10 @@ QCoro::Task<QJsonObject> AuthService::updateProfile(ProfileUpdate update)
                        *update.doNotDisturb ? QStringLiteral("true") : QStringLiteral("false")});
     }
 
-    const QUrl url = global::apiUrl(m_baseUrl, QStringLiteral("/users/user-profile/me/"));
-    auto client = m_container.read(global::plainHttpClientProvider);
-    HttpReply reply;
+    ApiRequest request = ApiRequest::patch(profileSegments(QStringLiteral("me")), {})
+                             .plain()
+                             .expecting({200},
+                                        Failure::withBody(QStringLiteral("Failed to update profile: ")));
     if (update.profilePicture) {
         QList<global::MultipartPart> parts;
         for (const auto &[name, value] : std::as_const(fields))
@@ -236,30 +236,30 @@ QCoro::Task<QJsonObject> AuthService::updateProfile(ProfileUpdate update)
                       *update.profilePicture,
                       QStringLiteral("profile.jpg"),
                       "image/jpeg"});
-        reply = co_await client->sendMultipart("PATCH", url, headers, parts);
+        request.parts = std::move(parts);
     } else {
         platform::OrderedJsonObject body;
         for (const auto &[name, value] : std::as_const(fields))
             body.append(name, value);
-        reply = co_await client->patch(url, body.toJson(), headers);
+        request.body = body.toJson();
     }
-    if (reply.statusCode != 200)
-        throw AppException(QStringLiteral("Failed to update profile: ") + reply.text());
-    co_return platform::readObject(reply.body);
+    return m_api.object(std::move(request));
 }
 
 QCoro::Task<void> AuthService::changePassword(QString oldPassword,
                                               QString newPassword1,
                                               QString newPassword2)
 {
-    const HttpHeaders headers = co_await global::getAuthHeaders(m_container);
     platform::OrderedJsonObject body;
     body.append(QStringLiteral("old_password"), oldPassword);
     body.append(QStringLiteral("new_password1"), newPassword1);
     body.append(QStringLiteral("new_password2"), newPassword2);
-    auto client = m_container.read(global::plainHttpClientProvider);
-    const HttpReply reply = co_await client->post(
-        global::apiUrl(m_baseUrl, QStringLiteral("/auth/password/change/")), headers, body.toJson());
+    ApiRequest request = ApiRequest::post({QStringLiteral("auth"),
+                                           QStringLiteral("password"),
+                                           QStringLiteral("change")},
+                                          body.toJson())
+                             .plain();
+    const HttpReply reply = co_await m_api.send(std::move(request));
     if (reply.statusCode == 200)
         co_return;
     if (reply.statusCode == 400) {
@@ -273,21 +273,22 @@ QCoro::Task<void> AuthService::changePassword(QString oldPassword,
     throw AppException(QStringLiteral("Failed to change password: ") + reply.text());
 }
 
-QCoro::Task<QJsonObject> AuthService::logout(QByteArray key, QPointer<QWidget> context)
+QCoro::Task<QJsonObject> AuthService::logout(QByteArray key)
 {
     QString failure;
     try {
-        const std::optional<QString> token = global::getToken(m_container, key);
+        const std::optional<QString> token = global::getToken(m_api.container(), key);
         if (!token) {
-            co_await forceLogout(context);
+            endSession();
             co_return QJsonObject{{QStringLiteral("error"), QStringLiteral("No token found")}};
         }
-        auto client = m_container.read(global::plainHttpClientProvider);
-        const HttpReply reply = co_await client->post(
-            global::apiUrl(m_baseUrl, QStringLiteral("/auth/logout/")),
-            tokenHeaders(*token, false));
+        ApiRequest request =
+            ApiRequest::post({QStringLiteral("auth"), QStringLiteral("logout")}).plain();
+        request.headers = ApiRequest::Headers::Custom;
+        request.extraHeaders = tokenHeaders(*token, false);
+        const HttpReply reply = co_await m_api.send(std::move(request));
         if (reply.statusCode == 200 || reply.statusCode == 401) {
-            co_await forceLogout(context);
+            endSession();
             co_return QJsonObject{{QStringLiteral("message"), QStringLiteral("Logged out")}};
         }
         const QJsonValue error = platform::readObject(reply.body).value(QStringLiteral("error"));
@@ -298,26 +299,18 @@ QCoro::Task<QJsonObject> AuthService::logout(QByteArray key, QPointer<QWidget> c
     } catch (...) {
         failure = failureText();
     }
-    // Awaiting is not allowed inside a handler, so the forced sign-out runs after it.
     qCWarning(global::lcAuth).noquote() << "Logout exception:" << failure;
     try {
-        co_await forceLogout(context);
+        endSession();
     } catch (...) {
         qCWarning(global::lcAuth) << "Forced sign-out failed";
     }
     co_return QJsonObject{{QStringLiteral("error"), QStringLiteral("Logout failed: ") + failure}};
 }
 
-QCoro::Task<void> AuthService::forceLogout(QPointer<QWidget> context)
+void AuthService::endSession()
 {
-    if (platform::Box *auth = global::authBoxIfOpen(m_container))
-        auth->remove(global::SettingsKeys::token);
-    using namespace std::chrono_literals;
-    co_await QCoro::sleepFor(100ms);
-    if (!context)
-        co_return;
-    if (platform::Router *router = m_container.read(global::routerProvider))
-        router->go(QStringLiteral("/login"));
+    m_api.container().read(sessionProvider)->end(Session::EndRoad::SignOut);
 }
 
 namespace {

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/services/json_reply.h"
+#include "global/services/api_client.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider.h"
 #include "platform/state/state_provider.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
-#include <QPointer>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -37,7 +36,7 @@ class AuthService
 public:
     AuthService(QString baseUrl, platform::ProviderContainer &container);
 
-    QString baseUrl() const { return m_baseUrl; }
+    QString baseUrl() const { return m_api.baseUrl(); }
 
     /// The decoded reply whatever its status; a 200 with a "key" stores it as the token first.
     /// Never throws: failures come back as {"error": ...}.
@@ -77,15 +76,14 @@ public:
     /// "Password change failed: <body>" or "Failed to change password: <body>".
     QCoro::Task<void> changePassword(QString oldPassword, QString newPassword1, QString newPassword2);
 
-    /// {"message": "Logged out"} or {"error": ...}; deletes the token when signed out or the
-    /// token was refused. Never throws.
-    QCoro::Task<QJsonObject> logout(QByteArray key, QPointer<QWidget> context);
+    /// {"message": "Logged out"} or {"error": ...}; ends the session when signed out, without
+    /// a token or on a failure, keeps it when the backend refused with an error. Never throws.
+    QCoro::Task<QJsonObject> logout(QByteArray key);
 
 private:
-    QCoro::Task<void> forceLogout(QPointer<QWidget> context);
+    void endSession();
 
-    QString m_baseUrl;
-    platform::ProviderContainer &m_container;
+    global::ApiClient m_api;
 };
 
 /// The one account service.

@@ -1,6 +1,7 @@
 #include "corvale_service.h"
 
 #include "global/services/api_config.h"
+#include "global/services/api_client.h"
 #include "global/services/auth_headers.h"
 #include "global/services/http_client.h"
 #include "global/services/platform_providers.h"
@@ -15,7 +16,8 @@
 
 namespace pelorin::core {
 
-using global::AppException;
+using global::ApiRequest;
+using global::Failure;
 using global::HttpReply;
 
 namespace {
@@ -31,58 +33,30 @@ platform::OrderedJsonArray textArray(const QStringList &texts)
 } // namespace
 
 CorvaleService::CorvaleService(QString baseUrl, platform::ProviderContainer &container)
-    : m_baseUrl(std::move(baseUrl))
-    , m_container(container)
+    : m_api(std::move(baseUrl), container)
 {}
 
-QString CorvaleService::corvalePath(const QString &id, const QString &action) const
+QStringList CorvaleService::corvaleSegments(const QString &id, const QString &action)
 {
-    QString path = QStringLiteral("/core/corvales/") + platform::Url::encodeSegment(id)
-                   + QLatin1Char('/');
+    QStringList segments{QStringLiteral("core"), QStringLiteral("corvales"), id};
     if (!action.isEmpty())
-        path += action + QLatin1Char('/');
-    return path;
-}
-
-QCoro::Task<HttpReply> CorvaleService::send(QByteArray method,
-                                            QString path,
-                                            std::optional<QByteArray> body)
-{
-    const auto headers = co_await global::getAuthHeaders(m_container);
-    auto client = m_container.read(global::httpClientProvider);
-    const QUrl url = global::apiUrl(m_baseUrl, path);
-    HttpReply reply;
-    if (method == "GET")
-        reply = co_await client->get(url, headers);
-    else if (method == "PATCH")
-        reply = co_await client->patch(url, body.value_or(QByteArray()), headers);
-    else
-        reply = co_await client->post(url, headers, body);
-    co_return reply;
+        segments.append(action);
+    return segments;
 }
 
 QCoro::Task<QJsonArray> CorvaleService::getUserCorvales()
 {
-    const HttpReply reply = co_await send("GET", QStringLiteral("/core/corvales/member/"), {});
-    if (reply.statusCode != 200)
-        throw AppException(QStringLiteral("Failed to fetch user corvales"));
-    co_return platform::readArray(reply.body);
+    return m_api.array(ApiRequest::get({QStringLiteral("core"), QStringLiteral("corvales"), QStringLiteral("member")}).expecting({200}, Failure::fixed(QStringLiteral("Failed to fetch user corvales"))));
 }
 
 QCoro::Task<QJsonArray> CorvaleService::getInvitedCorvales()
 {
-    const HttpReply reply = co_await send("GET", QStringLiteral("/core/corvales/invited/"), {});
-    if (reply.statusCode != 200)
-        throw AppException(QStringLiteral("Failed to fetch invited corvales"));
-    co_return platform::readArray(reply.body);
+    return m_api.array(ApiRequest::get({QStringLiteral("core"), QStringLiteral("corvales"), QStringLiteral("invited")}).expecting({200}, Failure::fixed(QStringLiteral("Failed to fetch invited corvales"))));
 }
 
 QCoro::Task<QJsonObject> CorvaleService::getCorvaleById(QString id)
 {
-    const HttpReply reply = co_await send("GET", corvalePath(id), {});
-    if (reply.statusCode != 200)
-        throw AppException(QStringLiteral("Failed to fetch corvale data"));
-    co_return platform::readObject(reply.body);
+    return m_api.object(ApiRequest::get(corvaleSegments(id)).expecting({200}, Failure::fixed(QStringLiteral("Failed to fetch corvale data"))));
 }
 
 QCoro::Task<QJsonObject> CorvaleService::createCorvale(QString name,
@@ -95,10 +69,11 @@ QCoro::Task<QJsonObject> CorvaleService::createCorvale(QString name,
     body.append(QStringLiteral("invitedEmails"), textArray(invitedEmails));
     body.append(QStringLiteral("isPublic"), isPublic);
     body.append(QStringLiteral("logo"), logo ? QJsonValue(*logo) : QJsonValue());
-    const HttpReply reply = co_await send("POST", QStringLiteral("/core/corvales/"), body.toJson());
-    if (reply.statusCode != 201)
-        throw AppException(QStringLiteral("Failed to create corvale: ") + reply.text());
-    co_return platform::readObject(reply.body).value(QStringLiteral("corvale")).toObject();
+    ApiRequest request =
+        ApiRequest::post({QStringLiteral("core"), QStringLiteral("corvales")}, body.toJson())
+            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create corvale: ")));
+    const QJsonObject reply = co_await m_api.object(std::move(request));
+    co_return reply.value(QStringLiteral("corvale")).toObject();
 }
 
 QCoro::Task<bool> CorvaleService::updateCorvale(QString id,
@@ -119,7 +94,8 @@ QCoro::Task<bool> CorvaleService::updateCorvale(QString id,
     // An existing picture address is never sent back.
     if (!logo.isEmpty() && !logo.startsWith(QLatin1String("http")))
         body.append(QStringLiteral("logo"), logo);
-    const HttpReply reply = co_await send("PATCH", corvalePath(id), body.toJson());
+    ApiRequest request = ApiRequest::patch(corvaleSegments(id), body.toJson());
+    const HttpReply reply = co_await m_api.send(std::move(request));
     co_return reply.statusCode == 200;
 }
 
@@ -129,9 +105,9 @@ QCoro::Task<void> CorvaleService::postAction(QString id,
                                              QList<int> accepted,
                                              QString failurePrefix)
 {
-    const HttpReply reply = co_await send("POST", corvalePath(id, action), std::move(body));
-    if (!accepted.contains(reply.statusCode))
-        throw AppException(failurePrefix + reply.text());
+    return m_api.noContent(ApiRequest::post(corvaleSegments(id, action), std::move(body))
+                               .expecting(std::move(accepted),
+                                          Failure::withBody(std::move(failurePrefix))));
 }
 
 QCoro::Task<void> CorvaleService::leaveCorvale(QString id)
@@ -187,17 +163,19 @@ QCoro::Task<void> CorvaleService::changeCorvaleMemberRole(QString memberId, QStr
 
 QCoro::Task<QJsonArray> CorvaleService::searchUsers(QString query)
 {
-    const QString path = QStringLiteral("/users/users?search=") + platform::Url::encodeQueryValue(query);
-    const HttpReply reply = co_await send("GET", path, {});
-    if (reply.statusCode != 200)
-        throw AppException(QStringLiteral("Failed to search users: ") + reply.text());
-    co_return platform::readArray(reply.body);
+    ApiRequest request =
+        ApiRequest::get({QStringLiteral("users"), QStringLiteral("users")}, {{QStringLiteral("search"), query}});
+    request.pathEnd = platform::Url::PathEnd::NoSlash;
+    request.queryStyle = platform::Url::QueryStyle::Percent;
+    return m_api.array(std::move(request).expecting(
+        {200}, Failure::withBody(QStringLiteral("Failed to search users: "))));
 }
 
 QCoro::Task<bool> CorvaleService::acceptInvite(QString corvaleId)
 {
     const platform::OrderedJsonObject body{{QStringLiteral("corvaleId"), corvaleId}};
-    const HttpReply reply = co_await send("POST", QStringLiteral("/accept_invite/"), body.toJson());
+    ApiRequest request = ApiRequest::post({QStringLiteral("accept_invite")}, body.toJson());
+    const HttpReply reply = co_await m_api.send(std::move(request));
     co_return reply.statusCode == 200;
 }
 

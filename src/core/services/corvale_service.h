@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/services/http_reply.h"
+#include "global/services/api_client.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider.h"
 #include "platform/state/state_provider.h"
@@ -27,7 +27,7 @@ class CorvaleService
 public:
     CorvaleService(QString baseUrl, platform::ProviderContainer &container);
 
-    QString baseUrl() const { return m_baseUrl; }
+    QString baseUrl() const { return m_api.baseUrl(); }
 
     /// The user's membership items. Throws "Failed to fetch user corvales".
     QCoro::Task<QJsonArray> getUserCorvales();
@@ -65,20 +65,15 @@ public:
     QCoro::Task<bool> acceptInvite(QString corvaleId);
 
 private:
-    /// The request with the authentication headers through the shared client.
-    QCoro::Task<global::HttpReply> send(QByteArray method,
-                                        QString path,
-                                        std::optional<QByteArray> body);
     /// POSTs to the Corvale's action path; throws failurePrefix and the body unless accepted.
     QCoro::Task<void> postAction(QString id,
                                  QString action,
                                  std::optional<QByteArray> body,
                                  QList<int> accepted,
                                  QString failurePrefix);
-    QString corvalePath(const QString &id, const QString &action = {}) const;
+    static QStringList corvaleSegments(const QString &id, const QString &action = {});
 
-    QString m_baseUrl;
-    platform::ProviderContainer &m_container;
+    global::ApiClient m_api;
 };
 
 /// The one Corvale service.

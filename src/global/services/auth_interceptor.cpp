@@ -1,11 +1,7 @@
 #include "auth_interceptor.h"
 
-#include "global/services/platform_providers.h"
-#include "global/services/secure_storage.h"
-#include "global/services/settings_keys.h"
+#include "global/services/module_hooks.h"
 #include "global/utils/log_categories.h"
-#include "platform/boxes/box.h"
-#include "platform/router/router.h"
 #include "platform/state/provider_container.h"
 
 namespace pelorin::global {
@@ -19,24 +15,9 @@ QCoro::Task<HttpReply> AuthInterceptor::interceptResponse(HttpReply reply)
     if (reply.statusCode != 401 && reply.statusCode != 403)
         co_return reply;
 
-    qCInfo(lcAuth) << "Token refused with status" << reply.statusCode << "- signing out";
-    if (platform::Box *auth = authBoxIfOpen(m_container))
-        auth->remove(SettingsKeys::token);
-
-    // The avatar and the two interface preferences outlive a refused token.
-    platform::Box &settings = settingsBox(m_container);
-    for (const QString &key : {SettingsKeys::currentWorkspaceId,
-                               SettingsKeys::selectedBoardId,
-                               SettingsKeys::userEmail,
-                               SettingsKeys::userId,
-                               SettingsKeys::userData,
-                               SettingsKeys::userName}) {
-        settings.remove(key);
-    }
-
-    platform::Router *router = m_container.read(routerProvider);
-    if (router && router->isMounted())
-        router->go(QStringLiteral("/login"));
+    qCInfo(lcAuth) << "Token refused with status" << reply.statusCode;
+    // The session ends itself before the calling request sees its failure.
+    emit m_container.read(authEventsProvider)->tokenRefused(reply.statusCode);
     co_return reply;
 }
 

@@ -20,8 +20,8 @@ public:
     /// The request, unchanged.
     QNetworkRequest interceptRequest(const QNetworkRequest &request) const { return request; }
 
-    /// On 401 or 403: deletes the token and the signed-in user's settings and goes to "/login".
-    /// Always hands the reply back unchanged.
+    /// On 401 or 403 reports the refused token (AuthEvents::tokenRefused), which ends the
+    /// session. Always hands the reply back unchanged.
     QCoro::Task<HttpReply> interceptResponse(HttpReply reply);
 
 private:

@@ -50,11 +50,13 @@ public:
                                          HttpHeaders headers,
                                          QList<MultipartPart> parts);
 
-private:
+    /// Any method; without a body nothing is sent after the head.
     QCoro::Task<HttpReply> send(QByteArray method,
                                 QUrl url,
                                 HttpHeaders headers,
                                 std::optional<QByteArray> body);
+
+private:
     QCoro::Task<HttpReply> finish(QNetworkReply *reply);
 
     QNetworkAccessManager *m_network;

@@ -1,6 +1,7 @@
 #include "notification_service.h"
 
 #include "global/services/api_config.h"
+#include "global/services/api_client.h"
 #include "global/services/auth_headers.h"
 #include "global/services/http_client.h"
 #include "global/services/platform_providers.h"
@@ -19,35 +20,42 @@ namespace pelorin::global {
 
 namespace {
 
-const QString notificationsPath = QStringLiteral("/notification/notifications/");
-
-AppException statusFailure(const QString &operation, int statusCode)
+QStringList notificationSegments(const QString &action = {})
 {
-    return AppException(operation + QStringLiteral(" failed: ") + QString::number(statusCode));
+    QStringList segments{QStringLiteral("notification"), QStringLiteral("notifications")};
+    if (!action.isEmpty())
+        segments.append(action);
+    return segments;
+}
+
+ApiRequest plainPost(QStringList segments, const QString &operation)
+{
+    return ApiRequest::post(std::move(segments))
+        .plain()
+        .expecting({200}, Failure::withStatus(operation + QStringLiteral(" failed: ")));
 }
 
 } // namespace
 
 NotificationService::NotificationService(QString baseUrl, platform::ProviderContainer &container)
-    : m_baseUrl(std::move(baseUrl))
-    , m_container(container)
+    : m_api(std::move(baseUrl), container)
 {}
 
 QCoro::Task<QList<NotificationModel>> NotificationService::fetchNotifications()
 {
-    const HttpHeaders headers = co_await getAuthHeaders(m_container);
-    QString path = notificationsPath;
     // Without a stored Corvale the list is asked for without any query key.
-    const QJsonValue corvale = settingsBox(m_container).value(SettingsKeys::currentWorkspaceId);
-    if (!corvale.isUndefined() && !corvale.isNull()) {
-        path += QStringLiteral("?corvale=")
-                + platform::Url::encodeQueryValue(platform::textOfValue(corvale));
-    }
-    auto client = m_container.read(plainHttpClientProvider);
-    const HttpReply reply = co_await client->get(apiUrl(m_baseUrl, path), headers);
-    if (reply.statusCode != 200)
-        throw statusFailure(QStringLiteral("fetchNotifications"), reply.statusCode);
-    const QJsonArray list = platform::readArray(reply.body);
+    platform::Url::QueryItems query;
+    const QJsonValue corvale =
+        settingsBox(m_api.container()).value(SettingsKeys::currentWorkspaceId);
+    if (!corvale.isUndefined() && !corvale.isNull())
+        query.append({QStringLiteral("corvale"), platform::textOfValue(corvale)});
+    ApiRequest request = ApiRequest::get(notificationSegments(), query)
+                             .plain()
+                             .expecting({200},
+                                        Failure::withStatus(
+                                            QStringLiteral("fetchNotifications failed: ")));
+    request.queryStyle = platform::Url::QueryStyle::Percent;
+    const QJsonArray list = co_await m_api.array(std::move(request));
     QList<NotificationModel> notifications;
     notifications.reserve(list.size());
     for (const QJsonValue &entry : list) {
@@ -60,26 +68,17 @@ QCoro::Task<QList<NotificationModel>> NotificationService::fetchNotifications()
 
 QCoro::Task<void> NotificationService::markRead(QString id)
 {
-    const QString path =
-        notificationsPath + platform::Url::encodeSegment(id) + QStringLiteral("/mark_read/");
-    const QString operation = QStringLiteral("markRead");
-    co_await post(path, operation);
+    return m_api.noContent(plainPost({QStringLiteral("notification"),
+                                      QStringLiteral("notifications"),
+                                      id,
+                                      QStringLiteral("mark_read")},
+                                     QStringLiteral("markRead")));
 }
 
 QCoro::Task<void> NotificationService::markAllRead()
 {
-    const QString path = notificationsPath + QStringLiteral("mark_all_read/");
-    const QString operation = QStringLiteral("markAllRead");
-    co_await post(path, operation);
-}
-
-QCoro::Task<void> NotificationService::post(QString path, QString operation)
-{
-    const HttpHeaders headers = co_await getAuthHeaders(m_container);
-    auto client = m_container.read(plainHttpClientProvider);
-    const HttpReply reply = co_await client->post(apiUrl(m_baseUrl, path), headers);
-    if (reply.statusCode != 200)
-        throw statusFailure(operation, reply.statusCode);
+    return m_api.noContent(
+        plainPost(notificationSegments(QStringLiteral("mark_all_read")), QStringLiteral("markAllRead")));
 }
 
 const platform::Provider<std::shared_ptr<NotificationService>> notificationServiceProvider{

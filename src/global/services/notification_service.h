@@ -1,6 +1,7 @@
 #pragma once
 
 #include "global/models/notification_model.h"
+#include "global/services/api_client.h"
 #include "platform/state/provider.h"
 
 #include <QCoro/QCoroTask>
@@ -22,7 +23,7 @@ class NotificationService
 public:
     NotificationService(QString baseUrl, platform::ProviderContainer &container);
 
-    QString baseUrl() const { return m_baseUrl; }
+    QString baseUrl() const { return m_api.baseUrl(); }
 
     /// The current Corvale's notifications in the backend's order. Throws "Token not found",
     /// "fetchNotifications failed: <status>", or a JSON error for a malformed list.
@@ -33,10 +34,7 @@ public:
     QCoro::Task<void> markAllRead();
 
 private:
-    QCoro::Task<void> post(QString path, QString operation);
-
-    QString m_baseUrl;
-    platform::ProviderContainer &m_container;
+    ApiClient m_api;
 };
 
 /// The one notification service.

@@ -29,4 +29,14 @@ QString currentExceptionText()
     }
 }
 
+QString shownFailureText(const QString &message)
+{
+    return QStringLiteral("Exception: ") + message;
+}
+
+QString currentShownFailureText()
+{
+    return shownFailureText(currentExceptionText());
+}
+
 } // namespace pelorin::global

@@ -22,4 +22,11 @@ QString exceptionText(const std::exception &error);
 /// The text of the current exception; call only inside a catch block.
 QString currentExceptionText();
 
+/// The text a screen shows for a caught failure without a prefix of its own: "Exception: "
+/// and the failure's message.
+QString shownFailureText(const QString &message);
+
+/// shownFailureText of the current exception; call only inside a catch block.
+QString currentShownFailureText();
+
 } // namespace pelorin::global

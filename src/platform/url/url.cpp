@@ -55,19 +55,30 @@ QString Url::decode(QStringView text)
 
 QString Url::formQuery(const QueryItems &items)
 {
+    return query(items, QueryStyle::Form);
+}
+
+QString Url::query(const QueryItems &items, QueryStyle style)
+{
+    const bool plusForBlank = style != QueryStyle::Percent;
     QString out;
     for (const auto &[key, value] : items) {
         if (!out.isEmpty())
             out += QLatin1Char('&');
-        out += encodeFormValue(key);
-        if (value && !value->isEmpty())
-            out += QLatin1Char('=') + encodeFormValue(*value);
+        out += percentEncode(key, plusForBlank);
+        if (!value || (style == QueryStyle::Form && value->isEmpty()))
+            continue;
+        out += QLatin1Char('=') + percentEncode(*value, plusForBlank);
     }
     return out;
 }
 
 QString
-Url::join(QStringView baseUrl, const QStringList &segments, const QueryItems &query, PathEnd end)
+Url::join(QStringView baseUrl,
+          const QStringList &segments,
+          const QueryItems &queryItems,
+          PathEnd end,
+          QueryStyle style)
 {
     while (baseUrl.endsWith(QLatin1Char('/')))
         baseUrl.chop(1);
@@ -76,8 +87,8 @@ Url::join(QStringView baseUrl, const QStringList &segments, const QueryItems &qu
         out += QLatin1Char('/') + encodeSegment(segment);
     if (end == PathEnd::Slash)
         out += QLatin1Char('/');
-    if (!query.isEmpty())
-        out += QLatin1Char('?') + formQuery(query);
+    if (!queryItems.isEmpty())
+        out += QLatin1Char('?') + query(queryItems, style);
     return out;
 }
 

@@ -23,6 +23,16 @@ public:
     /// Whether a joined path ends with "/".
     enum class PathEnd { Slash, NoSlash };
 
+    /// How a query is written.
+    enum class QueryStyle {
+        /// Form-encoded (a blank as "+"); a key whose value is none or empty stands alone.
+        Form,
+        /// Form-encoded; only a key whose value is none stands alone ("key=" for empty).
+        FormKeepEmpty,
+        /// Percent-encoded (a blank as "%20"); only a key whose value is none stands alone.
+        Percent,
+    };
+
     /// The text as one path segment: "a/b c" gives "a%2Fb%20c".
     static QString encodeSegment(QStringView text);
     /// The text as one query value with a blank as "%20": "a&b c" gives "a%26b%20c".
@@ -34,13 +44,16 @@ public:
     /// The form-encoded query "k=v&k2=v2" in the given order, without "?"; a key whose value
     /// is none or empty is written alone, without "=".
     static QString formQuery(const QueryItems &items);
+    /// The query "k=v&k2=v2" in the given order and style, without "?".
+    static QString query(const QueryItems &items, QueryStyle style);
     /// The base address, then each segment encoded and joined by "/", then (by default) a
     /// closing "/", then "?" and the form-encoded query when there is one. Slashes at the end
     /// of the base address are not doubled.
     static QString join(QStringView baseUrl,
                         const QStringList &segments,
                         const QueryItems &query = {},
-                        PathEnd end = PathEnd::Slash);
+                        PathEnd end = PathEnd::Slash,
+                        QueryStyle style = QueryStyle::Form);
     /// The address of an already encoded text, kept as encoded (QUrl neither decodes nor
     /// re-encodes it); invalid when the text holds characters that need encoding.
     static QUrl toUrl(const QString &encodedText);

@@ -16,39 +16,55 @@ using testing::TestEnvironment;
 namespace {
 
 using Objects = QList<QJsonObject>;
-using ListHolder = platform::FutureProvider<Objects>;
 
-const ListHolder &selectedBoardList(const QString &name)
+QString idOf(const QJsonObject &object)
 {
-    static const QHash<QString, const ListHolder *> holders{
-        {QStringLiteral("activities"), &board::boardActivityProvider},
-        {QStringLiteral("projects"), &board::getAllProjectsProvider},
-        {QStringLiteral("labels"), &board::getAllLabelsProvider},
-        {QStringLiteral("statuses"), &board::getAllStatusesProvider},
-        {QStringLiteral("sprints"), &board::getAllSprintsProvider},
-        {QStringLiteral("tasks"), &board::getAllTasksProvider},
-        {QStringLiteral("boardUsers"), &board::getAllBoardUsersProvider},
-    };
-    return *holders.value(name);
+    return object.value(QStringLiteral("id")).toString();
+}
+
+template<typename Record>
+QString idOf(const Record &record)
+{
+    return record.id();
 }
 
 // The loaded ids joined by "," or "throw: <message>".
-QCoro::Task<QString> outcome(QCoro::Task<Objects> load)
+template<typename List>
+QCoro::Task<QString> outcome(QCoro::Task<List> load)
 {
     try {
-        const Objects objects = co_await std::move(load);
+        const List records = co_await std::move(load);
         QStringList ids;
-        for (const QJsonObject &object : objects)
-            ids.append(object.value(QStringLiteral("id")).toString());
+        for (const auto &record : records)
+            ids.append(idOf(record));
         co_return ids.join(QLatin1Char(','));
     } catch (const std::exception &error) {
         co_return QStringLiteral("throw: ") + QString::fromUtf8(error.what());
     }
 }
 
-QString load(TestEnvironment &env, const ListHolder &holder)
+template<typename List>
+QString load(TestEnvironment &env, const platform::FutureProvider<List> &holder)
 {
     return testing::waitForTask(outcome(env.container->future(holder)));
+}
+
+// The outcome of the selected board's list of this name.
+QString loadSelectedBoardList(TestEnvironment &env, const QString &name)
+{
+    if (name == QLatin1String("activities"))
+        return load(env, board::boardActivityProvider);
+    if (name == QLatin1String("projects"))
+        return load(env, board::getAllProjectsProvider);
+    if (name == QLatin1String("labels"))
+        return load(env, board::getAllLabelsProvider);
+    if (name == QLatin1String("statuses"))
+        return load(env, board::getAllStatusesProvider);
+    if (name == QLatin1String("sprints"))
+        return load(env, board::getAllSprintsProvider);
+    if (name == QLatin1String("tasks"))
+        return load(env, board::getAllTasksProvider);
+    return load(env, board::getAllBoardUsersProvider);
 }
 
 const QByteArray twoObjects = R"([{"id":"x1"},{"id":"x2"}])";
@@ -73,7 +89,7 @@ private slots:
         QFETCH(QString, holder);
         TestEnvironment env;
         env.storeToken("tok");
-        QCOMPARE(load(env, selectedBoardList(holder)), QString());
+        QCOMPARE(loadSelectedBoardList(env, holder), QString());
         QVERIFY(env.backend.requests().isEmpty());
     }
 
@@ -145,7 +161,7 @@ private slots:
         env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("c1"));
         env.backend.on("GET", path, Reply::raw(200, twoObjects, "application/json"));
         env.container->notifier(board::selectedBoardIdProvider).setBoard(boardId);
-        QCOMPARE(load(env, selectedBoardList(holder)), QStringLiteral("x1,x2"));
+        QCOMPARE(loadSelectedBoardList(env, holder), QStringLiteral("x1,x2"));
 
         QCOMPARE(env.backend.requests().size(), 1);
         const auto request = env.backend.lastRequest();
@@ -160,7 +176,7 @@ private slots:
         nextPath.replace(boardId, QStringLiteral("b2"));
         env.backend.on("GET", nextPath, Reply::raw(500, "broken", "text/plain"));
         env.container->notifier(board::selectedBoardIdProvider).setBoard(QStringLiteral("b2"));
-        QCOMPARE(load(env, selectedBoardList(holder)),
+        QCOMPARE(loadSelectedBoardList(env, holder),
                  QStringLiteral("throw: ") + failure + "broken");
     }
 

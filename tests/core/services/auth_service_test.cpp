@@ -251,7 +251,7 @@ private slots:
         env.storeToken("tok");
         env.backend.on("POST", "/auth/logout/", Reply::raw(status, body, "application/json"));
         auto service = env.container->read(core::authServiceProvider);
-        const QJsonObject reply = testing::waitForTask(service->logout(env.key(), nullptr));
+        const QJsonObject reply = testing::waitForTask(service->logout(env.key()));
         QCOMPARE(reply.value(key).toString(), text);
         QCOMPARE(env.auth().contains(SettingsKeys::token), tokenKept);
         QCOMPARE(env.backend.lastRequest().header("Authorization"), QByteArray("Token tok"));
@@ -261,7 +261,7 @@ private slots:
     {
         TestEnvironment env;
         auto service = env.container->read(core::authServiceProvider);
-        const QJsonObject reply = testing::waitForTask(service->logout(env.key(), nullptr));
+        const QJsonObject reply = testing::waitForTask(service->logout(env.key()));
         QCOMPARE(reply.value("error").toString(), QStringLiteral("No token found"));
         QVERIFY(env.backend.requests().isEmpty());
     }

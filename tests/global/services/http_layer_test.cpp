@@ -113,7 +113,14 @@ private slots:
         config.routes = {platform::Route{QStringLiteral("/login"), page, {}},
                          platform::Route{QStringLiteral("/chat"), page, {}}};
         config.initialLocation = QStringLiteral("/chat");
+        // As the program's redirect: without a token every page leads to "/login".
+        config.redirect = [&env](const platform::RouteState &state) {
+            const bool signedIn = env.auth().contains(SettingsKeys::token);
+            return signedIn || state.location == QLatin1String("/login") ? QString()
+                                                                          : QStringLiteral("/login");
+        };
         platform::Router router(config);
+        router.refreshOn(&env.auth(), &platform::Box::changed);
         platform::RouterView view(&router);
         env.container->overrideValue(global::routerProvider, &router);
 

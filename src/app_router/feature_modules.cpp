@@ -1,0 +1,19 @@
+#include "feature_modules.h"
+
+#include "board/services/board_module.h"
+#include "convo/services/chat_module.h"
+#include "core/services/session.h"
+#include "global/services/module_hooks.h"
+#include "platform/state/provider_container.h"
+
+namespace pelorin::app {
+
+void installFeatureModules(platform::ProviderContainer &container)
+{
+    auto registry = container.read(global::moduleRegistryProvider);
+    registry->add(board::boardModuleHooks());
+    registry->add(convo::chatModuleHooks());
+    container.read(core::sessionProvider);
+}
+
+} // namespace pelorin::app

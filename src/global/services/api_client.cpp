@@ -1,0 +1,201 @@
+#include "api_client.h"
+
+#include "global/services/auth_headers.h"
+#include "global/services/http_client.h"
+#include "global/utils/app_exception.h"
+#include "platform/json/json_error.h"
+#include "platform/json/json_read.h"
+#include "platform/state/provider_container.h"
+
+namespace pelorin::global {
+
+Failure::Failure(Kind kind, QString text)
+    : m_kind(kind)
+    , m_text(std::move(text))
+{}
+
+Failure Failure::withBody(QString prefix)
+{
+    return Failure(Kind::Body, std::move(prefix));
+}
+
+Failure Failure::withStatus(QString prefix)
+{
+    return Failure(Kind::Status, std::move(prefix));
+}
+
+Failure Failure::fixed(QString text)
+{
+    return Failure(Kind::Fixed, std::move(text));
+}
+
+QString Failure::text(const HttpReply &reply) const
+{
+    switch (m_kind) {
+    case Kind::Body:
+        return m_text + reply.text();
+    case Kind::Status:
+        return m_text + QString::number(reply.statusCode);
+    case Kind::Fixed:
+        break;
+    }
+    return m_text;
+}
+
+ApiRequest ApiRequest::get(QStringList segments, platform::Url::QueryItems query)
+{
+    ApiRequest request;
+    request.segments = std::move(segments);
+    request.query = std::move(query);
+    return request;
+}
+
+ApiRequest ApiRequest::post(QStringList segments, std::optional<QByteArray> body)
+{
+    ApiRequest request;
+    request.method = "POST";
+    request.segments = std::move(segments);
+    request.body = std::move(body);
+    return request;
+}
+
+ApiRequest ApiRequest::patch(QStringList segments, QByteArray body)
+{
+    ApiRequest request;
+    request.method = "PATCH";
+    request.segments = std::move(segments);
+    request.body = std::move(body);
+    return request;
+}
+
+ApiRequest ApiRequest::remove(QStringList segments)
+{
+    ApiRequest request;
+    request.method = "DELETE";
+    request.segments = std::move(segments);
+    return request;
+}
+
+ApiRequest ApiRequest::expecting(QList<int> statuses, Failure onFailure) &&
+{
+    accepted = std::move(statuses);
+    failure = std::move(onFailure);
+    return std::move(*this);
+}
+
+ApiRequest ApiRequest::plain() &&
+{
+    road = Road::Plain;
+    return std::move(*this);
+}
+
+ApiRequest ApiRequest::contentOnly() &&
+{
+    headers = Headers::ContentOnly;
+    return std::move(*this);
+}
+
+ApiClient::ApiClient(QString baseUrl, platform::ProviderContainer &container)
+    : m_baseUrl(std::move(baseUrl))
+    , m_container(container)
+{}
+
+QUrl ApiClient::addressOf(const ApiRequest &request) const
+{
+    if (request.address)
+        return *request.address;
+    return platform::Url::toUrl(platform::Url::join(
+        m_baseUrl, request.segments, request.query, request.pathEnd, request.queryStyle));
+}
+
+QCoro::Task<HttpReply> ApiClient::send(ApiRequest request)
+{
+    HttpHeaders headers;
+    switch (request.headers) {
+    case ApiRequest::Headers::Auth:
+        headers = co_await getAuthHeaders(m_container);
+        break;
+    case ApiRequest::Headers::ContentOnly:
+        headers = contentHeaders();
+        break;
+    case ApiRequest::Headers::Custom:
+        break;
+    }
+    headers += request.extraHeaders;
+
+    const QUrl url = addressOf(request);
+    auto client = m_container.read(request.road == ApiRequest::Road::Shared
+                                       ? httpClientProvider
+                                       : plainHttpClientProvider);
+    HttpReply reply;
+    if (request.parts) {
+        reply = co_await client->sendMultipart(request.method, url, headers, *request.parts);
+    } else if (request.method == "GET") {
+        reply = co_await client->get(url, headers);
+    } else if (request.method == "DELETE") {
+        reply = co_await client->deleteResource(url, headers);
+    } else if (request.method == "PATCH") {
+        reply = co_await client->patch(url, request.body.value_or(QByteArray()), headers);
+    } else if (request.method == "POST") {
+        reply = co_await client->post(url, headers, request.body);
+    } else {
+        reply = co_await client->send(request.method, url, headers, request.body);
+    }
+    co_return reply;
+}
+
+QCoro::Task<HttpReply> ApiClient::expect(ApiRequest request)
+{
+    const QList<int> accepted = request.accepted;
+    const Failure failure = request.failure;
+    HttpReply reply = co_await send(std::move(request));
+    if (!accepted.contains(reply.statusCode))
+        throw AppException(failure.text(reply));
+    co_return reply;
+}
+
+QCoro::Task<QJsonObject> ApiClient::object(ApiRequest request)
+{
+    const HttpReply reply = co_await expect(std::move(request));
+    co_return platform::readObject(reply.body);
+}
+
+QCoro::Task<QJsonArray> ApiClient::array(ApiRequest request)
+{
+    const HttpReply reply = co_await expect(std::move(request));
+    co_return platform::readArray(reply.body);
+}
+
+QCoro::Task<QList<QJsonObject>> ApiClient::objects(ApiRequest request)
+{
+    const QJsonArray list = co_await array(std::move(request));
+    QList<QJsonObject> result;
+    result.reserve(list.size());
+    for (const QJsonValue &element : list) {
+        if (!element.isObject())
+            throw platform::JsonError(QStringLiteral("The list holds a value that is no object"));
+        result.append(element.toObject());
+    }
+    co_return result;
+}
+
+QCoro::Task<void> ApiClient::noContent(ApiRequest request)
+{
+    co_await expect(std::move(request));
+}
+
+QCoro::Task<QString> ApiClient::requireCorvaleId()
+{
+    co_await getAuthHeaders(m_container);
+    const QString id = currentCorvaleId();
+    if (id.isEmpty())
+        throw AppException(QStringLiteral("Corvale ID not found"));
+    co_return id;
+}
+
+QString ApiClient::currentCorvaleId() const
+{
+    return currentWorkspaceId(m_container);
+}
+
+} // namespace pelorin::global

@@ -1,0 +1,45 @@
+#include "painted_row_delegate.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pelorin::global {
+
+void PaintedRowDelegate::paintRowBackground(QPainter *painter, const QStyleOptionViewItem &option)
+{
+    painter->save();
+    const QPalette &palette = option.palette;
+    if (option.state & QStyle::State_Selected) {
+        QColor fill = palette.color(QPalette::Highlight);
+        fill.setAlpha(40);
+        painter->fillRect(option.rect, fill);
+    } else if (option.state & QStyle::State_MouseOver) {
+        QColor fill = palette.color(QPalette::Text);
+        fill.setAlpha(12);
+        painter->fillRect(option.rect, fill);
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        QPen pen(palette.color(QPalette::Highlight), 2);
+        painter->setPen(pen);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 6, 6);
+    }
+    painter->restore();
+}
+
+void PaintedRowDelegate::drawElidedText(QPainter *painter,
+                                        const QRect &rect,
+                                        const QString &text,
+                                        const QFont &font,
+                                        const QColor &color,
+                                        Qt::Alignment alignment)
+{
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(color);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
+    painter->drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
+    painter->restore();
+}
+
+} // namespace pelorin::global

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace pelorin::global {
+
+/// Base of the delegates that paint list rows themselves: the row's background (hover,
+/// selection and the keyboard focus ring) and elided plain text. Outside text is never read as
+/// markup here.
+class PaintedRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    /// Fills the row for hover and selection and outlines it while it has the keyboard focus.
+    static void paintRowBackground(QPainter *painter, const QStyleOptionViewItem &option);
+    /// The text on one line in rect, elided at the end when it does not fit.
+    static void drawElidedText(QPainter *painter,
+                               const QRect &rect,
+                               const QString &text,
+                               const QFont &font,
+                               const QColor &color,
+                               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+};
+
+} // namespace pelorin::global

@@ -1,0 +1,4 @@
+list(APPEND SHELL_SOURCES
+    notifications/notification_dropdown_menu.cpp notifications/notification_dropdown_menu.h
+    notifications/notification_menu_item.cpp notifications/notification_menu_item.h
+    notifications/notification_menu_popup.cpp notifications/notification_menu_popup.h)

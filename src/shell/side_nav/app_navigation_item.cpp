@@ -1,0 +1,113 @@
+#include "app_navigation_item.h"
+
+#include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pelorin::shell {
+
+using namespace pelorin::global;
+
+AppNavigationItem::AppNavigationItem(const ModuleEntry &entry, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_entry(entry)
+{
+    setToolTip(entry.description);
+    setAccessibleName(entry.name);
+    setAccessibleDescription(entry.description);
+    // A module that is not ready has no tap action.
+    setEnabled(!entry.comingSoon);
+    setCursor(entry.comingSoon ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setFocusPolicy(entry.comingSoon ? Qt::NoFocus : Qt::TabFocus);
+    setAttribute(Qt::WA_Hover, true);
+    m_highlight.setDuration(200);
+    m_highlight.setStartValue(0.0);
+    m_highlight.setEndValue(0.0);
+    connect(&m_highlight, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void AppNavigationItem::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    m_highlight.stop();
+    m_highlight.setStartValue(m_highlight.currentValue().toDouble());
+    m_highlight.setEndValue(selected ? 1.0 : 0.0);
+    m_highlight.start();
+    update();
+}
+
+void AppNavigationItem::setCollapsed(bool collapsed)
+{
+    m_collapsed = collapsed;
+    updateGeometry();
+    update();
+}
+
+QSize AppNavigationItem::sizeHint() const
+{
+    return m_collapsed ? QSize(62, 56) : QSize(118, 44);
+}
+
+void AppNavigationItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(4, 6, -4, -2);
+    const double highlight = m_highlight.currentValue().toDouble();
+    if (highlight > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, int(25 * highlight)));
+        painter.drawRoundedRect(area, 10, 10);
+    } else if (underMouse() && isEnabled()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 12));
+        painter.drawRoundedRect(area, 10, 10);
+    }
+    qreal opacity = 0.7;
+    if (m_selected)
+        opacity = 1.0;
+    else if (m_entry.comingSoon)
+        opacity = 0.38;
+    const QColor ink = Theme::withAlpha(Qt::white, opacity);
+    const qreal ratio = devicePixelRatioF();
+    if (m_collapsed) {
+        const QPixmap icon = IconFont::pixmap(m_entry.icon, ink, 22, ratio);
+        painter.drawPixmap(QPointF(area.center().x() - 11, area.top() + 6), icon);
+        QFont font = Theme::font(9);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QRectF(area.left(), area.top() + 30, area.width(), 16),
+                         Qt::AlignHCenter | Qt::AlignVCenter,
+                         m_entry.name);
+    } else {
+        const QPixmap icon = IconFont::pixmap(m_entry.icon, ink, 20, ratio);
+        painter.drawPixmap(QPointF(area.left() + 10, area.center().y() - 10), icon);
+        QFont font = Theme::font(13 * 0.75);
+        painter.setFont(font);
+        painter.setPen(ink);
+        const QRectF textBox(area.left() + 38, area.top(), area.width() - 42, area.height());
+        const QString text =
+            QFontMetrics(font).elidedText(m_entry.name, Qt::ElideRight, int(textBox.width()));
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    if (m_entry.comingSoon) {
+        QFont badgeFont = Theme::font(6.5, QFont::Bold);
+        painter.setFont(badgeFont);
+        const QString soon = QStringLiteral("Soon");
+        const int width = QFontMetrics(badgeFont).horizontalAdvance(soon) + 8;
+        // Sticks out a little above the item.
+        const QRectF badge(area.right() - width + 2, area.top() - 5, width, 13);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xF5, 0x7C, 0x00));
+        painter.drawRoundedRect(badge, 6.5, 6.5);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter, soon);
+    }
+}
+
+} // namespace pelorin::shell

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "module_table.h"
+
+#include <QAbstractButton>
+#include <QVariantAnimation>
+
+namespace pelorin::shell {
+
+/// One module of the app sidebar: its icon and name, a highlight while chosen, and a "Soon"
+/// badge on modules that cannot be opened yet.
+class AppNavigationItem : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    AppNavigationItem(const ModuleEntry &entry, QWidget *parent = nullptr);
+
+    const ModuleEntry &entry() const { return m_entry; }
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    void setCollapsed(bool collapsed);
+    bool isCollapsed() const { return m_collapsed; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ModuleEntry m_entry;
+    bool m_selected = false;
+    bool m_collapsed = true;
+    QVariantAnimation m_highlight;
+};
+
+} // namespace pelorin::shell

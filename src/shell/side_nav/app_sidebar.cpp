@@ -1,0 +1,220 @@
+#include "app_sidebar.h"
+
+#include "app_navigation_item.h"
+#include "corvale_entry.h"
+#include "corvale_switch.h"
+#include "global/services/api_config.h"
+#include "global/services/platform_providers.h"
+#include "global/services/secure_storage.h"
+#include "global/services/settings_keys.h"
+#include "global/utils/app_exception.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/assets.h"
+#include "global/widgets/avatar.h"
+#include "global/widgets/icon_font.h"
+#include "module_table.h"
+#include "platform/boxes/box.h"
+#include "platform/state/provider_container.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QTransform>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace pelorin::shell {
+
+using namespace pelorin::global;
+
+namespace {
+
+QToolButton *barButton(const QString &icon, const QString &tip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(IconFont::icon(icon, QColor(255, 255, 255, 200), 20));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(38, 38);
+    return button;
+}
+
+} // namespace
+
+AppSidebar::AppSidebar(platform::ProviderContainer &container,
+                       QVariantAnimation *controller,
+                       Actions actions,
+                       QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_controller(controller)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("appSidebar"));
+    setAccessibleName(QStringLiteral("App sidebar"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#appSidebar { background: #0F1E42; }"
+                                 " QToolButton { border: none; border-radius: 19px; }"
+                                 " QToolButton:hover { background: rgba(255,255,255,0.12); }"
+                                 " QScrollArea, #moduleList { background: transparent; }"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 12, 4, 10);
+    layout->setSpacing(4);
+
+    m_logo = new QLabel(this);
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setFixedHeight(36);
+    layout->addWidget(m_logo);
+    auto *rule = new QFrame(this);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.18);"));
+    layout->addSpacing(6);
+    layout->addWidget(rule);
+    layout->addSpacing(6);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *list = new QWidget(scroll);
+    list->setObjectName(QStringLiteral("moduleList"));
+    auto *listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 4, 0, 4);
+    listLayout->setAlignment(Qt::AlignTop);
+    const QList<ModuleEntry> &modules = ModuleTable::entries();
+    for (int i = 0; i < modules.size(); ++i) {
+        auto *item = new AppNavigationItem(modules.at(i), list);
+        m_items.append(item);
+        listLayout->addWidget(item);
+        if (!modules.at(i).comingSoon) {
+            connect(item, &AppNavigationItem::clicked, this, [this, i] {
+                if (m_actions.tabChanged)
+                    m_actions.tabChanged(i);
+            });
+        }
+    }
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
+
+    // The profile section: read once when the bar is built.
+    const platform::Box &settings = settingsBox(m_container);
+    m_avatar = new Avatar(32, this);
+    const QJsonValue userName = settings.value(SettingsKeys::userName);
+    const QString name = userName.isString() ? userName.toString() : QStringLiteral("User");
+    m_avatar->setName(name);
+    m_avatar->setToolTip(name);
+    m_avatar->setAccessibleName(name);
+    m_avatar->setCursor(Qt::PointingHandCursor);
+    const QJsonValue picture = settings.value(SettingsKeys::userAvatar);
+    if (picture.isString()) {
+        QString baseUrl;
+        try {
+            baseUrl = ApiConfig::baseUrl(*m_container.read(envProvider));
+        } catch (...) {
+            baseUrl.clear();
+        }
+        m_avatar->setImageUrl(CorvaleEntry::resolvePicture(picture.toString(), baseUrl));
+    }
+    connect(m_avatar, &Avatar::clicked, this, [this] {
+        if (m_actions.openSettings)
+            m_actions.openSettings();
+    });
+    layout->addWidget(m_avatar, 0, Qt::AlignHCenter);
+    layout->addSpacing(6);
+
+    m_openSwitcher =
+        barButton(QStringLiteral("account-switch"), QStringLiteral("Open Corvale Switcher"), this);
+    m_refresh = barButton(QStringLiteral("refresh"), QStringLiteral("Data Refresh"), this);
+    m_collapse = barButton(QStringLiteral("chevron-double-left"), QStringLiteral("Expand"), this);
+    layout->addWidget(m_openSwitcher, 0, Qt::AlignHCenter);
+    layout->addWidget(m_refresh, 0, Qt::AlignHCenter);
+    layout->addWidget(m_collapse, 0, Qt::AlignHCenter);
+    connect(m_openSwitcher, &QToolButton::clicked, this, [this] {
+        if (m_actions.toggleWorkspaceSidebar)
+            m_actions.toggleWorkspaceSidebar();
+    });
+    connect(m_refresh, &QToolButton::clicked, this, &AppSidebar::refreshData);
+    connect(m_collapse, &QToolButton::clicked, this, [this] {
+        if (m_actions.toggleSidebar)
+            m_actions.toggleSidebar();
+    });
+    if (m_controller) {
+        connect(
+            m_controller, &QVariantAnimation::valueChanged, this, [this] { updateCollapseIcon(); });
+    }
+
+    setCollapsed(true);
+    updateCollapseIcon();
+}
+
+void AppSidebar::setCollapsed(bool collapsed)
+{
+    m_collapsed = collapsed;
+    setFixedWidth(collapsed ? collapsedWidth : expandedWidth);
+    const QString image =
+        collapsed ? QStringLiteral("image/logo_2.png") : QStringLiteral("image/fulllogo_white.png");
+    const int width = collapsed ? 30 : 100;
+    const QPixmap logo(Assets::path(image));
+    const qreal ratio = devicePixelRatioF();
+    if (!logo.isNull()) {
+        QPixmap scaled = logo.scaledToWidth(int(width * ratio), Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        m_logo->setPixmap(scaled);
+    }
+    m_logo->setAlignment(collapsed ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    m_logo->setContentsMargins(collapsed ? 0 : 8, 0, 0, 0);
+    for (AppNavigationItem *item : std::as_const(m_items))
+        item->setCollapsed(collapsed);
+    m_collapse->setToolTip(collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
+    m_collapse->setAccessibleName(m_collapse->toolTip());
+}
+
+void AppSidebar::setSelectedIndex(int index)
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        m_items.at(i)->setSelected(i == index);
+}
+
+void AppSidebar::setSwitcherShown(bool shown)
+{
+    m_openSwitcher->setVisible(!shown);
+}
+
+void AppSidebar::updateCollapseIcon()
+{
+    const qreal turn = m_controller ? m_controller->currentValue().toReal() : 0.0;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap base = IconFont::pixmap(
+        QStringLiteral("chevron-double-left"), QColor(255, 255, 255, 200), 20, ratio);
+    if (base.isNull())
+        return;
+    // The controller turns the arrow half a turn while the bar collapses.
+    QTransform rotation;
+    rotation.rotate(180.0 * turn);
+    QPixmap turned = base.transformed(rotation, Qt::SmoothTransformation);
+    turned.setDevicePixelRatio(ratio);
+    m_collapse->setIcon(QIcon(turned));
+}
+
+void AppSidebar::refreshData()
+{
+    AppFrame *frame = AppFrame::of(this);
+    try {
+        CorvaleSwitch::refreshAll(m_container);
+        if (frame)
+            frame->showMessage(QStringLiteral("Refresh successful"));
+    } catch (...) {
+        const QString message = QStringLiteral("Refresh failed: ") + currentExceptionText();
+        if (frame)
+            frame->showMessage(message, MessageKind::Error);
+    }
+}
+
+} // namespace pelorin::shell

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "corvale_entry.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace pelorin::shell {
+
+/// The notice of a Corvale whose deletion is pending: who asked for it, when, and the days
+/// left; an admin may cancel the deletion from here.
+class DeletedCorvaleDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// now is the time the days left are counted to.
+    DeletedCorvaleDialog(const CorvaleEntry &entry,
+                         const QDateTime &now,
+                         QWidget *parent = nullptr);
+
+    /// The lines of the notice, top to bottom.
+    QStringList lines() const { return m_lines; }
+    /// "Cancel Deletion", or null when the user is no admin.
+    QPushButton *cancelDeletionButton() const { return m_cancelDeletion; }
+    QPushButton *closeButton() const { return m_close; }
+
+Q_SIGNALS:
+    /// The admin asked to cancel the deletion; the dialog is already closing.
+    void cancelDeletionRequested();
+
+private:
+    QStringList m_lines;
+    QPushButton *m_close = nullptr;
+    QPushButton *m_cancelDeletion = nullptr;
+};
+
+} // namespace pelorin::shell

@@ -1,0 +1,89 @@
+#include "module_table.h"
+
+#include "global/utils/route_paths.h"
+#include "shell/placeholder_page.h"
+
+namespace pelorin::shell {
+
+using namespace pelorin::global;
+
+const QList<ModuleEntry> &ModuleTable::entries()
+{
+    static const QList<ModuleEntry> table{
+        {QStringLiteral("Chat"),
+         QStringLiteral("forum"),
+         false,
+         QStringLiteral("Real-time messaging for seamless team collaboration"),
+         RoutePaths::chat},
+        {QStringLiteral("Meet"),
+         QStringLiteral("video"),
+         false,
+         QStringLiteral("Host video calls and conferences with AI-enhanced features"),
+         RoutePaths::meet},
+        {QStringLiteral("Board"),
+         QStringLiteral("view-dashboard"),
+         false,
+         QStringLiteral("Organize tasks on Kanban-style boards and more"),
+         RoutePaths::board},
+        {QStringLiteral("Doc"),
+         QStringLiteral("file-document"),
+         true,
+         QStringLiteral("Collaborative document editing (rich text, spreadsheets, presentations, "
+                        "PDFs, etc.) with version history"),
+         RoutePaths::doc},
+        {QStringLiteral("Drive"),
+         QStringLiteral("folder"),
+         true,
+         QStringLiteral("Secure file storage and management"),
+         RoutePaths::drive},
+        {QStringLiteral("Flow+"),
+         QStringLiteral("sitemap"),
+         true,
+         QStringLiteral("Automate workflows across your apps"),
+         RoutePaths::workflow},
+        {QStringLiteral("Slot"),
+         QStringLiteral("calendar-clock"),
+         true,
+         QStringLiteral("Schedule and manage appointments effortlessly"),
+         RoutePaths::slot},
+        {QStringLiteral("Mail"),
+         QStringLiteral("email"),
+         true,
+         QStringLiteral("Unified inbox to view and sort all your emails"),
+         RoutePaths::mail},
+        {QStringLiteral("Calendar"),
+         QStringLiteral("calendar"),
+         true,
+         QStringLiteral("Centralized schedule view with easy rescheduling"),
+         RoutePaths::calendar},
+    };
+    return table;
+}
+
+int ModuleTable::indexOfRoute(const QString &route)
+{
+    const QList<ModuleEntry> &table = entries();
+    for (int i = 0; i < table.size(); ++i) {
+        if (table.at(i).route == route)
+            return i;
+    }
+    return -1;
+}
+
+QString ModuleTable::routeAt(int index)
+{
+    const QList<ModuleEntry> &table = entries();
+    if (index < 0 || index >= table.size())
+        return table.first().route;
+    return table.at(index).route;
+}
+
+QWidget *ModuleTable::pageAt(int index, platform::ProviderContainer &container)
+{
+    const ModuleEntry &entry = entries().at(index);
+    if (entry.page)
+        return entry.page(container);
+    return new PlaceholderPage(entry.name);
+}
+
+} // namespace pelorin::shell

@@ -1,0 +1,145 @@
+#include "shell_gate.h"
+
+#include "core/screens/create_workspace_screen.h"
+
+#include "core/services/corvale_service.h"
+#include "corvale_switch.h"
+#include "global/utils/app_exception.h"
+#include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
+#include "platform/json/json_text.h"
+#include "platform/state/provider_container.h"
+#include "side_navigation.h"
+
+#include <QLoggingCategory>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pelorin::shell {
+
+using namespace pelorin::global;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcGate, "pelorin.shell")
+
+QWidget *centredPage(QWidget *content, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    layout->addWidget(content, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+ShellGate::ShellGate(platform::ProviderContainer &container, QWidget *navigator, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_navigator(navigator)
+{
+    setObjectName(QStringLiteral("shellGate"));
+    setAccessibleName(QStringLiteral("Workspace"));
+    // The module pages wait, hidden, until the frame takes them.
+    navigator->setParent(this);
+    navigator->hide();
+
+    m_stack = new QStackedWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+
+    auto *progress = new QProgressBar(this);
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedWidth(220);
+    progress->setAccessibleName(QStringLiteral("Loading"));
+    m_loading = centredPage(progress, m_stack);
+    m_stack->addWidget(m_loading);
+
+    m_errorLabel = makeLabel(QString(), this, true);
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    m_failed = centredPage(m_errorLabel, m_stack);
+    m_stack->addWidget(m_failed);
+
+    m_noCorvale = new core::CreateWorkspaceScreen(m_container, m_stack);
+    m_noCorvale->setObjectName(QStringLiteral("firstCorvalePage"));
+    m_stack->addWidget(m_noCorvale);
+
+    m_container.watch(
+        core::userCorvalesProvider, this, [this](const platform::AsyncValue<QJsonArray> &value) {
+            // A reload keeps the previous result on screen until the new one.
+            if (value.isLoading() && !value.isReloading()) {
+                m_phase = Phase::Loading;
+                m_stack->setCurrentWidget(m_loading);
+            } else if (value.hasError() && !value.isLoading()) {
+                m_phase = Phase::Failed;
+                m_errorLabel->setText(QStringLiteral("Error: ") + value.errorMessage());
+                m_stack->setCurrentWidget(m_failed);
+            } else if (value.hasValue() && !value.isLoading()) {
+                showItems(value.value());
+            }
+        });
+    m_container.watch(core::currentWorkspaceProvider, this, [this](const QString &) {
+        const platform::AsyncValue<QJsonArray> value = m_container.read(core::userCorvalesProvider);
+        if (m_phase == Phase::Frame && value.hasValue())
+            selectFirstIfUnknown(value.value());
+    });
+}
+
+QString ShellGate::errorText() const
+{
+    return m_errorLabel->text();
+}
+
+void ShellGate::showItems(const QJsonArray &items)
+{
+    if (items.isEmpty()) {
+        m_phase = Phase::NoCorvale;
+        m_stack->setCurrentWidget(m_noCorvale);
+        return;
+    }
+    if (!m_frame && m_navigator) {
+        m_navigator->show();
+        m_frame = new SideNavigation(m_container, m_navigator, m_stack);
+        m_stack->addWidget(m_frame);
+    }
+    m_phase = Phase::Frame;
+    if (m_frame)
+        m_stack->setCurrentWidget(m_frame);
+    selectFirstIfUnknown(items);
+}
+
+void ShellGate::selectFirstIfUnknown(const QJsonArray &items)
+{
+    const QString current = m_container.read(core::currentWorkspaceProvider);
+    QStringList ids;
+    for (const QJsonValue &item : items) {
+        ids.append(platform::textOfValue(item.toObject()
+                                             .value(QStringLiteral("corvale"))
+                                             .toObject()
+                                             .value(QStringLiteral("id"))));
+    }
+    if (ids.contains(current) || m_selectScheduled)
+        return;
+    m_selectScheduled = true;
+    const QString first = ids.first();
+    QPointer<ShellGate> self(this);
+    // After the frame that showed the mismatch.
+    QTimer::singleShot(0, this, [self, first] {
+        if (!self)
+            return;
+        self->m_selectScheduled = false;
+        try {
+            CorvaleSwitch::makeCurrent(self->m_container, first);
+        } catch (...) {
+            qCWarning(lcGate) << "First Corvale not stored:" << currentExceptionText();
+        }
+    });
+}
+
+} // namespace pelorin::shell

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+
+namespace pelorin::platform {
+class ProviderContainer;
+}
+
+namespace pelorin::shell {
+
+class SideNavigation;
+
+/// The page of the shell route: loads the user's Corvales and shows a progress indicator, the
+/// failure, or the first-Corvale page until there is at least one; then the side navigation
+/// around the module pages.
+class ShellGate : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Phase { Loading, Failed, NoCorvale, Frame };
+
+    /// navigator is the router's page stack of the shell route.
+    ShellGate(platform::ProviderContainer &container,
+              QWidget *navigator,
+              QWidget *parent = nullptr);
+
+    Phase phase() const { return m_phase; }
+    /// The failure text on screen ("Error: " and the message).
+    QString errorText() const;
+    /// The frame, once built.
+    SideNavigation *sideNavigation() const { return m_frame; }
+
+private:
+    void showItems(const QJsonArray &items);
+    void selectFirstIfUnknown(const QJsonArray &items);
+
+    platform::ProviderContainer &m_container;
+    QPointer<QWidget> m_navigator;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_loading = nullptr;
+    QWidget *m_failed = nullptr;
+    QLabel *m_errorLabel = nullptr;
+    QWidget *m_noCorvale = nullptr;
+    SideNavigation *m_frame = nullptr;
+    Phase m_phase = Phase::Loading;
+    bool m_selectScheduled = false;
+};
+
+} // namespace pelorin::shell

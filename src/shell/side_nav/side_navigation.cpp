@@ -1,0 +1,264 @@
+#include "side_navigation.h"
+
+#include "core/screens/manage_corvale_screen.h"
+#include "shell/lumexa/lumexa_panel.h"
+#include "shell/settings_screen/settings_dialog.h"
+#include "shell/top_bar/global_header.h"
+
+#include "app_sidebar.h"
+#include "global/services/module_hooks.h"
+#include "core/services/corvale_service.h"
+#include "global/services/secure_storage.h"
+#include "global/services/settings_keys.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/breakpoints.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
+#include "module_table.h"
+#include "platform/boxes/box.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "platform/state/provider_container.h"
+#include "workspace_sidebar.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pelorin::shell {
+
+using namespace pelorin::global;
+
+SideNavigation::SideNavigation(platform::ProviderContainer &container,
+                               QWidget *child,
+                               QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("sideNavigation"));
+    setAccessibleName(QStringLiteral("Workspace"));
+
+    m_controller.setDuration(300);
+    m_controller.setStartValue(0.0);
+    m_controller.setEndValue(1.0);
+    // Starts unturned whatever the stored collapse state.
+    m_controller.setCurrentTime(0);
+
+    const platform::Box &settings = settingsBox(m_container);
+    m_selectedIndex = settings.value(SettingsKeys::selectedTab, 0).toInt();
+    m_isCollapsed = settings.value(SettingsKeys::isCollapsed, true).toBool();
+
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+
+    m_workspaceSidebar = new WorkspaceSidebar(
+        m_container,
+        [this] { showWorkspaceSettings(); },
+        [this] { toggleWorkspaceSidebar(); },
+        this);
+    m_row->addWidget(m_workspaceSidebar);
+
+    AppSidebar::Actions actions;
+    actions.toggleSidebar = [this] {
+        toggleSidebar();
+    };
+    actions.tabChanged = [this](int index) {
+        onTabChanged(index);
+    };
+    actions.toggleWorkspaceSidebar = [this] {
+        toggleWorkspaceSidebar();
+    };
+    actions.openSettings = [this] {
+        showWideProfileSettings();
+    };
+    m_appSidebar = new AppSidebar(m_container, &m_controller, std::move(actions), this);
+    m_row->addWidget(m_appSidebar);
+
+    auto *centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("shellCentre"));
+    auto *column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_topBar = buildTopBar();
+    column->addWidget(m_topBar);
+    // The module area; the meeting layer and its restore card join it with the meetings module.
+    child->setParent(centre);
+    column->addWidget(child, 1);
+    m_row->addWidget(centre, 1);
+
+    m_lumexaHandle = buildLumexaHandle();
+    m_row->addWidget(m_lumexaHandle);
+    m_lumexaPanel = buildLumexaPanel();
+    m_row->addWidget(m_lumexaPanel);
+
+    applyState();
+
+    // The list is asked for again at once; the frame keeps the list it has until then.
+    QCoro::Task<QJsonArray> corvales = m_container.refresh(core::userCorvalesProvider);
+    Q_UNUSED(corvales);
+    m_container.read(moduleRegistryProvider)
+        ->shellBuilt(m_container, ModuleTable::routeAt(m_selectedIndex));
+}
+
+void SideNavigation::applyState()
+{
+    m_appSidebar->setCollapsed(m_isCollapsed);
+    m_appSidebar->setSelectedIndex(m_selectedIndex);
+    m_appSidebar->setSwitcherShown(m_switcherShown);
+    m_lumexaHandle->setVisible(m_lumexaOpen);
+    m_lumexaPanel->setVisible(m_lumexaOpen);
+    m_lumexaPanel->setFixedWidth(m_lumexaWidth);
+}
+
+void SideNavigation::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_narrowChecked)
+        return;
+    m_narrowChecked = true;
+    // Once per frame, after it is first drawn: a narrow window starts without the strip.
+    QPointer<SideNavigation> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        if (!Breakpoints::isAtLeast(self->window()->width(), Breakpoints::medium)
+            && self->m_switcherShown) {
+            self->toggleWorkspaceSidebar();
+        }
+    });
+}
+
+void SideNavigation::onTabChanged(int index)
+{
+    m_selectedIndex = index;
+    applyState();
+    try {
+        settingsBox(m_container).put(SettingsKeys::selectedTab, index);
+    } catch (...) {
+        AppFrame::showMessage(this, QStringLiteral("Could not store the chosen module"));
+    }
+    if (platform::Router *router = platform::RouterView::routerOf(this))
+        router->go(ModuleTable::routeAt(index));
+}
+
+void SideNavigation::toggleSidebar()
+{
+    m_isCollapsed = !m_isCollapsed;
+    m_controller.stop();
+    m_controller.setDirection(m_isCollapsed ? QAbstractAnimation::Forward
+                                            : QAbstractAnimation::Backward);
+    m_controller.start();
+    applyState();
+    try {
+        settingsBox(m_container).put(SettingsKeys::isCollapsed, m_isCollapsed);
+    } catch (...) {
+        AppFrame::showMessage(this, QStringLiteral("Could not store the sidebar state"));
+    }
+}
+
+void SideNavigation::toggleWorkspaceSidebar()
+{
+    m_switcherShown = !m_switcherShown;
+    if (m_switcherShown) {
+        // A strip shown again starts afresh.
+        m_workspaceSidebar = new WorkspaceSidebar(
+            m_container,
+            [this] { showWorkspaceSettings(); },
+            [this] { toggleWorkspaceSidebar(); },
+            this);
+        m_row->insertWidget(0, m_workspaceSidebar);
+    } else if (m_workspaceSidebar) {
+        m_workspaceSidebar->hide();
+        m_workspaceSidebar->deleteLater();
+        m_workspaceSidebar = nullptr;
+    }
+    applyState();
+}
+
+void SideNavigation::toggleLumexaPanel()
+{
+    m_lumexaOpen = !m_lumexaOpen;
+    applyState();
+}
+
+void SideNavigation::setLumexaWidth(int width)
+{
+    m_lumexaWidth = std::clamp(width, minLumexaWidth, maxLumexaWidth);
+    applyState();
+}
+
+void SideNavigation::showWorkspaceSettings()
+{
+    const QString id = settingsBox(m_container).value(SettingsKeys::currentWorkspaceId).toString();
+    if (id.isEmpty()) {
+        AppFrame::showMessage(this, QStringLiteral("No workspace selected"));
+        return;
+    }
+    core::ManageCorvaleScreen::openDialog(this, m_container, id);
+}
+
+void SideNavigation::showWideProfileSettings()
+{
+    showSettingsDialog(this, m_container);
+}
+
+QWidget *SideNavigation::buildTopBar()
+{
+    auto *bar = new GlobalHeader(m_container, [this] { toggleLumexaPanel(); }, this);
+    bar->setObjectName(QStringLiteral("topBar"));
+    return bar;
+}
+
+QWidget *SideNavigation::buildLumexaHandle()
+{
+    auto *handle = new QWidget(this);
+    handle->setObjectName(QStringLiteral("lumexaHandle"));
+    handle->setAccessibleName(QStringLiteral("Resize Lumexa panel"));
+    handle->setFixedWidth(6);
+    handle->setCursor(Qt::SizeHorCursor);
+    handle->setAttribute(Qt::WA_StyledBackground, true);
+    handle->setStyleSheet(QStringLiteral("#lumexaHandle { background: #E3E6EE; }"));
+    handle->installEventFilter(this);
+    return handle;
+}
+
+QWidget *SideNavigation::buildLumexaPanel()
+{
+    auto *panel = new LumexaPanel(m_lumexaWidth,
+                                  [this] { toggleLumexaPanel(); },
+                                  LumexaPanel::defaultConnectedServices(),
+                                  this);
+    panel->setObjectName(QStringLiteral("lumexaPanel"));
+    return panel;
+}
+
+bool SideNavigation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_lumexaHandle)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *press = static_cast<QMouseEvent *>(event);
+        m_dragStartX = int(press->globalPosition().x());
+        m_dragStartWidth = m_lumexaWidth;
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+        auto *move = static_cast<QMouseEvent *>(event);
+        if (move->buttons() & Qt::LeftButton) {
+            // Dragging left widens the panel.
+            setLumexaWidth(m_dragStartWidth - (int(move->globalPosition().x()) - m_dragStartX));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace pelorin::shell

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "workspace_sidebar.h"
+
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace pelorin::platform {
+class ProviderContainer;
+}
+
+namespace pelorin::shell {
+
+class AppSidebar;
+
+/// The shell's frame around the module page: the Corvale switcher strip, the app sidebar, the
+/// top bar over the module page and the Lumexa panel. It owns the chosen module, the collapse
+/// state, whether the strip shows and the Lumexa panel's state; its pieces call back into it.
+class SideNavigation : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int minLumexaWidth = 260;
+    static constexpr int maxLumexaWidth = 700;
+
+    /// child is the router's page stack of the shell; the frame places it in the module area.
+    SideNavigation(platform::ProviderContainer &container,
+                   QWidget *child,
+                   QWidget *parent = nullptr);
+
+    /// Chooses the module at index, stores it under "selectedTab" and goes to its route.
+    void onTabChanged(int index);
+    /// Flips the collapse state, turns the collapse button and stores "isCollapsed".
+    void toggleSidebar();
+    /// Shows or hides the Corvale switcher strip.
+    void toggleWorkspaceSidebar();
+    /// Opens or closes the Lumexa panel.
+    void toggleLumexaPanel();
+    /// Opens the manage dialog of the current Corvale, or says "No workspace selected".
+    void showWorkspaceSettings();
+    /// Opens the settings dialog of the user's profile.
+    void showWideProfileSettings();
+
+    int selectedIndex() const { return m_selectedIndex; }
+    bool isCollapsed() const { return m_isCollapsed; }
+    bool isSwitcherShown() const { return m_switcherShown; }
+    bool isLumexaOpen() const { return m_lumexaOpen; }
+    int lumexaWidth() const { return m_lumexaWidth; }
+    /// Sets the Lumexa panel's width, held between 260 and 700.
+    void setLumexaWidth(int width);
+    const QVariantAnimation &controller() const { return m_controller; }
+
+    AppSidebar *appSidebar() const { return m_appSidebar; }
+    /// The strip while it is shown, else null.
+    WorkspaceSidebar *workspaceSidebar() const { return m_workspaceSidebar; }
+    QWidget *topBar() const { return m_topBar; }
+    QWidget *lumexaPanel() const { return m_lumexaPanel; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildTopBar();
+    QWidget *buildLumexaPanel();
+    QWidget *buildLumexaHandle();
+    void applyState();
+
+    platform::ProviderContainer &m_container;
+    QVariantAnimation m_controller;
+    int m_selectedIndex = 0;
+    bool m_isCollapsed = true;
+    bool m_switcherShown = true;
+    bool m_lumexaOpen = false;
+    int m_lumexaWidth = 420;
+    bool m_narrowChecked = false;
+    int m_dragStartX = 0;
+    int m_dragStartWidth = 0;
+
+    QHBoxLayout *m_row = nullptr;
+    QPointer<WorkspaceSidebar> m_workspaceSidebar;
+    AppSidebar *m_appSidebar = nullptr;
+    QWidget *m_topBar = nullptr;
+    QWidget *m_lumexaHandle = nullptr;
+    QWidget *m_lumexaPanel = nullptr;
+};
+
+} // namespace pelorin::shell

@@ -1,0 +1,12 @@
+list(APPEND SHELL_SOURCES
+    side_nav/add_corvale_dialog.cpp side_nav/add_corvale_dialog.h
+    side_nav/app_navigation_item.cpp side_nav/app_navigation_item.h
+    side_nav/app_sidebar.cpp side_nav/app_sidebar.h
+    side_nav/corvale_badge.cpp side_nav/corvale_badge.h
+    side_nav/corvale_entry.cpp side_nav/corvale_entry.h
+    side_nav/corvale_switch.cpp side_nav/corvale_switch.h
+    side_nav/deleted_corvale_dialog.cpp side_nav/deleted_corvale_dialog.h
+    side_nav/module_table.cpp side_nav/module_table.h
+    side_nav/shell_gate.cpp side_nav/shell_gate.h
+    side_nav/side_navigation.cpp side_nav/side_navigation.h
+    side_nav/workspace_sidebar.cpp side_nav/workspace_sidebar.h)

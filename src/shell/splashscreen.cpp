@@ -1,0 +1,64 @@
+#include "global/utils/route_paths.h"
+#include "splashscreen.h"
+
+#include "global/widgets/assets.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace pelorin::shell {
+
+using namespace pelorin::global;
+
+namespace {
+constexpr int logoSize = 80;
+}
+
+Splashscreen::Splashscreen(QWidget *parent)
+    : QWidget(parent)
+    , m_logo(new QLabel(this))
+{
+    setAccessibleName(QStringLiteral("Pelorin"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0x00, 0x32, 0xA3));
+    setPalette(palette);
+
+    m_logo->setAccessibleName(QStringLiteral("Pelorin logo"));
+    m_logo->setFixedSize(logoSize, logoSize);
+    m_logo->setScaledContents(true);
+    m_logo->setPixmap(QPixmap(Assets::path(QStringLiteral("image/logo_2.png"))));
+}
+
+void Splashscreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    QPointer<Splashscreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->isVisible())
+            return;
+        if (platform::Router *router = platform::RouterView::routerOf(self))
+            router->go(global::RoutePaths::login);
+    });
+}
+
+void Splashscreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeLogo();
+}
+
+void Splashscreen::placeLogo()
+{
+    // The free space above and below the logo stands in the ratio 1 to 2.
+    const int freeSpace = std::max(0, height() - logoSize);
+    m_logo->move((width() - logoSize) / 2, freeSpace / 3);
+}
+
+} // namespace pelorin::shell

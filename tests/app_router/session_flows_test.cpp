@@ -1,0 +1,162 @@
+// The requests that sign-in, a Corvale switch, "Data Refresh" and each sign-out road send,
+// in order, against the demo backend through the program's own route table.
+#include "app_router/app_router.h"
+#include "core/screens/auth_input_field.h"
+#include "core/services/corvale_service.h"
+#include "global/services/http_client.h"
+#include "global/services/settings_keys.h"
+#include "platform/boxes/box.h"
+#include "platform/router/router.h"
+#include "platform/state/provider_container.h"
+#include "shell/settings_screen/settings_screens.h"
+#include "shell/side_nav/corvale_switch.h"
+#include "tests/backend/demo_data.h"
+#include "tests/core/screens/screen_harness.h"
+#include "tests/support/wait_for_task.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace pelorin;
+namespace shellns = pelorin::shell;
+using global::SettingsKeys::token;
+
+namespace {
+
+const QString secondId = QStringLiteral("second-corvale");
+
+QJsonObject membership(const QString &id, const QString &name)
+{
+    return QJsonObject{{QStringLiteral("corvale"),
+                        QJsonObject{{QStringLiteral("id"), id},
+                                    {QStringLiteral("name"), name},
+                                    {QStringLiteral("is_deleted"), false}}},
+                       {QStringLiteral("role"), QStringLiteral("owner")}};
+}
+
+struct Program
+{
+    Program()
+        : harness([](platform::ProviderContainer &container) {
+              return app::AppRouter::config(container);
+          })
+    {
+        demo.setMemberships(QJsonArray{membership(testing::DemoData::demoCorvaleId, "Demo"),
+                                       membership(secondId, "Second")});
+        env().backend.on(QStringLiteral("GET"),
+                         QStringLiteral("/board/boards/corvale/:id/"),
+                         testing::Reply::json(200,
+                                              QJsonArray{QJsonObject{{"id", "b1"}, {"name", "B"}}}));
+        env().backend.on(QStringLiteral("GET"),
+                         QStringLiteral("/chat/channels/"),
+                         testing::Reply::json(200, QJsonArray{}));
+        harness.router->refreshOn(&env().auth(), &platform::Box::changed);
+    }
+
+    testing::TestEnvironment &env() { return harness.env; }
+
+    // "METHOD path?query" of every request since the last call, in order.
+    QStringList takeRequests()
+    {
+        QStringList lines;
+        for (const testing::RecordedRequest &request : env().backend.requests()) {
+            QString line = request.method + QLatin1Char(' ') + request.path;
+            if (!request.rawQuery.isEmpty())
+                line += QLatin1Char('?') + request.rawQuery;
+            lines.append(line);
+        }
+        env().backend.clearRequests();
+        return lines;
+    }
+
+    // Waits until no request has come for a while.
+    void settle()
+    {
+        qsizetype seen = -1;
+        for (int i = 0; i < 100 && seen != env().backend.requests().size(); ++i) {
+            seen = env().backend.requests().size();
+            QTest::qWait(150);
+        }
+    }
+
+    void signIn()
+    {
+        QTRY_COMPARE(harness.router->currentLocation(), QStringLiteral("/login"));
+        QWidget *page = harness.view->currentRootPage();
+        page->findChild<core::AuthInputField *>(QStringLiteral("emailField"))
+            ->lineEdit()
+            ->setText(demo.email());
+        page->findChild<core::AuthInputField *>(QStringLiteral("passwordField"))
+            ->lineEdit()
+            ->setText(demo.password());
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("continueButton")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(harness.router->currentLocation(), QStringLiteral("/chat"));
+        settle();
+    }
+
+    testing::ScreenHarness harness;
+    testing::DemoData demo{&harness.env.backend};
+};
+
+} // namespace
+
+class SessionFlowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void flowsSendTheirRequestsInOrder()
+    {
+        Program program;
+        program.signIn();
+        const QStringList signIn = program.takeRequests();
+
+        shellns::CorvaleSwitch::switchTo(*program.env().container, secondId);
+        program.settle();
+        const QStringList corvaleSwitch = program.takeRequests();
+
+        shellns::CorvaleSwitch::refreshAll(*program.env().container);
+        program.settle();
+        const QStringList refresh = program.takeRequests();
+
+        shellns::SettingsScreens settings(*program.env().container, program.harness.view);
+        testing::waitForTask(settings.logout());
+        QTRY_COMPARE(program.harness.router->currentLocation(), QStringLiteral("/login"));
+        program.settle();
+        const QStringList signOut = program.takeRequests();
+        QVERIFY(!program.env().auth().contains(token));
+
+        const QString demoBoards =
+            QStringLiteral("GET /board/boards/corvale/") + testing::DemoData::demoCorvaleId + "/";
+        QCOMPARE(signIn,
+                 QStringList({"POST /auth/login/",
+                              "GET /core/corvales/invited/",
+                              "GET /core/corvales/member/",
+                              "GET /notification/notifications/",
+                              "GET /core/corvales/member/",
+                              demoBoards}));
+        QCOMPARE(corvaleSwitch, QStringList({"GET /board/boards/corvale/second-corvale/"}));
+        QCOMPARE(refresh, QStringList({"GET /core/corvales/member/"}));
+        QCOMPARE(signOut, QStringList({"GET /users/user-profile/me/", "POST /auth/logout/"}));
+    }
+
+    void refusedTokenRoad()
+    {
+        Program program;
+        program.signIn();
+        program.takeRequests();
+        program.demo.revokeTokens();
+        program.env().container->invalidate(core::userCorvalesProvider);
+        QTRY_COMPARE(program.harness.router->currentLocation(), QStringLiteral("/login"));
+        program.settle();
+        const QStringList refused = program.takeRequests();
+        QVERIFY(!program.env().auth().contains(token));
+        QVERIFY(!program.env().settings().contains(global::SettingsKeys::userId));
+        QCOMPARE(refused, QStringList({"GET /core/corvales/member/"}));
+    }
+};
+
+QTEST_MAIN(SessionFlowsTest)
+#include "session_flows_test.moc"

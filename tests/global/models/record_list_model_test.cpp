@@ -1,0 +1,103 @@
+#include "global/models/record_list_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pelorin;
+
+namespace {
+
+struct Row
+{
+    QString id;
+    QString text;
+};
+
+class RowModel : public global::RecordListModel<Row>
+{
+public:
+    RowModel()
+        : RecordListModel([](const Row &row) { return row.id; })
+    {}
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || role != Qt::DisplayRole)
+            return {};
+        return recordAt(index.row()).id + QLatin1Char(':') + recordAt(index.row()).text;
+    }
+};
+
+QList<Row> rows(const QString &spec)
+{
+    QList<Row> out;
+    for (const QString &part : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList bits = part.split(QLatin1Char(':'));
+        out.append({bits.at(0), bits.value(1)});
+    }
+    return out;
+}
+
+QString shown(const RowModel &model)
+{
+    QStringList parts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        parts.append(model.data(model.index(row), Qt::DisplayRole).toString());
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class RecordListModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void appliesANewListRowByRow_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::addColumn<int>("resets");
+        QTest::newRow("fromEmpty") << "" << "a:1 b:2" << "a:1 b:2" << 0;
+        QTest::newRow("appended") << "a:1" << "a:1 b:2" << "a:1 b:2" << 0;
+        QTest::newRow("prepended") << "b:2" << "a:1 b:2" << "a:1 b:2" << 0;
+        QTest::newRow("removedMiddle") << "a:1 b:2 c:3" << "a:1 c:3" << "a:1 c:3" << 0;
+        QTest::newRow("changedText") << "a:1 b:2" << "a:1 b:9" << "a:1 b:9" << 0;
+        QTest::newRow("reordered") << "a:1 b:2 c:3" << "c:3 a:1 b:2" << "c:3 a:1 b:2" << 0;
+        QTest::newRow("mixed") << "a:1 b:2 c:3 d:4" << "e:5 c:3 a:0" << "e:5 c:3 a:0" << 0;
+        QTest::newRow("duplicateIdKeepsFirst") << "" << "a:1 a:2" << "a:1" << 0;
+        QTest::newRow("cleared") << "a:1 b:2" << "" << "" << 0;
+    }
+
+    void appliesANewListRowByRow()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, shownAfter);
+        QFETCH(int, resets);
+        RowModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRecords(rows(before));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setRecords(rows(after));
+        QCOMPARE(shown(model), shownAfter);
+        QCOMPARE(reset.size(), resets);
+    }
+
+    void keptRowKeepsItsPersistentIndex()
+    {
+        RowModel model;
+        model.setRecords(rows("a:1 b:2 c:3"));
+        const QPersistentModelIndex b(model.index(1));
+        model.setRecords(rows("z:0 c:3 b:2"));
+        QVERIFY(b.isValid());
+        QCOMPARE(b.row(), 2);
+        QCOMPARE(model.rowOfId(QStringLiteral("b")), 2);
+        QCOMPARE(model.rowOfId(QStringLiteral("a")), -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(RecordListModelTest)
+#include "record_list_model_test.moc"

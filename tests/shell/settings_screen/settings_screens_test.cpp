@@ -1,0 +1,331 @@
+#include "shell/settings_screen/settings_screens.h"
+
+#include "board/services/board_providers.h"
+#include "core/services/auth_service.h"
+#include "core/services/corvale_service.h"
+#include "shell/settings_screen/settings_dialog.h"
+#include "global/services/settings_keys.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_sheet.h"
+#include "platform/boxes/box.h"
+#include "platform/state/provider_container.h"
+#include "tests/core/screens/screen_harness.h"
+
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pelorin;
+using shell::SettingsDialog;
+using shell::SettingsScreens;
+using testing::Reply;
+using testing::ScreenHarness;
+namespace SettingsKeys = global::SettingsKeys;
+
+namespace {
+
+const QString profilePath = QStringLiteral("/users/user-profile/me/");
+const QString passwordPath = QStringLiteral("/auth/password/change/");
+const QString logoutPath = QStringLiteral("/auth/logout/");
+
+QJsonObject demoProfile()
+{
+    return QJsonObject{{QStringLiteral("full_name"), QStringLiteral("Ada Byron")},
+                       {QStringLiteral("email"), QStringLiteral("ada@example.com")},
+                       {QStringLiteral("phone_number"), QStringLiteral("+353 1 555")},
+                       {QStringLiteral("location"), QStringLiteral("Cork")},
+                       {QStringLiteral("availabilitystatus"), QStringLiteral("Busy")},
+                       {QStringLiteral("do_not_disturb"), true}};
+}
+
+/// A shell stand-in at "/chat" with the settings dialog opened over it.
+struct OpenDialog
+{
+    OpenDialog()
+        : harness(QStringLiteral("/chat"),
+                  [](platform::ProviderContainer &) {
+                      auto *page = new QWidget;
+                      page->setAccessibleName(QStringLiteral("/chat"));
+                      return page;
+                  },
+                  {QStringLiteral("/login")})
+    {
+        harness.env.backend.on(QStringLiteral("GET"), profilePath, Reply::json(200, demoProfile()));
+    }
+
+    SettingsDialog *open()
+    {
+        QWidget *page = harness.view->currentPage();
+        dialog = global::showSettingsDialog(page, *harness.env.container);
+        QSignalSpy loaded(dialog->screens(), &SettingsScreens::profileLoaded);
+        if (!loaded.wait(5000))
+            qWarning("profile did not load");
+        return dialog;
+    }
+
+    QString waitForMessage()
+    {
+        global::AppFrame *frame = dialog->frame();
+        if (!frame->currentMessage().isEmpty())
+            return frame->currentMessage();
+        QSignalSpy shown(frame, &global::AppFrame::messageShown);
+        if (!shown.wait(5000))
+            return QStringLiteral("<no message>");
+        return shown.first().first().toString();
+    }
+
+    template <typename W>
+    W *find(const QString &name) const
+    {
+        return dialog->findChild<W *>(name);
+    }
+
+    ScreenHarness harness;
+    QPointer<SettingsDialog> dialog;
+};
+
+} // namespace
+
+class SettingsScreensTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheLoadedProfile();
+    void passwordChecksSendNothing_data();
+    void passwordChecksSendNothing();
+    void passwordChangeSendsTheThreeTexts();
+    void saveSendsTheProfileBody();
+    void signOutClearsEverything_data();
+    void signOutClearsEverything();
+    void signOutWithoutTokenSendsNothing();
+    void supportAddressesAreLimited_data();
+    void supportAddressesAreLimited();
+    void picturesResolveAgainstTheApi();
+    void cardSwitchesAt400();
+};
+
+void SettingsScreensTest::showsTheLoadedProfile()
+{
+    OpenDialog fixture;
+    fixture.harness.env.storeToken(QStringLiteral("t0k"));
+    fixture.harness.env.settings().put(SettingsKeys::userName, QStringLiteral("Ada"));
+    fixture.open();
+    QCOMPARE(fixture.find<QLineEdit>(QStringLiteral("fullNameField"))->text(),
+             QStringLiteral("Ada Byron"));
+    QCOMPARE(fixture.find<QLineEdit>(QStringLiteral("locationField"))->text(),
+             QStringLiteral("Cork"));
+    QCOMPARE(fixture.dialog->screens()->availabilityStatus(), QStringLiteral("Busy"));
+    QVERIFY(fixture.dialog->screens()->doNotDisturb());
+    QCOMPARE(fixture.find<QLabel>(QStringLiteral("profileName"))->toolTip(), QStringLiteral("Ada"));
+    QCOMPARE(fixture.harness.env.backend.requestsTo(QStringLiteral("GET"), profilePath).size(), 1);
+    QVERIFY2(ScreenHarness::accessibilityFaults(fixture.dialog).isEmpty(),
+             qPrintable(ScreenHarness::accessibilityFaults(fixture.dialog).join(QLatin1Char(','))));
+}
+
+void SettingsScreensTest::passwordChecksSendNothing_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("message");
+    const QString fill = QStringLiteral("Please fill all password fields");
+    const QString mismatch = QStringLiteral("Passwords do not match");
+    QTest::newRow("all empty") << QString() << QString() << QString() << fill;
+    QTest::newRow("current empty")
+        << QString() << QStringLiteral("new-secret") << QStringLiteral("new-secret") << fill;
+    QTest::newRow("confirmation empty")
+        << QStringLiteral("old") << QStringLiteral("new-secret") << QString() << fill;
+    QTest::newRow("different") << QStringLiteral("old") << QStringLiteral("new-secret")
+                               << QStringLiteral("new-secreT") << mismatch;
+    QTest::newRow("surrounding spaces") << QStringLiteral("old") << QStringLiteral("new-secret")
+                                        << QStringLiteral(" new-secret ") << mismatch;
+}
+
+void SettingsScreensTest::passwordChecksSendNothing()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, next);
+    QFETCH(QString, confirmation);
+    QFETCH(QString, message);
+    OpenDialog fixture;
+    fixture.harness.env.storeToken(QStringLiteral("t0k"));
+    fixture.harness.env.backend.on(QStringLiteral("POST"), passwordPath, Reply::json(200, {}));
+    fixture.open();
+
+    fixture.find<QPushButton>(QStringLiteral("changePasswordRow"))->click();
+    auto *sheet = fixture.find<QWidget>(QStringLiteral("passwordSheet"));
+    QVERIFY(sheet);
+    const QStringList labels{QStringLiteral("Current Password"),
+                             QStringLiteral("New Password"),
+                             QStringLiteral("Confirm Password")};
+    const QStringList texts{current, next, confirmation};
+    for (QLineEdit *field : sheet->findChildren<QLineEdit *>()) {
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        field->setText(texts.at(labels.indexOf(field->accessibleName())));
+    }
+    const int before = fixture.harness.env.backend.requests().size();
+    sheet->findChild<QPushButton *>(QStringLiteral("savePasswordButton"))->click();
+
+    QCOMPARE(fixture.waitForMessage(), message);
+    QCoreApplication::processEvents();
+    QCOMPARE(fixture.harness.env.backend.requests().size(), before);
+    QVERIFY(fixture.harness.env.backend.requestsTo(QStringLiteral("POST"), passwordPath).isEmpty());
+    QVERIFY(!global::BottomSheet::of(sheet)->isClosing());
+}
+
+void SettingsScreensTest::passwordChangeSendsTheThreeTexts()
+{
+    OpenDialog fixture;
+    fixture.harness.env.storeToken(QStringLiteral("t0k"));
+    fixture.harness.env.backend.on(QStringLiteral("POST"), passwordPath, Reply::json(200, {}));
+    fixture.open();
+    fixture.find<QPushButton>(QStringLiteral("changePasswordRow"))->click();
+    auto *sheet = fixture.find<QWidget>(QStringLiteral("passwordSheet"));
+    QVERIFY(sheet);
+    const QList<QLineEdit *> fields = sheet->findChildren<QLineEdit *>();
+    QCOMPARE(fields.size(), 3);
+    fields.at(0)->setText(QStringLiteral("old-secret"));
+    fields.at(1)->setText(QStringLiteral("new-secret"));
+    fields.at(2)->setText(QStringLiteral("new-secret"));
+    QPointer<global::BottomSheet> holder(global::BottomSheet::of(sheet));
+    sheet->findChild<QPushButton *>(QStringLiteral("savePasswordButton"))->click();
+    QVERIFY(!holder || holder->isClosing());
+    QCOMPARE(fixture.waitForMessage(), QStringLiteral("Password updated successfully"));
+    QCOMPARE(fixture.harness.env.backend.requestsTo(QStringLiteral("POST"), passwordPath).size(),
+             1);
+}
+
+void SettingsScreensTest::saveSendsTheProfileBody()
+{
+    OpenDialog fixture;
+    fixture.harness.env.storeToken(QStringLiteral("t0k"));
+    fixture.harness.env.backend.on(
+        QStringLiteral("PATCH"), profilePath, Reply::json(200, QJsonObject{}));
+    fixture.open();
+    fixture.find<QLineEdit>(QStringLiteral("fullNameField"))->setText(QString());
+    fixture.find<QLineEdit>(QStringLiteral("emailField"))->setText(QStringLiteral("new@x.org"));
+    fixture.find<QLineEdit>(QStringLiteral("locationField"))->setText(QStringLiteral("Dublin"));
+
+    auto *save = fixture.find<QPushButton>(QStringLiteral("saveProfileButton"));
+    save->click();
+    QVERIFY(!save->isEnabled());
+    fixture.dialog->screens()->saveProfile(); // a second press while saving does nothing
+    QCOMPARE(fixture.waitForMessage(), QStringLiteral("Profile saved successfully"));
+    QTRY_VERIFY(save->isEnabled());
+
+    const auto patches =
+        fixture.harness.env.backend.requestsTo(QStringLiteral("PATCH"), profilePath);
+    QCOMPARE(patches.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(patches.first().body).object();
+    QCOMPARE(body.value(QStringLiteral("full_name")).toString(QStringLiteral("<absent>")),
+             QString());
+    QCOMPARE(body.value(QStringLiteral("phone_number")).toString(), QStringLiteral("+353 1 555"));
+    QCOMPARE(body.value(QStringLiteral("location")).toString(), QStringLiteral("Dublin"));
+    QCOMPARE(body.value(QStringLiteral("availabilitystatus")).toString(), QStringLiteral("Busy"));
+    QVERIFY(body.contains(QStringLiteral("do_not_disturb")));
+    QVERIFY(!body.contains(QStringLiteral("email")));
+    QVERIFY(!body.contains(QStringLiteral("profile_picture")));
+}
+
+void SettingsScreensTest::signOutClearsEverything_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("accepted") << 200;
+    QTest::newRow("refused token") << 401;
+    QTest::newRow("server failure") << 500;
+}
+
+void SettingsScreensTest::signOutClearsEverything()
+{
+    QFETCH(int, status);
+    OpenDialog fixture;
+    testing::TestEnvironment &env = fixture.harness.env;
+    env.storeToken(QStringLiteral("t0k"));
+    env.settings().put(SettingsKeys::userName, QStringLiteral("Ada"));
+    env.settings().put(SettingsKeys::currentWorkspaceId, QStringLiteral("w1"));
+    env.settings().put(SettingsKeys::selectedBoardId, QStringLiteral("b1"));
+    env.container->set(core::currentWorkspaceProvider, QStringLiteral("w1"));
+    env.container->notifier(board::selectedBoardIdProvider).setState(QStringLiteral("b1"));
+    env.container->set(core::authStateProvider, true);
+    env.backend.on(
+        QStringLiteral("POST"),
+        logoutPath,
+        Reply::json(status, QJsonObject{{QStringLiteral("detail"), QStringLiteral("x")}}));
+    fixture.open();
+
+    fixture.find<QPushButton>(QStringLiteral("signOutButton"))->click();
+    QVERIFY(fixture.harness.waitForLocation(QStringLiteral("/login")));
+
+    const auto posts = env.backend.requestsTo(QStringLiteral("POST"), logoutPath);
+    QCOMPARE(posts.size(), 1);
+    QVERIFY(posts.first().header("Authorization").contains("t0k"));
+    QVERIFY(env.auth().isEmpty());
+    QVERIFY(env.settings().isEmpty());
+    QCOMPARE(env.container->read(core::currentWorkspaceProvider), QString());
+    QCOMPARE(env.container->read(board::selectedBoardIdProvider), std::optional<QString>());
+    QCOMPARE(env.container->read(core::authStateProvider), false);
+    QTRY_VERIFY(fixture.dialog.isNull());
+}
+
+void SettingsScreensTest::signOutWithoutTokenSendsNothing()
+{
+    OpenDialog fixture;
+    testing::TestEnvironment &env = fixture.harness.env;
+    env.settings().put(SettingsKeys::userName, QStringLiteral("Ada"));
+    fixture.open();
+    env.backend.clearRequests();
+
+    fixture.find<QPushButton>(QStringLiteral("signOutButton"))->click();
+    QVERIFY(fixture.harness.waitForLocation(QStringLiteral("/login")));
+    QVERIFY(env.backend.requests().isEmpty());
+    QVERIFY(env.auth().isEmpty());
+    QVERIFY(env.settings().isEmpty());
+}
+
+void SettingsScreensTest::supportAddressesAreLimited_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
+    QTest::newRow("script") << QStringLiteral("javascript:alert(1)");
+    QTest::newRow("custom scheme") << QStringLiteral("smb://host/share");
+    QTest::newRow("relative") << QStringLiteral("/tmp/x");
+}
+
+void SettingsScreensTest::supportAddressesAreLimited()
+{
+    QFETCH(QString, address);
+    QVERIFY(!SettingsScreens::launchUrl(QUrl(address)));
+}
+
+void SettingsScreensTest::picturesResolveAgainstTheApi()
+{
+    const QString base = QStringLiteral("https://api.example.com/api");
+    QCOMPARE(SettingsScreens::resolvePicture(QStringLiteral("https://cdn.example.com/a.png"), base),
+             QUrl(QStringLiteral("https://cdn.example.com/a.png")));
+    QCOMPARE(SettingsScreens::resolvePicture(QStringLiteral("/media/a.png"), base),
+             QUrl(QStringLiteral("https://api.example.com/media/a.png")));
+    QVERIFY(SettingsScreens::resolvePicture(QStringLiteral("file:///etc/passwd"), base).isEmpty());
+    QCOMPARE(SettingsScreens::dialledNumber(QStringLiteral("+353 21 555 0142")),
+             QStringLiteral("+353215550142"));
+}
+
+void SettingsScreensTest::cardSwitchesAt400()
+{
+    OpenDialog fixture;
+    fixture.harness.env.storeToken(QStringLiteral("t0k"));
+    fixture.harness.frame.resize(400, 700);
+    fixture.open();
+    QTRY_VERIFY(fixture.dialog->screens()->isWide());
+    QVERIFY(fixture.find<QLabel>(QStringLiteral("profileEmail"))->isVisible());
+    fixture.harness.frame.resize(399, 700);
+    QTRY_VERIFY(!fixture.dialog->screens()->isWide());
+    QVERIFY(!fixture.find<QLabel>(QStringLiteral("profileEmail"))->isVisible());
+    QCOMPARE(SettingsDialog::panelGeometry(QSize(599, 800)).x(), 0);
+    QCOMPARE(SettingsDialog::panelGeometry(QSize(600, 800)).x(), 80);
+}
+
+QTEST_MAIN(SettingsScreensTest)
+#include "settings_screens_test.moc"

@@ -1,0 +1,273 @@
+#include "board/services/board_providers.h"
+#include "core/services/corvale_service.h"
+#include "shell/side_nav/app_sidebar.h"
+#include "shell/side_nav/corvale_badge.h"
+#include "shell/side_nav/deleted_corvale_dialog.h"
+#include "shell/side_nav/shell_gate.h"
+#include "shell/side_nav/side_navigation.h"
+#include "shell/side_nav/workspace_sidebar.h"
+#include "global/services/settings_keys.h"
+#include "global/widgets/app_frame.h"
+#include "platform/boxes/box.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "platform/router/shell_route.h"
+#include "tests/backend/demo_data.h"
+#include "tests/support/test_environment.h"
+
+#include <QToolButton>
+#include <QtTest>
+
+using namespace pelorin;
+
+namespace {
+
+const QString secondId = QStringLiteral("second-corvale");
+
+QJsonObject membership(const QString &id, const QString &name, const QJsonObject &extra = {})
+{
+    QJsonObject corvale{{QStringLiteral("id"), id},
+                        {QStringLiteral("name"), name},
+                        {QStringLiteral("is_deleted"), false}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        corvale.insert(it.key(), it.value());
+    return QJsonObject{{QStringLiteral("corvale"), corvale}};
+}
+
+platform::PageBuilder standIn(const QString &path)
+{
+    return [path](const platform::RouteState &) {
+        auto *page = new QWidget;
+        page->setAccessibleName(path);
+        return page;
+    };
+}
+
+// The program's window cut down to the shell route, signed in to the demo backend.
+struct Shell
+{
+    explicit Shell(const QJsonArray &memberships)
+    {
+        demo.setMemberships(memberships);
+        env.storeToken(demo.issueToken());
+        env.backend.on(QStringLiteral("GET"),
+                       QStringLiteral("/board/boards/corvale/:id/"),
+                       testing::Reply::json(200, QJsonArray{}));
+        env.backend.on(QStringLiteral("GET"),
+                       QStringLiteral("/chat/channels/"),
+                       testing::Reply::json(200, QJsonArray{}));
+        platform::ProviderContainer *c = env.container.get();
+        platform::RouterConfig config;
+        config.initialLocation = QStringLiteral("/chat");
+        platform::ShellRoute shell;
+        shell.builder = [c](const platform::RouteState &, QWidget *navigator) {
+            return new shell::ShellGate(*c, navigator);
+        };
+        shell.routes = {platform::Route{QStringLiteral("/chat"), standIn("/chat"), {}},
+                        platform::Route{QStringLiteral("/board"), standIn("/board"), {}}};
+        config.routes = {
+            shell, platform::Route{QStringLiteral("/new/corvale"), standIn("/new/corvale"), {}}};
+        router = std::make_unique<platform::Router>(std::move(config));
+        view = new platform::RouterView(router.get());
+        frame.setContent(view);
+        frame.resize(1280, 720);
+        frame.show();
+    }
+
+    shell::ShellGate *gate() const
+    {
+        return qobject_cast<shell::ShellGate *>(view->currentRootPage());
+    }
+
+    bool waitForPhase(shell::ShellGate::Phase phase)
+    {
+        for (int i = 0; i < 200 && gate()->phase() != phase; ++i)
+            QTest::qWait(20);
+        return gate()->phase() == phase;
+    }
+
+    int corvaleRequests() const
+    {
+        return env.backend
+            .requestsTo(QStringLiteral("GET"), QStringLiteral("/core/corvales/member/"))
+            .size();
+    }
+
+    // The gate's load and the frame's own reload have both been answered.
+    bool waitForFrameSettled()
+    {
+        if (!waitForPhase(shell::ShellGate::Phase::Frame))
+            return false;
+        for (int i = 0;
+             i < 200
+             && (corvaleRequests() < 2 || gate()->phase() != shell::ShellGate::Phase::Frame);
+             ++i)
+            QTest::qWait(20);
+        QTest::qWait(50);
+        return corvaleRequests() == 2;
+    }
+
+    testing::TestEnvironment env;
+    testing::DemoData demo{&env.backend};
+    global::AppFrame frame;
+    std::unique_ptr<platform::Router> router;
+    platform::RouterView *view = nullptr;
+};
+
+} // namespace
+
+class ShellTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gateShowsProgressThenFrame()
+    {
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QCOMPARE(shell.gate()->phase(), shell::ShellGate::Phase::Loading);
+        QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::Frame));
+    }
+
+    void gateShowsTheFailure()
+    {
+        Shell shell(QJsonArray{});
+        shell.env.backend.on(QStringLiteral("GET"),
+                             QStringLiteral("/core/corvales/member/"),
+                             testing::Reply::json(500, QJsonObject{}));
+        QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::Failed));
+        QCOMPARE(shell.gate()->errorText(), QStringLiteral("Error: Failed to fetch user corvales"));
+    }
+
+    void gateWithoutCorvaleShowsFirstCorvalePage()
+    {
+        Shell shell(QJsonArray{});
+        QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::NoCorvale));
+    }
+
+    void unknownStoredCorvaleSelectsTheFirst()
+    {
+        Shell shell(QJsonArray{membership(secondId, QStringLiteral("Second"))});
+        shell.env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("gone"));
+        QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::Frame));
+        QTRY_COMPARE(
+            shell.env.settings().value(global::SettingsKeys::currentWorkspaceId).toString(),
+            secondId);
+    }
+
+    void switchStoresTheIdBeforeTheListsReload()
+    {
+        Shell shell(QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo")),
+                               membership(secondId, QStringLiteral("Second"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell.env.settings().put(global::SettingsKeys::selectedBoardId, QStringLiteral("7"));
+        shell::WorkspaceSidebar *strip = shell.gate()->sideNavigation()->workspaceSidebar();
+        QTRY_COMPARE(strip->badges().size(), 2);
+        shell.env.backend.clearRequests();
+        QTest::mouseClick(strip->badges().at(1), Qt::LeftButton);
+        QCOMPARE(shell.env.settings().value(global::SettingsKeys::currentWorkspaceId).toString(),
+                 secondId);
+        QVERIFY(!shell.env.settings().contains(global::SettingsKeys::selectedBoardId));
+        const QString boards =
+            QStringLiteral("/board/boards/corvale/") + secondId + QStringLiteral("/");
+        QTRY_VERIFY(!shell.env.backend.requestsTo(QStringLiteral("GET"), boards).isEmpty());
+        for (const testing::RecordedRequest &request : shell.env.backend.requests())
+            QCOMPARE(QString::fromUtf8(request.header("x-corvale-id")), secondId);
+        // The empty board list leaves no board chosen.
+        QTRY_VERIFY(!shell.env.container->read(board::selectedBoardIdProvider).has_value());
+    }
+
+    void dataRefreshTouchesBoardsOnlyWithABoard_data()
+    {
+        QTest::addColumn<bool>("withBoard");
+        QTest::newRow("noBoard") << false;
+        QTest::newRow("boardChosen") << true;
+    }
+
+    void dataRefreshTouchesBoardsOnlyWithABoard()
+    {
+        QFETCH(bool, withBoard);
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        int boardLoads = 0;
+        shell.env.container->overrideWith(
+            board::getAllTasksProvider, [&boardLoads](platform::Ref &) {
+                ++boardLoads;
+                return platform::detail::readyTask<QList<QJsonObject>>({});
+            });
+        QVERIFY(shell.waitForFrameSettled());
+        if (withBoard)
+            shell.env.container->notifier(board::selectedBoardIdProvider)
+                .setState(QStringLiteral("7"));
+        QObject context;
+        shell.env.container->watch(board::getAllTasksProvider, &context, [](const auto &) {});
+        const int before = boardLoads;
+        const int corvaleLoads =
+            shell.env.backend
+                .requestsTo(QStringLiteral("GET"), QStringLiteral("/core/corvales/member/"))
+                .size();
+        shell::AppSidebar *sidebar = shell.gate()->sideNavigation()->appSidebar();
+        QTest::mouseClick(sidebar->refreshButton(), Qt::LeftButton);
+        QCOMPARE(shell.frame.currentMessage(), QStringLiteral("Refresh successful"));
+        QCOMPARE(boardLoads - before, withBoard ? 1 : 0);
+        QTRY_COMPARE(
+            shell.env.backend
+                .requestsTo(QStringLiteral("GET"), QStringLiteral("/core/corvales/member/"))
+                .size(),
+            corvaleLoads + 1);
+    }
+
+    void pendingDeletionNotice_data()
+    {
+        QTest::addColumn<QJsonValue>("deletedAt");
+        QTest::addColumn<QStringList>("lines");
+        const QDateTime tenDaysAgo = QDateTime::currentDateTime().addDays(-10);
+        QTest::newRow("tenDaysAgo")
+            << QJsonValue(tenDaysAgo.toString(Qt::ISODate))
+            << QStringList{
+                   QStringLiteral("\u201CGone\u201D was deleted by ann@x.io."),
+                   tenDaysAgo.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                   QStringLiteral(
+                       "This corvale and its data will be permanently deleted in 20 days.")};
+        QTest::newRow("unreadableDate")
+            << QJsonValue(QStringLiteral("yesterday"))
+            << QStringList{
+                   QStringLiteral("\u201CGone\u201D was deleted by ann@x.io."),
+                   QStringLiteral(
+                       "This corvale and its data will be permanently deleted in 30 days.")};
+    }
+
+    void pendingDeletionNotice()
+    {
+        QFETCH(QJsonValue, deletedAt);
+        QFETCH(QStringList, lines);
+        const QJsonObject deleted{
+            {QStringLiteral("is_deleted"), true},
+            {QStringLiteral("deleted_at"), deletedAt},
+            {QStringLiteral("deleted_by_email"), QStringLiteral("ann@x.io")},
+            {QStringLiteral("members"),
+             QJsonArray{
+                 QJsonObject{{QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), 1}}},
+                             {QStringLiteral("role"), QStringLiteral("admin")}}}}};
+        Shell shell(QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo")),
+                               membership(secondId, QStringLiteral("Gone"), deleted)});
+        shell.env.settings().put(global::SettingsKeys::userId, 1);
+        QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::Frame));
+        shell::WorkspaceSidebar *strip = shell.gate()->sideNavigation()->workspaceSidebar();
+        QTRY_COMPARE(strip->badges().size(), 2);
+        QTest::mouseClick(strip->badges().at(1), Qt::LeftButton);
+        QVERIFY(strip->deletedNotice());
+        QCOMPARE(strip->deletedNotice()->lines(), lines);
+        QVERIFY(strip->deletedNotice()->cancelDeletionButton());
+        shell.env.backend.on(QStringLiteral("POST"),
+                             QStringLiteral("/core/corvales/:id/cancel-deletion/"),
+                             testing::Reply::json(200, QJsonObject{}));
+        strip->deletedNotice()->cancelDeletionButton()->click();
+        QTRY_COMPARE(shell.frame.currentMessage(), QStringLiteral("Deletion cancelled."));
+        QCOMPARE(shell.env.settings().value(global::SettingsKeys::currentWorkspaceId).toString(),
+                 testing::DemoData::demoCorvaleId);
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"
