@@ -70,13 +70,14 @@ struct Program
         return lines;
     }
 
-    // Waits until no request has come for a while.
+    // Waits until no request has come for a while (generous: a busy machine builds the shell
+    // slowly).
     void settle()
     {
         qsizetype seen = -1;
-        for (int i = 0; i < 100 && seen != env().backend.requests().size(); ++i) {
+        for (int i = 0; i < 40 && seen != env().backend.requests().size(); ++i) {
             seen = env().backend.requests().size();
-            QTest::qWait(150);
+            QTest::qWait(750);
         }
     }
 

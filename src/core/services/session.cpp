@@ -70,7 +70,11 @@ void Session::end(EndRoad road)
             settings.remove(key);
         }
     }
-    resetUserHolders();
+    // After a refused token the holders keep their failure until the next sign-in starts them
+    // afresh: resetting them now would send their requests again while the user still sees
+    // the page that failed.
+    if (road == EndRoad::SignOut)
+        resetUserHolders();
     m_container.set(authStateProvider, false);
     qCInfo(global::lcAuth) << "Signed out";
     emit ended(road);

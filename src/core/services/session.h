@@ -43,8 +43,9 @@ public:
     /// local sign-out itself failed.
     QCoro::Task<QJsonObject> signOut();
 
-    /// Ends the session by the given road: boxes as the road says, the current Corvale and
-    /// every per-user holder reset (through each module's hooks), the signed-in state off.
+    /// Ends the session by the given road: boxes as the road says; on "SIGN OUT" the current
+    /// Corvale and every per-user holder reset (through each module's hooks; a refused token
+    /// leaves them to the next sign-in); the signed-in state off.
     void end(EndRoad road);
 
 signals:
