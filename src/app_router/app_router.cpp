@@ -13,6 +13,7 @@
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
+#include "workflow/screens/workflow_dashboard.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -95,7 +96,9 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
         Route{QStringLiteral("/calendar"), placeholder(QStringLiteral("Calendar")), {}},
         Route{QStringLiteral("/doc"), placeholder(QStringLiteral("Doc")), {}},
         Route{QStringLiteral("/drive"), placeholder(QStringLiteral("Drive")), {}},
-        Route{QStringLiteral("/workflow"), placeholder(QStringLiteral("Flow+")), {}},
+        Route{QStringLiteral("/workflow"),
+              [](const platform::RouteState &) { return new workflow::WorkflowDashboard; },
+              {}},
     };
 
     config.routes = {
