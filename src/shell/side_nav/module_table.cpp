@@ -2,6 +2,7 @@
 
 #include "global/utils/route_paths.h"
 #include "shell/placeholder_page.h"
+#include "workflow/screens/workflow_dashboard.h"
 
 namespace pelorin::shell {
 
@@ -40,7 +41,8 @@ const QList<ModuleEntry> &ModuleTable::entries()
          QStringLiteral("sitemap"),
          true,
          QStringLiteral("Automate workflows across your apps"),
-         RoutePaths::workflow},
+         RoutePaths::workflow,
+         [](platform::ProviderContainer &) { return new workflow::WorkflowDashboard; }},
         {QStringLiteral("Slot"),
          QStringLiteral("calendar-clock"),
          true,
