@@ -1,6 +1,7 @@
 #include "app_router.h"
 
 #include "app_router/placeholder_page.h"
+#include "calendar/screens/pelorin_calendar_app.h"
 #include "core/screens/create_workspace_screen.h"
 #include "core/screens/forgot_password_home.h"
 #include "core/screens/onboarding_questionnaire.h"
@@ -11,6 +12,7 @@
 #include "global/screens/splashscreen.h"
 #include "global/services/secure_storage.h"
 #include "platform/boxes/box.h"
+#include "platform/date_format/clock.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
 
@@ -92,7 +94,11 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
         Route{QStringLiteral("/slot"), placeholder(QStringLiteral("Slot")), {}},
         Route{QStringLiteral("/board"), placeholder(QStringLiteral("Board")), {}},
         Route{QStringLiteral("/mail"), placeholder(QStringLiteral("Mail")), {}},
-        Route{QStringLiteral("/calendar"), placeholder(QStringLiteral("Calendar")), {}},
+        Route{QStringLiteral("/calendar"),
+              [](const platform::RouteState &) {
+                  return new calendar::PelorinCalendarApp(platform::Clock::current());
+              },
+              {}},
         Route{QStringLiteral("/doc"), placeholder(QStringLiteral("Doc")), {}},
         Route{QStringLiteral("/drive"), placeholder(QStringLiteral("Drive")), {}},
         Route{QStringLiteral("/workflow"), placeholder(QStringLiteral("Flow+")), {}},
