@@ -17,7 +17,6 @@ QPushButton[variant="text"], QPushButton[variant="outlined"] { color: @primary; 
 QPushButton:focus { border-color: @primary; }
 QPushButton[variant="filled"] { background: @primary; color: @onPrimary; }
 QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid @primary; padding: 6px 9px; }
-QComboBox#calendarFilter { background: transparent; padding: 4px 8px; font-weight: 500; }
 )");
     sheet.replace(QStringLiteral("@onPrimary"), c.onPrimary.name());
     sheet.replace(QStringLiteral("@primary"), c.primary.name());

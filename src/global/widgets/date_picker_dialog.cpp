@@ -29,6 +29,7 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
+    m_calendar->setMinimumSize(320, 260);
     m_calendar->setDateRange(first, last);
     m_calendar->setSelectedDate(clampToRange(initial, first, last));
     layout->addWidget(m_calendar);
