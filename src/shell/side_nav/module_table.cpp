@@ -1,6 +1,8 @@
 #include "module_table.h"
 
+#include "calendar/screens/pelorin_calendar_app.h"
 #include "global/utils/route_paths.h"
+#include "platform/date_format/clock.h"
 #include "shell/placeholder_page.h"
 #include "workflow/screens/workflow_dashboard.h"
 
@@ -57,7 +59,10 @@ const QList<ModuleEntry> &ModuleTable::entries()
          QStringLiteral("calendar"),
          true,
          QStringLiteral("Centralized schedule view with easy rescheduling"),
-         RoutePaths::calendar},
+         RoutePaths::calendar,
+         [](platform::ProviderContainer &) {
+             return new calendar::PelorinCalendarApp(platform::Clock::current());
+         }},
     };
     return table;
 }
