@@ -13,6 +13,8 @@
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
+#include "slot/screens/public_booking.h"
+#include "slot/screens/slot_module.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -89,7 +91,9 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
     shell.routes = {
         Route{QStringLiteral("/meet"), placeholder(QStringLiteral("Meet")), {}},
         Route{QStringLiteral("/chat"), placeholder(QStringLiteral("Chat")), {}},
-        Route{QStringLiteral("/slot"), placeholder(QStringLiteral("Slot")), {}},
+        Route{QStringLiteral("/slot"),
+              [](const platform::RouteState &) { return new slot::SlotModule; },
+              {}},
         Route{QStringLiteral("/board"), placeholder(QStringLiteral("Board")), {}},
         Route{QStringLiteral("/mail"), placeholder(QStringLiteral("Mail")), {}},
         Route{QStringLiteral("/calendar"), placeholder(QStringLiteral("Calendar")), {}},
@@ -128,7 +132,10 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
               [](const platform::RouteState &) { return new global::Splashscreen; },
               {}},
         Route{QStringLiteral("/join/:meetingId"), placeholder(QStringLiteral("Join meeting")), {}},
-        Route{QStringLiteral("/book/:bookingId"), placeholder(QStringLiteral("Booking")), {}},
+        // The booking page needs an id in its path but shows the same placeholder for every one.
+        Route{QStringLiteral("/book/:bookingId"),
+              [](const platform::RouteState &) { return new slot::PublicBooking; },
+              {}},
         shell,
         Route{QStringLiteral("/new/corvale"),
               [c](const platform::RouteState &) { return new core::CreateWorkspaceScreen(*c); },
