@@ -88,6 +88,8 @@ void SlotModule::showTab(int index)
         break;
     }
     static_cast<QVBoxLayout *>(layout())->addWidget(m_page, 1);
+    // A child added after the module was shown stays hidden until told.
+    m_page->show();
 }
 
 void SlotModule::paintEvent(QPaintEvent *)

@@ -16,7 +16,7 @@ public:
         frame.setContent(page);
         frame.resize(size);
         frame.show();
-        QTest::qWaitForWindowExposed(&frame);
+        exposed = QTest::qWaitForWindowExposed(&frame);
     }
 
     /// The open (not closing) dialog of type T over the window, or null.
@@ -37,6 +37,8 @@ public:
     }
 
     global::AppFrame frame;
+    /// Whether the window came on screen.
+    bool exposed = false;
 };
 
 } // namespace pelorin::testing

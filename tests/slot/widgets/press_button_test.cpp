@@ -36,7 +36,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<Gesture>("gesture");
         QTest::addColumn<int>("runs");
-        for (const QString kind : {QStringLiteral("ButtonSave"), QStringLiteral("LitSaveBtn")}) {
+        for (const QString &kind : {QStringLiteral("ButtonSave"), QStringLiteral("LitSaveBtn")}) {
             const QByteArray k = kind.toLatin1();
             QTest::newRow(k + "-tapRunsOnce") << kind << Gesture::Tap << 1;
             QTest::newRow(k + "-dragOffCancels") << kind << Gesture::DragOff << 0;
