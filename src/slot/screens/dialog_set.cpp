@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pelorin::slot {
 
 namespace {
@@ -147,10 +149,6 @@ QPushButton *DialogSet::buildTimeColumn(const QString &caption, QLabel *&timeTex
 {
     auto *column = new QPushButton(body());
     column->setCursor(Qt::PointingHandCursor);
-    column->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: none; border-radius: 8px; padding: 4px; }"
-        "QPushButton:hover { background: rgba(33, 150, 243, 0.08); }"
-        "QPushButton:focus { border: 2px solid #2196F3; }"));
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(4);
@@ -172,7 +170,18 @@ QPushButton *DialogSet::buildTimeColumn(const QString &caption, QLabel *&timeTex
     layout->addLayout(row);
     for (QLabel *label : {static_cast<QLabel *>(title), icon, timeText})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->setMinimumSize(layout->sizeHint() + QSize(40, 0));
+    // A push button sizes itself by its own text, not by the layout it holds, and the style
+    // sheet decides its size over setFixedHeight(): so the sizes go into its style sheet.
+    const int height = QFontMetrics(title->font()).height() + 4
+                       + std::max(18, QFontMetrics(timeText->font()).height()) + 8;
+    const int width = QFontMetrics(timeText->font()).horizontalAdvance(noTimeText) + 40;
+    column->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: 2px solid transparent;"
+                       " border-radius: 8px; padding: 0px; min-height: %1px; min-width: %2px; }"
+                       "QPushButton:hover { background: rgba(33, 150, 243, 0.08); }"
+                       "QPushButton:focus { border-color: #2196F3; }")
+            .arg(height)
+            .arg(width));
     return column;
 }
 
@@ -184,8 +193,6 @@ void DialogSet::redrawTimes()
     m_endText->setText(end);
     m_startColumn->setAccessibleName(QStringLiteral("Start Time ") + start);
     m_endColumn->setAccessibleName(QStringLiteral("End Time ") + end);
-    for (QPushButton *column : {m_startColumn, m_endColumn})
-        column->setMinimumSize(column->layout()->sizeHint());
 }
 
 } // namespace pelorin::slot

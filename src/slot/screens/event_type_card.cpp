@@ -1,6 +1,5 @@
 #include "event_type_card.h"
 
-#include "core/screens/flow_layout.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -89,7 +88,8 @@ EventTypeCard::EventTypeCard(QWidget *parent)
         marginX + padding, marginY + padding, marginX + padding, marginY + padding);
     layout->setSpacing(0);
 
-    m_title = global::makeLabel(title, this, true);
+    // The title's lines are broken by hand (at most two, the second elided), so no word wrap.
+    m_title = global::makeLabel(title, this);
     m_title->setAccessibleName(title);
     layout->addWidget(m_title);
     m_id = global::makeLabel(QStringLiteral("ID: ") + identifier, this);
@@ -99,7 +99,11 @@ EventTypeCard::EventTypeCard(QWidget *parent)
     layout->addSpacing(12);
 
     m_wideRow = new QWidget(this);
-    auto *wide = new core::FlowLayout(m_wideRow, 8);
+    // A single row: the four actions need about 430 pixels, which every card has at the
+    // window's minimum width.
+    auto *wide = new QHBoxLayout(m_wideRow);
+    wide->setContentsMargins(0, 0, 0, 0);
+    wide->setSpacing(8);
     m_wideCopy = makeCopyButton(m_wideRow);
     wide->addWidget(m_wideCopy);
     m_availability =
@@ -111,6 +115,7 @@ EventTypeCard::EventTypeCard(QWidget *parent)
     wide->addWidget(m_availability);
     wide->addWidget(m_schedule);
     wide->addWidget(m_settings);
+    wide->addStretch(1);
     layout->addWidget(m_wideRow);
 
     m_narrowRow = new QWidget(this);

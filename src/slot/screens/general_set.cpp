@@ -1,6 +1,5 @@
 #include "general_set.h"
 
-#include "core/screens/flow_layout.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -178,7 +177,9 @@ QWidget *GeneralSet::buildAgendaSection()
     layout->addWidget(frame);
 
     auto *tools = new QWidget(holder);
-    auto *toolLayout = new core::FlowLayout(tools, 8);
+    auto *toolLayout = new QHBoxLayout(tools);
+    toolLayout->setContentsMargins(0, 0, 0, 0);
+    toolLayout->setSpacing(8);
     const std::pair<const char *, const char *> formats[] = {
         {"format-list-bulleted", "Bulleted list"},
         {"checkbox-marked-outline", "Checklist"},
@@ -195,6 +196,7 @@ QWidget *GeneralSet::buildAgendaSection()
         button->setToolTip(QString::fromLatin1(name));
         toolLayout->addWidget(button);
     }
+    toolLayout->addStretch(1);
     layout->addWidget(tools);
     return section(QStringLiteral("Description"), holder, body());
 }

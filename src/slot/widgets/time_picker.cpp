@@ -51,6 +51,8 @@ TimePicker::TimePicker(QWidget *origin, QTime initial)
     m_edit->setFont(SlotLook::font(28));
     m_edit->setAlignment(Qt::AlignCenter);
     m_edit->setMinimumHeight(56);
+    // The arrow keys step the time; the small spin arrows would crowd the large text.
+    m_edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     layout->addWidget(m_edit);
 
     auto *buttons = new QHBoxLayout;
