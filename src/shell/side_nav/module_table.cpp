@@ -4,6 +4,7 @@
 #include "global/utils/route_paths.h"
 #include "platform/date_format/clock.h"
 #include "shell/placeholder_page.h"
+#include "slot/screens/slot_module.h"
 #include "workflow/screens/workflow_dashboard.h"
 
 namespace pelorin::shell {
@@ -49,7 +50,8 @@ const QList<ModuleEntry> &ModuleTable::entries()
          QStringLiteral("calendar-clock"),
          true,
          QStringLiteral("Schedule and manage appointments effortlessly"),
-         RoutePaths::slot},
+         RoutePaths::slot,
+         [](platform::ProviderContainer &) { return new slot::SlotModule; }},
         {QStringLiteral("Mail"),
          QStringLiteral("email"),
          true,
