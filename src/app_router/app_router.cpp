@@ -7,6 +7,7 @@
 #include "core/screens/set_password_screen.h"
 #include "core/screens/signin.h"
 #include "core/screens/signup.h"
+#include "doc/screens/doc_entry_page.h"
 #include "global/screens/side_nav/shell_gate.h"
 #include "global/screens/splashscreen.h"
 #include "global/services/secure_storage.h"
@@ -93,7 +94,9 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
         Route{QStringLiteral("/board"), placeholder(QStringLiteral("Board")), {}},
         Route{QStringLiteral("/mail"), placeholder(QStringLiteral("Mail")), {}},
         Route{QStringLiteral("/calendar"), placeholder(QStringLiteral("Calendar")), {}},
-        Route{QStringLiteral("/doc"), placeholder(QStringLiteral("Doc")), {}},
+        Route{QStringLiteral("/doc"),
+              [](const platform::RouteState &) { return new doc::DocEntryPage; },
+              {}},
         Route{QStringLiteral("/drive"), placeholder(QStringLiteral("Drive")), {}},
         Route{QStringLiteral("/workflow"), placeholder(QStringLiteral("Flow+")), {}},
     };
