@@ -300,7 +300,9 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(valueAt(0, 1).cellText(), QStringLiteral("typed"));
         QTRY_COMPARE(m_editor->grid()->currentIndex(), viewIndex(1, 1));
-        QCOMPARE(m_editor->grid()->state(), QAbstractItemView::EditingState);
+        // The cell below is being edited.
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget()->parentWidget(), m_editor->grid()->viewport());
         // The row-number column refuses edits.
         QVERIFY(!m_editor->sheetModel()->setData(m_editor->sheetModel()->index(0, 0),
                                                  QStringLiteral("x")));
@@ -327,6 +329,9 @@ private Q_SLOTS:
 
         // A double click on a tab that is not current renames it and switches nothing.
         const QRect second = list->visualRect(m_editor->tabs()->index(1));
+        // A real double click: press, release, then the double-click press.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, second.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
         auto *dialog = openDialog<RenameSheetDialog>();
         QVERIFY(dialog);
@@ -721,11 +726,17 @@ private Q_SLOTS:
         QCoro::waitFor(m_editor->_importFromExcel());
         QCOMPARE(loading.count(), 2);
         QVERIFY(!m_editor->isLoading());
-        QCOMPARE(m_editor->tabs()->rowCount(), 2);
-        QCOMPARE(m_editor->tabs()->tabs()[0].name(), QStringLiteral("Data"));
-        QCOMPARE(m_editor->tabs()->tabs()[1].name(), QStringLiteral("Notes"));
+        // The writer's own empty "Sheet1" comes first, then Data and Notes.
+        QCOMPARE(m_editor->tabs()->rowCount(), 3);
+        QCOMPARE(m_editor->tabs()->tabs()[0].name(), QStringLiteral("Sheet1"));
+        QCOMPARE(m_editor->tabs()->tabs()[1].name(), QStringLiteral("Data"));
+        QCOMPARE(m_editor->tabs()->tabs()[2].name(), QStringLiteral("Notes"));
         QCOMPARE(m_editor->tabs()->currentIndex(), 0);
         QCOMPARE(m_editor->importedFileName(), QStringLiteral("report.xlsx"));
+        QCOMPARE(m_editor->filterModel()->columnCount(), 1);
+        QCOMPARE(m_editor->filterModel()->rowCount(), 0);
+        QCOMPARE(m_editor->rowCountLabel()->text(), QStringLiteral("Rows: 0"));
+        m_editor->_switchTab(1);
         QCOMPARE(m_editor->filterModel()->columnCount(), 4);
         QCOMPARE(m_editor->filterModel()->rowCount(), 2);
         QCOMPARE(valueAt(1, 1).cellText(), QStringLiteral("pens"));
@@ -762,7 +773,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_editor->_importFromExcel());
         QVERIFY(!m_editor->isLoading());
         QCOMPARE(m_frame->currentMessage(), message);
-        QCOMPARE(m_editor->tabs()->rowCount(), 2);
+        QCOMPARE(m_editor->tabs()->rowCount(), 3);
         QCOMPARE(m_editor->tabs()->currentIndex(), 1);
         QCOMPARE(m_editor->importedFileName(), QStringLiteral("first.xlsx"));
     }
