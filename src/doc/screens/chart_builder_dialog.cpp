@@ -25,7 +25,15 @@ constexpr int kBoxesPerLine = 6;
 class PreviewBoxDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    PreviewBoxDelegate(QSize box, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_box(box)
+    {}
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return m_box;
+    }
 
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,
@@ -42,6 +50,9 @@ public:
             option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
         painter->restore();
     }
+
+private:
+    QSize m_box;
 };
 
 QWidget *chartTile(const QString &label, const QString &icon, QWidget *parent)
@@ -89,7 +100,6 @@ ChartBuilderDialog::ChartBuilderDialog(std::shared_ptr<const SpreadsheetState> s
     m_model = new ChartPreviewModel(std::move(sheet), this);
     m_preview = new QListView(content);
     m_preview->setModel(m_model);
-    m_preview->setItemDelegate(new PreviewBoxDelegate(m_preview));
     m_preview->setViewMode(QListView::ListMode);
     m_preview->setFlow(QListView::LeftToRight);
     m_preview->setWrapping(true);
@@ -102,7 +112,9 @@ ChartBuilderDialog::ChartBuilderDialog(std::shared_ptr<const SpreadsheetState> s
     m_preview->setAccessibleName(QStringLiteral("Data preview"));
     const int scrollBar = m_preview->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int boxWidth = (kContentWidth - scrollBar - 2 * m_preview->frameWidth()) / kBoxesPerLine;
-    m_preview->setGridSize(QSize(boxWidth, boxWidth / 2));
+    const QSize box(boxWidth, boxWidth / 2);
+    m_preview->setGridSize(box);
+    m_preview->setItemDelegate(new PreviewBoxDelegate(box, m_preview));
     layout->addWidget(m_preview, 1);
     contentLayout()->addWidget(content);
 

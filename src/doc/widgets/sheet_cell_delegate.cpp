@@ -27,14 +27,9 @@ void SheetCellDelegate::paint(QPainter *painter,
         appearance.text = QString::number(index.row() + 1);
 
     painter->save();
-    const bool selected = option.state & QStyle::State_Selected;
-    if (selected) {
-        QColor highlight = option.palette.color(QPalette::Highlight);
-        highlight.setAlpha(48);
-        painter->fillRect(option.rect, highlight);
-    }
+    // The view fills selected cells; the current one gets a frame.
     if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->setPen(QPen(QColor(0x19, 0x76, 0xD2), 2));
         painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
     }
     if (!appearance.text.isEmpty()) {

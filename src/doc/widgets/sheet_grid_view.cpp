@@ -44,7 +44,8 @@ SheetGridView::SheetGridView(QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SheetGridView::toggleSort);
     // The grid keeps its own light look in both themes of the editor.
     setStyleSheet(QStringLiteral(
-        "QTableView { background: white; color: black; gridline-color: #E0E0E0; border: none; }"
+        "QTableView { background: white; color: black; gridline-color: #E0E0E0; border: none;"
+        " selection-background-color: #D6E6F7; selection-color: black; }"
         "QHeaderView::section { background: #F5F5F5; color: #212121; border: none;"
         " border-right: 1px solid #E0E0E0; border-bottom: 1px solid #E0E0E0; padding: 4px;"
         " font-weight: 600; }"));
