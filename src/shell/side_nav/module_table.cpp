@@ -1,6 +1,7 @@
 #include "module_table.h"
 
 #include "calendar/screens/pelorin_calendar_app.h"
+#include "doc/screens/doc_entry_page.h"
 #include "global/utils/route_paths.h"
 #include "platform/date_format/clock.h"
 #include "shell/placeholder_page.h"
@@ -34,7 +35,8 @@ const QList<ModuleEntry> &ModuleTable::entries()
          true,
          QStringLiteral("Collaborative document editing (rich text, spreadsheets, presentations, "
                         "PDFs, etc.) with version history"),
-         RoutePaths::doc},
+         RoutePaths::doc,
+         [](platform::ProviderContainer &) { return new doc::DocEntryPage; }},
         {QStringLiteral("Drive"),
          QStringLiteral("folder"),
          true,
