@@ -9,8 +9,6 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include <vector>
-
 namespace pelorin::platform {
 
 namespace {
@@ -138,7 +136,8 @@ WorkbookPart readWorkbookPart(ZipArchiveReader &zip, const QString &name)
     return part;
 }
 
-QList<QString> readSharedStrings(ZipArchiveReader &zip, const QString &name)
+QList<QString>
+readSharedStrings(ZipArchiveReader &zip, const QString &name, const WorkbookLimits &limits)
 {
     QList<QString> strings;
     int depthInPhonetic = 0;
@@ -162,6 +161,9 @@ QList<QString> readSharedStrings(ZipArchiveReader &zip, const QString &name)
         case QXmlStreamReader::EndElement: {
             const QStringView element = xml.name();
             if (element == u"si") {
+                // A string no cell can use is waste: there are never more than cells.
+                if (strings.size() >= limits.maxCells)
+                    throw tooLarge();
                 strings.append(current);
                 inItem = false;
             } else if (element == u"rPh") {
@@ -182,7 +184,7 @@ QList<QString> readSharedStrings(ZipArchiveReader &zip, const QString &name)
     return strings;
 }
 
-QList<int> readCellFormats(ZipArchiveReader &zip, const QString &name)
+QList<int> readCellFormats(ZipArchiveReader &zip, const QString &name, const WorkbookLimits &limits)
 {
     QList<int> formats;
     bool inCellFormats = false;
@@ -191,6 +193,8 @@ QList<int> readCellFormats(ZipArchiveReader &zip, const QString &name)
             if (xml.name() == u"cellXfs") {
                 inCellFormats = true;
             } else if (inCellFormats && xml.name() == u"xf") {
+                if (formats.size() >= limits.maxCellFormats)
+                    throw tooLarge();
                 const auto id =
                     DoubleText::parseWhole(xml.attributes().value(QLatin1StringView("numFmtId")));
                 formats.append(id.kind == DoubleText::WholeNumber::Kind::Value && id.value >= 0
@@ -242,24 +246,23 @@ bool parseCellReference(QStringView reference, qint64 &column, qint64 &row)
     return true;
 }
 
-struct ParsedCell
-{
-    int row;
-    int column;
-    QString text;
-};
-
 class SheetParser
 {
 public:
-    SheetParser(const QList<QString> &sharedStrings,
+    // cellsBefore: the grid cells of the sheets read before this one, counted against the
+    // workbook's one budget.
+    SheetParser(const QString &name,
+                const QList<QString> &sharedStrings,
                 const QList<int> &formats,
                 bool uses1904,
-                const WorkbookLimits &limits)
+                const WorkbookLimits &limits,
+                qint64 cellsBefore)
         : m_sharedStrings(sharedStrings)
         , m_formats(formats)
         , m_uses1904(uses1904)
         , m_limits(limits)
+        , m_cellsBefore(cellsBefore)
+        , m_sheet(name, 0, 0)
     {}
 
     void onToken(QXmlStreamReader &xml, QXmlStreamReader::TokenType token)
@@ -280,18 +283,14 @@ public:
         }
     }
 
-    WorkbookSheet takeSheet(const QString &name)
+    WorkbookSheet takeSheet()
     {
-        if (m_cells.empty())
-            return WorkbookSheet(name, 0, 0);
-        const qint64 rows = m_lastRow + 1;
-        const qint64 columns = m_lastColumn + 1;
-        WorkbookSheet sheet(name, int(rows), int(columns));
-        for (ParsedCell &cell : m_cells)
-            sheet.setCellText(cell.row, cell.column, std::move(cell.text));
-        m_cells.clear();
-        return sheet;
+        m_sheet.sortCells();
+        return std::move(m_sheet);
     }
+
+    /// The grid cells the sheet counts for: rows × (columns + 1), or 0 without cells.
+    static qint64 gridCells(qint64 rows, qint64 columns) { return rows * (columns + 1); }
 
 private:
     enum class CellType {
@@ -461,13 +460,13 @@ private:
                 text = numberText();
             break;
         }
-        m_lastRow = std::max(m_lastRow, int(m_row - 1));
-        m_lastColumn = std::max(m_lastColumn, int(m_column));
-        // Refuses early, before the collected cells grow past what the table may hold.
-        if ((qint64(m_lastRow) + 1) * (qint64(m_lastColumn) + 1) > m_limits.maxTableCells
-            || qint64(m_cells.size()) >= m_limits.maxTableCells)
+        // The budget is checked before the cell is stored; the rectangle counts, not only the
+        // cells, since the editor makes the table a dense grid.
+        const qint64 rows = std::max<qint64>(m_sheet.rowCount(), m_row);
+        const qint64 columns = std::max<qint64>(m_sheet.columnCount(), m_column + 1);
+        if (m_cellsBefore + gridCells(rows, columns) > m_limits.maxCells)
             throw tooLarge();
-        m_cells.push_back({int(m_row - 1), int(m_column), std::move(text)});
+        m_sheet.setCellText(int(m_row - 1), int(m_column), std::move(text));
     }
 
     QString numberText() const
@@ -513,9 +512,8 @@ private:
     QString m_inlineText;
     QString *m_capture = nullptr;
 
-    int m_lastRow = -1;
-    int m_lastColumn = -1;
-    std::vector<ParsedCell> m_cells;
+    const qint64 m_cellsBefore;
+    WorkbookSheet m_sheet;
 };
 
 } // namespace
@@ -554,18 +552,19 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
             stylesName = relationship.target;
     }
     const QList<QString> sharedStrings = zip.contains(sharedStringsName)
-                                             ? readSharedStrings(zip, sharedStringsName)
+                                             ? readSharedStrings(zip, sharedStringsName, limits)
                                              : QList<QString>();
     const QList<int> formats =
-        zip.contains(stylesName) ? readCellFormats(zip, stylesName) : QList<int>();
+        zip.contains(stylesName) ? readCellFormats(zip, stylesName, limits) : QList<int>();
 
     XlsxReader reader;
     reader.m_sheets.reserve(workbook.sheets.size());
+    qint64 cells = 0;
     for (const SheetEntry &entry : workbook.sheets) {
         const auto relationship = relationships.constFind(entry.relationshipId);
         if (relationship == relationships.cend() || !zip.contains(relationship->target))
             throw WorkbookError::corrupted();
-        SheetParser parser(sharedStrings, formats, workbook.uses1904, limits);
+        SheetParser parser(entry.name, sharedStrings, formats, workbook.uses1904, limits, cells);
         // Chart sheets have no cells; they read as empty tables.
         if (!relationship->type.endsWith(u"/chartsheet")) {
             parseEntry(zip,
@@ -574,7 +573,10 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
                            parser.onToken(xml, token);
                        });
         }
-        reader.m_sheets.append(parser.takeSheet(entry.name));
+        reader.m_sheets.append(parser.takeSheet());
+        const WorkbookSheet &sheet = reader.m_sheets.back();
+        if (sheet.cellCount() > 0)
+            cells += SheetParser::gridCells(sheet.rowCount(), sheet.columnCount());
     }
     return reader;
 }
