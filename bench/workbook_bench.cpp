@@ -144,14 +144,17 @@ std::optional<Run> runProcess(const QString &program, const QStringList &argumen
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    // Buffered output would be written a second time by the child.
+    std::fflush(stdout);
+    std::fflush(stderr);
     QElapsedTimer timer;
     timer.start();
     const pid_t pid = ::fork();
     if (pid < 0)
         return std::nullopt;
     if (pid == 0) {
-        // The child's output would only disturb the table.
-        if (FILE *null = std::freopen("/dev/null", "w", stdout); !null)
+        // The child's output would only disturb the table; a failure shows in its exit status.
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
             ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);

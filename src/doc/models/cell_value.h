@@ -49,13 +49,14 @@ public:
 
 private:
     // A formatted cell is kept behind a pointer: inline it would double the size of every
-    // cell of a sheet, most of which hold short texts or nothing.
-    std::variant<std::monostate,
-                 QString,
-                 qint64,
-                 double,
-                 FormulaResult,
-                 std::shared_ptr<const FormattedCell>>
+    // cell of a sheet, most of which hold short texts or nothing. The value's tail padding
+    // stays free (no_unique_address) for the cell's identity, see SpreadsheetCell.
+    [[no_unique_address]] std::variant<std::monostate,
+                                       QString,
+                                       qint64,
+                                       double,
+                                       FormulaResult,
+                                       std::shared_ptr<const FormattedCell>>
         m_value;
 };
 

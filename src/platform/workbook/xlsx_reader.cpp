@@ -57,6 +57,15 @@ void parseEntry(ZipArchiveReader &zip, const QString &name, Handler &&onToken)
         throw WorkbookError::corrupted();
 }
 
+// The text in an allocation of its own size: parsing buffers and number formatting leave
+// room to grow, which a million stored cells would carry for nothing.
+QString exact(const QString &text)
+{
+    if (text.capacity() == text.size())
+        return text;
+    return QString(text.constData(), text.size());
+}
+
 bool isTrue(QStringView value)
 {
     return value == u"1" || value == u"true";
@@ -150,7 +159,7 @@ readSharedStrings(ZipArchiveReader &zip, const QString &name, const WorkbookLimi
             const QStringView element = xml.name();
             if (element == u"si") {
                 inItem = true;
-                current.clear();
+                current.resize(0);
             } else if (element == u"rPh") {
                 ++depthInPhonetic;
             } else if (element == u"t" && inItem && depthInPhonetic == 0) {
@@ -164,7 +173,7 @@ readSharedStrings(ZipArchiveReader &zip, const QString &name, const WorkbookLimi
                 // A string no cell can use is waste: there are never more than cells.
                 if (strings.size() >= limits.maxCells)
                     throw tooLarge();
-                strings.append(current);
+                strings.append(exact(current));
                 inItem = false;
             } else if (element == u"rPh") {
                 --depthInPhonetic;
@@ -435,13 +444,13 @@ private:
         case CellType::InlineString:
             if (!m_inInline && !m_hasInlineText && !m_hasValue)
                 return;
-            text = m_hasInlineText ? m_inlineText : m_value;
+            text = exact(m_hasInlineText ? m_inlineText : m_value);
             break;
         case CellType::FormulaString:
         case CellType::Error:
             if (!m_hasValue && !m_hasFormula)
                 return;
-            text = m_value;
+            text = exact(m_value);
             break;
         case CellType::Boolean:
             if (!m_hasValue && !m_hasFormula)
@@ -451,13 +460,13 @@ private:
         case CellType::Number:
         case CellType::Other:
             if (m_hasFormula)
-                text = m_formula;
+                text = exact(m_formula);
             else if (!m_hasValue)
                 return;
             else if (m_type == CellType::Other)
-                text = m_value;
+                text = exact(m_value);
             else
-                text = numberText();
+                text = exact(numberText());
             break;
         }
         // The budget is checked before the cell is stored; the rectangle counts, not only the
