@@ -42,6 +42,21 @@ QByteArray columnName(int index)
     return name;
 }
 
+// The XML declaration and the opening of a spreadsheet part's root element with both
+// namespaces, left open for more attributes.
+QByteArray rootElementStart(const char *name)
+{
+    QByteArray xml = kXmlHeader;
+    xml += '<';
+    xml += name;
+    xml += " xmlns=\"";
+    xml += kMainNamespace;
+    xml += "\" xmlns:r=\"";
+    xml += kRelationshipNamespace;
+    xml += '"';
+    return xml;
+}
+
 QByteArray contentTypesXml(int sheetCount)
 {
     QByteArray xml = kXmlHeader;
@@ -267,12 +282,8 @@ private:
 
     QByteArray head() const
     {
-        QByteArray xml = kXmlHeader;
-        xml += "<worksheet xmlns=\"";
-        xml += kMainNamespace;
-        xml += "\" xmlns:r=\"";
-        xml += kRelationshipNamespace;
-        xml += "\"><dimension ref=\"A1";
+        QByteArray xml = rootElementStart("worksheet");
+        xml += "><dimension ref=\"A1";
         if (m_sheet.rowCount > 0 && m_sheet.columnCount > 0) {
             xml += ':';
             xml += columnName(m_sheet.columnCount - 1);
@@ -328,12 +339,8 @@ void XlsxWriter::encodeToFile(const QString &path) const
 
 ZipArchiveWriter XlsxWriter::archive() const
 {
-    QByteArray workbook = kXmlHeader;
-    workbook += "<workbook xmlns=\"";
-    workbook += kMainNamespace;
-    workbook += "\" xmlns:r=\"";
-    workbook += kRelationshipNamespace;
-    workbook += "\"><bookViews><workbookView/></bookViews><sheets>";
+    QByteArray workbook = rootElementStart("workbook");
+    workbook += "><bookViews><workbookView/></bookViews><sheets>";
     QByteArray relationships = kXmlHeader;
     relationships += "<Relationships "
                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
