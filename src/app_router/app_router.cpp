@@ -10,6 +10,7 @@
 #include "global/screens/side_nav/shell_gate.h"
 #include "global/screens/splashscreen.h"
 #include "global/services/secure_storage.h"
+#include "mail/screens/pelorin_email_app.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
@@ -91,7 +92,9 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
         Route{QStringLiteral("/chat"), placeholder(QStringLiteral("Chat")), {}},
         Route{QStringLiteral("/slot"), placeholder(QStringLiteral("Slot")), {}},
         Route{QStringLiteral("/board"), placeholder(QStringLiteral("Board")), {}},
-        Route{QStringLiteral("/mail"), placeholder(QStringLiteral("Mail")), {}},
+        Route{QStringLiteral("/mail"),
+              [](const platform::RouteState &) { return new mail::PelorinEmailApp; },
+              {}},
         Route{QStringLiteral("/calendar"), placeholder(QStringLiteral("Calendar")), {}},
         Route{QStringLiteral("/doc"), placeholder(QStringLiteral("Doc")), {}},
         Route{QStringLiteral("/drive"), placeholder(QStringLiteral("Drive")), {}},
