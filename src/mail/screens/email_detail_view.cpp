@@ -158,7 +158,7 @@ QWidget *EmailDetailView::buildSummary()
         auto *button = new QPushButton(label, m_buttonRow);
         button->setAccessibleName(label);
         global::Theme::setButtonVariant(button, global::Theme::ButtonVariant::Outlined);
-        m_buttonLayout->addWidget(button);
+        m_buttonLayout->addWidget(button, 0, Qt::AlignLeft);
         m_summaryButtons.append(button);
     }
     m_buttonLayout->addStretch(1);

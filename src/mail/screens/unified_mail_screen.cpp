@@ -176,7 +176,7 @@ QWidget *UnifiedMailScreen::buildAppBar()
     m_accountFilter->setAccessibleName(QStringLiteral("Account filter"));
     m_accountFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_accountFilter->setMaximumWidth(200);
-    m_accountFilter->setMinimumHeight(36);
+    m_accountFilter->setMinimumHeight(40);
     m_accountFilter->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_accountFilter);
     layout->addSpacing(10 - layout->spacing());
@@ -188,11 +188,12 @@ QWidget *UnifiedMailScreen::buildAppBar()
     m_search->setClearButtonEnabled(false);
     m_search->addAction(global::IconFont::icon(QStringLiteral("magnify"), MailLook::grey(), 20),
                         QLineEdit::LeadingPosition);
-    global::Theme::setFieldVariant(m_search, global::Theme::FieldVariant::Filled);
     m_search->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #EEEEEE; border: 1px solid transparent; border-radius: 20px; "
-        "padding: 8px 12px; min-height: 20px; }"
-        "QLineEdit:focus { border: 2px solid #2196F3; padding: 7px 11px; }"));
+        "QLineEdit { background: #EEEEEE; border: 1px solid transparent; border-radius: 19px; "
+        "padding: 0 12px; }"
+        "QLineEdit:focus { border: 2px solid #2196F3; padding: 0 11px; }"));
+    // Qt draws square corners when the radius exceeds half the height.
+    m_search->setFixedHeight(40);
     layout->addWidget(m_search);
     return bar;
 }
@@ -252,8 +253,10 @@ QWidget *UnifiedMailScreen::buildNarrowBody()
     m_narrowTitle = global::makeLabel(QString(), body);
     m_narrowTitle->setObjectName(QStringLiteral("narrowMailTitle"));
     m_narrowTitle->setFont(MailLook::font(20, QFont::Bold));
-    m_narrowTitle->setContentsMargins(16, 4, 16, 0);
-    layout->addWidget(m_narrowTitle);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(16, 4, 16, 0);
+    titleRow->addWidget(m_narrowTitle);
+    layout->addLayout(titleRow);
     m_narrowList = new EmailListView(body);
     m_narrowList->setModel(m_model);
     layout->addWidget(m_narrowList, 1);
@@ -390,9 +393,6 @@ void UnifiedMailScreen::placeComposeButton()
                            ? m_folderBar->geometry().top()
                            : m_home->height() - m_folderBar->sizeHint().height();
     m_compose->move(m_home->width() - composeSize - 16, bottom - composeSize - 16);
-    m_compose->raise();
-    if (m_drawer->isVisible())
-        m_drawer->raise();
 }
 
 } // namespace pelorin::mail
