@@ -3,6 +3,7 @@
 #include "calendar/screens/pelorin_calendar_app.h"
 #include "doc/screens/doc_entry_page.h"
 #include "global/utils/route_paths.h"
+#include "mail/screens/pelorin_email_app.h"
 #include "platform/date_format/clock.h"
 #include "shell/placeholder_page.h"
 #include "slot/screens/slot_module.h"
@@ -58,7 +59,8 @@ const QList<ModuleEntry> &ModuleTable::entries()
          QStringLiteral("email"),
          true,
          QStringLiteral("Unified inbox to view and sort all your emails"),
-         RoutePaths::mail},
+         RoutePaths::mail,
+         [](platform::ProviderContainer &) { return new mail::PelorinEmailApp; }},
         {QStringLiteral("Calendar"),
          QStringLiteral("calendar"),
          true,
