@@ -13,6 +13,8 @@ namespace pelorin::slot {
 
 namespace {
 constexpr int windowMargin = 16;
+// Room kept around a scrolling body so that its scroll bar stays clear of the rounded corners.
+const QMargins scrollFrame(0, 8, 6, 8);
 const QColor scrim(0, 0, 0, 138);
 
 bool isInside(const QWidget *widget, const QWidget *ancestor)
@@ -43,7 +45,7 @@ OverlayDialog::OverlayDialog(QWidget *origin,
     m_panel = new QWidget(this);
     m_panel->setAccessibleName(accessibleName);
     auto *layout = new QVBoxLayout(m_panel);
-    layout->setContentsMargins(scrolls ? QMargins() : padding);
+    layout->setContentsMargins(scrolls ? scrollFrame : padding);
     if (scrolls) {
         m_scroll = new QScrollArea(m_panel);
         m_scroll->setFrameShape(QFrame::NoFrame);
@@ -51,7 +53,10 @@ OverlayDialog::OverlayDialog(QWidget *origin,
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         m_scroll->viewport()->setAutoFillBackground(false);
-        body->setContentsMargins(padding);
+        body->setContentsMargins(padding.left(),
+                                 std::max(0, padding.top() - scrollFrame.top()),
+                                 std::max(0, padding.right() - scrollFrame.right()),
+                                 std::max(0, padding.bottom() - scrollFrame.bottom()));
         m_scroll->setWidget(body);
         // setWidget() turns background filling on; the panel's fill must show through.
         body->setAutoFillBackground(false);
@@ -127,8 +132,8 @@ QRect OverlayDialog::panelRect() const
 
 int OverlayDialog::contentHeight(int panelWidth) const
 {
-    // A scrolling body carries the padding as its own margins, which its layout counts.
-    const QMargins outside = m_scroll ? QMargins() : m_padding;
+    // A scrolling body carries most of the padding as its own margins, which its layout counts.
+    const QMargins outside = m_scroll ? scrollFrame : m_padding;
     const int width = panelWidth - outside.left() - outside.right();
     QLayout *layout = m_body->layout();
     const int bodyHeight = layout && layout->hasHeightForWidth()
