@@ -48,9 +48,8 @@ public:
     bool hasFilter(int column) const { return m_filters.contains(column); }
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    QVariant headerData(int section,
-                        Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant
+    headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

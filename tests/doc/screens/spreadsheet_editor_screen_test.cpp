@@ -8,6 +8,7 @@
 #include "doc/screens/rename_sheet_dialog.h"
 #include "doc/screens/sheet_manager_dialog.h"
 #include "doc/screens/spreadsheet_file_picker.h"
+#include "doc/widgets/column_filter_popup.h"
 #include "doc/widgets/comment_list_model.h"
 #include "doc/widgets/comment_overlay.h"
 #include "doc/widgets/formula_bar.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoroTask>
 #include <QFile>
 #include <QFileInfo>
@@ -308,6 +310,28 @@ private Q_SLOTS:
                                                  QStringLiteral("x")));
         QVERIFY(!m_editor->sheetModel()->changeCellValue(m_editor->sheetModel()->index(0, 0),
                                                          CellValue::fromText({})));
+    }
+
+    void columnFilterAppliesAfterTheDelay()
+    {
+        typeInto(4, 2, QStringLiteral("apple"));
+        typeInto(8, 2, QStringLiteral("Pineapple"));
+        m_editor->grid()->openColumnFilter(2);
+        auto *popup = m_editor->grid()->findChild<ColumnFilterPopup *>();
+        QVERIFY(popup);
+        QCOMPARE(popup->operatorBox()->currentText(), QStringLiteral("Contains"));
+        QTest::keyClicks(popup->textField(), QStringLiteral("APPLE"));
+        QCOMPARE(m_editor->filterModel()->rowCount(), 1000);
+        QTRY_COMPARE(m_editor->filterModel()->rowCount(), 2);
+        // Row numbers follow the filtered view.
+        QCOMPARE(m_editor->filterModel()->index(1, 2).data().toString(),
+                 QStringLiteral("Pineapple"));
+        popup->operatorBox()->setCurrentIndex(
+            int(SheetFilterProxyModel::FilterOperator::StartsWith));
+        QTRY_COMPARE(m_editor->filterModel()->rowCount(), 1);
+        // A new tab starts a new grid state without filters.
+        m_editor->_addNewTab();
+        QCOMPARE(m_editor->filterModel()->rowCount(), 1000);
     }
 
     void tabsAddSwitchAndRename()
