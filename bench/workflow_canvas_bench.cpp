@@ -1,5 +1,6 @@
 // Builder canvas cost on a large graph, against an empty scene as the baseline: time to build
-// the scene, frame time while panning and while zooming, and one node drag step and one undo.
+// the scene, its first frame, frame time while panning and while zooming, and one node drag step
+// and one undo.
 //
 //   workflow_canvas_bench [--nodes 2000] [--connections 3000] [--frames 120]
 
@@ -8,10 +9,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -54,6 +54,7 @@ StatePtr makeGraph(int nodeCount, int connectionCount)
 struct Figures
 {
     double buildMs = 0;
+    double firstFrameMs = 0;
     double panFrameMs = 0;
     double zoomFrameMs = 0;
     double overviewFrameMs = 0;
@@ -61,13 +62,12 @@ struct Figures
     double undoMs = 0;
 };
 
-double renderFrame(BuilderCanvas &canvas, QImage &target)
+// One frame as the window draws it: a synchronous repaint of the view into its backing store.
+double renderFrame(BuilderCanvas &canvas)
 {
     QElapsedTimer timer;
     timer.start();
-    QPainter painter(&target);
-    canvas.render(&painter);
-    painter.end();
+    canvas.viewport()->repaint();
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -83,14 +83,16 @@ Figures measure(const StatePtr &graph, int frames)
     canvas.resize(1060, 664);
     canvas.resetView();
     figures.buildMs = double(timer.nsecsElapsed()) / 1e6;
-
-    QImage target(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-    renderFrame(canvas, target);
+    canvas.show();
+    // A frame is drawn only into an exposed window; wait (boundedly) until it is.
+    for (int i = 0; i < 200 && !(canvas.windowHandle() && canvas.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    figures.firstFrameMs = renderFrame(canvas);
 
     double total = 0;
     for (int i = 0; i < frames; ++i) {
         canvas.panBy(QPointF(i % 40 < 20 ? -37 : 37, i % 60 < 30 ? -23 : 23));
-        total += renderFrame(canvas, target);
+        total += renderFrame(canvas);
     }
     figures.panFrameMs = total / frames;
 
@@ -98,14 +100,14 @@ Figures measure(const StatePtr &graph, int frames)
     const QPointF middle(530, 332);
     for (int i = 0; i < frames; ++i) {
         canvas.scaleTo(0.4 + 0.6 * double(i % 20) / 20.0, middle);
-        total += renderFrame(canvas, target);
+        total += renderFrame(canvas);
     }
     figures.zoomFrameMs = total / frames;
 
     canvas.scaleTo(BuilderCanvas::minScale, QPointF(0, 0));
     total = 0;
     for (int i = 0; i < frames / 4 + 1; ++i)
-        total += renderFrame(canvas, target);
+        total += renderFrame(canvas);
     figures.overviewFrameMs = total / (frames / 4 + 1);
 
     canvas.resetView();
@@ -127,15 +129,17 @@ Figures measure(const StatePtr &graph, int frames)
 
 void print(const char *name, const Figures &f)
 {
-    std::printf("%-22s build %8.2f ms | pan frame %7.2f ms | zoom frame %7.2f ms | "
-                "overview frame %7.2f ms | drag step %7.3f ms | undo %7.3f ms\n",
-                name,
-                f.buildMs,
-                f.panFrameMs,
-                f.zoomFrameMs,
-                f.overviewFrameMs,
-                f.dragStepMs,
-                f.undoMs);
+    std::printf(
+        "%-22s build %8.2f ms | first frame %8.2f ms | pan frame %7.2f ms | zoom frame %7.2f ms | "
+        "overview frame %7.2f ms | drag step %7.3f ms | undo %7.3f ms\n",
+        name,
+        f.buildMs,
+        f.firstFrameMs,
+        f.panFrameMs,
+        f.zoomFrameMs,
+        f.overviewFrameMs,
+        f.dragStepMs,
+        f.undoMs);
 }
 
 } // namespace

@@ -64,6 +64,8 @@ WorkflowBuilderScreen::WorkflowBuilderScreen(std::function<void()> back, QWidget
     m_drawer = new QWidget(m_body);
     m_drawer->setObjectName(QStringLiteral("builderDrawer"));
     m_drawer->setAccessibleName(tr("Palette drawer"));
+    m_drawer->setStyleSheet(QStringLiteral("#builderDrawer { border-right: 1px solid #E0E0E0; }"));
+    m_drawer->setAttribute(Qt::WA_StyledBackground);
     auto *drawerLayout = new QVBoxLayout(m_drawer);
     drawerLayout->setContentsMargins(0, 0, 0, 0);
     m_drawer->hide();

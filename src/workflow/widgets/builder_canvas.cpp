@@ -47,6 +47,7 @@ BuilderCanvas::BuilderCanvas(WorkflowGraphStore *store, QWidget *parent)
     setRenderHint(QPainter::SmoothPixmapTransform);
     setViewportUpdateMode(SmartViewportUpdate);
     setOptimizationFlag(DontAdjustForAntialiasing);
+    setOptimizationFlag(DontSavePainterState);
     setCacheMode(CacheNone);
     setFocusPolicy(Qt::StrongFocus);
 

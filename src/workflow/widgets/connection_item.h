@@ -6,6 +6,8 @@
 #include <QGraphicsItem>
 #include <QLineF>
 
+#include <optional>
+
 namespace pelorin::workflow {
 
 /// One connection on the canvas: a straight 2-unit line in its port's colour with an arrow
@@ -23,6 +25,9 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    /// The part of line inside rect, or none.
+    static std::optional<QLineF> clipped(const QLineF &line, const QRectF &rect);
 
 private:
     ConnectionPtr m_connection;

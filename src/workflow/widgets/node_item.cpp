@@ -12,12 +12,15 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 namespace pelorin::workflow {
 
 namespace {
 constexpr qreal radius = 12;
 constexpr qreal border = 2;
+// Below this scale a card is drawn without text, icons and shadow.
+constexpr qreal overviewDetail = 0.45;
 const QRectF cardRect(0, 0, WorkflowNode::cardWidth, WorkflowNode::cardHeight);
 } // namespace
 
@@ -95,10 +98,24 @@ QPainterPath NodeItem::shape() const
     return path;
 }
 
-void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     const QColor color = colorOf(m_node->type());
     painter->setRenderHint(QPainter::Antialiasing);
+
+    // Far out, text and shadows are too small to read; a plain card in its colours is drawn.
+    if (option->levelOfDetailFromTransform(painter->worldTransform()) < overviewDetail) {
+        painter->setPen(QPen(color, border));
+        painter->setBrush(Qt::white);
+        painter->drawRoundedRect(cardRect, radius, radius);
+        QColor tint = color;
+        tint.setAlphaF(0.35f);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(tint);
+        painter->drawRect(
+            QRectF(border, radius, cardRect.width() - 2 * border, headerHeight - radius));
+        return;
+    }
 
     // A soft shadow of two faint layers; a blur effect would cost too much with many cards.
     painter->setPen(Qt::NoPen);
@@ -123,12 +140,12 @@ void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     painter->setBrush(gradient);
     painter->drawPath(headerPath.intersected(headerClip));
 
-    const int iconSize = 20;
-    painter->drawPixmap(QPointF(14, header.center().y() - iconSize / 2.0),
-                        global::IconFont::pixmap(ConnectorCategory::iconNameOf(m_node->type()),
-                                                 color,
-                                                 iconSize,
-                                                 painter->device()->devicePixelRatioF()));
+    // Glyphs of the icon font are drawn as text, so they stay sharp at every scale.
+    painter->setFont(global::IconFont::font(20));
+    painter->setPen(color);
+    painter->drawText(QRectF(12, header.top(), 24, header.height()),
+                      Qt::AlignCenter,
+                      global::IconFont::glyph(ConnectorCategory::iconNameOf(m_node->type())));
     QFont titleFont = QApplication::font();
     titleFont.setPixelSize(14);
     titleFont.setWeight(QFont::DemiBold);
@@ -138,12 +155,11 @@ void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     const QString title = QFontMetricsF(titleFont).elidedText(
         m_node->title().toUpper(), Qt::ElideRight, titleRect.width());
     painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, title);
-    const QRectF menu = menuButtonRect();
-    painter->drawPixmap(menu.topLeft() + QPointF(2, 2),
-                        global::IconFont::pixmap(QStringLiteral("dots-vertical"),
-                                                 QColor(0xFF757575),
-                                                 24,
-                                                 painter->device()->devicePixelRatioF()));
+    painter->setFont(global::IconFont::font(24));
+    painter->setPen(QColor(0xFF757575));
+    painter->drawText(menuButtonRect(),
+                      Qt::AlignCenter,
+                      global::IconFont::glyph(QStringLiteral("dots-vertical")));
 
     const QString description = m_node->data().value(QStringLiteral("description")).toString();
     if (!description.isEmpty()) {

@@ -14,7 +14,7 @@ class TemplateCard : public QWidget
 
 public:
     /// The least height at which the card's content fits.
-    static constexpr int minimumContentHeight = 116;
+    static constexpr int minimumContentHeight = 136;
 
     explicit TemplateCard(WorkflowTemplate workflowTemplate, QWidget *parent = nullptr);
 
