@@ -1,9 +1,14 @@
-// Times our .xlsx import and export against openpyxl (read-only and write-only modes, run by
-// /usr/bin/python3) and Gnumeric's ssconvert on the same generated workbooks.
+// Compares our .xlsx import and export with openpyxl (read-only and write-only modes, run by
+// /usr/bin/python3) and Gnumeric's ssconvert, whole process against whole process: each run
+// starts the program, the three alternate run by run, and every figure is the median of the
+// runs, wall time and peak resident memory (the kernel's maximum resident set size).
 //
-//   workbook_bench [--rows 10000,100000] [--runs 3] [--keep DIR]   the side-by-side table
-//   workbook_bench import FILE                                     one import, for outside timers
-//   workbook_bench export ROWS FILE                                one export, for outside timers
+//   workbook_bench [--rows 10000,100000] [--runs 5] [--keep DIR]   the side-by-side table
+//   workbook_bench import FILE                                     one import, as the editor
+//   workbook_bench export ROWS FILE                                one export, as the editor
+//
+// The workbooks hold integers, decimals, dates (styled numbers) and texts as shared strings,
+// some repeating, as openpyxl writes them.
 
 #include "doc/models/spreadsheet_state.h"
 #include "doc/models/spreadsheet_tab.h"
@@ -11,15 +16,22 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using pelorin::doc::CellValue;
 using pelorin::doc::SpreadsheetColumn;
@@ -32,9 +44,12 @@ namespace {
 
 constexpr int kColumns = 10;
 
-// The same rows in Python and C++: integers, decimals and texts (some repeating).
+// The same values in Python and C++: integers, decimals, a date, unique and repeating texts.
 const char kPythonRows[] = R"(
+import datetime
 def value(r, c):
+    if c == 3:
+        return datetime.datetime(2020, 1, 1) + datetime.timedelta(days=r % 3000, minutes=r % 1440)
     k = c % 3
     if k == 0:
         return r * (c + 1)
@@ -45,10 +60,21 @@ def value(r, c):
     if c == 5:
         return "category %d" % (r % 50)
     return "note %d with a somewhat longer text" % r
+def text(r, c):
+    v = value(r, c)
+    if c == 3:
+        return v.strftime("%Y-%m-%dT%H:%M:%S.000")
+    return str(v)
 )";
 
 QString cellText(int r, int c)
 {
+    if (c == 3) {
+        const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+        return start.addDays(r % 3000)
+            .addSecs(qint64(r % 1440) * 60)
+            .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    }
     switch (c % 3) {
     case 0:
         return QString::number(qint64(r) * (c + 1));
@@ -63,6 +89,7 @@ QString cellText(int r, int c)
     }
 }
 
+// The input of the import runs: dates styled as dates, texts in the shared-string table.
 const char kGenerate[] = R"(
 import sys, openpyxl
 rows = int(sys.argv[2])
@@ -73,79 +100,82 @@ for r in range(1, rows + 1):
 book.save(sys.argv[1])
 )";
 
+// What the editor does on import: every sheet's rows as texts.
 const char kOpenpyxlImport[] = R"(
-import sys, time, openpyxl
-start = time.perf_counter()
+import sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1], read_only=True)
 tabs = []
 for sheet in book.worksheets:
     tabs.append([["" if v is None else str(v) for v in row] for row in sheet.iter_rows(values_only=True)])
 book.close()
-print(time.perf_counter() - start)
+print(sum(len(row) for tab in tabs for row in tab))
 )";
 
+// What the editor does on export: the rows it holds as texts, a header row, then the rows.
 const char kOpenpyxlExport[] = R"(
-import sys, time, openpyxl
+import sys, openpyxl
 rows = int(sys.argv[2])
-data = [[str(value(r, c)) for c in range(10)] for r in range(1, rows + 1)]
-start = time.perf_counter()
+data = [[text(r, c) for c in range(10)] for r in range(1, rows + 1)]
 book = openpyxl.Workbook(write_only=True)
 sheet = book.create_sheet("Sheet1")
 sheet.append([chr(65 + c) for c in range(10)])
 for row in data:
     sheet.append(row)
 book.save(sys.argv[1])
-print(time.perf_counter() - start)
 )";
 
-const QString kPython = QStringLiteral("/usr/bin/python3");
+const char kPython[] = "/usr/bin/python3";
 
-struct ProcessResult
+struct Run
 {
-    bool ok = false;
     double seconds = 0;
-    QByteArray output;
+    double peakMiB = 0;
 };
 
-ProcessResult runProcess(const QString &program, const QStringList &arguments)
+// Starts the program, waits for it and takes its wall time and peak resident memory.
+std::optional<Run> runProcess(const QString &program, const QStringList &arguments)
 {
-    ProcessResult result;
-    QProcess process;
+    std::vector<QByteArray> storage;
+    storage.push_back(QFile::encodeName(program));
+    for (const QString &argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    // Buffered output would be written a second time by the child.
+    std::fflush(stdout);
+    std::fflush(stderr);
     QElapsedTimer timer;
     timer.start();
-    process.start(program, arguments);
-    if (!process.waitForStarted(30000))
-        return result;
-    process.waitForFinished(-1);
-    result.seconds = double(timer.nsecsElapsed()) / 1e9;
-    result.output = process.readAllStandardOutput();
-    result.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!result.ok)
-        std::fprintf(stderr,
-                     "%s failed: %s\n",
-                     qPrintable(program),
-                     process.readAllStandardError().constData());
-    return result;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        // The child's output would only disturb the table; a failure shows in its exit status.
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+            ::_exit(127);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid)
+        return std::nullopt;
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
+        return std::nullopt;
+    }
+    return Run{seconds, double(usage.ru_maxrss) / 1024.0};
 }
 
-std::optional<double> runPython(const char *script, const QStringList &arguments)
+QStringList python(const char *script, const QStringList &arguments)
 {
-    const ProcessResult result =
-        runProcess(kPython,
-                   QStringList{QStringLiteral("-c"),
-                               QString::fromLatin1(kPythonRows) + QString::fromLatin1(script)}
-                       + arguments);
-    if (!result.ok)
-        return std::nullopt;
-    return result.output.trimmed().toDouble();
-}
-
-std::optional<double> runTimed(const QString &program, const QStringList &arguments)
-{
-    const ProcessResult result = runProcess(program, arguments);
-    if (!result.ok)
-        return std::nullopt;
-    return result.seconds;
+    return QStringList{QStringLiteral("-c"),
+                       QString::fromLatin1(kPythonRows) + QString::fromLatin1(script)}
+           + arguments;
 }
 
 double median(std::vector<double> values)
@@ -193,43 +223,104 @@ QCoro::Task<Outcome<T>> settle(QCoro::Task<T> task)
 }
 
 // One whole import as the editor runs it: file bytes in, tabs out.
-std::optional<double> ourImport(const QString &path, qsizetype *cells = nullptr)
+int importCommand(const QString &path)
 {
-    QElapsedTimer timer;
-    timer.start();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return 1;
     const auto outcome = QCoro::waitFor(settle(SpreadsheetFileService::importTabs(file.readAll())));
     if (!outcome.value) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(outcome.error));
-        return std::nullopt;
+        return 1;
     }
-    if (cells) {
-        *cells = 0;
-        for (const SpreadsheetTab &tab : *outcome.value)
-            *cells += qsizetype(tab.state()->rows().size()) * (tab.state()->columns().size() - 1);
-    }
-    return double(timer.nsecsElapsed()) / 1e9;
+    qsizetype cells = 0;
+    for (const SpreadsheetTab &tab : *outcome.value)
+        cells += qsizetype(tab.state()->rows().size()) * (tab.state()->columns().size() - 1);
+    std::printf("%lld cells\n", static_cast<long long>(cells));
+    return 0;
 }
 
-// One whole export as the editor runs it: tabs in, a new file in the folder out.
-std::optional<double> ourExport(const SpreadsheetTab &tab, const QString &folder, QString *path)
+// One whole export as the editor runs it: the tab it holds in, a new file out.
+int exportCommand(int rows, const QString &target)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const auto outcome = QCoro::waitFor(
-        settle(SpreadsheetFileService::exportTabs({tab}, QStringLiteral("ours.xlsx"), folder)));
+    const QFileInfo info(target);
+    QFile::remove(info.absoluteFilePath());
+    const auto outcome = QCoro::waitFor(settle(SpreadsheetFileService::exportTabs(
+        {generatedTab(rows)}, info.fileName(), info.absolutePath())));
     if (!outcome.value) {
         std::fprintf(stderr, "export failed: %s\n", qPrintable(outcome.error));
-        return std::nullopt;
+        return 1;
     }
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (path)
-        *path = *outcome.value;
-    else
-        QFile::remove(*outcome.value);
-    return seconds;
+    return 0;
+}
+
+struct Contender
+{
+    const char *name;
+    QString program;
+    QStringList arguments;
+    std::vector<double> seconds;
+    std::vector<double> peaks;
+};
+
+QString figure(const Contender &contender, bool memory)
+{
+    const auto &values = memory ? contender.peaks : contender.seconds;
+    if (values.empty())
+        return QStringLiteral("     n/a");
+    return QString::asprintf(memory ? "%8.0f" : "%8.3f", median(values));
+}
+
+QString ratio(const Contender &theirs, const Contender &ours, bool memory)
+{
+    const auto &a = memory ? theirs.peaks : theirs.seconds;
+    const auto &b = memory ? ours.peaks : ours.seconds;
+    if (a.empty() || b.empty())
+        return QStringLiteral("    n/a");
+    return QString::asprintf("%7.2fx", median(a) / median(b));
+}
+
+// Runs the contenders in turn, run after run, so a slow spell of the machine hits all alike;
+// a first unrecorded round warms the file cache and the programs' libraries for all.
+void alternate(std::vector<Contender> &contenders, int runs)
+{
+    for (const Contender &contender : contenders) {
+        if (!contender.program.isEmpty())
+            runProcess(contender.program, contender.arguments);
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (Contender &contender : contenders) {
+            if (contender.program.isEmpty())
+                continue;
+            const auto result = runProcess(contender.program, contender.arguments);
+            if (!result) {
+                contender.program.clear();
+                contender.seconds.clear();
+                contender.peaks.clear();
+                continue;
+            }
+            contender.seconds.push_back(result->seconds);
+            contender.peaks.push_back(result->peakMiB);
+        }
+    }
+}
+
+void printRow(const char *what, int rows, const std::vector<Contender> &c)
+{
+    std::printf("%-7s %8d %s %s %s %s %s   %s %s %s %s %s\n",
+                what,
+                rows,
+                qPrintable(figure(c[0], false)),
+                qPrintable(figure(c[1], false)),
+                qPrintable(figure(c[2], false)),
+                qPrintable(ratio(c[1], c[0], false)),
+                qPrintable(ratio(c[2], c[0], false)),
+                qPrintable(figure(c[0], true)),
+                qPrintable(figure(c[1], true)),
+                qPrintable(figure(c[2], true)),
+                qPrintable(ratio(c[1], c[0], true)),
+                qPrintable(ratio(c[2], c[0], true)));
+    std::fflush(stdout);
 }
 
 bool writeCsv(const QString &path, int rows)
@@ -247,116 +338,79 @@ bool writeCsv(const QString &path, int rows)
     return file.write(out) == out.size();
 }
 
-QString figure(const std::optional<double> &seconds)
-{
-    return seconds ? QString::asprintf("%8.3f", *seconds) : QStringLiteral("     n/a");
-}
-
-QString ratio(const std::optional<double> &theirs, const std::optional<double> &ours)
-{
-    return theirs && ours && *ours > 0 ? QString::asprintf("%7.1fx", *theirs / *ours)
-                                       : QStringLiteral("    n/a");
-}
-
-std::optional<double> medianOf(int runs, const std::function<std::optional<double>()> &once)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto seconds = once();
-        if (!seconds)
-            return std::nullopt;
-        times.push_back(*seconds);
-    }
-    return median(times);
-}
-
 int sideBySide(const QList<int> &sizes, int runs, const QString &keep)
 {
     QTemporaryDir temporary;
     const QString folder = keep.isEmpty() ? temporary.path() : keep;
-    const bool hasOpenpyxl =
-        runProcess(kPython, {QStringLiteral("-c"), QStringLiteral("import openpyxl")}).ok;
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString pythonPath = QString::fromLatin1(kPython);
+    if (!runProcess(pythonPath, {QStringLiteral("-c"), QStringLiteral("import openpyxl")})) {
+        std::fprintf(stderr, "python3-openpyxl is needed to make the input workbooks\n");
+        return 1;
+    }
     const QString ssconvert = QStandardPaths::findExecutable(QStringLiteral("ssconvert"));
-    if (!hasOpenpyxl)
-        std::fprintf(stderr, "python3-openpyxl missing: its columns show n/a\n");
     if (ssconvert.isEmpty())
         std::fprintf(stderr,
                      "ssconvert missing (scripts/install-deps --bench): its columns show n/a\n");
 
-    std::printf(
-        "Median of %d runs, seconds. Ours and openpyxl are timed in-process; ssconvert as a "
-        "whole process.\n",
-        runs);
-    std::printf("%-8s %8s %8s %8s %8s %8s %8s\n",
+    std::printf("Whole processes, alternated, median of %d runs. Time in seconds, peak resident "
+                "memory in MiB;\nratios are theirs / ours (above 1: ours is faster or smaller). "
+                "ssconvert converts xlsx to csv\n(import) and csv to xlsx (export).\n\n",
+                runs);
+    std::printf("%-7s %8s %8s %8s %8s %8s %8s   %8s %8s %8s %8s %8s\n",
                 "",
                 "rows",
-                "ours",
-                "openpyxl",
-                "ssconvert",
-                "opx/ours",
-                "ssc/ours");
+                "ours s",
+                "opx s",
+                "ssc s",
+                "opx/us",
+                "ssc/us",
+                "ours MiB",
+                "opx MiB",
+                "ssc MiB",
+                "opx/us",
+                "ssc/us");
     for (const int rows : sizes) {
         const QString input = folder + QStringLiteral("/input_%1.xlsx").arg(rows);
-        if (hasOpenpyxl) {
-            if (!runPython(kGenerate, {input, QString::number(rows)}))
-                return 1;
-        } else {
-            QString written;
-            if (!ourExport(generatedTab(rows), folder, &written))
-                return 1;
-            QFile::remove(input);
-            QFile::rename(written, input);
-        }
+        if (!runProcess(pythonPath, python(kGenerate, {input, QString::number(rows)})))
+            return 1;
+        std::vector<Contender> importers{
+            {"ours", self, {QStringLiteral("import"), input}, {}, {}},
+            {"openpyxl", pythonPath, python(kOpenpyxlImport, {input}), {}, {}},
+            {"ssconvert",
+             ssconvert,
+             {QStringLiteral("--export-type=Gnumeric_stf:stf_csv"),
+              input,
+              folder + QStringLiteral("/ssconvert_out.csv")},
+             {},
+             {}}};
+        alternate(importers, runs);
+        printRow("import", rows, importers);
 
-        qsizetype cells = 0;
-        ourImport(input, &cells); // warm-up
-        const auto oursIn = medianOf(runs, [&] { return ourImport(input); });
-        const auto openpyxlIn =
-            hasOpenpyxl ? medianOf(runs, [&] { return runPython(kOpenpyxlImport, {input}); })
-                        : std::nullopt;
-        const auto ssconvertIn = ssconvert.isEmpty() ? std::nullopt : medianOf(runs, [&] {
-            return runTimed(ssconvert,
-                            {QStringLiteral("--export-type=Gnumeric_stf:stf_csv"),
-                             input,
-                             folder + QStringLiteral("/out.csv")});
-        });
-        std::printf("%-8s %8d %s %s %s %s %s   (%lld cells)\n",
-                    "import",
-                    rows,
-                    qPrintable(figure(oursIn)),
-                    qPrintable(figure(openpyxlIn)),
-                    qPrintable(figure(ssconvertIn)),
-                    qPrintable(ratio(openpyxlIn, oursIn)),
-                    qPrintable(ratio(ssconvertIn, oursIn)),
-                    static_cast<long long>(cells));
-
-        const SpreadsheetTab tab = generatedTab(rows);
         const QString csv = folder + QStringLiteral("/input_%1.csv").arg(rows);
         writeCsv(csv, rows);
-        const auto oursOut = medianOf(runs, [&] { return ourExport(tab, folder, nullptr); });
-        const auto openpyxlOut =
-            hasOpenpyxl ? medianOf(runs,
-                                   [&] {
-                                       return runPython(kOpenpyxlExport,
-                                                        {folder + QStringLiteral("/openpyxl.xlsx"),
-                                                         QString::number(rows)});
-                                   })
-                        : std::nullopt;
-        const auto ssconvertOut = ssconvert.isEmpty() ? std::nullopt : medianOf(runs, [&] {
-            return runTimed(ssconvert, {csv, folder + QStringLiteral("/ssconvert.xlsx")});
-        });
-        std::printf("%-8s %8d %s %s %s %s %s\n",
-                    "export",
-                    rows,
-                    qPrintable(figure(oursOut)),
-                    qPrintable(figure(openpyxlOut)),
-                    qPrintable(figure(ssconvertOut)),
-                    qPrintable(ratio(openpyxlOut, oursOut)),
-                    qPrintable(ratio(ssconvertOut, oursOut)));
-        std::fflush(stdout);
+        std::vector<Contender> exporters{
+            {"ours",
+             self,
+             {QStringLiteral("export"),
+              QString::number(rows),
+              folder + QStringLiteral("/ours_out.xlsx")},
+             {},
+             {}},
+            {"openpyxl",
+             pythonPath,
+             python(kOpenpyxlExport,
+                    {folder + QStringLiteral("/openpyxl_out.xlsx"), QString::number(rows)}),
+             {},
+             {}},
+            {"ssconvert",
+             ssconvert,
+             {csv, folder + QStringLiteral("/ssconvert_out.xlsx")},
+             {},
+             {}}};
+        alternate(exporters, runs);
+        printRow("export", rows, exporters);
     }
-    std::printf(
-        "ssconvert import is xlsx to csv and export csv to xlsx, each with program start.\n");
     return 0;
 }
 
@@ -367,29 +421,13 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
 
-    if (arguments.value(0) == u"import" && arguments.size() == 2) {
-        qsizetype cells = 0;
-        const auto seconds = ourImport(arguments[1], &cells);
-        if (!seconds)
-            return 1;
-        std::printf("%.3f s, %lld cells\n", *seconds, static_cast<long long>(cells));
-        return 0;
-    }
-    if (arguments.value(0) == u"export" && arguments.size() == 3) {
-        const QFileInfo target(arguments[2]);
-        QString path;
-        const auto seconds =
-            ourExport(generatedTab(arguments[1].toInt()), target.absolutePath(), &path);
-        if (!seconds)
-            return 1;
-        QFile::remove(target.absoluteFilePath());
-        QFile::rename(path, target.absoluteFilePath());
-        std::printf("%.3f s\n", *seconds);
-        return 0;
-    }
+    if (arguments.value(0) == u"import" && arguments.size() == 2)
+        return importCommand(arguments[1]);
+    if (arguments.value(0) == u"export" && arguments.size() == 3)
+        return exportCommand(arguments[1].toInt(), arguments[2]);
 
     QList<int> sizes{10000, 100000};
-    int runs = 3;
+    int runs = 5;
     QString keep;
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == u"--rows" && i + 1 < arguments.size()) {
@@ -397,12 +435,12 @@ int main(int argc, char *argv[])
             for (const QString &size : arguments[++i].split(u','))
                 sizes.append(size.toInt());
         } else if (arguments[i] == u"--runs" && i + 1 < arguments.size()) {
-            runs = std::max(1, arguments[++i].toInt());
+            runs = std::max(5, arguments[++i].toInt());
         } else if (arguments[i] == u"--keep" && i + 1 < arguments.size()) {
             keep = arguments[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: workbook_bench [--rows 10000,100000] [--runs 3] [--keep DIR]\n"
+                         "usage: workbook_bench [--rows 10000,100000] [--runs 5] [--keep DIR]\n"
                          "       workbook_bench import FILE\n"
                          "       workbook_bench export ROWS FILE\n");
             return 2;

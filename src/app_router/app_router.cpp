@@ -7,6 +7,7 @@
 #include "core/screens/signin.h"
 #include "core/screens/signup.h"
 #include "shell/placeholder_page.h"
+#include "slot/screens/public_booking.h"
 #include "shell/side_nav/module_table.h"
 #include "shell/side_nav/shell_gate.h"
 #include "shell/splashscreen.h"
@@ -127,7 +128,10 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
               [](const platform::RouteState &) { return new shell::Splashscreen; },
               {}},
         Route{RoutePaths::join, placeholder(QStringLiteral("Join meeting")), {}},
-        Route{RoutePaths::book, placeholder(QStringLiteral("Booking")), {}},
+        // The booking page needs an id in its path but shows the same page for every one.
+        Route{RoutePaths::book,
+              [](const platform::RouteState &) { return new slot::PublicBooking; },
+              {}},
         shell,
         Route{RoutePaths::newCorvale,
               [c](const platform::RouteState &) { return new core::CreateWorkspaceScreen(*c); },

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <variant>
 
 namespace pelorin::doc {
@@ -21,7 +22,7 @@ public:
         : m_value(std::move(result))
     {}
     CellValue(FormattedCell formatted)
-        : m_value(std::move(formatted))
+        : m_value(std::make_shared<const FormattedCell>(std::move(formatted)))
     {}
 
     static CellValue none() { return {}; }
@@ -36,7 +37,10 @@ public:
     qint64 asWhole() const { return std::get<qint64>(m_value); }
     double asReal() const { return std::get<double>(m_value); }
     const FormulaResult &asFormulaResult() const { return std::get<FormulaResult>(m_value); }
-    const FormattedCell &asFormatted() const { return std::get<FormattedCell>(m_value); }
+    const FormattedCell &asFormatted() const
+    {
+        return *std::get<std::shared_ptr<const FormattedCell>>(m_value);
+    }
 
     /// The text the value is shown, copied, searched and exported as: empty for none, digits
     /// for whole numbers, the shortest round-trip text of a double ("3.0", "1e+21"), and the
@@ -44,7 +48,16 @@ public:
     QString cellText() const;
 
 private:
-    std::variant<std::monostate, QString, qint64, double, FormulaResult, FormattedCell> m_value;
+    // A formatted cell is kept behind a pointer: inline it would double the size of every
+    // cell of a sheet, most of which hold short texts or nothing. The value's tail padding
+    // stays free (no_unique_address) for the cell's identity, see SpreadsheetCell.
+    [[no_unique_address]] std::variant<std::monostate,
+                                       QString,
+                                       qint64,
+                                       double,
+                                       FormulaResult,
+                                       std::shared_ptr<const FormattedCell>>
+        m_value;
 };
 
 } // namespace pelorin::doc

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace pelorin::doc {
 
@@ -16,8 +18,8 @@ using platform::DoubleText;
 struct EvaluationFailure
 {};
 
-// A repeated text longer than this fails instead of exhausting memory.
-constexpr qsizetype kMaxRepeatedLength = qsizetype(1) << 24;
+// A text made by "*" or "+" longer than this fails instead of exhausting memory.
+constexpr qsizetype kMaxTextLength = qsizetype(1) << 24;
 
 const QString &errorText()
 {
@@ -103,13 +105,16 @@ CellValue applyOperator(const CellValue &left, const CellValue &right, QChar sig
     const CellValue &r = unwrapped(right);
     if (a || l.kind() != CellValue::Kind::Text)
         throw EvaluationFailure();
-    if (sign == u'+' && r.kind() == CellValue::Kind::Text && !b)
+    if (sign == u'+' && r.kind() == CellValue::Kind::Text && !b) {
+        if (l.asText().size() + r.asText().size() > kMaxTextLength)
+            throw EvaluationFailure();
         return CellValue::fromText(l.asText() + r.asText());
+    }
     if (sign == u'*' && b && b->isWhole) {
         const qint64 count = b->whole;
         if (count <= 0)
             return CellValue::fromText({});
-        if (count > kMaxRepeatedLength || l.asText().size() * count > kMaxRepeatedLength)
+        if (count > kMaxTextLength || l.asText().size() * count > kMaxTextLength)
             throw EvaluationFailure();
         return CellValue::fromText(l.asText().repeated(count));
     }
@@ -244,15 +249,36 @@ CellValue FormulaEngine::_evaluate(QStringView expression) const
 CellValue FormulaEngine::_operate(QStringView expression, QChar operatorSign) const
 {
     // A chain of one operator folds left to right over every part: 10-2-3 is (10-2)-3.
-    qsizetype start = 0;
     qsizetype at = expression.indexOf(operatorSign);
     CellValue result = _parseValue(expression.mid(0, at));
+    // Texts joined by "+" grow one buffer in place instead of copying the whole result for
+    // every part.
+    std::optional<QString> joined;
     while (at >= 0) {
-        start = at + 1;
+        const qsizetype start = at + 1;
         at = expression.indexOf(operatorSign, start);
         const QStringView part = at < 0 ? expression.mid(start) : expression.mid(start, at - start);
-        result = applyOperator(result, _parseValue(part), operatorSign);
+        CellValue right = _parseValue(part);
+        if (joined) {
+            const CellValue &text = unwrapped(right);
+            if (text.kind() == CellValue::Kind::Text && !numberOf(right)) {
+                if (joined->size() + text.asText().size() > kMaxTextLength)
+                    throw EvaluationFailure();
+                joined->append(text.asText());
+                continue;
+            }
+            result = CellValue::fromText(std::move(*joined));
+            joined.reset();
+        }
+        result = applyOperator(result, right, operatorSign);
+        if (operatorSign == u'+' && result.kind() == CellValue::Kind::Text && at >= 0) {
+            // Releasing the result leaves the buffer unshared, so appending needs no copy.
+            joined = result.asText();
+            result = CellValue();
+        }
     }
+    if (joined)
+        return CellValue::fromText(std::move(*joined));
     return result;
 }
 

@@ -4,8 +4,6 @@
 #include "platform/workbook/double_text.h"
 #include "platform/workbook/workbook_sheet.h"
 
-#include <type_traits>
-
 namespace pelorin::doc {
 
 namespace {
@@ -46,9 +44,12 @@ SpreadsheetState SpreadsheetState::initial()
     return state;
 }
 
-template <typename Sheet>
-SpreadsheetState SpreadsheetState::convertSheet(Sheet &&sheet)
+SpreadsheetState SpreadsheetState::convertSheet(const platform::WorkbookSheet &sheet,
+                                                platform::WorkbookSheet *taken)
 {
+    // The grid is dense: every row holds a cell per column. The table is sparse, so its cells
+    // are walked in reading order and put into rows made empty first; the reader's cell
+    // budget bounds the rows times the columns before any of this is allocated.
     const int columnCount = sheet.rowCount() > 0 ? sheet.columnCount() : 0;
     QList<SpreadsheetColumn> columns;
     columns.reserve(columnCount + 1);
@@ -57,18 +58,25 @@ SpreadsheetState SpreadsheetState::convertSheet(Sheet &&sheet)
         columns.append(_createDataColumn(ColumnName::fromIndex(j)));
 
     std::vector<SpreadsheetRow> rows(size_t(sheet.rowCount()));
+    auto next = sheet.cells().cbegin();
     for (int i = 0; i < sheet.rowCount(); ++i) {
         std::vector<SpreadsheetCell> &cells = rows[size_t(i)].cells;
         cells.reserve(size_t(columnCount) + 1);
         cells.emplace_back(CellValue::fromWhole(i + 1));
-        for (int j = 0; j < columnCount; ++j) {
-            const QString *text = sheet.cellText(i, j);
-            if (!text) {
-                cells.emplace_back(CellValue::fromText({}));
-            } else if constexpr (std::is_const_v<std::remove_reference_t<Sheet>>) {
-                cells.emplace_back(CellValue::fromText(*text));
-            } else {
-                cells.emplace_back(CellValue::fromText(sheet.takeCellText(i, j)));
+        for (int j = 0; j < columnCount; ++j)
+            cells.emplace_back(CellValue::fromText({}));
+        if (taken) {
+            // Taking the cells frees the table's storage while the grid grows.
+            while (!taken->cells().empty() && taken->cells().front().row == i) {
+                platform::WorkbookSheet::Cell cell = taken->takeFirstCell();
+                if (cell.column < columnCount)
+                    cells[size_t(cell.column) + 1].setValue(
+                        CellValue::fromText(std::move(cell.text)));
+            }
+        } else {
+            for (; next != sheet.cells().cend() && next->row == i; ++next) {
+                if (next->column < columnCount)
+                    cells[size_t(next->column) + 1].setValue(CellValue::fromText(next->text));
             }
         }
     }
@@ -77,12 +85,12 @@ SpreadsheetState SpreadsheetState::convertSheet(Sheet &&sheet)
 
 SpreadsheetState SpreadsheetState::fromExcelSheet(const platform::WorkbookSheet &sheet)
 {
-    return convertSheet(sheet);
+    return convertSheet(sheet, nullptr);
 }
 
 SpreadsheetState SpreadsheetState::fromExcelSheet(platform::WorkbookSheet &&sheet)
 {
-    return convertSheet(sheet);
+    return convertSheet(sheet, &sheet);
 }
 
 int SpreadsheetState::columnPosition(QStringView field) const

@@ -24,8 +24,10 @@ public:
 
     /// The sheet of a new tab: "#", A to Z, and 1000 rows of empty texts.
     static SpreadsheetState initial();
-    /// A sheet read from a workbook: every row as data, columns A, B, ... up to the first row's
-    /// length, each cell the imported text or the empty text. The rvalue form moves the texts.
+    /// A sheet read from a workbook: every row as data, columns A, B, ... up to the table's
+    /// last used column, each cell the imported text or the empty text. The grid is dense, so
+    /// it takes rows × (columns + 1) cells: the reader's cell budget bounds that. The rvalue
+    /// form moves the texts and frees the table as it goes.
     static SpreadsheetState fromExcelSheet(const platform::WorkbookSheet &sheet);
     static SpreadsheetState fromExcelSheet(platform::WorkbookSheet &&sheet);
 
@@ -45,8 +47,8 @@ public:
 
 private:
     static SpreadsheetColumn _createDataColumn(const QString &name);
-    template <typename Sheet>
-    static SpreadsheetState convertSheet(Sheet &&sheet);
+    static SpreadsheetState convertSheet(const platform::WorkbookSheet &sheet,
+                                         platform::WorkbookSheet *taken);
 
     QList<SpreadsheetColumn> m_columns;
     QHash<QString, int> m_positions;

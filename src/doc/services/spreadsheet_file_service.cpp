@@ -4,20 +4,27 @@
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
 
-#include <QCoroTimer>
+#include <QCoroFuture>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
+#include <utility>
 
 namespace pelorin::doc {
 
@@ -25,8 +32,6 @@ namespace {
 
 using platform::WorkbookError;
 
-// Large files are written in pieces with a pass through the event loop between them.
-constexpr qsizetype kWriteChunk = qsizetype(4) << 20;
 constexpr int kMaxNameAttempts = 10000;
 
 QString candidateName(const QString &name, int attempt)
@@ -54,36 +59,112 @@ bool renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
     return true;
 }
 
-} // namespace
-
-QByteArray SpreadsheetFileService::encodeWorkbook(const QList<SpreadsheetTab> &tabs)
+// Runs work on a worker thread of the global pool and resumes the awaiting coroutine on its own
+// thread with the result. A failure is carried back and rethrown there as it was thrown (the
+// pool would wrap exceptions that are not QException).
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work>> onWorker(Work work)
 {
-    platform::XlsxWriter writer;
-    QList<QString> texts;
-    for (const SpreadsheetTab &tab : tabs) {
-        const int sheet = writer.sheet(tab.name());
-        const SpreadsheetState &state = *tab.state();
-        const qsizetype dataColumns = std::max<qsizetype>(state.columns().size() - 1, 0);
-        texts.resize(dataColumns);
-        for (qsizetype j = 0; j < dataColumns; ++j)
-            texts[j] = state.columns()[j + 1].title();
-        writer.appendRow(sheet, texts);
-        for (const SpreadsheetRow &row : state.rows()) {
-            for (qsizetype j = 0; j < dataColumns; ++j) {
-                const size_t position = size_t(j + 1);
-                texts[j] = position < row.cells.size() ? row.cells[position].value().cellText()
-                                                       : QString();
-            }
-            writer.appendRow(sheet, texts);
+    using Result = std::invoke_result_t<Work>;
+    struct Outcome
+    {
+        std::optional<Result> value;
+        std::exception_ptr failure;
+    };
+    // No temporaries inside a co_await expression: GCC 12 may destroy them twice.
+    QFuture<Outcome> future = QtConcurrent::run([work = std::move(work)]() mutable {
+        Outcome done;
+        try {
+            done.value.emplace(work());
+        } catch (...) {
+            done.failure = std::current_exception();
         }
-    }
-    return writer.encode();
+        return done;
+    });
+    const Outcome outcome = co_await future;
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    co_return *outcome.value;
 }
 
-QList<SpreadsheetTab> SpreadsheetFileService::decodeWorkbook(const QByteArray &bytes)
+WorkbookError writeFailure(const QString &folder, const QString &reason)
 {
-    platform::XlsxReader reader = platform::XlsxReader::decode(bytes);
-    QList<platform::WorkbookSheet> sheets = reader.takeSheets();
+    return WorkbookError(QStringLiteral("Cannot write to %1: %2").arg(folder, reason));
+}
+
+// Writes a new file in the folder through a temporary file that content fills (or replaces by
+// a file of its own at the same name), synced to disk and then renamed to the name, or
+// "name (1).ext"... when taken; never replaces a file. Blocking: runs on a worker thread.
+QString writeNewFileNow(const QString &folder,
+                        const QString &name,
+                        const std::function<void(QFile &)> &content)
+{
+    if (!QDir().mkpath(folder))
+        throw WorkbookError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".export-XXXXXX.part")));
+    if (!file.open())
+        throw writeFailure(folder, file.errorString());
+    // Temporary files are private to the user; the export gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file.handle(), 0666 & ~mask);
+    content(file);
+    if (!file.flush())
+        throw writeFailure(folder, file.errorString());
+    // Synced by name: content may have replaced the file at that name.
+    const QByteArray temporaryPath = QFile::encodeName(file.fileName());
+    const int written = ::open(temporaryPath.constData(), O_RDONLY | O_CLOEXEC);
+    const bool isSynced = written >= 0 && ::fsync(written) == 0;
+    const int syncError = errno;
+    if (written >= 0)
+        ::close(written);
+    if (!isSynced)
+        throw writeFailure(folder, QString::fromLocal8Bit(std::strerror(syncError)));
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        const QString path = QDir(folder).filePath(candidateName(name, attempt));
+        if (renameWithoutReplacing(temporaryPath, QFile::encodeName(path))) {
+            file.setAutoRemove(false);
+            return path;
+        }
+        if (errno != EEXIST)
+            throw WorkbookError(QStringLiteral("Cannot write %1: %2")
+                                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    throw WorkbookError(QStringLiteral("No free file name for %1 in %2").arg(name, folder));
+}
+
+// The workbook of the tabs, its rows read from the tabs' sheets only while it is encoded.
+platform::XlsxWriter workbookWriter(const QList<SpreadsheetTab> &tabs)
+{
+    platform::XlsxWriter writer;
+    QList<QString> header;
+    for (const SpreadsheetTab &tab : tabs) {
+        const int sheet = writer.sheet(tab.name());
+        const std::shared_ptr<const SpreadsheetState> state = tab.state();
+        const qsizetype dataColumns = std::max<qsizetype>(state->columns().size() - 1, 0);
+        header.resize(dataColumns);
+        for (qsizetype j = 0; j < dataColumns; ++j)
+            header[j] = state->columns()[j + 1].title();
+        writer.appendRow(sheet, header);
+        writer.appendRows(sheet,
+                          qint64(state->rows().size()),
+                          dataColumns,
+                          [state, dataColumns](qint64 index, QString *texts) {
+                              const SpreadsheetRow &row = state->rows()[size_t(index)];
+                              const qsizetype present =
+                                  std::min(dataColumns, qsizetype(row.cells.size()) - 1);
+                              for (qsizetype j = 0; j < present; ++j)
+                                  texts[j] = row.cells[size_t(j + 1)].value().cellText();
+                          });
+    }
+    return writer;
+}
+
+// One tab per sheet; the bytes are let go before the sheets are converted.
+QList<SpreadsheetTab> decodeTaking(QByteArray bytes)
+{
+    QList<platform::WorkbookSheet> sheets = platform::XlsxReader::decode(bytes).takeSheets();
+    bytes = QByteArray();
     // The editor needs at least one tab; an empty workbook leaves its tabs alone.
     if (sheets.isEmpty())
         throw WorkbookError(QStringLiteral("The workbook has no sheets."));
@@ -94,6 +175,18 @@ QList<SpreadsheetTab> SpreadsheetFileService::decodeWorkbook(const QByteArray &b
         tabs.append(SpreadsheetTab(name, SpreadsheetState::fromExcelSheet(std::move(sheet))));
     }
     return tabs;
+}
+
+} // namespace
+
+QByteArray SpreadsheetFileService::encodeWorkbook(const QList<SpreadsheetTab> &tabs)
+{
+    return workbookWriter(tabs).encode();
+}
+
+QList<SpreadsheetTab> SpreadsheetFileService::decodeWorkbook(const QByteArray &bytes)
+{
+    return decodeTaking(bytes);
 }
 
 QString SpreadsheetFileService::exportFileName(const QString &importedFileName,
@@ -118,60 +211,44 @@ QString SpreadsheetFileService::exportFolder()
 QCoro::Task<QString>
 SpreadsheetFileService::writeNewFile(QString folder, QString name, QByteArray bytes)
 {
-    if (!QDir().mkpath(folder))
-        throw WorkbookError(QStringLiteral("Cannot create the folder %1").arg(folder));
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".export-XXXXXX.part")));
-    if (!file.open())
-        throw WorkbookError(
-            QStringLiteral("Cannot write to %1: %2").arg(folder, file.errorString()));
-    // Temporary files are private to the user; the export gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(file.handle(), 0666 & ~mask);
-    for (qsizetype at = 0; at < bytes.size(); at += kWriteChunk) {
-        const qsizetype length = std::min(kWriteChunk, bytes.size() - at);
-        if (file.write(bytes.constData() + at, length) != length)
-            throw WorkbookError(
-                QStringLiteral("Cannot write to %1: %2").arg(folder, file.errorString()));
-        if (at + length < bytes.size())
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    }
-    if (!file.flush() || ::fsync(file.handle()) != 0)
-        throw WorkbookError(
-            QStringLiteral("Cannot write to %1: %2").arg(folder, file.errorString()));
-    const QByteArray temporaryPath = QFile::encodeName(file.fileName());
-    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        const QString path = QDir(folder).filePath(candidateName(name, attempt));
-        if (renameWithoutReplacing(temporaryPath, QFile::encodeName(path))) {
-            file.setAutoRemove(false);
-            co_return path;
-        }
-        if (errno != EEXIST)
-            throw WorkbookError(QStringLiteral("Cannot write %1: %2")
-                                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    throw WorkbookError(QStringLiteral("No free file name for %1 in %2").arg(name, folder));
+    // The work gets a name of its own: GCC 12 may destroy temporaries of a co_await
+    // expression twice.
+    auto work = [folder, name, bytes] {
+        return writeNewFileNow(folder, name, [&folder, &bytes](QFile &file) {
+            if (file.write(bytes) != bytes.size())
+                throw writeFailure(folder, file.errorString());
+        });
+    };
+    const QString path = co_await onWorker(std::move(work));
+    co_return path;
 }
 
 QCoro::Task<QString> SpreadsheetFileService::exportTabs(QList<SpreadsheetTab> tabs,
                                                         QString importedFileName,
                                                         QString folder)
 {
-    // Encoding reads the sheets before the first suspension, so later edits cannot mix in.
-    const QByteArray bytes = encodeWorkbook(tabs);
     if (folder.isEmpty())
         folder = exportFolder();
     const QString name = exportFileName(importedFileName, QDateTime::currentMSecsSinceEpoch());
-    const QString path = co_await writeNewFile(folder, name, bytes);
+    // The sheets are encoded straight into the file on the worker, each sheet's XML streamed
+    // into the archive and the archive into the file; the caller keeps them unchanged until
+    // this task ends.
+    auto work = [tabs = std::move(tabs), folder, name] {
+        const platform::XlsxWriter writer = workbookWriter(tabs);
+        return writeNewFileNow(
+            folder, name, [&writer](QFile &file) { writer.encodeToFile(file.fileName()); });
+    };
+    const QString path = co_await onWorker(std::move(work));
     co_return path;
 }
 
 QCoro::Task<QList<SpreadsheetTab>> SpreadsheetFileService::importTabs(QByteArray bytes)
 {
-    // One pass through the event loop first, so the loading indicator is drawn before the
-    // decoding holds the thread.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    co_return decodeWorkbook(bytes);
+    auto work = [bytes = std::move(bytes)]() mutable {
+        return decodeTaking(std::exchange(bytes, {}));
+    };
+    QList<SpreadsheetTab> tabs = co_await onWorker(std::move(work));
+    co_return tabs;
 }
 
 } // namespace pelorin::doc

@@ -11,6 +11,11 @@ namespace pelorin::doc {
 
 /// The spreadsheet editor's .xlsx export and import. Failures throw
 /// platform::WorkbookError, whose text follows "Export error: " or "Import error: ".
+///
+/// The coroutines do their decoding, encoding and file writing (with its sync to disk) on a
+/// worker thread and resume on the caller's thread, so the window stays responsive; the worker
+/// touches no widget and no holder. An export reads the tabs' sheets on the worker: the caller
+/// leaves them unchanged until the task ends (the editor shows its progress indicator).
 class SpreadsheetFileService
 {
 public:
@@ -29,14 +34,15 @@ public:
     /// The user's downloads folder, else the documents folder; throws when there is neither.
     static QString exportFolder();
     /// Writes the bytes as a new file in the folder under the name, or "name (1).ext",
-    /// "name (2).ext"... when taken: through a temporary file renamed into place, never
-    /// replacing a file. Returns the path written.
+    /// "name (2).ext"... when taken: through a temporary file synced and renamed into place,
+    /// never replacing a file. Returns the path written.
     static QCoro::Task<QString> writeNewFile(QString folder, QString name, QByteArray bytes);
-    /// The whole export of the editor: encode, pick folder and name, write. Returns the path.
-    /// An empty folder means exportFolder().
+    /// The whole export of the editor: pick folder and name, then encode straight into a new
+    /// file as writeNewFile does, each sheet streamed. Returns the path. An empty folder means
+    /// exportFolder().
     static QCoro::Task<QString>
     exportTabs(QList<SpreadsheetTab> tabs, QString importedFileName, QString folder = {});
-    /// The whole import of the editor's picked file content.
+    /// The whole import of the editor's picked file content: decodeWorkbook on the worker.
     static QCoro::Task<QList<SpreadsheetTab>> importTabs(QByteArray bytes);
 };
 

@@ -9,8 +9,6 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include <vector>
-
 namespace pelorin::platform {
 
 namespace {
@@ -57,6 +55,15 @@ void parseEntry(ZipArchiveReader &zip, const QString &name, Handler &&onToken)
     });
     if (xml.hasError())
         throw WorkbookError::corrupted();
+}
+
+// The text in an allocation of its own size: parsing buffers and number formatting leave
+// room to grow, which a million stored cells would carry for nothing.
+QString exact(const QString &text)
+{
+    if (text.capacity() == text.size())
+        return text;
+    return QString(text.constData(), text.size());
 }
 
 bool isTrue(QStringView value)
@@ -138,7 +145,8 @@ WorkbookPart readWorkbookPart(ZipArchiveReader &zip, const QString &name)
     return part;
 }
 
-QList<QString> readSharedStrings(ZipArchiveReader &zip, const QString &name)
+QList<QString>
+readSharedStrings(ZipArchiveReader &zip, const QString &name, const WorkbookLimits &limits)
 {
     QList<QString> strings;
     int depthInPhonetic = 0;
@@ -151,7 +159,7 @@ QList<QString> readSharedStrings(ZipArchiveReader &zip, const QString &name)
             const QStringView element = xml.name();
             if (element == u"si") {
                 inItem = true;
-                current.clear();
+                current.resize(0);
             } else if (element == u"rPh") {
                 ++depthInPhonetic;
             } else if (element == u"t" && inItem && depthInPhonetic == 0) {
@@ -162,7 +170,10 @@ QList<QString> readSharedStrings(ZipArchiveReader &zip, const QString &name)
         case QXmlStreamReader::EndElement: {
             const QStringView element = xml.name();
             if (element == u"si") {
-                strings.append(current);
+                // A string no cell can use is waste: there are never more than cells.
+                if (strings.size() >= limits.maxCells)
+                    throw tooLarge();
+                strings.append(exact(current));
                 inItem = false;
             } else if (element == u"rPh") {
                 --depthInPhonetic;
@@ -182,7 +193,7 @@ QList<QString> readSharedStrings(ZipArchiveReader &zip, const QString &name)
     return strings;
 }
 
-QList<int> readCellFormats(ZipArchiveReader &zip, const QString &name)
+QList<int> readCellFormats(ZipArchiveReader &zip, const QString &name, const WorkbookLimits &limits)
 {
     QList<int> formats;
     bool inCellFormats = false;
@@ -191,6 +202,8 @@ QList<int> readCellFormats(ZipArchiveReader &zip, const QString &name)
             if (xml.name() == u"cellXfs") {
                 inCellFormats = true;
             } else if (inCellFormats && xml.name() == u"xf") {
+                if (formats.size() >= limits.maxCellFormats)
+                    throw tooLarge();
                 const auto id =
                     DoubleText::parseWhole(xml.attributes().value(QLatin1StringView("numFmtId")));
                 formats.append(id.kind == DoubleText::WholeNumber::Kind::Value && id.value >= 0
@@ -242,24 +255,23 @@ bool parseCellReference(QStringView reference, qint64 &column, qint64 &row)
     return true;
 }
 
-struct ParsedCell
-{
-    int row;
-    int column;
-    QString text;
-};
-
 class SheetParser
 {
 public:
-    SheetParser(const QList<QString> &sharedStrings,
+    // cellsBefore: the grid cells of the sheets read before this one, counted against the
+    // workbook's one budget.
+    SheetParser(const QString &name,
+                const QList<QString> &sharedStrings,
                 const QList<int> &formats,
                 bool uses1904,
-                const WorkbookLimits &limits)
+                const WorkbookLimits &limits,
+                qint64 cellsBefore)
         : m_sharedStrings(sharedStrings)
         , m_formats(formats)
         , m_uses1904(uses1904)
         , m_limits(limits)
+        , m_cellsBefore(cellsBefore)
+        , m_sheet(name, 0, 0)
     {}
 
     void onToken(QXmlStreamReader &xml, QXmlStreamReader::TokenType token)
@@ -280,18 +292,14 @@ public:
         }
     }
 
-    WorkbookSheet takeSheet(const QString &name)
+    WorkbookSheet takeSheet()
     {
-        if (m_cells.empty())
-            return WorkbookSheet(name, 0, 0);
-        const qint64 rows = m_lastRow + 1;
-        const qint64 columns = m_lastColumn + 1;
-        WorkbookSheet sheet(name, int(rows), int(columns));
-        for (ParsedCell &cell : m_cells)
-            sheet.setCellText(cell.row, cell.column, std::move(cell.text));
-        m_cells.clear();
-        return sheet;
+        m_sheet.sortCells();
+        return std::move(m_sheet);
     }
+
+    /// The grid cells the sheet counts for: rows × (columns + 1), or 0 without cells.
+    static qint64 gridCells(qint64 rows, qint64 columns) { return rows * (columns + 1); }
 
 private:
     enum class CellType {
@@ -436,13 +444,13 @@ private:
         case CellType::InlineString:
             if (!m_inInline && !m_hasInlineText && !m_hasValue)
                 return;
-            text = m_hasInlineText ? m_inlineText : m_value;
+            text = exact(m_hasInlineText ? m_inlineText : m_value);
             break;
         case CellType::FormulaString:
         case CellType::Error:
             if (!m_hasValue && !m_hasFormula)
                 return;
-            text = m_value;
+            text = exact(m_value);
             break;
         case CellType::Boolean:
             if (!m_hasValue && !m_hasFormula)
@@ -452,22 +460,22 @@ private:
         case CellType::Number:
         case CellType::Other:
             if (m_hasFormula)
-                text = m_formula;
+                text = exact(m_formula);
             else if (!m_hasValue)
                 return;
             else if (m_type == CellType::Other)
-                text = m_value;
+                text = exact(m_value);
             else
-                text = numberText();
+                text = exact(numberText());
             break;
         }
-        m_lastRow = std::max(m_lastRow, int(m_row - 1));
-        m_lastColumn = std::max(m_lastColumn, int(m_column));
-        // Refuses early, before the collected cells grow past what the table may hold.
-        if ((qint64(m_lastRow) + 1) * (qint64(m_lastColumn) + 1) > m_limits.maxTableCells
-            || qint64(m_cells.size()) >= m_limits.maxTableCells)
+        // The budget is checked before the cell is stored; the rectangle counts, not only the
+        // cells, since the editor makes the table a dense grid.
+        const qint64 rows = std::max<qint64>(m_sheet.rowCount(), m_row);
+        const qint64 columns = std::max<qint64>(m_sheet.columnCount(), m_column + 1);
+        if (m_cellsBefore + gridCells(rows, columns) > m_limits.maxCells)
             throw tooLarge();
-        m_cells.push_back({int(m_row - 1), int(m_column), std::move(text)});
+        m_sheet.setCellText(int(m_row - 1), int(m_column), std::move(text));
     }
 
     QString numberText() const
@@ -513,9 +521,8 @@ private:
     QString m_inlineText;
     QString *m_capture = nullptr;
 
-    int m_lastRow = -1;
-    int m_lastColumn = -1;
-    std::vector<ParsedCell> m_cells;
+    const qint64 m_cellsBefore;
+    WorkbookSheet m_sheet;
 };
 
 } // namespace
@@ -554,18 +561,19 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
             stylesName = relationship.target;
     }
     const QList<QString> sharedStrings = zip.contains(sharedStringsName)
-                                             ? readSharedStrings(zip, sharedStringsName)
+                                             ? readSharedStrings(zip, sharedStringsName, limits)
                                              : QList<QString>();
     const QList<int> formats =
-        zip.contains(stylesName) ? readCellFormats(zip, stylesName) : QList<int>();
+        zip.contains(stylesName) ? readCellFormats(zip, stylesName, limits) : QList<int>();
 
     XlsxReader reader;
     reader.m_sheets.reserve(workbook.sheets.size());
+    qint64 cells = 0;
     for (const SheetEntry &entry : workbook.sheets) {
         const auto relationship = relationships.constFind(entry.relationshipId);
         if (relationship == relationships.cend() || !zip.contains(relationship->target))
             throw WorkbookError::corrupted();
-        SheetParser parser(sharedStrings, formats, workbook.uses1904, limits);
+        SheetParser parser(entry.name, sharedStrings, formats, workbook.uses1904, limits, cells);
         // Chart sheets have no cells; they read as empty tables.
         if (!relationship->type.endsWith(u"/chartsheet")) {
             parseEntry(zip,
@@ -574,7 +582,10 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
                            parser.onToken(xml, token);
                        });
         }
-        reader.m_sheets.append(parser.takeSheet(entry.name));
+        reader.m_sheets.append(parser.takeSheet());
+        const WorkbookSheet &sheet = reader.m_sheets.back();
+        if (sheet.cellCount() > 0)
+            cells += SheetParser::gridCells(sheet.rowCount(), sheet.columnCount());
     }
     return reader;
 }

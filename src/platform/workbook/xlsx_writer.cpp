@@ -4,7 +4,9 @@
 #include "platform/workbook/xml_text.h"
 #include "platform/workbook/zip_archive_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
 
 namespace pelorin::platform {
 
@@ -38,6 +40,21 @@ QByteArray columnName(int index)
     for (int n = index + 1; n > 0; n = (n - 1) / 26)
         name.prepend(char('A' + (n - 1) % 26));
     return name;
+}
+
+// The XML declaration and the opening of a spreadsheet part's root element with both
+// namespaces, left open for more attributes.
+QByteArray rootElementStart(const char *name)
+{
+    QByteArray xml = kXmlHeader;
+    xml += '<';
+    xml += name;
+    xml += " xmlns=\"";
+    xml += kMainNamespace;
+    xml += "\" xmlns:r=\"";
+    xml += kRelationshipNamespace;
+    xml += '"';
+    return xml;
 }
 
 QByteArray contentTypesXml(int sheetCount)
@@ -125,24 +142,59 @@ int XlsxWriter::sheet(const QString &name)
     return int(m_sheets.size() - 1);
 }
 
-void XlsxWriter::appendRow(int sheetIndex, const QString *texts, qsizetype count)
+void XlsxWriter::checkRoom(const Sheet &sheet, qint64 rowCount, qsizetype columnCount)
 {
-    Sheet &sheet = m_sheets[sheetIndex];
-    if (sheet.rowCount >= kMaxRows)
+    if (qint64(sheet.rowCount) + rowCount > kMaxRows)
         throw WorkbookError(
             QStringLiteral("sheet \"%1\" has more rows than an .xlsx sheet holds").arg(sheet.name));
-    if (count > kMaxColumns)
+    if (columnCount > kMaxColumns)
         throw WorkbookError(
             QStringLiteral("sheet \"%1\" has more columns than an .xlsx sheet holds")
                 .arg(sheet.name));
+}
+
+void XlsxWriter::addColumnNames(qsizetype count)
+{
     while (m_columnNames.size() < count)
         m_columnNames.append(columnName(int(m_columnNames.size())));
+}
 
-    const int row = ++sheet.rowCount;
+void XlsxWriter::appendRow(int sheetIndex, const QString *texts, qsizetype count)
+{
+    Sheet &sheet = m_sheets[sheetIndex];
+    checkRoom(sheet, 1, count);
+    addColumnNames(count);
+    if (sheet.blocks.isEmpty() || sheet.blocks.back().source)
+        sheet.blocks.append(Block());
+    appendRowXml(sheet.blocks.back().xml, ++sheet.rowCount, texts, count);
+    sheet.columnCount = std::max(sheet.columnCount, int(count));
+}
+
+void XlsxWriter::appendRows(int sheetIndex,
+                            qint64 rowCount,
+                            qsizetype columnCount,
+                            RowSource source)
+{
+    Sheet &sheet = m_sheets[sheetIndex];
+    checkRoom(sheet, rowCount, columnCount);
+    if (rowCount <= 0)
+        return;
+    addColumnNames(columnCount);
+    Block block;
+    block.source = std::move(source);
+    block.firstRow = sheet.rowCount + 1;
+    block.rowCount = rowCount;
+    block.columnCount = columnCount;
+    sheet.blocks.append(std::move(block));
+    sheet.rowCount += int(rowCount);
+    sheet.columnCount = std::max(sheet.columnCount, int(columnCount));
+}
+
+void XlsxWriter::appendRowXml(QByteArray &xml, int row, const QString *texts, qsizetype count) const
+{
     char rowDigits[16];
     const auto rowEnd = std::to_chars(rowDigits, rowDigits + sizeof rowDigits, row).ptr;
     const qsizetype rowLength = rowEnd - rowDigits;
-    QByteArray &xml = sheet.rowsXml;
     appendLiteral(xml, "<row r=\"");
     xml.append(rowDigits, rowLength);
     if (count == 0) {
@@ -169,7 +221,6 @@ void XlsxWriter::appendRow(int sheetIndex, const QString *texts, qsizetype count
         appendLiteral(xml, "</t></is></c>");
     }
     appendLiteral(xml, "</row>");
-    sheet.columnCount = std::max(sheet.columnCount, int(count));
 }
 
 QStringList XlsxWriter::sheetNames() const
@@ -185,34 +236,111 @@ int XlsxWriter::rowCount(int sheet) const
     return m_sheets[sheet].rowCount;
 }
 
-QList<QByteArray> XlsxWriter::sheetXml(const Sheet &sheet) const
+// Produces one sheet's XML piece by piece: the head, each block's rows (written ones as they
+// are, sourced ones a few hundred kilobytes at a time) and the tail.
+class XlsxWriter::SheetXml
 {
-    QByteArray head = kXmlHeader;
-    head += "<worksheet xmlns=\"";
-    head += kMainNamespace;
-    head += "\" xmlns:r=\"";
-    head += kRelationshipNamespace;
-    head += "\"><dimension ref=\"A1";
-    if (sheet.rowCount > 0 && sheet.columnCount > 0) {
-        head += ':';
-        head += columnName(sheet.columnCount - 1);
-        appendNumber(head, sheet.rowCount);
+public:
+    SheetXml(const XlsxWriter &writer, const Sheet &sheet)
+        : m_writer(writer)
+        , m_sheet(sheet)
+    {}
+
+    bool next(QByteArray &chunk)
+    {
+        if (m_step == Step::Head) {
+            chunk = head();
+            m_step = m_sheet.rowCount > 0 ? Step::Rows : Step::Tail;
+            return true;
+        }
+        if (m_step == Step::Rows) {
+            if (m_block == m_sheet.blocks.size()) {
+                m_step = Step::Tail;
+            } else {
+                const Block &block = m_sheet.blocks[m_block];
+                if (!block.source) {
+                    chunk = block.xml;
+                    ++m_block;
+                } else {
+                    sourcedRows(block, chunk);
+                }
+                return true;
+            }
+        }
+        if (m_step == Step::Tail) {
+            chunk = m_sheet.rowCount > 0 ? QByteArray("</sheetData></worksheet>")
+                                         : QByteArray("<sheetData/></worksheet>");
+            m_step = Step::Done;
+            return true;
+        }
+        return false;
     }
-    head += "\"/>";
-    if (sheet.rowsXml.isEmpty())
-        return {head + "<sheetData/></worksheet>"};
-    // The rows go into the archive as they are, without a copy into one document.
-    return {head + "<sheetData>", sheet.rowsXml, "</sheetData></worksheet>"};
-}
+
+private:
+    enum class Step { Head, Rows, Tail, Done };
+    static constexpr qsizetype kChunkBytes = qsizetype(256) * 1024;
+
+    QByteArray head() const
+    {
+        QByteArray xml = rootElementStart("worksheet");
+        xml += "><dimension ref=\"A1";
+        if (m_sheet.rowCount > 0 && m_sheet.columnCount > 0) {
+            xml += ':';
+            xml += columnName(m_sheet.columnCount - 1);
+            appendNumber(xml, m_sheet.rowCount);
+        }
+        xml += "\"/>";
+        if (m_sheet.rowCount > 0)
+            xml += "<sheetData>";
+        return xml;
+    }
+
+    void sourcedRows(const Block &block, QByteArray &chunk)
+    {
+        chunk.reserve(kChunkBytes + kChunkBytes / 4);
+        m_texts.resize(block.columnCount);
+        while (m_row < block.rowCount && chunk.size() < kChunkBytes) {
+            std::fill(m_texts.begin(), m_texts.end(), QString());
+            block.source(m_row, m_texts.data());
+            m_writer.appendRowXml(
+                chunk, block.firstRow + int(m_row), m_texts.constData(), block.columnCount);
+            ++m_row;
+        }
+        if (m_row == block.rowCount) {
+            m_row = 0;
+            ++m_block;
+        }
+    }
+
+    const XlsxWriter &m_writer;
+    const Sheet &m_sheet;
+    Step m_step = Step::Head;
+    qsizetype m_block = 0;
+    qint64 m_row = 0;
+    QList<QString> m_texts;
+};
 
 QByteArray XlsxWriter::encode() const
 {
-    QByteArray workbook = kXmlHeader;
-    workbook += "<workbook xmlns=\"";
-    workbook += kMainNamespace;
-    workbook += "\" xmlns:r=\"";
-    workbook += kRelationshipNamespace;
-    workbook += "\"><bookViews><workbookView/></bookViews><sheets>";
+    QByteArray bytes;
+    encodeInto([&bytes](QByteArrayView chunk) { bytes.append(chunk); });
+    return bytes;
+}
+
+void XlsxWriter::encodeInto(const std::function<void(QByteArrayView)> &sink) const
+{
+    archive().finishInto(sink);
+}
+
+void XlsxWriter::encodeToFile(const QString &path) const
+{
+    archive().finishToFile(path);
+}
+
+ZipArchiveWriter XlsxWriter::archive() const
+{
+    QByteArray workbook = rootElementStart("workbook");
+    workbook += "><bookViews><workbookView/></bookViews><sheets>";
     QByteArray relationships = kXmlHeader;
     relationships += "<Relationships "
                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
@@ -247,9 +375,16 @@ QByteArray XlsxWriter::encode() const
     zip.add(QStringLiteral("xl/workbook.xml"), workbook);
     zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), relationships);
     zip.add(QStringLiteral("xl/styles.xml"), stylesXml());
-    for (int i = 0; i < m_sheets.size(); ++i)
-        zip.add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), sheetXml(m_sheets[i]));
-    return zip.finish();
+    for (int i = 0; i < m_sheets.size(); ++i) {
+        zip.addStreamed(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1),
+                        [this, i]() -> ZipArchiveWriter::Producer {
+                            auto xml = std::make_shared<SheetXml>(*this, m_sheets[i]);
+                            return [xml](QByteArray &chunk) {
+                                return xml->next(chunk);
+                            };
+                        });
+    }
+    return zip;
 }
 
 } // namespace pelorin::platform

@@ -35,6 +35,37 @@ ZipArchiveReader::ZipArchiveReader(QByteArray bytes, const WorkbookLimits &limit
         throw WorkbookError::unsupported();
     }
     zip_error_fini(&error);
+    try {
+        checkDeclaredSizes();
+    } catch (...) {
+        // The destructor does not run for a constructor that throws.
+        zip_discard(m_archive);
+        m_archive = nullptr;
+        throw;
+    }
+}
+
+void ZipArchiveReader::checkDeclaredSizes() const
+{
+    // The declared sizes of all entries together, before anything is decompressed: a bomb of
+    // many entries each within the ratio is refused at once instead of after seconds of work.
+    // What is read is still counted, and an entry may not yield more than it declares.
+    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    if (count < 0)
+        throw WorkbookError::unsupported();
+    qint64 declared = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_archive, zip_uint64_t(i), 0, &stat) != 0
+            || !(stat.valid & ZIP_STAT_SIZE))
+            continue;
+        if (stat.size > zip_uint64_t(m_limits.maxTotalBytes))
+            throw tooLarge();
+        declared += qint64(stat.size);
+        if (declared > m_limits.maxTotalBytes)
+            throw tooLarge();
+    }
 }
 
 ZipArchiveReader::~ZipArchiveReader()
@@ -66,12 +97,15 @@ void ZipArchiveReader::read(const QString &name,
     zip_stat_t stat;
     zip_stat_init(&stat);
     qint64 compressedSize = m_bytes.size();
+    qint64 declaredSize = -1;
     if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0) {
         // The declared sizes are only hints (they can lie); the counting below is the guard.
         if ((stat.valid & ZIP_STAT_SIZE)
             && (qint64(stat.size) > m_limits.maxEntryBytes
                 || m_totalRead + qint64(stat.size) > m_limits.maxTotalBytes))
             throw tooLarge();
+        if (stat.valid & ZIP_STAT_SIZE)
+            declaredSize = qint64(stat.size);
         if (stat.valid & ZIP_STAT_COMP_SIZE)
             compressedSize = std::min(compressedSize, qint64(stat.comp_size));
     }
@@ -94,6 +128,8 @@ void ZipArchiveReader::read(const QString &name,
         if (entryRead > m_limits.maxEntryBytes || m_totalRead > m_limits.maxTotalBytes
             || entryRead > ratioLimit)
             throw tooLarge();
+        if (declaredSize >= 0 && entryRead > declaredSize)
+            throw WorkbookError::corrupted();
         consumer(QByteArrayView(chunk.constData(), count));
     }
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     qint64 indexOf(const QString &name) const;
+    void checkDeclaredSizes() const;
 
     QByteArray m_bytes;
     WorkbookLimits m_limits;

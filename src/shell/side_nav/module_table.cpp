@@ -1,7 +1,13 @@
 #include "module_table.h"
 
+#include "calendar/screens/pelorin_calendar_app.h"
+#include "doc/screens/doc_entry_page.h"
 #include "global/utils/route_paths.h"
+#include "mail/screens/pelorin_email_app.h"
+#include "platform/date_format/clock.h"
 #include "shell/placeholder_page.h"
+#include "slot/screens/slot_module.h"
+#include "workflow/screens/workflow_dashboard.h"
 
 namespace pelorin::shell {
 
@@ -30,7 +36,8 @@ const QList<ModuleEntry> &ModuleTable::entries()
          true,
          QStringLiteral("Collaborative document editing (rich text, spreadsheets, presentations, "
                         "PDFs, etc.) with version history"),
-         RoutePaths::doc},
+         RoutePaths::doc,
+         [](platform::ProviderContainer &) { return new doc::DocEntryPage; }},
         {QStringLiteral("Drive"),
          QStringLiteral("folder"),
          true,
@@ -40,22 +47,28 @@ const QList<ModuleEntry> &ModuleTable::entries()
          QStringLiteral("sitemap"),
          true,
          QStringLiteral("Automate workflows across your apps"),
-         RoutePaths::workflow},
+         RoutePaths::workflow,
+         [](platform::ProviderContainer &) { return new workflow::WorkflowDashboard; }},
         {QStringLiteral("Slot"),
          QStringLiteral("calendar-clock"),
          true,
          QStringLiteral("Schedule and manage appointments effortlessly"),
-         RoutePaths::slot},
+         RoutePaths::slot,
+         [](platform::ProviderContainer &) { return new slot::SlotModule; }},
         {QStringLiteral("Mail"),
          QStringLiteral("email"),
          true,
          QStringLiteral("Unified inbox to view and sort all your emails"),
-         RoutePaths::mail},
+         RoutePaths::mail,
+         [](platform::ProviderContainer &) { return new mail::PelorinEmailApp; }},
         {QStringLiteral("Calendar"),
          QStringLiteral("calendar"),
          true,
          QStringLiteral("Centralized schedule view with easy rescheduling"),
-         RoutePaths::calendar},
+         RoutePaths::calendar,
+         [](platform::ProviderContainer &) {
+             return new calendar::PelorinCalendarApp(platform::Clock::current());
+         }},
     };
     return table;
 }

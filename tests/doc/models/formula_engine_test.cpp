@@ -79,6 +79,8 @@ private slots:
     void isCellReference();
     void referenceToFormattedCellKeepsIt();
     void evaluationLeavesTheSheetAlone();
+    void joinedTextIsCapped_data();
+    void joinedTextIsCapped();
 };
 
 void FormulaEngineTest::evaluate_data()
@@ -196,6 +198,13 @@ void FormulaEngineTest::evaluate_data()
     QTest::newRow("chainOfTexts") << QStringList{"A1=t:a", "B1=t:b", "C1=t:c"} << "=A1+B1+C1"
                                   << "abc"
                                   << "text";
+    QTest::newRow("chainOfTextsThenNumber") << QStringList{"A1=t:a", "B1=t:b"} << "=A1+B1+1"
+                                            << "#ERROR"
+                                            << "text";
+    QTest::newRow("chainOfTextsThenMissingCell")
+        << QStringList{"A1=t:a", "B1=t:b"} << "=A1+B1+A2000"
+        << "#ERROR"
+        << "text";
 
     // Numeric texts and formatted cells count as their numbers.
     QTest::newRow("typedNumberPlusOne") << QStringList{"A1=t:5"} << "=A1+1"
@@ -423,6 +432,33 @@ void FormulaEngineTest::evaluationLeavesTheSheetAlone()
     QCOMPARE(state.getCellByReference(u"A1")->value().cellText(), QStringLiteral("ab"));
     QCOMPARE(state.getCellByReference(u"A2")->value().kind(), CellValue::Kind::Formula);
     QCOMPARE(state.rows().size(), size_t(1000));
+}
+
+void FormulaEngineTest::joinedTextIsCapped_data()
+{
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<qsizetype>("length");
+
+    // A1 holds 4 Mi characters; the cap is 16 Mi, the same as for a text repeated by "*".
+    QTest::newRow("fourPartsReachTheCap") << 4 << (qsizetype(1) << 24);
+    QTest::newRow("fivePartsPassIt") << 5 << qsizetype(-1);
+    QTest::newRow("hundredPartsPassIt") << 100 << qsizetype(-1);
+}
+
+void FormulaEngineTest::joinedTextIsCapped()
+{
+    QFETCH(int, parts);
+    QFETCH(qsizetype, length);
+
+    SpreadsheetState state = SpreadsheetState::initial();
+    state.getCellByReference(u"A1")->setValue(CellValue::fromText(QString(1 << 22, u'x')));
+    QStringList references(parts, QStringLiteral("A1"));
+    const CellValue result = FormulaEngine(state).evaluate(u'=' + references.join(u'+'));
+    QCOMPARE(result.kind(), CellValue::Kind::Text);
+    if (length < 0)
+        QCOMPARE(result.asText(), QStringLiteral("#ERROR"));
+    else
+        QCOMPARE(result.asText().size(), length);
 }
 
 QTEST_GUILESS_MAIN(FormulaEngineTest)

@@ -22,6 +22,7 @@ class SpreadsheetStateTest : public QObject
 private slots:
     void initialSheet();
     void cellsHaveTheirOwnIdentity();
+    void identitySurvivesValueChanges();
     void addRowAppendsNumberAndEmptyTexts();
     void getCellByReference_data();
     void getCellByReference();
@@ -64,6 +65,31 @@ void SpreadsheetStateTest::cellsHaveTheirOwnIdentity()
             ids.insert(cell.id());
     }
     QCOMPARE(ids.size(), size_t(27000));
+}
+
+void SpreadsheetStateTest::identitySurvivesValueChanges()
+{
+    // The identity shares the value's storage footprint; no kind of value may disturb it.
+    pelorin::doc::SpreadsheetCell cell(CellValue::fromText(QStringLiteral("a")));
+    const quint64 id = cell.id();
+    const QList<CellValue> values{
+        CellValue::fromWhole(-1),
+        CellValue::fromReal(2.5),
+        pelorin::doc::FormulaResult(CellValue::fromText(QString(100, u'x'))),
+        pelorin::doc::FormattedCell(
+            CellValue::fromText(QStringLiteral("b")), true, true, QColor(Qt::red)),
+        CellValue(),
+        CellValue::fromText(QString(1000, u'y'))};
+    for (const CellValue &value : values) {
+        cell.setValue(value);
+        QCOMPARE(cell.id(), id);
+        QCOMPARE(cell.value().cellText(), value.cellText());
+    }
+    std::vector<pelorin::doc::SpreadsheetCell> cells;
+    for (int i = 0; i < 100; ++i)
+        cells.emplace_back(CellValue::fromWhole(i));
+    for (int i = 1; i < 100; ++i)
+        QCOMPARE(cells[size_t(i)].id(), cells[size_t(i - 1)].id() + 1);
 }
 
 void SpreadsheetStateTest::addRowAppendsNumberAndEmptyTexts()
@@ -164,6 +190,8 @@ void SpreadsheetStateTest::fromExcelSheetTakesTexts()
     sheet.setCellText(0, 0, QStringLiteral("a"));
     sheet.setCellText(1, 1, QStringLiteral("d"));
     const SpreadsheetState state = SpreadsheetState::fromExcelSheet(std::move(sheet));
+    // The table gives its cells up as the grid takes them.
+    QCOMPARE(sheet.cellCount(), 0);
     QCOMPARE(state.getCellByReference(u"A1")->value().asText(), QStringLiteral("a"));
     QCOMPARE(state.getCellByReference(u"B1")->value().asText(), QString());
     QCOMPARE(state.getCellByReference(u"B2")->value().asText(), QStringLiteral("d"));

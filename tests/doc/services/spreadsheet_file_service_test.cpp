@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using pelorin::doc::CellValue;
 using pelorin::doc::FormattedCell;
@@ -116,6 +117,36 @@ Outcome<T> run(QCoro::Task<T> task)
     return QCoro::waitFor(settle(std::move(task)));
 }
 
+// A tab of rows × 26 short texts.
+SpreadsheetTab largeTab(int rows)
+{
+    SpreadsheetState state = SpreadsheetState::initial();
+    state.rows().clear();
+    for (int i = 0; i < rows; ++i) {
+        state.addRow();
+        for (size_t j = 1; j < state.rows().back().cells.size(); ++j)
+            state.rows().back().cells[j].setValue(
+                CellValue::fromText(QStringLiteral("r%1c%2").arg(i).arg(j)));
+    }
+    return SpreadsheetTab(QStringLiteral("Sheet1"), std::move(state));
+}
+
+// Counts the turns of the event loop of the calling thread while the task runs: a zero-delay
+// timer fires on every turn, so a task that holds the thread for its whole work lets it fire
+// at most once or twice, and one that works elsewhere lets it fire throughout.
+template <typename T>
+std::pair<Outcome<T>, int> runCountingTurns(QCoro::Task<T> task)
+{
+    int turns = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&turns] { ++turns; });
+    timer.start();
+    Outcome<T> outcome = run(std::move(task));
+    timer.stop();
+    return {std::move(outcome), turns};
+}
+
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -143,6 +174,9 @@ private slots:
     void importRefusals_data();
     void importRefusals();
     void exportReadByOpenpyxl();
+    void importLeavesTheThreadFree();
+    void exportLeavesTheThreadFree();
+    void importRefusesGridBeyondBudget();
 };
 
 void SpreadsheetFileServiceTest::freshTabExportsHeaderAndEmptyRows()
@@ -391,6 +425,61 @@ void SpreadsheetFileServiceTest::exportReadByOpenpyxl()
     QCOMPARE(twice.value(u"rowCount").toInt(), 2002);
     // The second header is a data row of the first tab's part: 26 letters.
     QCOMPARE(twice.value(u"nonEmpty").toInt(), 26);
+}
+
+void SpreadsheetFileServiceTest::importLeavesTheThreadFree()
+{
+    const QByteArray bytes = SpreadsheetFileService::encodeWorkbook({largeTab(20000)});
+    const auto [outcome, turns] = runCountingTurns(SpreadsheetFileService::importTabs(bytes));
+    QVERIFY2(outcome.value, qPrintable(outcome.error));
+    // Applied on this thread: the tabs are whole when the task resumes here.
+    QCOMPARE(outcome.value->size(), 1);
+    QCOMPARE(outcome.value->front().state()->rows().size(), size_t(20001));
+    QCOMPARE(outcome.value->front().state()->getCellByReference(u"Z20001")->value().asText(),
+             QStringLiteral("r19999c26"));
+    QVERIFY2(turns >= 20, qPrintable(QString::number(turns)));
+}
+
+void SpreadsheetFileServiceTest::exportLeavesTheThreadFree()
+{
+    QTemporaryDir folder;
+    const auto [outcome, turns] = runCountingTurns(
+        SpreadsheetFileService::exportTabs({largeTab(20000)}, QString(), folder.path()));
+    QVERIFY2(outcome.value, qPrintable(outcome.error));
+    QFile file(*outcome.value);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const XlsxReader reader = XlsxReader::decode(file.readAll());
+    QCOMPARE(reader.sheets().front().rowCount(), 20001);
+    QCOMPARE(*reader.sheets().front().cellText(20000, 25), QStringLiteral("r19999c26"));
+    QVERIFY2(turns >= 20, qPrintable(QString::number(turns)));
+}
+
+void SpreadsheetFileServiceTest::importRefusesGridBeyondBudget()
+{
+    // Two cells far apart: a file of a few hundred bytes whose grid would span ten million
+    // cells.
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray relationships =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    ZipArchiveWriter zip;
+    zip.add(QStringLiteral("xl/workbook.xml"),
+            "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships
+                + "\"><sheets><sheet name=\"Far\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                  "</workbook>");
+    zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"),
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+            "relationships\"><Relationship Id=\"rId1\" Type=\""
+                + relationships
+                + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    zip.add(QStringLiteral("xl/worksheets/sheet1.xml"),
+            "<worksheet xmlns=\"" + main
+                + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                  "<row r=\"1000000\"><c r=\"J1000000\"><v>2</v></c></row></sheetData>"
+                  "</worksheet>");
+    const QByteArray bytes = zip.finish();
+    const auto outcome = run(SpreadsheetFileService::importTabs(bytes));
+    QVERIFY(!outcome.value);
+    QCOMPARE(outcome.error, QStringLiteral("The workbook is too large to import."));
 }
 
 QTEST_GUILESS_MAIN(SpreadsheetFileServiceTest)

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <zlib.h>
 
 using pelorin::platform::WorkbookError;
@@ -251,6 +252,10 @@ private slots:
     void refusals();
     void zipBombWithDefaultLimits_data();
     void zipBombWithDefaultLimits();
+    void sparseTableKeepsOnlyItsCells_data();
+    void sparseTableKeepsOnlyItsCells();
+    void cellsOutOfOrder();
+    void declaredSizesRefusedBeforeDecoding();
 
 private:
     XlsxReader m_kinds;
@@ -431,11 +436,37 @@ void XlsxReaderTest::refusals_data()
                            "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"}})
         << defaults << kTooLarge;
     {
+        // The budget counts rows × (columns + 1), the grid the editor makes of a table.
         WorkbookLimits small;
-        small.maxTableCells = 100;
-        QTest::newRow("tableBeyondCap")
-            << workbookBytes({{"Data", "<row r=\"11\"><c r=\"J11\"><v>1</v></c></row>"}}) << small
+        small.maxCells = 100;
+        QTest::newRow("tableBeyondBudget")
+            << workbookBytes({{"Data", "<row r=\"10\"><c r=\"J10\"><v>1</v></c></row>"}}) << small
             << kTooLarge;
+        const QByteArray nineByTen = "<row r=\"10\"><c r=\"I10\"><v>1</v></c></row>";
+        QTest::newRow("oneSheetWithinBudget")
+            << workbookBytes({{"Data", nineByTen}}) << small << "(decoded)";
+        // Each sheet fits alone; the budget is the whole workbook's.
+        QTest::newRow("sheetsTogetherBeyondBudget")
+            << workbookBytes({{"One", nineByTen}, {"Two", nineByTen}}) << small << kTooLarge;
+        QTest::newRow("emptySheetsCostNothing")
+            << workbookBytes({{"One", nineByTen}, {"Two", {}}, {"Three", {}}}) << small
+            << "(decoded)";
+    }
+    {
+        // A 1.4 KB file per sheet whose one cell spans ten million grid cells.
+        QList<FixtureSheet> sheets;
+        for (int i = 0; i < 10; ++i)
+            sheets.append(
+                {"S" + QByteArray::number(i), "<row r=\"610\"><c r=\"XFD610\"><v>1</v></c></row>"});
+        QTest::newRow("tenSheetsOfOneFarCell") << workbookBytes(sheets) << defaults << kTooLarge;
+    }
+    {
+        WorkbookLimits small;
+        small.maxCells = 10;
+        QTest::newRow("sharedStringsBeyondBudget")
+            << workbookBytes({{"Data", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"}},
+                             QByteArray("<si><t>x</t></si>").repeated(11))
+            << small << kTooLarge;
     }
     {
         // Megabytes of white space that deflate to almost nothing.
@@ -508,6 +539,77 @@ void XlsxReaderTest::zipBombWithDefaultLimits()
     const QByteArray bytes = bombArchive(qint64(300) << 20, declaredSize);
     QVERIFY(bytes.size() < 4 << 20);
     QVERIFY2(messages.contains(refusalOf(bytes)), qPrintable(refusalOf(bytes)));
+}
+
+void XlsxReaderTest::sparseTableKeepsOnlyItsCells_data()
+{
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("columnCount");
+    QTest::addColumn<int>("cellCount");
+
+    QTest::newRow("firstAndMillionthRow")
+        << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                      "<row r=\"1000000\"><c r=\"J1000000\"><v>2</v></c></row>")
+        << 1'000'000 << 10 << 2;
+    QTest::newRow("lastColumn") << QByteArray("<row r=\"610\"><c r=\"XFD610\"><v>1</v></c></row>")
+                                << 610 << 16384 << 1;
+}
+
+void XlsxReaderTest::sparseTableKeepsOnlyItsCells()
+{
+    QFETCH(QByteArray, sheetData);
+    QFETCH(int, rowCount);
+    QFETCH(int, columnCount);
+    QFETCH(int, cellCount);
+
+    // A reader whose consumer keeps tables sparse may allow a huge rectangle; the table's
+    // storage still holds only the cells of the file.
+    WorkbookLimits unbounded;
+    unbounded.maxCells = std::numeric_limits<qint64>::max() / 2;
+    const XlsxReader reader = XlsxReader::decode(workbookBytes({{"Data", sheetData}}), unbounded);
+    const WorkbookSheet &sheet = reader.sheets().front();
+    QCOMPARE(sheet.rowCount(), rowCount);
+    QCOMPARE(sheet.columnCount(), columnCount);
+    QCOMPARE(sheet.cellCount(), cellCount);
+    QCOMPARE(textAt(sheet, rowCount - 1, columnCount - 1), QString::number(cellCount == 2 ? 2 : 1));
+    QCOMPARE(textAt(sheet, rowCount / 2, 0), QStringLiteral("(nothing)"));
+}
+
+void XlsxReaderTest::cellsOutOfOrder()
+{
+    // Rows and cells out of reading order, and a place given twice: the last one wins.
+    const QByteArray data = "<row r=\"3\"><c r=\"B3\"><v>1</v></c><c r=\"A3\"><v>2</v></c></row>"
+                            "<row r=\"1\"><c r=\"C1\"><v>3</v></c></row>"
+                            "<row r=\"3\"><c r=\"B3\"><v>4</v></c></row>";
+    const XlsxReader reader = XlsxReader::decode(workbookBytes({{"Data", data}}));
+    const WorkbookSheet &sheet = reader.sheets().front();
+    QCOMPARE(sheet.cellCount(), 3);
+    QCOMPARE(textAt(sheet, 2, 0), QStringLiteral("2"));
+    QCOMPARE(textAt(sheet, 2, 1), QStringLiteral("4"));
+    QCOMPARE(textAt(sheet, 0, 2), QStringLiteral("3"));
+    QStringList order;
+    for (const WorkbookSheet::Cell &cell : sheet.cells())
+        order.append(cell.text);
+    QCOMPARE(order, QStringList({"3", "2", "4"}));
+}
+
+void XlsxReaderTest::declaredSizesRefusedBeforeDecoding()
+{
+    // The workbook part is broken, so decoding anything would end in "Corrupted"; the sheets'
+    // declared sizes together exceed the budget, which must be seen first.
+    ZipArchiveWriter zip;
+    zip.add(QStringLiteral("xl/workbook.xml"), "<workbook><sheets><sheet");
+    const QByteArray padding(400 << 10, ' ');
+    for (int i = 1; i <= 3; ++i)
+        zip.add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), worksheet(padding));
+    const QByteArray bytes = zip.finish();
+    WorkbookLimits small;
+    small.maxTotalBytes = 1 << 20;
+    QCOMPARE(refusalOf(bytes, small), kTooLarge);
+    // Within the budget the same archive is decoded, and its broken part found.
+    small.maxTotalBytes = 2 << 20;
+    QCOMPARE(refusalOf(bytes, small), kCorrupted);
 }
 
 QTEST_GUILESS_MAIN(XlsxReaderTest)

@@ -88,6 +88,8 @@ private slots:
     void emptyRowsReadBack();
     void rowsAppendAfterLastRow();
     void openpyxlReadsIt();
+    void sourcedRowsReadOnlyWhileEncoding();
+    void failingSourceFailsTheEncoding();
 };
 
 void XlsxWriterTest::newWorkbookHasSheet1()
@@ -202,6 +204,52 @@ void XlsxWriterTest::openpyxlReadsIt()
     for (int i = 0; i < kTricky.size(); ++i)
         QCOMPARE(first[i].toString(), kTrickyReadBack[i]);
     QCOMPARE(rows[1].toArray()[0].toString(), QStringLiteral("second row"));
+}
+
+void XlsxWriterTest::sourcedRowsReadOnlyWhileEncoding()
+{
+    XlsxWriter writer;
+    const int sheet = writer.sheet(QStringLiteral("Data"));
+    int calls = 0;
+    writer.appendRow(sheet, {QStringLiteral("head")});
+    // Enough rows that the sheet's XML comes in many pieces.
+    writer.appendRows(sheet, 20000, 2, [&calls](qint64 index, QString *texts) {
+        ++calls;
+        texts[0] = QString::number(index);
+        texts[1] = index % 2 ? QString() : QStringLiteral("even");
+    });
+    writer.appendRow(sheet, {QStringLiteral("tail")});
+    QCOMPARE(writer.rowCount(sheet), 20002);
+    QCOMPARE(calls, 0);
+
+    const XlsxReader reader = XlsxReader::decode(writer.encode());
+    QCOMPARE(calls, 20000);
+    const auto *table = reader.sheet(QStringLiteral("Data"));
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 20002);
+    QCOMPARE(table->columnCount(), 2);
+    QCOMPARE(*table->cellText(0, 0), QStringLiteral("head"));
+    QCOMPARE(*table->cellText(1, 0), QStringLiteral("0"));
+    QCOMPARE(*table->cellText(1, 1), QStringLiteral("even"));
+    QCOMPARE(*table->cellText(20000, 0), QStringLiteral("19999"));
+    QCOMPARE(*table->cellText(20000, 1), QString());
+    QCOMPARE(*table->cellText(20001, 0), QStringLiteral("tail"));
+}
+
+void XlsxWriterTest::failingSourceFailsTheEncoding()
+{
+    XlsxWriter writer;
+    writer.appendRows(0, 10, 1, [](qint64 index, QString *) {
+        if (index == 5)
+            throw WorkbookError(QStringLiteral("source failed"));
+    });
+    QString message;
+    try {
+        writer.encode();
+    } catch (const WorkbookError &error) {
+        message = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(message, QStringLiteral("source failed"));
 }
 
 QTEST_GUILESS_MAIN(XlsxWriterTest)

@@ -1,0 +1,174 @@
+// Opens the spreadsheet editor on a 100,000 x 26 workbook, scrolls its grid from top to bottom
+// a page at a time, and does the same with a plain QTableView over the same sheet model, in one
+// run. Prints the time to the first paint and the paint time per scrolled frame of each.
+// Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_grid_bench [rows]
+
+#include "doc/models/column_name.h"
+#include "doc/screens/spreadsheet_editor_screen.h"
+#include "doc/widgets/sheet_grid_view.h"
+#include "doc/widgets/sheet_table_model.h"
+#include "doc/widgets/workbook_tabs_model.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace pelorin::doc;
+
+namespace {
+
+constexpr int kColumns = 26;
+
+std::shared_ptr<SpreadsheetState> bigSheet(int rows)
+{
+    QList<SpreadsheetColumn> columns{SpreadsheetColumn::rowNumberColumn()};
+    for (int j = 0; j < kColumns; ++j)
+        columns.append(SpreadsheetColumn::dataColumn(ColumnName::fromIndex(j)));
+    auto sheet = std::make_shared<SpreadsheetState>(columns, std::vector<SpreadsheetRow>{});
+    sheet->rows().reserve(size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        sheet->addRow();
+        auto &cells = sheet->rows().back().cells;
+        for (int j = 1; j <= kColumns; ++j) {
+            // A mix of texts, numbers and formatted or formula cells, as a real sheet has.
+            const QString text = QStringLiteral("r%1c%2").arg(i).arg(j);
+            if (j % 7 == 0)
+                cells[size_t(j)].setValue(FormulaResult(CellValue::fromReal(i * 0.5)));
+            else if (j % 5 == 0)
+                cells[size_t(j)].setValue(
+                    FormattedCell(CellValue::fromText(text), true, j % 2 == 0, Qt::red));
+            else
+                cells[size_t(j)].setValue(CellValue::fromText(text));
+        }
+    }
+    return sheet;
+}
+
+// Records when a widget first paints.
+class FirstPaint : public QObject
+{
+public:
+    QElapsedTimer *clock = nullptr;
+    qint64 at = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && at < 0)
+            at = clock->nsecsElapsed();
+        return false;
+    }
+};
+
+struct Figures
+{
+    double firstPaintMs = 0;
+    double meanMs = 0;
+    double medianMs = 0;
+    double p95Ms = 0;
+    double maxMs = 0;
+    int frames = 0;
+    double scrollTotalMs = 0;
+};
+
+Figures scrollThrough(QAbstractItemView *view, double firstPaintMs)
+{
+    Figures figures;
+    figures.firstPaintMs = firstPaintMs;
+    QScrollBar *bar = view->verticalScrollBar();
+    std::vector<double> frames;
+    QElapsedTimer total;
+    total.start();
+    for (int value = 0;; value += bar->pageStep()) {
+        bar->setValue(std::min(value, bar->maximum()));
+        QElapsedTimer frame;
+        frame.start();
+        view->viewport()->repaint();
+        frames.push_back(frame.nsecsElapsed() / 1e6);
+        if (value >= bar->maximum())
+            break;
+    }
+    figures.scrollTotalMs = total.nsecsElapsed() / 1e6;
+    std::sort(frames.begin(), frames.end());
+    double sum = 0;
+    for (const double ms : frames)
+        sum += ms;
+    figures.frames = int(frames.size());
+    figures.meanMs = sum / frames.size();
+    figures.medianMs = frames[frames.size() / 2];
+    figures.p95Ms = frames[size_t(frames.size() * 0.95)];
+    figures.maxMs = frames.back();
+    return figures;
+}
+
+void print(const char *name, const Figures &figures)
+{
+    std::printf("%-22s first paint %8.1f ms | %5d frames: mean %6.2f ms, median %6.2f ms, "
+                "p95 %6.2f ms, max %6.2f ms | scroll total %8.1f ms\n",
+                name,
+                figures.firstPaintMs,
+                figures.frames,
+                figures.meanMs,
+                figures.medianMs,
+                figures.p95Ms,
+                figures.maxMs,
+                figures.scrollTotalMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 100000;
+    QElapsedTimer build;
+    build.start();
+    const std::shared_ptr<SpreadsheetState> sheet = bigSheet(rows);
+    std::printf("built %d x %d sheet in %.1f ms\n", rows, kColumns, build.nsecsElapsed() / 1e6);
+
+    // The editor: from creating the screen with the workbook to the grid's first paint.
+    Figures editorFigures;
+    {
+        QElapsedTimer clock;
+        FirstPaint first;
+        first.clock = &clock;
+        clock.start();
+        SpreadsheetEditorScreen editor;
+        editor.tabs()->replaceTabs({SpreadsheetTab(QStringLiteral("Big"), sheet)});
+        editor.grid()->viewport()->installEventFilter(&first);
+        editor.resize(1280, 720);
+        editor.show();
+        while (first.at < 0)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        editorFigures = scrollThrough(editor.grid(), first.at / 1e6);
+    }
+
+    // A plain QTableView with the default delegate over the same sheet model.
+    Figures plainFigures;
+    {
+        QElapsedTimer clock;
+        FirstPaint first;
+        first.clock = &clock;
+        clock.start();
+        SheetTableModel model;
+        model.setSheet(sheet);
+        QTableView view;
+        view.setModel(&model);
+        view.viewport()->installEventFilter(&first);
+        view.resize(1280, 720);
+        view.show();
+        while (first.at < 0)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        plainFigures = scrollThrough(&view, first.at / 1e6);
+    }
+
+    print("SpreadsheetEditor grid", editorFigures);
+    print("plain QTableView", plainFigures);
+    return 0;
+}

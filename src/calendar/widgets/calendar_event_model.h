@@ -1,0 +1,45 @@
+#pragma once
+
+#include "calendar/models/calendar_event.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QSet>
+
+namespace pelorin::calendar {
+
+/// The screen's event list as an item model; the views and the filter read it, the drop rule
+/// and the editor's save write it by row changes and inserts.
+class CalendarEventModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { EventRole = Qt::UserRole + 1, IdRole, CalendarIdRole };
+
+    explicit CalendarEventModel(QList<CalendarEvent> events, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    /// The events in list order.
+    const QList<CalendarEvent> &events() const { return m_events; }
+    /// The row of the first event with id, or -1.
+    int rowOfId(const QString &id) const;
+    /// The ids of all events.
+    QSet<QString> ids() const;
+
+    /// Puts event in place of the first event with id; returns false when there is none.
+    bool replaceEvent(const QString &id, const CalendarEvent &event);
+    /// Appends event to the end of the list.
+    void appendEvent(const CalendarEvent &event);
+    /// Moves the first event with id to start at slot, keeping its length and its place in the
+    /// list; returns false when there is none.
+    bool moveEvent(const QString &id, const QDateTime &slot);
+
+private:
+    QList<CalendarEvent> m_events;
+};
+
+} // namespace pelorin::calendar

@@ -1,0 +1,24 @@
+#include "doc/screens/color_picker_dialog.h"
+
+#include "global/widgets/block_color_picker.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin::doc {
+
+ColorPickerDialog::ColorPickerDialog(QWidget *parent)
+    : SpreadsheetDialog(QStringLiteral("Pick a color"), parent)
+{
+    m_picker = new global::BlockColorPicker(
+        global::BlockColorPicker::standardSwatches(), QColor::fromRgba(0xFF2196F3u), 5, this);
+    contentLayout()->addWidget(m_picker, 0, Qt::AlignHCenter);
+    addButton(QStringLiteral("Cancel"));
+    QPushButton *select = addButton(QStringLiteral("Select"), true);
+    connect(select, &QPushButton::clicked, this, [this]() {
+        Q_EMIT colorSelected(m_picker->currentColor());
+        accept();
+    });
+}
+
+} // namespace pelorin::doc

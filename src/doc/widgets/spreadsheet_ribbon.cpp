@@ -1,0 +1,229 @@
+#include "doc/widgets/spreadsheet_ribbon.h"
+
+#include "global/widgets/icon_font.h"
+#include "global/widgets/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace pelorin::doc {
+
+namespace {
+
+QString key(const QString &tab, const QString &label)
+{
+    return tab + u'/' + label;
+}
+
+QColor foreground(bool dark)
+{
+    return dark ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x42, 0x42, 0x42);
+}
+
+} // namespace
+
+const QList<SpreadsheetRibbon::Tab> &SpreadsheetRibbon::layout()
+{
+    using P = std::pair<QString, QString>;
+    static const QList<Tab> tabs = {
+        {QStringLiteral("Home"),
+         {{QStringLiteral("Clipboard"),
+           {P{QStringLiteral("Copy"), QStringLiteral("content-copy")},
+            P{QStringLiteral("Paste"), QStringLiteral("content-paste")},
+            P{QStringLiteral("Format Painter"), QStringLiteral("format-paint")}}},
+          {QStringLiteral("Font"),
+           {P{QStringLiteral("Bold"), QStringLiteral("format-bold")},
+            P{QStringLiteral("Italic"), QStringLiteral("format-italic")},
+            P{QStringLiteral("Underline"), QStringLiteral("format-underline")},
+            P{QStringLiteral("Text Color"), QStringLiteral("palette")}}},
+          {QStringLiteral("Alignment"),
+           {P{QStringLiteral("Align Left"), QStringLiteral("format-align-left")},
+            P{QStringLiteral("Center"), QStringLiteral("format-align-center")},
+            P{QStringLiteral("Align Right"), QStringLiteral("format-align-right")}}},
+          {QStringLiteral("Number"),
+           {P{QStringLiteral("Currency"), QStringLiteral("currency-usd")},
+            P{QStringLiteral("Percentage"), QStringLiteral("percent")},
+            P{QStringLiteral("Date"), QStringLiteral("calendar")}}},
+          {QStringLiteral("Cells"),
+           {P{QStringLiteral("Insert Cells"), QStringLiteral("table-column-plus-after")},
+            P{QStringLiteral("Delete Cells"), QStringLiteral("table-row-remove")},
+            P{QStringLiteral("Format Cells"), QStringLiteral("table-edit")}}},
+          {QStringLiteral("Editing"),
+           {P{QStringLiteral("AutoSum"), QStringLiteral("sigma")},
+            P{QStringLiteral("Sort & Filter"), QStringLiteral("sort")},
+            P{QStringLiteral("Find & Select"), QStringLiteral("magnify")}}}}},
+        {QStringLiteral("Insert"),
+         {{QStringLiteral("Charts"),
+           {P{QStringLiteral("Column Chart"), QStringLiteral("chart-bar")},
+            P{QStringLiteral("Line Chart"), QStringLiteral("chart-line")},
+            P{QStringLiteral("Pie Chart"), QStringLiteral("chart-pie")}}},
+          {QStringLiteral("Tables"),
+           {P{QStringLiteral("PivotTable"), QStringLiteral("table-large")},
+            P{QStringLiteral("Table"), QStringLiteral("table")}}},
+          {QStringLiteral("Illustrations"),
+           {P{QStringLiteral("Pictures"), QStringLiteral("image")},
+            P{QStringLiteral("Shapes"), QStringLiteral("vector-square")}}},
+          {QStringLiteral("Comments"),
+           {P{QStringLiteral("New Comment"), QStringLiteral("comment-plus-outline")}}}}},
+        {QStringLiteral("Formulas"),
+         {{QStringLiteral("Function Library"),
+           {P{QStringLiteral("Insert Function"), QStringLiteral("function")},
+            P{QStringLiteral("AutoSum"), QStringLiteral("sigma")},
+            P{QStringLiteral("Recently Used"), QStringLiteral("history")}}},
+          {QStringLiteral("Defined Names"),
+           {P{QStringLiteral("Define Name"), QStringLiteral("tag-outline")},
+            P{QStringLiteral("Name Manager"), QStringLiteral("tag-multiple")}}},
+          {QStringLiteral("Formula Auditing"),
+           {P{QStringLiteral("Show Formulas"), QStringLiteral("eye")},
+            P{QStringLiteral("Hide Formulas"), QStringLiteral("eye-off")}}}}},
+        {QStringLiteral("Data"),
+         {{QStringLiteral("Data Tools"),
+           {P{QStringLiteral("Data Validation"), QStringLiteral("check-all")},
+            P{QStringLiteral("Consolidate"), QStringLiteral("database")}}},
+          {QStringLiteral("Forecast"),
+           {P{QStringLiteral("Forecast Sheet"), QStringLiteral("chart-timeline")},
+            P{QStringLiteral("What-If Analysis"), QStringLiteral("help-circle-outline")}}}}},
+        {QStringLiteral("View"),
+         {{QStringLiteral("Workbook Views"),
+           {P{QStringLiteral("Normal"), QStringLiteral("file-document")},
+            P{QStringLiteral("Page Layout"), QStringLiteral("view-dashboard")}}},
+          {QStringLiteral("Show"),
+           {P{QStringLiteral("Gridlines"), QStringLiteral("grid")},
+            P{QStringLiteral("Comments"), QStringLiteral("comment-outline")}}},
+          {QStringLiteral("Zoom"),
+           {P{QStringLiteral("Zoom In"), QStringLiteral("magnify-plus")},
+            P{QStringLiteral("Zoom Out"), QStringLiteral("magnify-minus")}}},
+          {QStringLiteral("Window"),
+           {P{QStringLiteral("Freeze Panes"), QStringLiteral("weather-snowy")},
+            P{QStringLiteral("Dark Mode"), QStringLiteral("theme-light-dark")}}}}},
+    };
+    return tabs;
+}
+
+SpreadsheetRibbon::SpreadsheetRibbon(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("spreadsheetRibbon"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAccessibleName(QStringLiteral("Ribbon"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_tabBar = new QTabBar(this);
+    m_tabBar->setAccessibleName(QStringLiteral("Ribbon tabs"));
+    m_tabBar->setExpanding(false);
+    m_tabBar->setUsesScrollButtons(true);
+    m_tabBar->setDrawBase(false);
+    m_panels = new QStackedWidget(this);
+    m_panels->setFixedHeight(kPanelHeight);
+    for (const Tab &tab : layout()) {
+        m_tabBar->addTab(tab.title);
+        m_panels->addWidget(buildPanel(tab));
+    }
+    connect(m_tabBar, &QTabBar::currentChanged, m_panels, &QStackedWidget::setCurrentIndex);
+    column->addWidget(m_tabBar);
+    column->addWidget(m_panels);
+    setDark(false);
+}
+
+QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("ribbonRow"));
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(8, 4, 8, 4);
+    rowLayout->setSpacing(4);
+    for (const Group &group : tab.groups) {
+        auto *box = new QWidget(row);
+        box->setObjectName(QStringLiteral("ribbonGroup"));
+        box->setAccessibleName(group.title);
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(6, 0, 6, 0);
+        boxLayout->setSpacing(2);
+        auto *title = global::makeLabel(group.title, box);
+        title->setObjectName(QStringLiteral("ribbonGroupTitle"));
+        QFont small = title->font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        title->setFont(small);
+        boxLayout->addWidget(title);
+        auto *buttons = new QHBoxLayout;
+        buttons->setSpacing(2);
+        for (const auto &[label, icon] : group.buttons) {
+            auto *button = new QToolButton(box);
+            button->setText(label);
+            button->setToolTip(label);
+            button->setAccessibleName(label);
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setAutoRaise(true);
+            button->setIconSize(QSize(22, 22));
+            button->setMinimumWidth(56);
+            button->setCursor(Qt::PointingHandCursor);
+            m_buttons.insert(key(tab.title, label), button);
+            m_iconNames.insert(button, icon);
+            connect(button, &QToolButton::clicked, this, [this, tabTitle = tab.title, label]() {
+                Q_EMIT buttonPressed(tabTitle, label);
+            });
+            buttons->addWidget(button);
+        }
+        boxLayout->addLayout(buttons);
+        rowLayout->addWidget(box);
+        if (&group != &tab.groups.constLast()) {
+            auto *line = new QFrame(row);
+            line->setFrameShape(QFrame::VLine);
+            line->setObjectName(QStringLiteral("ribbonDivider"));
+            rowLayout->addWidget(line);
+        }
+    }
+    rowLayout->addStretch(1);
+    scroll->setWidget(row);
+    return scroll;
+}
+
+QToolButton *SpreadsheetRibbon::button(const QString &tab, const QString &label) const
+{
+    return m_buttons.value(key(tab, label));
+}
+
+void SpreadsheetRibbon::setDark(bool dark)
+{
+    m_dark = dark;
+    const QString text = foreground(dark).name();
+    const QString panel = dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#FAFAFA");
+    const QString hover = dark ? QStringLiteral("#3A3A3A") : QStringLiteral("#E8EEF8");
+    setStyleSheet(
+        QStringLiteral("#spreadsheetRibbon, #spreadsheetRibbon QScrollArea, #ribbonRow,"
+                       " #ribbonGroup { background: %1; }"
+                       "#spreadsheetRibbon QToolButton { color: %2; border: none; padding: 2px 4px;"
+                       " border-radius: 6px; font-size: 11px; }"
+                       "#spreadsheetRibbon QToolButton:hover { background: %3; }"
+                       "#spreadsheetRibbon QTabBar::tab { color: %2; background: transparent;"
+                       " padding: 6px 14px; border: none; }"
+                       "#spreadsheetRibbon QTabBar::tab:selected { border-bottom: 2px solid %4;"
+                       " font-weight: 600; }"
+                       "#ribbonGroupTitle { color: %5; }"
+                       "#ribbonDivider { color: %6; }")
+            .arg(panel,
+                 text,
+                 hover,
+                 dark ? QStringLiteral("#90CAF9") : QStringLiteral("#1976D2"),
+                 dark ? QStringLiteral("#BDBDBD") : QStringLiteral("#757575"),
+                 dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0")));
+    paintIcons();
+}
+
+void SpreadsheetRibbon::paintIcons()
+{
+    for (auto it = m_iconNames.cbegin(); it != m_iconNames.cend(); ++it)
+        it.key()->setIcon(global::IconFont::icon(it.value(), foreground(m_dark), 22));
+}
+
+} // namespace pelorin::doc

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+namespace pelorin::doc {
+
+/// The editor's ribbon: the tabs "Home", "Insert", "Formulas", "Data" and "View" over a
+/// 100-pixel panel of the selected tab's groups, each a title over icon buttons.
+class SpreadsheetRibbon : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPanelHeight = 100;
+
+    struct Group
+    {
+        QString title;
+        QList<std::pair<QString, QString>> buttons; // label, icon name
+    };
+    struct Tab
+    {
+        QString title;
+        QList<Group> groups;
+    };
+
+    explicit SpreadsheetRibbon(QWidget *parent = nullptr);
+
+    /// Every tab with its groups and buttons, in order.
+    static const QList<Tab> &layout();
+    /// The button of a label on a ribbon tab, or null.
+    QToolButton *button(const QString &tab, const QString &label) const;
+    QTabBar *tabBar() const { return m_tabBar; }
+    /// Redraws texts and icons in light colours on a dark page, or dark on a light one.
+    void setDark(bool dark);
+
+Q_SIGNALS:
+    /// A button was pressed; inert buttons report too, the editor ignores them.
+    void buttonPressed(const QString &tab, const QString &label);
+
+private:
+    QWidget *buildPanel(const Tab &tab);
+    void paintIcons();
+
+    QTabBar *m_tabBar = nullptr;
+    QStackedWidget *m_panels = nullptr;
+    QHash<QString, QToolButton *> m_buttons;
+    QHash<QToolButton *, QString> m_iconNames;
+    bool m_dark = false;
+};
+
+} // namespace pelorin::doc

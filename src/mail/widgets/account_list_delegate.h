@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace pelorin::mail {
+
+/// Paints one connected account: a blue round avatar with the name's first character, the
+/// name over the address, and a small grey close button at the right whose click asks for the
+/// account's removal.
+class AccountListDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter,
+               const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    /// Where the close button of a row drawn in rowRect lies.
+    static QRect closeButtonRect(const QRect &rowRect);
+    /// The height of every row.
+    static int rowHeight();
+
+Q_SIGNALS:
+    /// The close button of the account at row was clicked.
+    void removeRequested(int row);
+
+protected:
+    bool editorEvent(QEvent *event,
+                     QAbstractItemModel *model,
+                     const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+};
+
+} // namespace pelorin::mail

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QListView;
+class QPushButton;
+
+namespace pelorin::mail {
+
+class AccountListModel;
+class UnifiedMailState;
+
+/// The inbox's accounts drawer: a panel sliding over the left of its host under a dimming
+/// scrim, with the "Connected Accounts" header and count, one row per account with its remove
+/// button, and "Add Account". Escape or a tap on the scrim closes it.
+class AccountsDrawer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 304;
+
+    AccountsDrawer(UnifiedMailState *state, QWidget *host);
+
+    /// Covers the host, shows the panel and focuses the account list.
+    void open();
+    /// Hides the drawer.
+    void dismiss();
+
+    QListView *accountList() const { return m_list; }
+    QPushButton *addAccountButton() const { return m_add; }
+    /// The chip with the number of accounts ("2 accounts").
+    QLabel *countChip() const { return m_count; }
+
+Q_SIGNALS:
+    /// "Add Account" was pressed.
+    void addAccountRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateCount();
+    void updateListHeight();
+    void layoutPanel();
+
+    QPointer<UnifiedMailState> m_state;
+    AccountListModel *m_model = nullptr;
+    QWidget *m_panel = nullptr;
+    QLabel *m_count = nullptr;
+    QListView *m_list = nullptr;
+    QPushButton *m_add = nullptr;
+};
+
+} // namespace pelorin::mail

@@ -1,0 +1,66 @@
+#include "avail_time.h"
+
+#include "slot_look.h"
+#include "time_picker.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace pelorin::slot {
+
+namespace {
+QPushButton *makeTimeBox(QWidget *parent)
+{
+    auto *box = new QPushButton(parent);
+    box->setCursor(Qt::PointingHandCursor);
+    box->setFont(SlotLook::font(14));
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    box->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: #212121; border: 1px solid #E0E0E0;"
+                       " border-radius: 12px; padding: 16px 8px; font-weight: 400; }"
+                       "QPushButton:hover { background: #F5F5F5; }"
+                       "QPushButton:pressed { background: #E8EAF6; }"
+                       "QPushButton:focus { border: 2px solid #0032A3; padding: 15px 7px; }"));
+    return box;
+}
+} // namespace
+
+const QString AvailTime::defaultStartText = QStringLiteral("9 : 00 AM");
+const QString AvailTime::defaultEndText = QStringLiteral("5 : 00 PM");
+
+AvailTime::AvailTime(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(20);
+    m_startBox = makeTimeBox(this);
+    m_endBox = makeTimeBox(this);
+    layout->addWidget(m_startBox);
+    layout->addWidget(m_endBox);
+    connect(m_startBox, &QPushButton::clicked, this, [this] {
+        TimePicker::pickFor(this, [this](QTime time) {
+            m_start = time;
+            redraw();
+        });
+    });
+    connect(m_endBox, &QPushButton::clicked, this, [this] {
+        TimePicker::pickFor(this, [this](QTime time) {
+            m_end = time;
+            redraw();
+        });
+    });
+    redraw();
+}
+
+void AvailTime::redraw()
+{
+    const QString start = m_start ? TimePicker::format(*m_start) : defaultStartText;
+    const QString end = m_end ? TimePicker::format(*m_end) : defaultEndText;
+    m_startBox->setText(start);
+    m_startBox->setAccessibleName(QStringLiteral("Start time ") + start);
+    m_endBox->setText(end);
+    m_endBox->setAccessibleName(QStringLiteral("End time ") + end);
+}
+
+} // namespace pelorin::slot

@@ -1,0 +1,55 @@
+#include "booking_list_model.h"
+
+#include "booking_card.h"
+
+namespace pelorin::slot {
+
+BookingListModel::BookingListModel(QList<Booking> bookings, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_bookings(std::move(bookings))
+{}
+
+int BookingListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_bookings.size());
+}
+
+QVariant BookingListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Booking &booking = m_bookings.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case TitleRole:
+        return booking.title;
+    case DateRole:
+        return booking.date;
+    case DurationRole:
+        return booking.duration;
+    case ParticipantsRole:
+        return booking.participants;
+    case StatusRole:
+        return booking.status;
+    case Qt::AccessibleTextRole:
+        return QStringList{booking.status,
+                           booking.title,
+                           BookingCard::dateText(booking.date),
+                           booking.duration,
+                           booking.participants.join(QStringLiteral(", "))}
+            .join(QStringLiteral(", "));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> BookingListModel::roleNames() const
+{
+    return {{TitleRole, "title"},
+            {DateRole, "date"},
+            {DurationRole, "duration"},
+            {ParticipantsRole, "participants"},
+            {StatusRole, "status"}};
+}
+
+} // namespace pelorin::slot

@@ -1,0 +1,152 @@
+#include "workflow_editor.h"
+
+#include "global/widgets/breakpoints.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
+#include "platform/date_format/clock.h"
+#include "workflow/widgets/workflow_card_delegate.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace pelorin::workflow {
+
+namespace {
+// What the sheet around the content adds: its handle area and its bottom margin.
+constexpr int sheetChrome = 48;
+
+QLabel *fieldLabel(const QString &text, QWidget *buddy)
+{
+    auto *label = global::makeLabel(text);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(0xFF616161));
+    label->setPalette(pal);
+    label->setBuddy(buddy);
+    return label;
+}
+} // namespace
+
+WorkflowEditor::WorkflowEditor(std::optional<Workflow> workflow,
+                               std::optional<WorkflowTemplate> workflowTemplate,
+                               QWidget *parent)
+    : QWidget(parent)
+    , m_workflow(std::move(workflow))
+    , m_template(std::move(workflowTemplate))
+{
+    const QString heading = m_workflow ? tr("Edit Workflow") : tr("New Workflow");
+    setAccessibleName(heading);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    auto *row = new QHBoxLayout;
+    m_close = new QToolButton(this);
+    m_close->setIcon(global::IconFont::icon(QStringLiteral("close"), QColor(0xFF424242), 24));
+    m_close->setIconSize(QSize(24, 24));
+    m_close->setAutoRaise(true);
+    m_close->setAccessibleName(tr("Close"));
+    m_close->setToolTip(tr("Close"));
+    m_close->setCursor(Qt::PointingHandCursor);
+    row->addWidget(m_close);
+    auto *title = global::makeLabel(heading, this);
+    QFont font = title->font();
+    font.setPixelSize(20);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    row->addWidget(title, 1);
+    m_save = new QPushButton(
+        global::IconFont::icon(QStringLiteral("content-save"), Qt::white, 18), tr("Save"), this);
+    m_save->setAccessibleName(tr("Save"));
+    m_save->setCursor(Qt::PointingHandCursor);
+    m_save->setObjectName(QStringLiteral("workflowSaveButton"));
+    m_save->setStyleSheet(
+        QStringLiteral("#workflowSaveButton { background: #0032A3; color: white; border: none;"
+                       " border-radius: 20px; padding: 9px 20px; font-weight: 600; }"
+                       "#workflowSaveButton:hover { background: #0A40B8; }"
+                       "#workflowSaveButton:focus { border: 2px solid #8FB0FF; }"));
+    row->addWidget(m_save);
+    layout->addLayout(row);
+    layout->addSpacing(8);
+
+    QString initialTitle;
+    QString initialDescription;
+    if (m_workflow) {
+        initialTitle = m_workflow->title;
+        initialDescription = m_workflow->description;
+    } else if (m_template) {
+        initialTitle = m_template->title;
+        initialDescription = m_template->description;
+    }
+    m_title = new QLineEdit(initialTitle, this);
+    m_title->setAccessibleName(tr("Workflow Title"));
+    global::Theme::setFieldVariant(m_title, global::Theme::FieldVariant::Outlined);
+    layout->addWidget(fieldLabel(tr("Workflow Title"), m_title));
+    layout->addWidget(m_title);
+
+    m_description = new QPlainTextEdit(initialDescription, this);
+    m_description->setAccessibleName(tr("Description"));
+    m_description->setTabChangesFocus(true);
+    const int lineHeight = m_description->fontMetrics().lineSpacing();
+    m_description->setFixedHeight(3 * lineHeight + 24);
+    m_description->setStyleSheet(QStringLiteral(
+        "QPlainTextEdit { border: 1px solid #9E9E9E; border-radius: 8px; padding: 6px;"
+        " background: white; } QPlainTextEdit:focus { border: 2px solid #0032A3; }"));
+    layout->addWidget(fieldLabel(tr("Description"), m_description));
+    layout->addWidget(m_description);
+    layout->addStretch(1);
+
+    connect(m_close, &QToolButton::clicked, this, &WorkflowEditor::closeRequested);
+    connect(m_save, &QPushButton::clicked, this, [this]() { Q_EMIT saved(buildWorkflow()); });
+}
+
+int WorkflowEditor::sheetHeightFor(QSize window)
+{
+    const bool wide = window.width() > global::Breakpoints::medium;
+    return int(window.height() * (wide ? 0.5 : 0.9));
+}
+
+Workflow WorkflowEditor::buildWorkflow() const
+{
+    const QDateTime now = platform::Clock::current().now();
+    Workflow workflow;
+    workflow.id = m_workflow ? m_workflow->id : Workflow::idFor(now);
+    workflow.title = m_title->text();
+    workflow.description = m_description->toPlainText();
+    workflow.isActive = true;
+    workflow.isDefault = m_workflow ? m_workflow->isDefault : false;
+    workflow.createdAt = now;
+    if (m_template)
+        workflow.triggers = {m_template->title};
+    else if (m_workflow)
+        workflow.triggers = m_workflow->triggers;
+    workflow.actions = m_workflow ? m_workflow->actions : QStringList();
+    workflow.status = QStringLiteral("Draft");
+    return workflow;
+}
+
+bool WorkflowEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Resize)
+        fitToWindow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WorkflowEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    window()->removeEventFilter(this);
+    window()->installEventFilter(this);
+    fitToWindow();
+}
+
+void WorkflowEditor::fitToWindow()
+{
+    setFixedHeight(std::max(0, sheetHeightFor(window()->size()) - sheetChrome));
+}
+
+} // namespace pelorin::workflow

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace pelorin::workflow {
+
+/// Paints a workflow card: the status indicator, title and description, the menu button and
+/// the grey strip with the triggers.
+class WorkflowCardDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int cardHeight = 148;
+    static constexpr int spacing = 12;
+    /// The module's accent colour.
+    static constexpr QRgb accent = 0xFF0032A3;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    /// Where the menu button of the card in rowRect lies.
+    static QRect menuButtonRect(const QRect &rowRect);
+    /// Where the card of a row lies inside its row rectangle.
+    static QRect cardRect(const QRect &rowRect);
+
+    void paint(QPainter *painter,
+               const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+} // namespace pelorin::workflow

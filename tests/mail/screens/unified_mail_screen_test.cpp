@@ -1,0 +1,364 @@
+#include "mail/screens/unified_mail_screen.h"
+
+#include "global/widgets/bottom_sheet.h"
+#include "global/widgets/plain_label.h"
+#include "mail/models/mail_demo_data.h"
+#include "mail/models/unified_mail_state.h"
+#include "mail/screens/compose_email_screen.h"
+#include "mail/screens/connect_email_account_dialog.h"
+#include "mail/screens/email_detail_view.h"
+#include "mail/screens/pelorin_email_app.h"
+#include "mail/widgets/account_list_delegate.h"
+#include "mail/widgets/accounts_drawer.h"
+#include "mail/widgets/email_list_model.h"
+#include "mail/widgets/email_list_view.h"
+#include "mail/widgets/folder_bar.h"
+#include "mail/widgets/pane_drag_handle.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace pelorin::mail;
+using pelorin::global::BottomSheet;
+
+class UnifiedMailScreenTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static std::unique_ptr<PelorinEmailApp> openApp(QSize size)
+    {
+        auto app = std::make_unique<PelorinEmailApp>();
+        app->resize(size);
+        app->show();
+        if (!QTest::qWaitForWindowExposed(app.get()))
+            qWarning("mail window not exposed");
+        return app;
+    }
+
+    static QStringList listedSubjects(EmailListView *list)
+    {
+        QStringList subjects;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            subjects.append(
+                list->model()->index(row, 0).data(EmailListModel::SubjectRole).toString());
+        return subjects;
+    }
+
+    static void clickRow(QListView *list, int row)
+    {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    static void dragHandle(QWidget *handle, int dx)
+    {
+        const QPointF local(4, 50);
+        const QPointF global = handle->mapToGlobal(local);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &press);
+        QMouseEvent move(QEvent::MouseMove,
+                         local + QPointF(dx, 0),
+                         global + QPointF(dx, 0),
+                         Qt::NoButton,
+                         Qt::LeftButton,
+                         {});
+        QCoreApplication::sendEvent(handle, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease,
+                            local + QPointF(dx, 0),
+                            global + QPointF(dx, 0),
+                            Qt::LeftButton,
+                            Qt::NoButton,
+                            {});
+        QCoreApplication::sendEvent(handle, &release);
+    }
+
+private Q_SLOTS:
+    void layoutFollowsAvailableWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<int>("searchWidth");
+        QTest::newRow("desktop") << 1280 << true << 300;
+        QTest::newRow("atThreshold") << 800 << true << 300;
+        QTest::newRow("justBelow") << 799 << false << 220;
+        QTest::newRow("small") << 600 << false << 220;
+    }
+
+    void layoutFollowsAvailableWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        QFETCH(int, searchWidth);
+        QCOMPARE(UnifiedMailScreen::usesWideLayout(width), wide);
+        const auto app = openApp(QSize(width, 600));
+        UnifiedMailScreen *screen = app->home();
+        QCOMPARE(screen->width(), width);
+        QCOMPARE(screen->isWideLayout(), wide);
+        QCOMPARE(screen->menuButton()->isVisible(), wide);
+        QCOMPARE(screen->manageAccountsButton()->isVisible(), !wide);
+        QCOMPARE(screen->dragHandle()->isVisible(), wide);
+        QCOMPARE(screen->searchField()->width(), searchWidth);
+        QVERIFY(screen->messageList()->isVisible());
+    }
+
+    void layoutSwitchesWhenResized()
+    {
+        const auto app = openApp(QSize(1000, 600));
+        UnifiedMailScreen *screen = app->home();
+        QVERIFY(screen->isWideLayout());
+        app->resize(700, 600);
+        QTRY_VERIFY(!screen->isWideLayout());
+        QVERIFY(screen->manageAccountsButton()->isVisible());
+        app->resize(900, 600);
+        QTRY_VERIFY(screen->isWideLayout());
+    }
+
+    void inboxOnOpening()
+    {
+        const auto app = openApp(QSize(1280, 720));
+        UnifiedMailScreen *screen = app->home();
+        QCOMPARE(app->title(), QStringLiteral("Pelorin Unified Mail"));
+        QCOMPARE(screen->titleLabel()->text(), QStringLiteral("INBOX"));
+        EmailListView *list = screen->messageList();
+        QCOMPARE(
+            listedSubjects(list),
+            (QStringList{"New Feature Launch", "Budget Approval", "Meeting Reschedule Request"}));
+        const QList<bool> unread = {true, false, true};
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(list->model()->index(row, 0).data(EmailListModel::IsUnreadRole).toBool(),
+                     unread.at(row));
+        QVERIFY(screen->noSelectionLabel()->isVisible());
+        QCOMPARE(screen->noSelectionLabel()->text(),
+                 QStringLiteral("Select an email to view details"));
+        QCOMPARE(screen->accountFilter()->currentText(), QStringLiteral("Unified"));
+        QCOMPARE(screen->accountFilter()->count(), 3);
+    }
+
+    void foldersAndSearch_data()
+    {
+        QTest::addColumn<int>("folder");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("starred") << 5 << ""
+                                 << "STARRED"
+                                 << QStringList{"Q4 Campaign Review", "Meeting Reschedule Request"};
+        QTest::newRow("archivedEmpty") << 4 << ""
+                                       << "ARCHIVED" << QStringList{};
+        QTest::newRow("inboxTeam") << 0 << "TeAm"
+                                   << "INBOX" << QStringList{"New Feature Launch"};
+        QTest::newRow("draftTeam") << 1 << "team"
+                                   << "DRAFT" << QStringList{"Team Outing This Friday"};
+        QTest::newRow("trailingSpace") << 0 << "launch "
+                                       << "INBOX" << QStringList{};
+    }
+
+    void foldersAndSearch()
+    {
+        QFETCH(int, folder);
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        QFETCH(QStringList, expected);
+        const auto app = openApp(QSize(1280, 720));
+        UnifiedMailScreen *screen = app->home();
+        QTest::mouseClick(screen->folderBar()->items().at(folder), Qt::LeftButton);
+        QTest::keyClicks(screen->searchField(), typed);
+        QCOMPARE(screen->titleLabel()->text(), title);
+        EmailListView *list = screen->messageList();
+        QCOMPARE(listedSubjects(list), expected);
+        QCOMPARE(list->emptyLabel()->isVisible(), expected.isEmpty());
+        QCOMPARE(list->emptyLabel()->text(), QStringLiteral("No emails found."));
+    }
+
+    void accountFilterByKeyboard()
+    {
+        const auto app = openApp(QSize(1280, 720));
+        UnifiedMailScreen *screen = app->home();
+        QComboBox *filter = screen->accountFilter();
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Down);
+        QTest::keyClick(filter, Qt::Key_Down);
+        QCOMPARE(filter->currentText(), demoEmailAccounts().at(1).name);
+        QCOMPARE(screen->state()->selectedAccount(), demoEmailAccounts().at(1).name);
+        QCOMPARE(listedSubjects(screen->messageList()), QStringList{"Meeting Reschedule Request"});
+    }
+
+    void wideTapMarksReadAndShowsMessage()
+    {
+        const auto app = openApp(QSize(1280, 720));
+        UnifiedMailScreen *screen = app->home();
+        EmailListView *list = screen->messageList();
+        clickRow(list, 0);
+        QVERIFY(!list->model()->index(0, 0).data(EmailListModel::IsUnreadRole).toBool());
+        QVERIFY(screen->detailView());
+        QCOMPARE(screen->detailView()->email().subject, QStringLiteral("New Feature Launch"));
+        QVERIFY(screen->detailView()->isVisible());
+        QVERIFY(!screen->detailView()->appBar());
+        QVERIFY(!screen->emailPage());
+
+        QTest::mouseClick(screen->folderBar()->items().at(2), Qt::LeftButton);
+        QCOMPARE(listedSubjects(list), QStringList{"Q4 Campaign Review"});
+        QCOMPARE(screen->detailView()->email().subject, QStringLiteral("New Feature Launch"));
+    }
+
+    void narrowTapOpensPageAndKeepsUnread()
+    {
+        const auto app = openApp(QSize(700, 600));
+        UnifiedMailScreen *screen = app->home();
+        EmailListView *list = screen->messageList();
+        clickRow(list, 0);
+        EmailDetailView *page = screen->emailPage();
+        QVERIFY(page);
+        QVERIFY(page->isVisible());
+        QVERIFY(page->appBar());
+        QVERIFY(!list->isVisible());
+        QVERIFY(!screen->state()->selectedEmail());
+
+        auto *back = page->findChild<QToolButton *>(QStringLiteral("backButton"));
+        QVERIFY(back);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY(!screen->emailPage());
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(list->model()->index(0, 0).data(EmailListModel::IsUnreadRole).toBool());
+    }
+
+    void narrowPageClosesWithEscape()
+    {
+        const auto app = openApp(QSize(700, 600));
+        UnifiedMailScreen *screen = app->home();
+        EmailListView *list = screen->messageList();
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(2, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(screen->emailPage());
+        QCOMPARE(screen->emailPage()->email().subject,
+                 QStringLiteral("Meeting Reschedule Request"));
+        QTest::keyClick(screen->emailPage()->findChild<QToolButton *>(QStringLiteral("backButton")),
+                        Qt::Key_Escape);
+        QVERIFY(!screen->emailPage());
+    }
+
+    void dragHandleResizesList_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("leftTwoHundred") << -200 << 200;
+        QTest::newRow("rightThreeHundred") << 300 << 500;
+        QTest::newRow("rightFifty") << 50 << 370;
+    }
+
+    void dragHandleResizesList()
+    {
+        QFETCH(int, dx);
+        QFETCH(int, expected);
+        const auto app = openApp(QSize(1280, 720));
+        UnifiedMailScreen *screen = app->home();
+        QCOMPARE(screen->listPane()->width(), 320);
+        dragHandle(screen->dragHandle(), dx);
+        QCOMPARE(screen->listPane()->width(), expected);
+    }
+
+    void drawerListsAndRemovesAccounts()
+    {
+        const auto app = openApp(QSize(1280, 720));
+        UnifiedMailScreen *screen = app->home();
+        QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
+        AccountsDrawer *drawer = screen->accountsDrawer();
+        QVERIFY(drawer->isVisible());
+        QCOMPARE(drawer->countChip()->text(), QStringLiteral("2 accounts"));
+        QListView *accounts = drawer->accountList();
+        QCOMPARE(accounts->model()->rowCount(), 2);
+        QCOMPARE(accounts->model()->index(0, 0).data().toString(), QStringLiteral("Pelorin Team"));
+
+        const QRect row = accounts->visualRect(accounts->model()->index(0, 0));
+        QTest::mouseClick(accounts->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          AccountListDelegate::closeButtonRect(row).center());
+        QCOMPARE(drawer->countChip()->text(), QStringLiteral("1 accounts"));
+        QCOMPARE(screen->accountFilter()->count(), 2);
+        QCOMPARE(screen->accountFilter()->itemText(1), demoEmailAccounts().at(1).name);
+        QVERIFY(
+            listedSubjects(screen->messageList()).contains(QStringLiteral("New Feature Launch")));
+
+        QTest::keyClick(accounts, Qt::Key_Escape);
+        QVERIFY(!drawer->isVisible());
+    }
+
+    void removingFilteredAccountReturnsToUnified()
+    {
+        const auto app = openApp(QSize(700, 600));
+        UnifiedMailScreen *screen = app->home();
+        const QString personal = demoEmailAccounts().at(1).name;
+        screen->state()->setSelectedAccount(personal);
+        QCOMPARE(screen->accountFilter()->currentText(), personal);
+        QTest::mouseClick(screen->manageAccountsButton(), Qt::LeftButton);
+        QListView *accounts = screen->accountsDrawer()->accountList();
+        accounts->setCurrentIndex(accounts->model()->index(1, 0));
+        QTest::keyClick(accounts, Qt::Key_Delete);
+        QCOMPARE(screen->accountFilter()->currentText(), QStringLiteral("Unified"));
+        QCOMPARE(screen->accountFilter()->count(), 2);
+        QCOMPARE(listedSubjects(screen->messageList()).size(), 3);
+    }
+
+    void connectedAccountJoinsDrawerAndFilter()
+    {
+        const auto app = openApp(QSize(1280, 720));
+        UnifiedMailScreen *screen = app->home();
+        screen->openAccountsDrawer();
+        AccountsDrawer *drawer = screen->accountsDrawer();
+        QTest::mouseClick(drawer->addAccountButton(), Qt::LeftButton);
+        auto *dialog = app->findChild<ConnectEmailAccountDialog *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(dialog->isModal());
+        QTest::keyClicks(dialog->nameField(), QStringLiteral("Side Project"));
+        QTest::keyClicks(dialog->emailField(), QStringLiteral("me@side.example"));
+        QTest::keyClicks(dialog->passwordField(), QStringLiteral("secret"));
+        QPointer<ConnectEmailAccountDialog> guard(dialog);
+        QTest::mouseClick(dialog->connectButton(), Qt::LeftButton);
+        QTRY_VERIFY(guard.isNull());
+
+        QVERIFY(drawer->isVisible());
+        QCOMPARE(drawer->countChip()->text(), QStringLiteral("3 accounts"));
+        QCOMPARE(drawer->accountList()->model()->index(2, 0).data().toString(),
+                 QStringLiteral("Side Project"));
+        QComboBox *filter = screen->accountFilter();
+        QCOMPARE(filter->itemText(filter->count() - 1), QStringLiteral("Side Project"));
+        screen->state()->setSelectedAccount(QStringLiteral("Side Project"));
+        QVERIFY(screen->messageList()->emptyLabel()->isVisible());
+    }
+
+    void composeSendsConfirmationOnly()
+    {
+        const auto app = openApp(QSize(1280, 720));
+        UnifiedMailScreen *screen = app->home();
+        QTest::mouseClick(screen->composeButton(), Qt::LeftButton);
+        auto *sheet = app->findChild<BottomSheet *>();
+        QVERIFY(sheet);
+        auto *compose = qobject_cast<ComposeEmailScreen *>(sheet->content());
+        QVERIFY(compose);
+        QTest::keyClicks(compose->toField(), QStringLiteral("ana@example.com"));
+        QTest::keyClicks(compose->subjectField(), QStringLiteral("Hello"));
+        QTest::mouseClick(compose->sendButton(), Qt::LeftButton);
+        QCOMPARE(app->currentMessage(), QStringLiteral("Email sent!"));
+        QVERIFY(sheet->isClosing());
+
+        QTest::mouseClick(screen->folderBar()->items().at(2), Qt::LeftButton);
+        QCOMPARE(listedSubjects(screen->messageList()), QStringList{"Q4 Campaign Review"});
+        QCOMPARE(screen->state()->emails().size(), 6);
+    }
+};
+
+QTEST_MAIN(UnifiedMailScreenTest)
+#include "unified_mail_screen_test.moc"

@@ -1,0 +1,309 @@
+#include "workflow/screens/workflow_dashboard.h"
+
+#include "global/widgets/app_frame.h"
+#include "global/widgets/confirm_dialog.h"
+#include "global/widgets/shimmer_add_button.h"
+#include "platform/date_format/fixed_clock.h"
+#include "workflow/models/workflow_graph_store.h"
+#include "workflow/screens/workflow_builder_screen.h"
+#include "workflow/screens/workflow_editor.h"
+#include "workflow/screens/workflow_list_model.h"
+#include "workflow/widgets/template_card.h"
+#include "workflow/widgets/workflow_card_delegate.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pelorin::workflow;
+using pelorin::global::AppFrame;
+using pelorin::global::ConfirmDialog;
+using pelorin::platform::Clock;
+using pelorin::platform::FixedClock;
+
+namespace {
+
+struct Harness
+{
+    explicit Harness(QSize size = QSize(1280, 720))
+    {
+        frame.resize(size);
+        dashboard = new WorkflowDashboard;
+        frame.setContent(dashboard);
+        frame.show();
+        if (!QTest::qWaitForWindowExposed(&frame))
+            qFatal("window not exposed");
+    }
+
+    QStringList menuTexts(int row)
+    {
+        openMenu(row);
+        QStringList texts;
+        for (QAction *action : dashboard->cardMenu()->actions())
+            texts.append(action->text());
+        dashboard->cardMenu()->close();
+        return texts;
+    }
+
+    void openMenu(int row)
+    {
+        QListView *list = dashboard->workflowList();
+        const QRect rowRect = list->visualRect(dashboard->workflows()->index(row));
+        QTest::mouseClick(list->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          WorkflowCardDelegate::menuButtonRect(rowRect).center());
+    }
+
+    void chooseInMenu(int row, const QString &text)
+    {
+        openMenu(row);
+        QMenu *menu = dashboard->cardMenu();
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                menu->close();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no menu item ") + text));
+    }
+
+    QString row(int r, int role) const
+    {
+        return dashboard->workflows()->index(r).data(role).toString();
+    }
+
+    AppFrame frame;
+    WorkflowDashboard *dashboard = nullptr;
+};
+
+} // namespace
+
+class WorkflowDashboardTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    FixedClock m_clock{QDateTime(QDate(2026, 3, 1), QTime(9, 30, 15, 250))};
+
+private Q_SLOTS:
+    void init() { Clock::setCurrent(&m_clock); }
+    void cleanup() { Clock::setCurrent(nullptr); }
+
+    void freshPageShowsBuiltInsAndTwoTemplates()
+    {
+        Harness h;
+        QCOMPARE(h.dashboard->workflowsHeaderText(), QStringLiteral("Active Workflows (2)"));
+        QCOMPARE(h.dashboard->workflows()->rowCount(), 2);
+        QCOMPARE(h.row(0, WorkflowListModel::TriggerTextRole),
+                 QStringLiteral("Trigger: Meeting Ended"));
+        QCOMPARE(h.row(1, WorkflowListModel::TriggerTextRole),
+                 QStringLiteral("Trigger: Conversation Detected"));
+        QStringList titles;
+        for (TemplateCard *card : h.dashboard->templateCards())
+            titles.append(card->workflowTemplate().title);
+        QCOMPARE(
+            titles,
+            (QStringList{QStringLiteral("Meeting Automation"), QStringLiteral("Convo to Task")}));
+        QVERIFY(h.dashboard->moreTemplatesButton()->isVisible());
+        QVERIFY(h.dashboard->addButton()->isVisible());
+
+        QTest::mouseClick(h.dashboard->moreTemplatesButton(), Qt::LeftButton);
+        QCOMPARE(h.dashboard->templateCards().size(), 5);
+        QCOMPARE(h.dashboard->visibleTemplateCount(), 5);
+        QVERIFY(!h.dashboard->moreTemplatesButton()->isVisible());
+    }
+
+    void templateGridColumnsFollowTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("599") << 599 << 1;
+        QTest::newRow("600") << 600 << 2;
+        QTest::newRow("1280") << 1280 << 2;
+    }
+
+    void templateGridColumnsFollowTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        Harness h(QSize(width, 700));
+        QCOMPARE(h.dashboard->templateColumns(), columns);
+        const auto cards = h.dashboard->templateCards();
+        QCOMPARE(cards.at(0)->y() == cards.at(1)->y(), columns == 2);
+    }
+
+    void pauseAndActivate()
+    {
+        Harness h;
+        QCOMPARE(h.menuTexts(0), (QStringList{QStringLiteral("Pause"), QStringLiteral("Edit")}));
+        h.chooseInMenu(0, QStringLiteral("Pause"));
+        QCOMPARE(h.dashboard->workflows()->index(0).data(WorkflowListModel::IsActiveRole).toBool(),
+                 false);
+        QCOMPARE(h.dashboard->workflowsHeaderText(), QStringLiteral("Active Workflows (1)"));
+        QCOMPARE(h.menuTexts(0), (QStringList{QStringLiteral("Activate"), QStringLiteral("Edit")}));
+        h.chooseInMenu(0, QStringLiteral("Activate"));
+        QCOMPARE(h.dashboard->workflowsHeaderText(), QStringLiteral("Active Workflows (2)"));
+    }
+
+    void savingATemplateAddsAnActiveCardAndOpensTheBuilder()
+    {
+        Harness h;
+        QTest::mouseClick(h.dashboard->moreTemplatesButton(), Qt::LeftButton);
+        TemplateCard *followUp = h.dashboard->templateCards().at(2);
+        QTest::mouseClick(followUp, Qt::LeftButton);
+        WorkflowEditor *editor = h.dashboard->editor();
+        QVERIFY(editor);
+        QCOMPARE(editor->accessibleName(), QStringLiteral("New Workflow"));
+        QCOMPARE(editor->titleField()->text(), QStringLiteral("Email Follow-up"));
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+
+        QCOMPARE(h.dashboard->workflows()->rowCount(), 3);
+        const Workflow saved = h.dashboard->workflows()->workflows().last();
+        QCOMPARE(saved.title, QStringLiteral("Email Follow-up"));
+        QCOMPARE(saved.id, QStringLiteral("2026-03-01 09:30:15.250"));
+        QVERIFY(saved.isActive);
+        QVERIFY(!saved.isDefault);
+        QCOMPARE(h.row(2, WorkflowListModel::TriggerTextRole),
+                 QStringLiteral("Trigger: Email Follow-up"));
+        QCOMPARE(h.dashboard->workflowsHeaderText(), QStringLiteral("Active Workflows (3)"));
+        QVERIFY(h.dashboard->builder());
+        QVERIFY(h.dashboard->builder()->store()->current()->nodes().isEmpty());
+        QVERIFY(!h.dashboard->addButton()->isVisible());
+        QCOMPARE(h.menuTexts(2),
+                 (QStringList{
+                     QStringLiteral("Pause"), QStringLiteral("Delete"), QStringLiteral("Edit")}));
+    }
+
+    void savingAnEditKeepsIdPlaceAndTrigger()
+    {
+        Harness h;
+        h.chooseInMenu(1, QStringLiteral("Pause"));
+        h.chooseInMenu(1, QStringLiteral("Edit"));
+        WorkflowEditor *editor = h.dashboard->editor();
+        QVERIFY(editor);
+        QCOMPARE(editor->accessibleName(), QStringLiteral("Edit Workflow"));
+        QCOMPARE(editor->titleField()->text(), QStringLiteral("Convo to Tasks"));
+        editor->titleField()->setText(QStringLiteral("Chats to Tasks"));
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+
+        const Workflow saved = h.dashboard->workflows()->workflows().at(1);
+        QCOMPARE(h.dashboard->workflows()->rowCount(), 2);
+        QCOMPARE(saved.id, QStringLiteral("default-2"));
+        QCOMPARE(saved.title, QStringLiteral("Chats to Tasks"));
+        QVERIFY(saved.isDefault);
+        QVERIFY(saved.isActive);
+        QCOMPARE(saved.triggers, QStringList{QStringLiteral("Conversation Detected")});
+        QVERIFY(h.dashboard->builder());
+        h.dashboard->builder()->close();
+        h.dashboard->setBuilderOpen(false);
+        QCOMPARE(h.menuTexts(1), (QStringList{QStringLiteral("Pause"), QStringLiteral("Edit")}));
+    }
+
+    void savingFromTheAddButtonWithAnEmptyTitle()
+    {
+        Harness h;
+        QTest::mouseClick(h.dashboard->addButton(), Qt::LeftButton);
+        WorkflowEditor *editor = h.dashboard->editor();
+        QVERIFY(editor);
+        QVERIFY(editor->titleField()->text().isEmpty());
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(h.dashboard->workflows()->rowCount(), 3);
+        QCOMPARE(h.row(2, WorkflowListModel::TitleRole), QString());
+        QCOMPARE(h.row(2, WorkflowListModel::TriggerTextRole), QStringLiteral("Trigger: "));
+    }
+
+    void closingTheSheetSavesNothing()
+    {
+        Harness h;
+        QTest::mouseClick(h.dashboard->addButton(), Qt::LeftButton);
+        QVERIFY(h.dashboard->editor());
+        QTest::mouseClick(h.dashboard->editor()->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!h.dashboard->editor());
+        QCOMPARE(h.dashboard->workflows()->rowCount(), 2);
+        QVERIFY(!h.dashboard->builder());
+    }
+
+    void deleteRules_data()
+    {
+        QTest::addColumn<bool>("builtIn");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("builtInRefused")
+            << true << false << 3 << "Default workflows cannot be deleted";
+        QTest::newRow("confirmed") << false << true << 2 << "Workflow deleted";
+        QTest::newRow("cancelled") << false << false << 3 << "";
+    }
+
+    void deleteRules()
+    {
+        QFETCH(bool, builtIn);
+        QFETCH(bool, confirm);
+        QFETCH(int, rowsAfter);
+        QFETCH(QString, message);
+        Harness h;
+        QTest::mouseClick(h.dashboard->addButton(), Qt::LeftButton);
+        QTest::mouseClick(h.dashboard->editor()->saveButton(), Qt::LeftButton);
+        h.dashboard->setBuilderOpen(false);
+        QTRY_VERIFY(!h.dashboard->editor());
+        h.frame.messageBar() ? h.frame.messageBar()->dismiss() : void();
+
+        if (builtIn) {
+            h.dashboard->deleteWorkflow(QStringLiteral("default-1"));
+        } else {
+            h.chooseInMenu(2, QStringLiteral("Delete"));
+            ConfirmDialog *dialog = h.dashboard->findChild<ConfirmDialog *>();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Confirm Delete"));
+            QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(),
+                              Qt::LeftButton);
+        }
+        QTRY_COMPARE(h.dashboard->workflows()->rowCount(), rowsAfter);
+        QTRY_COMPARE(h.frame.currentMessage(), message);
+    }
+
+    void cardTapOpensTheBuilderAndBackClosesIt()
+    {
+        Harness h;
+        QListView *list = h.dashboard->workflowList();
+        const QRect rowRect = list->visualRect(h.dashboard->workflows()->index(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect.center() - QPoint(100, 0));
+        WorkflowBuilderScreen *builder = h.dashboard->builder();
+        QVERIFY(builder);
+        QCOMPARE(builder->geometry(), h.dashboard->rect());
+        QTest::mouseClick(builder->button(QStringLiteral("Back")), Qt::LeftButton);
+        QVERIFY(!h.dashboard->builder());
+        QVERIFY(h.dashboard->addButton()->isVisible());
+    }
+
+    void sheetHeightFollowsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("height");
+        QTest::newRow("600wide") << QSize(600, 700) << 630;
+        QTest::newRow("601wide") << QSize(601, 700) << 350;
+        QTest::newRow("1280wide") << QSize(1280, 720) << 360;
+    }
+
+    void sheetHeightFollowsTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, height);
+        QCOMPARE(WorkflowEditor::sheetHeightFor(window), height);
+        Harness h(window);
+        QTest::mouseClick(h.dashboard->addButton(), Qt::LeftButton);
+        QWidget *panel = h.frame.findChild<QWidget *>(QStringLiteral("bottomSheetPanel"));
+        QVERIFY(panel);
+        QTRY_COMPARE(panel->height(), height);
+    }
+};
+
+QTEST_MAIN(WorkflowDashboardTest)
+#include "workflow_dashboard_test.moc"
