@@ -7,7 +7,9 @@
 #include "platform/date_format/clock.h"
 #include "shell/placeholder_page.h"
 #include "slot/screens/slot_module.h"
+#include "workflow/screens/workflow_builder_screen.h"
 #include "workflow/screens/workflow_dashboard.h"
+#include "workflow/screens/workflow_editor.h"
 
 namespace pelorin::shell {
 
@@ -20,17 +22,20 @@ const QList<ModuleEntry> &ModuleTable::entries()
          QStringLiteral("forum"),
          false,
          QStringLiteral("Real-time messaging for seamless team collaboration"),
-         RoutePaths::chat},
+         RoutePaths::chat,
+         {}},
         {QStringLiteral("Meet"),
          QStringLiteral("video"),
          false,
          QStringLiteral("Host video calls and conferences with AI-enhanced features"),
-         RoutePaths::meet},
+         RoutePaths::meet,
+         {}},
         {QStringLiteral("Board"),
          QStringLiteral("view-dashboard"),
          false,
          QStringLiteral("Organize tasks on Kanban-style boards and more"),
-         RoutePaths::board},
+         RoutePaths::board,
+         {}},
         {QStringLiteral("Doc"),
          QStringLiteral("file-document"),
          true,
@@ -42,7 +47,8 @@ const QList<ModuleEntry> &ModuleTable::entries()
          QStringLiteral("folder"),
          true,
          QStringLiteral("Secure file storage and management"),
-         RoutePaths::drive},
+         RoutePaths::drive,
+         {}},
         {QStringLiteral("Flow+"),
          QStringLiteral("sitemap"),
          true,

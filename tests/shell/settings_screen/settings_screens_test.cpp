@@ -2,6 +2,7 @@
 
 #include "board/services/board_providers.h"
 #include "core/services/auth_service.h"
+#include "core/services/session.h"
 #include "core/services/corvale_service.h"
 #include "shell/settings_screen/settings_dialog.h"
 #include "global/services/settings_keys.h"
@@ -53,12 +54,18 @@ struct OpenDialog
                   {QStringLiteral("/login")})
     {
         harness.env.backend.on(QStringLiteral("GET"), profilePath, Reply::json(200, demoProfile()));
+        // As the program's redirect does once the token is gone.
+        platform::Router *router = harness.router.get();
+        QObject::connect(harness.env.container->read(core::sessionProvider).get(),
+                         &core::Session::ended,
+                         router,
+                         [router] { router->go(QStringLiteral("/login")); });
     }
 
     SettingsDialog *open()
     {
         QWidget *page = harness.view->currentPage();
-        dialog = global::showSettingsDialog(page, *harness.env.container);
+        dialog = shell::showSettingsDialog(page, *harness.env.container);
         QSignalSpy loaded(dialog->screens(), &SettingsScreens::profileLoaded);
         if (!loaded.wait(5000))
             qWarning("profile did not load");
