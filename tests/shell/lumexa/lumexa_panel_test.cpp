@@ -8,7 +8,7 @@
 
 #include <memory>
 
-using pelorin::global::ConnectedServices;
+using pelorin::shell::ConnectedServices;
 using pelorin::shell::LumexaPanel;
 using pelorin::shell::LumexaServiceIndicators;
 

@@ -48,7 +48,8 @@ private slots:
         global::AppFrame window;
         app::Startup startup({dir.filePath(QStringLiteral("data")),
                               envPath,
-                              std::make_shared<platform::InMemoryCredentialStore>()},
+                              std::make_shared<platform::InMemoryCredentialStore>(),
+                              {}},
                              container,
                              window);
         QVERIFY(testing::waitForTask(startup.run()));
