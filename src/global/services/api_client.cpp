@@ -2,6 +2,7 @@
 
 #include "global/services/auth_headers.h"
 #include "global/services/http_client.h"
+#include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "platform/json/json_error.h"
 #include "platform/json/json_read.h"
@@ -186,7 +187,10 @@ QCoro::Task<void> ApiClient::noContent(ApiRequest request)
 
 QCoro::Task<QString> ApiClient::requireCorvaleId()
 {
-    co_await getAuthHeaders(m_container);
+    // The token check of the headers, without reading the store key a second time; the
+    // request itself builds the headers.
+    if (!storedToken(m_container))
+        throw AppException(QStringLiteral("Token not found"));
     const QString id = currentCorvaleId();
     if (id.isEmpty())
         throw AppException(QStringLiteral("Corvale ID not found"));
