@@ -60,7 +60,7 @@ struct OpenDialog
     SettingsDialog *open()
     {
         QWidget *page = harness.view->currentPage();
-        dialog = global::showSettingsDialog(page, *harness.env.container);
+        dialog = shell::showSettingsDialog(page, *harness.env.container);
         QSignalSpy loaded(dialog->screens(), &SettingsScreens::profileLoaded);
         if (!loaded.wait(5000))
             qWarning("profile did not load");

@@ -353,7 +353,7 @@ private slots:
         shell.env.container->overrideWith(
             board::getAllTasksProvider, [&boardLoads](platform::Ref &) {
                 ++boardLoads;
-                return platform::detail::readyTask<QList<QJsonObject>>({});
+                return platform::detail::readyTask<QList<board::Task>>({});
             });
         QVERIFY(shell.waitForFrameSettled());
         if (withBoard)
