@@ -46,7 +46,7 @@ AddCorvaleDialog::AddCorvaleDialog(platform::ProviderContainer &container, QWidg
         [self, store](QString id) {
             if (self)
                 self->accept();
-            switchToCreated(*store, id);
+            switchToCreated(store, id);
         },
         scroll);
     scroll->setWidget(m_form);
@@ -65,13 +65,18 @@ AddCorvaleDialog::AddCorvaleDialog(platform::ProviderContainer &container, QWidg
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void AddCorvaleDialog::switchToCreated(platform::ProviderContainer &container, const QString &id)
+QCoro::Task<> AddCorvaleDialog::switchToCreated(platform::ProviderContainer *container, QString id)
 {
-    QCoro::Task<QJsonArray> reload = container.refresh(core::userCorvalesProvider);
-    Q_UNUSED(reload);
+    try {
+        // The list must hold the new Corvale first: the shell gate makes the first Corvale of the
+        // list current when the current one is not among them.
+        co_await container->refresh(core::userCorvalesProvider);
+    } catch (...) {
+        qCWarning(lcAddCorvale) << "Corvales not reloaded:" << currentExceptionText();
+    }
     try {
         // A switch, not only a new current id: the lists on screen belong to the old Corvale.
-        CorvaleSwitch::switchTo(container, id);
+        CorvaleSwitch::switchTo(*container, id);
     } catch (...) {
         qCWarning(lcAddCorvale) << "New Corvale not stored:" << currentExceptionText();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QDialog>
 
 namespace pelorin::platform {
@@ -22,8 +23,8 @@ class AddCorvaleDialog : public QDialog
 public:
     AddCorvaleDialog(platform::ProviderContainer &container, QWidget *parent = nullptr);
 
-    /// Reloads the user's Corvales and switches to the created Corvale id.
-    static void switchToCreated(platform::ProviderContainer &container, const QString &id);
+    /// Reloads the user's Corvales, then switches to the created Corvale id. Never throws.
+    static QCoro::Task<> switchToCreated(platform::ProviderContainer *container, QString id);
 
     core::CreateCorvaleForm *form() const { return m_form; }
 

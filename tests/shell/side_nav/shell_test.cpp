@@ -264,11 +264,10 @@ private slots:
         QVERIFY(form);
         form->findChild<QLineEdit *>(QStringLiteral("corvaleNameField"))
             ->setText(QStringLiteral("Ops"));
-        QTest::mouseClick(form->findChild<QWidget *>(QStringLiteral("privateChip")),
-                          Qt::LeftButton);
+        // Clicked directly: the dialog's scroll box may hold them outside its viewport.
+        form->findChild<QAbstractButton *>(QStringLiteral("privateChip"))->click();
         shell.env.backend.clearRequests();
-        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("createCorvaleButton")),
-                          Qt::LeftButton);
+        form->findChild<QPushButton *>(QStringLiteral("createCorvaleButton"))->click();
         const QString created = QStringLiteral("demo-corvale-2");
         QTRY_COMPARE(
             shell.env.settings().value(global::SettingsKeys::currentWorkspaceId).toString(),
