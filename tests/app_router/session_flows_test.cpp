@@ -10,6 +10,7 @@
 #include "platform/state/provider_container.h"
 #include "shell/settings_screen/settings_screens.h"
 #include "shell/side_nav/corvale_switch.h"
+#include "shell/side_nav/shell_gate.h"
 #include "tests/backend/demo_data.h"
 #include "tests/core/screens/screen_harness.h"
 #include "tests/support/wait_for_task.h"
@@ -133,7 +134,6 @@ private slots:
             QStringLiteral("GET /board/boards/corvale/") + testing::DemoData::demoCorvaleId + "/";
         QCOMPARE(signIn,
                  QStringList({"POST /auth/login/",
-                              "GET /core/corvales/invited/",
                               "GET /core/corvales/member/",
                               "GET /notification/notifications/",
                               "GET /core/corvales/member/",
@@ -156,6 +156,23 @@ private slots:
         QVERIFY(!program.env().auth().contains(token));
         QVERIFY(!program.env().settings().contains(global::SettingsKeys::userId));
         QCOMPARE(refused, QStringList({"GET /core/corvales/member/"}));
+    }
+
+    void signInAfterARefusedStoredTokenShowsTheFrame()
+    {
+        Program program;
+        program.env().storeToken(QStringLiteral("stale"));
+        program.harness.router->go(QStringLiteral("/chat"));
+        QTRY_VERIFY(
+            !program.env()
+                 .backend
+                 .requestsTo(QStringLiteral("GET"), QStringLiteral("/core/corvales/member/"))
+                 .isEmpty());
+        QTRY_COMPARE(program.harness.router->currentLocation(), QStringLiteral("/login"));
+        program.signIn();
+        auto *gate = qobject_cast<shellns::ShellGate *>(program.harness.view->currentRootPage());
+        QVERIFY(gate);
+        QCOMPARE(gate->phase(), shellns::ShellGate::Phase::Frame);
     }
 };
 

@@ -405,7 +405,23 @@ void DemoData::installAccountRoutes()
              });
     onPublic(QStringLiteral("POST"),
              QStringLiteral("/auth/password/reset/"),
-             [](DemoData &, const RecordedRequest &) {
+             [](DemoData &demo, const RecordedRequest &request) {
+                 // As the backend: the address is checked before any mail goes out.
+                 const QString email =
+                     request.json().toObject().value(QStringLiteral("email")).toString();
+                 if (email.isEmpty()) {
+                     return fieldError(QStringLiteral("email"),
+                                       QStringLiteral("This field may not be blank."));
+                 }
+                 if (!email.contains(QLatin1Char('@'))) {
+                     return fieldError(QStringLiteral("email"),
+                                       QStringLiteral("Enter a valid email address."));
+                 }
+                 if (email.compare(demo.m_email, Qt::CaseInsensitive) != 0) {
+                     return fieldError(
+                         QStringLiteral("email"),
+                         QStringLiteral("The e-mail address is not assigned to any user account."));
+                 }
                  return Reply::detail(200, QStringLiteral("Password reset e-mail has been sent."));
              });
     onPublic(QStringLiteral("POST"),

@@ -39,6 +39,8 @@ private slots:
     void listsTheDemoCorvale();
     void signOutEndsTheToken();
     void profileChangesStick();
+    void resetLinkChecksTheAddress_data();
+    void resetLinkChecksTheAddress();
 
 private:
     Answer call(const QString &method,
@@ -240,6 +242,36 @@ void DemoDataTest::profileChangesStick()
     QCOMPARE(profile.value(QStringLiteral("location")).toString(), QStringLiteral("Lisbon"));
     QCOMPARE(profile.value(QStringLiteral("do_not_disturb")).toBool(), true);
     QCOMPARE(profile.value(QStringLiteral("full_name")).toString(), QStringLiteral("Demo User"));
+}
+
+void DemoDataTest::resetLinkChecksTheAddress_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("emailError");
+
+    QTest::newRow("demoAccount") << "demo@pelorin.app" << 200 << QString();
+    QTest::newRow("otherCase") << "Demo@Pelorin.app" << 200 << QString();
+    QTest::newRow("empty") << "" << 400 << "This field may not be blank.";
+    QTest::newRow("notAnAddress") << "demo" << 400 << "Enter a valid email address.";
+    QTest::newRow("unknownAddress")
+        << "other@pelorin.app" << 400 << "The e-mail address is not assigned to any user account.";
+}
+
+void DemoDataTest::resetLinkChecksTheAddress()
+{
+    QFETCH(QString, email);
+    QFETCH(int, status);
+    QFETCH(QString, emailError);
+
+    const Answer answer = call(QStringLiteral("POST"),
+                               QStringLiteral("/auth/password/reset/"),
+                               {{QStringLiteral("email"), email}});
+    QCOMPARE(answer.status, status);
+    if (status == 400) {
+        QCOMPARE(answer.json.toObject(),
+                 (QJsonObject{{QStringLiteral("email"), QJsonArray{emailError}}}));
+    }
 }
 
 QTEST_GUILESS_MAIN(DemoDataTest)

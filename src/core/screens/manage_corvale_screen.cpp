@@ -350,7 +350,8 @@ QWidget *ManageCorvaleScreen::buildAddMemberSearch(QWidget *parent)
     m_search->addAction(global::IconFont::icon(QStringLiteral("account-plus")),
                         QLineEdit::LeadingPosition);
     m_search->setEmptyText(QStringLiteral("No users match your search"));
-    m_search->setErrorText(QStringLiteral("Error: %1"));
+    m_search->setPromptText(QStringLiteral("Start typing to search for members"));
+    m_search->setErrorText(QStringLiteral("Error: Exception: %1"));
     m_search->setSuggestionFunction([this](QString text) { return searchUsers(std::move(text)); });
     layout->addWidget(m_search, 1);
     m_addRoleBox = new QComboBox(line);
@@ -491,7 +492,9 @@ QWidget *ManageCorvaleScreen::buildMemberRow(const QJsonObject &membership, QWid
     return row;
 }
 
-void ManageCorvaleScreen::applyLoaded(const QJsonObject &corvale, const QString &userKey)
+void ManageCorvaleScreen::applyLoaded(const QJsonObject &corvale,
+                                      const QString &userKey,
+                                      Reload reload)
 {
     const QJsonArray members = corvale.value(QStringLiteral("members")).toArray();
     QList<std::pair<QString, QString>> roles;
@@ -512,26 +515,27 @@ void ManageCorvaleScreen::applyLoaded(const QJsonObject &corvale, const QString 
             ownMembership = id;
         }
     }
-    m_name->setText(corvale.value(QStringLiteral("name")).toString());
-    m_isPublic = corvale.value(QStringLiteral("privacy")).toString() == QLatin1String("public");
-    m_logo = corvale.value(QStringLiteral("logo")).toString();
-    m_pickedLogo.reset();
     m_members = members;
     m_memberRoles = roles;
     m_role = found.value_or(QStringLiteral("member"));
     m_ownMembershipId = ownMembership;
     m_loading = false;
-
-    const QString logo = m_logo.trimmed();
-    if (logo.isEmpty() || logo.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
-        m_avatar->setImage(QImage());
-    else if (logo.startsWith(QLatin1String("http")))
-        m_avatar->setImageUrl(QUrl(logo));
-    else if (logo.startsWith(QLatin1String("data:image")))
-        m_avatar->setImageBytes(
-            QByteArray::fromBase64(logo.section(QLatin1Char(','), 1).toLatin1()));
-    else
-        m_avatar->setImageBytes(QByteArray::fromBase64(logo.toLatin1()));
+    if (reload == Reload::Everything) {
+        m_name->setText(corvale.value(QStringLiteral("name")).toString());
+        m_isPublic = corvale.value(QStringLiteral("privacy")).toString() == QLatin1String("public");
+        m_logo = corvale.value(QStringLiteral("logo")).toString();
+        m_pickedLogo.reset();
+        const QString logo = m_logo.trimmed();
+        if (logo.isEmpty() || logo.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+            m_avatar->setImage(QImage());
+        else if (logo.startsWith(QLatin1String("http")))
+            m_avatar->setImageUrl(QUrl(logo));
+        else if (logo.startsWith(QLatin1String("data:image")))
+            m_avatar->setImageBytes(
+                QByteArray::fromBase64(logo.section(QLatin1Char(','), 1).toLatin1()));
+        else
+            m_avatar->setImageBytes(QByteArray::fromBase64(logo.toLatin1()));
+    }
     refreshForm();
     rebuildMembers();
 }
@@ -547,7 +551,7 @@ void ManageCorvaleScreen::closeDialog()
     emit closeRequested();
 }
 
-QCoro::Task<> ManageCorvaleScreen::fetchCorvale()
+QCoro::Task<> ManageCorvaleScreen::fetchCorvale(Reload reload)
 {
     QPointer<ManageCorvaleScreen> self(this);
     platform::ProviderContainer *container = &m_container;
@@ -563,7 +567,7 @@ QCoro::Task<> ManageCorvaleScreen::fetchCorvale()
             co_return;
         // Overlapping loads: the last to complete wins, as each replaces all loaded fields.
         Q_UNUSED(load);
-        self->applyLoaded(corvale, userKey);
+        self->applyLoaded(corvale, userKey, reload);
         emit self->loaded();
     } catch (...) {
         if (self) {
@@ -770,7 +774,7 @@ QCoro::Task<> ManageCorvaleScreen::addMember(QString userId, QString email)
             co_return;
         self->m_search->clear();
         self->m_search->hidePopup();
-        co_await self->fetchCorvale();
+        co_await self->fetchCorvale(Reload::MembersOnly);
         if (self)
             global::AppFrame::showMessage(self, email + QStringLiteral(" added as ") + role);
     } catch (...) {
@@ -796,7 +800,7 @@ QCoro::Task<> ManageCorvaleScreen::changeRole(QString membershipId, QString role
     try {
         if (!self)
             co_return;
-        co_await self->fetchCorvale();
+        co_await self->fetchCorvale(Reload::MembersOnly);
         if (self)
             global::AppFrame::showMessage(self, QStringLiteral("Role updated for ") + name);
     } catch (...) {
@@ -835,7 +839,7 @@ QCoro::Task<> ManageCorvaleScreen::removeMember(QString membershipId)
             co_return;
         global::AppFrame::showMessage(
             self, QStringLiteral("Member removed"), global::MessageKind::Success);
-        self->fetchCorvale();
+        self->fetchCorvale(Reload::MembersOnly);
     } catch (...) {
         if (self)
             global::AppFrame::showMessage(

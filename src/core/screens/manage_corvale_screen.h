@@ -70,8 +70,15 @@ public:
     QList<std::pair<QString, QString>> addMemberRoleOptions() const;
     /// Uses bytes as an image picked in the dialog.
     void setPickedLogo(const QByteArray &bytes);
+    /// What a reload replaces on screen.
+    enum class Reload {
+        /// Every loaded field: name, privacy, logo and members.
+        Everything,
+        /// The members and roles only; the user's unsaved name, privacy and logo stay.
+        MembersOnly,
+    };
     /// Reloads the Corvale; waits for the reply.
-    QCoro::Task<> fetchCorvale();
+    QCoro::Task<> fetchCorvale(Reload reload = Reload::Everything);
 
 Q_SIGNALS:
     /// Emitted after every load, successful or not.
@@ -91,7 +98,7 @@ private:
     QCoro::Task<QList<global::Suggestion>> searchUsers(QString text);
 
     void buildForm();
-    void applyLoaded(const QJsonObject &corvale, const QString &userKey);
+    void applyLoaded(const QJsonObject &corvale, const QString &userKey, Reload reload);
     void refreshForm();
     void rebuildMembers();
     QWidget *buildMemberRow(const QJsonObject &membership, QWidget *parent);

@@ -20,8 +20,11 @@ namespace {
 
 void applyHeaders(QNetworkRequest &request, const HttpHeaders &headers)
 {
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name.toUtf8(), value.toUtf8());
+    for (const auto &[name, value] : headers) {
+        // Qt drops a header whose value is a null array; an empty value must still be sent.
+        const QByteArray bytes = value.toUtf8();
+        request.setRawHeader(name.toUtf8(), bytes.isNull() ? QByteArray("", 0) : bytes);
+    }
 }
 
 bool isConnectionError(QNetworkReply::NetworkError error)

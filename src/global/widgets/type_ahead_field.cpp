@@ -87,7 +87,10 @@ void TypeAheadField::startLookUp(const QString &text, bool debounced)
 {
     const quint64 request = ++m_requestCount;
     if (!m_function || text.trimmed().size() < m_minimumLength) {
-        hidePopup();
+        if (m_function && !m_promptText.isEmpty() && text.trimmed().isEmpty())
+            showStatus(m_promptText);
+        else
+            hidePopup();
         return;
     }
     lookUp(request, text, debounced);
@@ -301,6 +304,16 @@ void TypeAheadField::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TypeAheadField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (m_function && !m_promptText.isEmpty() && text().trimmed().isEmpty()
+        && event->reason() != Qt::PopupFocusReason) {
+        ++m_requestCount;
+        showStatus(m_promptText);
+    }
 }
 
 void TypeAheadField::focusOutEvent(QFocusEvent *event)

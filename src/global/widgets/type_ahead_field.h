@@ -51,6 +51,9 @@ public:
     /// Text shown when a lookup fails; "%1" is replaced by the failure's message
     /// (default "Could not load suggestions").
     void setErrorText(const QString &text) { m_errorText = text; }
+    /// Text shown, without a lookup, when the field gets the focus or is edited to blanks only;
+    /// none by default (the popup then hides).
+    void setPromptText(const QString &text) { m_promptText = text; }
     /// Clears the field after a choice instead of putting the choice's title in it.
     void setClearOnChoose(bool clear) { m_clearOnChoose = clear; }
 
@@ -75,6 +78,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +97,7 @@ private:
     QString m_loadingText = QStringLiteral("Loading...");
     QString m_emptyText = QStringLiteral("No results found");
     QString m_errorText = QStringLiteral("Could not load suggestions");
+    QString m_promptText;
     bool m_clearOnChoose = false;
     quint64 m_requestCount = 0;
 

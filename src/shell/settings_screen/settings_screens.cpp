@@ -2,8 +2,6 @@
 
 #include "core/services/auth_service.h"
 #include "core/services/corvale_service.h"
-#include "core/services/session.h"
-#include "shell/settings_screen/support_contacts.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
@@ -19,6 +17,9 @@
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "shell/settings_screen/support_contacts.h"
+#include "shell/side_nav/corvale_entry.h"
+#include "shell/sign_out.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -154,20 +155,6 @@ QColor SettingsScreens::statusColor(const QString &status)
     if (status == QStringLiteral("Offline"))
         return QColor(0x9E, 0x9E, 0x9E);
     return brandBlue;
-}
-
-QUrl SettingsScreens::resolvePicture(const QString &picture, const QString &baseUrl)
-{
-    const QUrl url(picture);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")))
-        return url;
-    // Relative references from the backend point at the API host, never at a local file.
-    const QUrl resolved = QUrl(baseUrl).resolved(QUrl(picture, QUrl::StrictMode));
-    const QString resolvedScheme = resolved.scheme().toLower();
-    if (resolvedScheme == QStringLiteral("http") || resolvedScheme == QStringLiteral("https"))
-        return resolved;
-    return QUrl();
 }
 
 bool SettingsScreens::launchUrl(const QUrl &url)
@@ -601,7 +588,7 @@ void SettingsScreens::updateProfileImage()
         m_avatar->setImageBytes(QByteArray::fromBase64(m_profilePicture->toLatin1()));
         return;
     }
-    m_avatar->setImageUrl(resolvePicture(*m_profilePicture, m_service->baseUrl()));
+    m_avatar->setImageUrl(CorvaleEntry::resolvePicture(*m_profilePicture, m_service->baseUrl()));
 }
 
 void SettingsScreens::updateSaveButton()
@@ -905,19 +892,7 @@ QCoro::Task<> SettingsScreens::changePassword(QString current, QString next, QSt
 
 QCoro::Task<> SettingsScreens::logout()
 {
-    QPointer<SettingsScreens> self(this);
-    std::shared_ptr<core::Session> session = m_container.read(core::sessionProvider);
-    QString failure;
-    bool failed = false;
-    try {
-        co_await session->signOut();
-    } catch (...) {
-        failure = currentExceptionText();
-        failed = true;
-    }
-    if (failed && self)
-        AppFrame::showMessage(
-            self, QStringLiteral("Logout failed: ") + failure, MessageKind::Error);
+    co_await signOutShowingFailure(this, &m_container);
 }
 
 } // namespace pelorin::shell

@@ -54,9 +54,6 @@ public:
 
     /// The colour a status is drawn in; unknown statuses get the brand blue.
     static QColor statusColor(const QString &status);
-    /// A picture address from the backend as an address to load: absolute http(s) addresses as
-    /// they are, anything else resolved against the API base URL.
-    static QUrl resolvePicture(const QString &picture, const QString &baseUrl);
     /// Hands url to the platform when it is an http, https, mailto or tel address; false else.
     static bool launchUrl(const QUrl &url);
     /// The support telephone number as dialled: "+" and its digits.

@@ -3,23 +3,19 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 
-class QLineEdit;
-class QPushButton;
-
 namespace pelorin::platform {
 class ProviderContainer;
 }
 
-namespace pelorin::global {
-class PlainLabel;
+namespace pelorin::core {
+class CreateCorvaleForm;
 }
 
 namespace pelorin::shell {
 
-
-/// The switcher's dialog that creates a Corvale. Once it is created the dialog closes, the
-/// user's Corvales load again and the new one becomes current; the board choice, the chat
-/// channels and the meeting lists stay as they are.
+/// The switcher's dialog that creates a Corvale with the full create form. Once it is created
+/// the dialog closes, the user's Corvales load again and the new one becomes current with its
+/// own lists loaded.
 class AddCorvaleDialog : public QDialog
 {
     Q_OBJECT
@@ -27,19 +23,14 @@ class AddCorvaleDialog : public QDialog
 public:
     AddCorvaleDialog(platform::ProviderContainer &container, QWidget *parent = nullptr);
 
-    /// Closes the dialog, reloads the user's Corvales and makes id current.
-    void corvaleCreated(const QString &id);
+    /// Reloads the user's Corvales, then switches to the created Corvale id. Never throws.
+    static QCoro::Task<> switchToCreated(platform::ProviderContainer *container, QString id);
 
-    QLineEdit *nameField() const { return m_name; }
-    QPushButton *createButton() const { return m_create; }
+    core::CreateCorvaleForm *form() const { return m_form; }
 
 private:
-    QCoro::Task<> createCorvale();
-
     platform::ProviderContainer &m_container;
-    QLineEdit *m_name = nullptr;
-    global::PlainLabel *m_nameError = nullptr;
-    QPushButton *m_create = nullptr;
+    core::CreateCorvaleForm *m_form = nullptr;
 };
 
 } // namespace pelorin::shell

@@ -211,7 +211,7 @@ void AppSidebar::refreshData()
         if (frame)
             frame->showMessage(QStringLiteral("Refresh successful"));
     } catch (...) {
-        const QString message = QStringLiteral("Refresh failed: ") + currentExceptionText();
+        const QString message = QStringLiteral("Refresh failed: ") + currentShownFailureText();
         if (frame)
             frame->showMessage(message, MessageKind::Error);
     }

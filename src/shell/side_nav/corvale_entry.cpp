@@ -62,11 +62,10 @@ QUrl CorvaleEntry::resolvePicture(const QString &address, const QString &baseUrl
     // Only a reference without a scheme of its own is resolved: "file:" or "data:" never is.
     if (!reference.isValid() || !reference.scheme().isEmpty())
         return {};
-    QString base = baseUrl;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    const QUrl resolved = QUrl(base).resolved(reference);
-    return isWeb(resolved) ? resolved : QUrl();
+    // The path is appended to the base address as it stands, so the base's own path stays:
+    // "https://h/api" and "/media/x.png" give "https://h/api/media/x.png".
+    const QUrl resolved(baseUrl + address, QUrl::StrictMode);
+    return resolved.isValid() && isWeb(resolved) ? resolved : QUrl();
 }
 
 int CorvaleEntry::daysLeft(const std::optional<QDateTime> &deletedAt, const QDateTime &now)

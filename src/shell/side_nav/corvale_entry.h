@@ -34,8 +34,9 @@ struct CorvaleEntry
     static QString initialsOf(const QString &name);
     /// The role of userId among the Corvale's "members"; "member" when none matches.
     static QString getUserRoleInCorvale(const QJsonObject &corvale, const QString &userId);
-    /// An absolute http(s) address unchanged; anything else resolved against baseUrl as a
-    /// relative reference. Empty for an empty text or a result that is not http(s).
+    /// A picture address from the backend as an address to load: an absolute http(s) address
+    /// unchanged; a text without a scheme appended to baseUrl as it stands. Empty for an empty
+    /// text, another scheme or a result that is not http(s).
     static QUrl resolvePicture(const QString &address, const QString &baseUrl);
     /// 30 minus the whole days since deletedAt, held between 0 and 30; 30 without a time.
     static int daysLeft(const std::optional<QDateTime> &deletedAt, const QDateTime &now);

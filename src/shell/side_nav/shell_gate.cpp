@@ -1,7 +1,6 @@
 #include "shell_gate.h"
 
 #include "core/screens/create_workspace_screen.h"
-
 #include "core/services/corvale_service.h"
 #include "corvale_switch.h"
 #include "global/utils/app_exception.h"
@@ -9,10 +8,13 @@
 #include "global/widgets/theme.h"
 #include "platform/json/json_text.h"
 #include "platform/state/provider_container.h"
+#include "shell/sign_out.h"
 #include "side_navigation.h"
 
+#include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,12 +65,29 @@ ShellGate::ShellGate(platform::ProviderContainer &container, QWidget *navigator,
 
     m_errorLabel = makeLabel(QString(), this, true);
     m_errorLabel->setAlignment(Qt::AlignCenter);
-    m_failed = centredPage(m_errorLabel, m_stack);
+    // A failed load is no dead end: the user can ask again or leave the account.
+    m_retryButton = new QPushButton(QStringLiteral("Retry"), this);
+    m_retryButton->setObjectName(QStringLiteral("retryButton"));
+    m_retryButton->setAccessibleName(QStringLiteral("Retry"));
+    Theme::setButtonVariant(m_retryButton, Theme::ButtonVariant::Filled);
+    m_signOutButton = new QPushButton(QStringLiteral("Sign out"), this);
+    m_signOutButton->setObjectName(QStringLiteral("signOutButton"));
+    m_signOutButton->setAccessibleName(QStringLiteral("Sign out"));
+    Theme::setButtonVariant(m_signOutButton, Theme::ButtonVariant::Text);
+    connect(m_retryButton, &QPushButton::clicked, this, &ShellGate::retry);
+    connect(m_signOutButton, &QPushButton::clicked, this, [this] { signOut(); });
+    auto *failure = new QWidget(this);
+    auto *failureLayout = new QVBoxLayout(failure);
+    failureLayout->setSpacing(16);
+    failureLayout->addWidget(m_errorLabel, 0, Qt::AlignCenter);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(m_signOutButton);
+    buttons->addWidget(m_retryButton);
+    failureLayout->addLayout(buttons);
+    failureLayout->setAlignment(buttons, Qt::AlignCenter);
+    m_failed = centredPage(failure, m_stack);
     m_stack->addWidget(m_failed);
-
-    m_noCorvale = new core::CreateWorkspaceScreen(m_container, m_stack);
-    m_noCorvale->setObjectName(QStringLiteral("firstCorvalePage"));
-    m_stack->addWidget(m_noCorvale);
 
     m_container.watch(
         core::userCorvalesProvider, this, [this](const platform::AsyncValue<QJsonArray> &value) {
@@ -78,7 +97,8 @@ ShellGate::ShellGate(platform::ProviderContainer &container, QWidget *navigator,
                 m_stack->setCurrentWidget(m_loading);
             } else if (value.hasError() && !value.isLoading()) {
                 m_phase = Phase::Failed;
-                m_errorLabel->setText(QStringLiteral("Error: ") + value.errorMessage());
+                m_errorLabel->setText(QStringLiteral("Error: ")
+                                      + shownFailureText(value.errorMessage()));
                 m_stack->setCurrentWidget(m_failed);
             } else if (value.hasValue() && !value.isLoading()) {
                 showItems(value.value());
@@ -96,9 +116,31 @@ QString ShellGate::errorText() const
     return m_errorLabel->text();
 }
 
+void ShellGate::retry()
+{
+    m_phase = Phase::Loading;
+    m_stack->setCurrentWidget(m_loading);
+    m_container.invalidate(core::userCorvalesProvider);
+}
+
+QCoro::Task<> ShellGate::signOut()
+{
+    QPointer<ShellGate> self(this);
+    m_signOutButton->setEnabled(false);
+    co_await signOutShowingFailure(this, &m_container);
+    if (self)
+        self->m_signOutButton->setEnabled(true);
+}
+
 void ShellGate::showItems(const QJsonArray &items)
 {
     if (items.isEmpty()) {
+        // Built only now: it loads the user's invitations, which a user with Corvales never needs.
+        if (!m_noCorvale) {
+            m_noCorvale = new core::CreateWorkspaceScreen(m_container, m_stack);
+            m_noCorvale->setObjectName(QStringLiteral("firstCorvalePage"));
+            m_stack->addWidget(m_noCorvale);
+        }
         m_phase = Phase::NoCorvale;
         m_stack->setCurrentWidget(m_noCorvale);
         return;

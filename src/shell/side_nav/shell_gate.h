@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 namespace pelorin::platform {
@@ -30,12 +32,20 @@ public:
               QWidget *parent = nullptr);
 
     Phase phase() const { return m_phase; }
-    /// The failure text on screen ("Error: " and the message).
+    /// The failure text on screen ("Error: " and the failure text, "Exception: " and the message).
     QString errorText() const;
     /// The frame, once built.
     SideNavigation *sideNavigation() const { return m_frame; }
+    /// The failure page's controls.
+    QPushButton *retryButton() const { return m_retryButton; }
+    QPushButton *signOutButton() const { return m_signOutButton; }
 
 private:
+    /// Loads the user's Corvales again, showing the progress page meanwhile.
+    void retry();
+    /// Ends the session as the settings dialog's sign-out does; shows "Logout failed: " and the
+    /// error when that fails.
+    QCoro::Task<> signOut();
     void showItems(const QJsonArray &items);
     void selectFirstIfUnknown(const QJsonArray &items);
 
@@ -45,6 +55,8 @@ private:
     QWidget *m_loading = nullptr;
     QWidget *m_failed = nullptr;
     QLabel *m_errorLabel = nullptr;
+    QPushButton *m_retryButton = nullptr;
+    QPushButton *m_signOutButton = nullptr;
     QWidget *m_noCorvale = nullptr;
     SideNavigation *m_frame = nullptr;
     Phase m_phase = Phase::Loading;

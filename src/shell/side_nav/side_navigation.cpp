@@ -1,13 +1,9 @@
 #include "side_navigation.h"
 
-#include "core/screens/manage_corvale_screen.h"
-#include "shell/lumexa/lumexa_panel.h"
-#include "shell/settings_screen/settings_dialog.h"
-#include "shell/top_bar/global_header.h"
-
 #include "app_sidebar.h"
-#include "global/services/module_hooks.h"
+#include "core/screens/manage_corvale_screen.h"
 #include "core/services/corvale_service.h"
+#include "global/services/module_hooks.h"
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
@@ -20,6 +16,10 @@
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "shell/lumexa/lumexa_drag_handle.h"
+#include "shell/lumexa/lumexa_panel.h"
+#include "shell/settings_screen/settings_dialog.h"
+#include "shell/top_bar/global_header.h"
 #include "workspace_sidebar.h"
 
 #include <QDialog>
@@ -96,8 +96,6 @@ SideNavigation::SideNavigation(platform::ProviderContainer &container,
 
     m_lumexaHandle = buildLumexaHandle();
     m_row->addWidget(m_lumexaHandle);
-    m_lumexaPanel = buildLumexaPanel();
-    m_row->addWidget(m_lumexaPanel);
 
     applyState();
 
@@ -114,8 +112,21 @@ void SideNavigation::applyState()
     m_appSidebar->setSelectedIndex(m_selectedIndex);
     m_appSidebar->setSwitcherShown(m_switcherShown);
     m_lumexaHandle->setVisible(m_lumexaOpen);
-    m_lumexaPanel->setVisible(m_lumexaOpen);
-    m_lumexaPanel->setFixedWidth(m_lumexaWidth);
+    m_lumexaHandle->setPanelWidth(m_lumexaWidth);
+    // The panel exists only while open: closing discards its conversation, field and typing.
+    if (m_lumexaOpen && !m_lumexaPanel) {
+        m_lumexaPanel = buildLumexaPanel();
+        m_row->addWidget(m_lumexaPanel);
+    } else if (!m_lumexaOpen && m_lumexaPanel) {
+        LumexaPanel *closed = m_lumexaPanel;
+        m_lumexaPanel = nullptr;
+        m_row->removeWidget(closed);
+        closed->hide();
+        // Later: the close request may come from the panel's own button.
+        closed->deleteLater();
+    }
+    if (m_lumexaPanel)
+        m_lumexaPanel->setPanelWidth(m_lumexaWidth);
 }
 
 void SideNavigation::showEvent(QShowEvent *event)
@@ -217,20 +228,17 @@ QWidget *SideNavigation::buildTopBar()
     return bar;
 }
 
-QWidget *SideNavigation::buildLumexaHandle()
+LumexaDragHandle *SideNavigation::buildLumexaHandle()
 {
-    auto *handle = new QWidget(this);
-    handle->setObjectName(QStringLiteral("lumexaHandle"));
-    handle->setAccessibleName(QStringLiteral("Resize Lumexa panel"));
-    handle->setFixedWidth(6);
-    handle->setCursor(Qt::SizeHorCursor);
-    handle->setAttribute(Qt::WA_StyledBackground, true);
-    handle->setStyleSheet(QStringLiteral("#lumexaHandle { background: #E3E6EE; }"));
-    handle->installEventFilter(this);
+    auto *handle = new LumexaDragHandle(this);
+    handle->setPanelWidth(m_lumexaWidth);
+    connect(handle, &LumexaDragHandle::panelWidthChanged, this, [this](qreal width) {
+        setLumexaWidth(qRound(width));
+    });
     return handle;
 }
 
-QWidget *SideNavigation::buildLumexaPanel()
+LumexaPanel *SideNavigation::buildLumexaPanel()
 {
     auto *panel = new LumexaPanel(m_lumexaWidth,
                                   [this] { toggleLumexaPanel(); },
@@ -238,27 +246,6 @@ QWidget *SideNavigation::buildLumexaPanel()
                                   this);
     panel->setObjectName(QStringLiteral("lumexaPanel"));
     return panel;
-}
-
-bool SideNavigation::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_lumexaHandle)
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto *press = static_cast<QMouseEvent *>(event);
-        m_dragStartX = int(press->globalPosition().x());
-        m_dragStartWidth = m_lumexaWidth;
-        return true;
-    }
-    if (event->type() == QEvent::MouseMove) {
-        auto *move = static_cast<QMouseEvent *>(event);
-        if (move->buttons() & Qt::LeftButton) {
-            // Dragging left widens the panel.
-            setLumexaWidth(m_dragStartWidth - (int(move->globalPosition().x()) - m_dragStartX));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pelorin::shell

@@ -16,6 +16,8 @@ class ProviderContainer;
 namespace pelorin::shell {
 
 class AppSidebar;
+class LumexaDragHandle;
+class LumexaPanel;
 
 /// The shell's frame around the module page: the Corvale switcher strip, the app sidebar, the
 /// top bar over the module page and the Lumexa panel. It owns the chosen module, the collapse
@@ -59,16 +61,17 @@ public:
     /// The strip while it is shown, else null.
     WorkspaceSidebar *workspaceSidebar() const { return m_workspaceSidebar; }
     QWidget *topBar() const { return m_topBar; }
-    QWidget *lumexaPanel() const { return m_lumexaPanel; }
+    /// The Lumexa panel while it is open, else null.
+    LumexaPanel *lumexaPanel() const { return m_lumexaPanel; }
+    LumexaDragHandle *lumexaHandle() const { return m_lumexaHandle; }
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildTopBar();
-    QWidget *buildLumexaPanel();
-    QWidget *buildLumexaHandle();
+    LumexaPanel *buildLumexaPanel();
+    LumexaDragHandle *buildLumexaHandle();
     void applyState();
 
     platform::ProviderContainer &m_container;
@@ -79,15 +82,13 @@ private:
     bool m_lumexaOpen = false;
     int m_lumexaWidth = 420;
     bool m_narrowChecked = false;
-    int m_dragStartX = 0;
-    int m_dragStartWidth = 0;
 
     QHBoxLayout *m_row = nullptr;
     QPointer<WorkspaceSidebar> m_workspaceSidebar;
     AppSidebar *m_appSidebar = nullptr;
     QWidget *m_topBar = nullptr;
-    QWidget *m_lumexaHandle = nullptr;
-    QWidget *m_lumexaPanel = nullptr;
+    LumexaDragHandle *m_lumexaHandle = nullptr;
+    LumexaPanel *m_lumexaPanel = nullptr;
 };
 
 } // namespace pelorin::shell

@@ -221,7 +221,7 @@ void WorkspaceSidebar::entryTapped(const CorvaleEntry &entry)
     try {
         CorvaleSwitch::switchTo(m_container, entry.id);
     } catch (...) {
-        AppFrame::showMessage(this, currentExceptionText(), MessageKind::Error);
+        AppFrame::showMessage(this, currentShownFailureText(), MessageKind::Error);
     }
 }
 

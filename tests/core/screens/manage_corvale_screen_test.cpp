@@ -4,6 +4,7 @@
 #include "core/services/corvale_service.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
 #include "tests/core/screens/screen_harness.h"
 
@@ -378,6 +379,62 @@ private slots:
             QStringLiteral("POST"), QStringLiteral("/core/corvales/c1/remove-member/"));
         QCOMPARE(removals.size(), 1);
         QCOMPARE(removals.first().json().toObject(), (QJsonObject{{"member_id", "30"}}));
+    }
+
+    void memberCallsKeepUnsavedEdits_data()
+    {
+        QTest::addColumn<bool>("addsMember");
+        QTest::newRow("addMember") << true;
+        QTest::newRow("changeRole") << false;
+    }
+
+    void memberCallsKeepUnsavedEdits()
+    {
+        QFETCH(bool, addsMember);
+        auto harness = manageHarness(corvale(team(QStringLiteral("admin"))));
+        harness->env.backend.on(QStringLiteral("POST"),
+                                QStringLiteral("/core/corvales/c1/add-member/"),
+                                Reply::json(201, QJsonObject{}));
+        harness->env.backend.on(QStringLiteral("POST"),
+                                QStringLiteral("/core/corvales/c1/change-role/"),
+                                Reply::json(200, QJsonObject{}));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        auto *name = screen->findChild<QLineEdit *>(QStringLiteral("corvaleNameField"));
+        name->setText(QStringLiteral("Renamed crew"));
+        QTest::mouseClick(screen->findChild<QWidget *>(QStringLiteral("privateChip")),
+                          Qt::LeftButton);
+        QVERIFY(!screen->isPublic());
+        const int loads =
+            harness->env.backend.requestsTo(QStringLiteral("GET"), corvalePath).size();
+        if (addsMember) {
+            auto *search =
+                screen->findChild<global::TypeAheadField *>(QStringLiteral("addMemberSearch"));
+            emit search->suggestionChosen(
+                global::Suggestion{QStringLiteral("Nina"),
+                                   QStringLiteral("nina@ex.com"),
+                                   QVariant(QJsonObject{{"id", 4}, {"email", "nina@ex.com"}})});
+        } else {
+            auto boxes = screen->findChildren<QComboBox *>(QStringLiteral("memberRoleSelector"));
+            emit boxes.last()->activated(1);
+        }
+        QTRY_COMPARE(harness->env.backend.requestsTo(QStringLiteral("GET"), corvalePath).size(),
+                     loads + 1);
+        harness->waitForMessage();
+        QCOMPARE(name->text(), QStringLiteral("Renamed crew"));
+        QVERIFY(!screen->isPublic());
+    }
+
+    void blankSearchPromptsWithoutLookingUp()
+    {
+        auto harness = manageHarness(corvale(team(QStringLiteral("admin"))));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        auto *search =
+            screen->findChild<global::TypeAheadField *>(QStringLiteral("addMemberSearch"));
+        const qsizetype before = harness->env.backend.requests().size();
+        QTest::keyClicks(search, QStringLiteral("   "));
+        QVERIFY(search->isPopupVisible());
+        QCOMPARE(search->statusText(), QStringLiteral("Start typing to search for members"));
+        QCOMPARE(harness->env.backend.requests().size(), before);
     }
 
     void formatStatus_data()

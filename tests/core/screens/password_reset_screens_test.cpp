@@ -3,6 +3,7 @@
 #include "core/screens/set_password_screen.h"
 #include "core/screens/signin.h"
 #include "global/widgets/message_bar.h"
+#include "tests/backend/demo_data.h"
 #include "tests/core/screens/screen_harness.h"
 
 #include <QJsonArray>
@@ -103,6 +104,43 @@ private slots:
         QCOMPARE(harness.env.backend.lastRequest().body,
                  QByteArray(R"({"email":"ada@example.com"})"));
         QCOMPARE(harness.router->currentLocation(), QStringLiteral("/forgot-password"));
+    }
+
+    void resetLinkAgainstTheDemoBackend_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QString() << QByteArray(R"({"email":""})")
+                               << QStringLiteral("Failed to send reset link");
+        QTest::newRow("blank") << QStringLiteral("   ") << QByteArray(R"({"email":""})")
+                               << QStringLiteral("Failed to send reset link");
+        QTest::newRow("unknown") << QStringLiteral("nobody@example.com")
+                                 << QByteArray(R"({"email":"nobody@example.com"})")
+                                 << QStringLiteral("Failed to send reset link");
+        QTest::newRow("demoAccount")
+            << testing::DemoData::defaultEmail
+            << (R"({"email":")" + testing::DemoData::defaultEmail.toUtf8() + R"("})")
+            << QStringLiteral("Reset link sent to your email");
+    }
+
+    void resetLinkAgainstTheDemoBackend()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, message);
+        ScreenHarness harness(
+            QStringLiteral("/forgot-password"),
+            [](platform::ProviderContainer &container) {
+                return new ForgotPasswordHome(container);
+            },
+            QStringList{QStringLiteral("/login")});
+        testing::DemoData demo(&harness.env.backend);
+        auto *page = harness.page<ForgotPasswordHome>();
+        fill(page, "emailField", typed);
+        press(page, "sendResetLinkButton");
+        QCOMPARE(harness.waitForMessage(), message);
+        QCOMPARE(harness.env.backend.lastRequest().body, sent);
     }
 
     void differingPasswordsSendNothing()

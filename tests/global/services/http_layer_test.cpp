@@ -67,6 +67,33 @@ private slots:
                  QStringLiteral("c9"));
     }
 
+    void corvaleHeaderReachesTheWire_data()
+    {
+        QTest::addColumn<QString>("storedId");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("noCorvaleStored") << QString() << QByteArray();
+        QTest::newRow("corvaleStored") << QStringLiteral("c9") << QByteArray("c9");
+    }
+
+    void corvaleHeaderReachesTheWire()
+    {
+        QFETCH(QString, storedId);
+        QFETCH(QByteArray, sent);
+        TestEnvironment env;
+        env.storeToken(QStringLiteral("tok"));
+        if (!storedId.isNull())
+            env.settings().put(SettingsKeys::currentWorkspaceId, storedId);
+        env.backend.on(
+            QStringLiteral("GET"), QStringLiteral("/thing/"), Reply::json(200, QJsonObject{}));
+        auto client = env.container->read(global::httpClientProvider);
+        const HttpHeaders headers = testing::waitForTask(global::getAuthHeaders(*env.container));
+        testing::waitForTask(getVia(
+            client, global::apiUrl(env.backend.baseUrl(), QStringLiteral("/thing/")), headers));
+        const testing::RecordedRequest request = env.backend.lastRequest();
+        QVERIFY(request.hasHeader("x-corvale-id"));
+        QCOMPARE(request.header("x-corvale-id"), sent);
+    }
+
     void headersWithoutTokenFail()
     {
         TestEnvironment env;

@@ -4,12 +4,13 @@
 #include "core/services/auth_service.h"
 #include "core/services/session.h"
 #include "core/services/corvale_service.h"
-#include "shell/settings_screen/settings_dialog.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
+#include "shell/settings_screen/settings_dialog.h"
+#include "shell/side_nav/corvale_entry.h"
 #include "tests/core/screens/screen_harness.h"
 
 #include <QJsonDocument>
@@ -19,6 +20,7 @@
 #include <QTest>
 
 using namespace pelorin;
+using shell::CorvaleEntry;
 using shell::SettingsDialog;
 using shell::SettingsScreens;
 using testing::Reply;
@@ -110,7 +112,9 @@ private slots:
     void signOutWithoutTokenSendsNothing();
     void supportAddressesAreLimited_data();
     void supportAddressesAreLimited();
+    void picturesResolveAgainstTheApi_data();
     void picturesResolveAgainstTheApi();
+    void supportNumberIsDialledAsDigits();
     void cardSwitchesAt400();
 };
 
@@ -307,14 +311,29 @@ void SettingsScreensTest::supportAddressesAreLimited()
     QVERIFY(!SettingsScreens::launchUrl(QUrl(address)));
 }
 
+void SettingsScreensTest::picturesResolveAgainstTheApi_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QUrl>("expected");
+    QTest::newRow("absolute") << QStringLiteral("https://cdn.example.com/a.png")
+                              << QUrl(QStringLiteral("https://cdn.example.com/a.png"));
+    QTest::newRow("pathKeepsTheBasePath")
+        << QStringLiteral("/media/a.png")
+        << QUrl(QStringLiteral("https://api.example.com/api/media/a.png"));
+    QTest::newRow("localFile") << QStringLiteral("file:///etc/passwd") << QUrl();
+    QTest::newRow("empty") << QString() << QUrl();
+}
+
 void SettingsScreensTest::picturesResolveAgainstTheApi()
 {
+    QFETCH(QString, picture);
+    QFETCH(QUrl, expected);
     const QString base = QStringLiteral("https://api.example.com/api");
-    QCOMPARE(SettingsScreens::resolvePicture(QStringLiteral("https://cdn.example.com/a.png"), base),
-             QUrl(QStringLiteral("https://cdn.example.com/a.png")));
-    QCOMPARE(SettingsScreens::resolvePicture(QStringLiteral("/media/a.png"), base),
-             QUrl(QStringLiteral("https://api.example.com/media/a.png")));
-    QVERIFY(SettingsScreens::resolvePicture(QStringLiteral("file:///etc/passwd"), base).isEmpty());
+    QCOMPARE(CorvaleEntry::resolvePicture(picture, base), expected);
+}
+
+void SettingsScreensTest::supportNumberIsDialledAsDigits()
+{
     QCOMPARE(SettingsScreens::dialledNumber(QStringLiteral("+353 21 555 0142")),
              QStringLiteral("+353215550142"));
 }

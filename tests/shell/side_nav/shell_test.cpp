@@ -1,20 +1,29 @@
 #include "board/services/board_providers.h"
+#include "core/screens/create_corvale_form.h"
 #include "core/services/corvale_service.h"
-#include "shell/side_nav/app_sidebar.h"
-#include "shell/side_nav/corvale_badge.h"
-#include "shell/side_nav/deleted_corvale_dialog.h"
-#include "shell/side_nav/shell_gate.h"
-#include "shell/side_nav/side_navigation.h"
-#include "shell/side_nav/workspace_sidebar.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/router/shell_route.h"
+#include "shell/lumexa/lumexa_drag_handle.h"
+#include "shell/lumexa/lumexa_panel.h"
+#include "shell/side_nav/add_corvale_dialog.h"
+#include "shell/side_nav/app_sidebar.h"
+#include "shell/side_nav/corvale_badge.h"
+#include "shell/side_nav/deleted_corvale_dialog.h"
+#include "shell/side_nav/shell_gate.h"
+#include "shell/side_nav/side_navigation.h"
+#include "shell/side_nav/workspace_sidebar.h"
 #include "tests/backend/demo_data.h"
 #include "tests/support/test_environment.h"
 
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
 
@@ -136,13 +145,79 @@ private slots:
                              QStringLiteral("/core/corvales/member/"),
                              testing::Reply::json(500, QJsonObject{}));
         QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::Failed));
-        QCOMPARE(shell.gate()->errorText(), QStringLiteral("Error: Failed to fetch user corvales"));
+        QCOMPARE(shell.gate()->errorText(),
+                 QStringLiteral("Error: Exception: Failed to fetch user corvales"));
+    }
+
+    void failurePageRetries()
+    {
+        Shell shell(QJsonArray{});
+        bool failing = true;
+        const QJsonArray list{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))};
+        shell.env.backend.on(QStringLiteral("GET"),
+                             QStringLiteral("/core/corvales/member/"),
+                             [&failing, list](const testing::RecordedRequest &) {
+                                 return failing ? testing::Reply::json(500, QJsonObject{})
+                                                : testing::Reply::json(200, list);
+                             });
+        QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::Failed));
+        QPushButton *retry = shell.gate()->retryButton();
+        QVERIFY(retry->isVisible());
+        QCOMPARE(retry->accessibleName(), QStringLiteral("Retry"));
+        failing = false;
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::Frame));
+    }
+
+    void failurePageSignsOut()
+    {
+        Shell shell(QJsonArray{});
+        shell.env.backend.on(QStringLiteral("GET"),
+                             QStringLiteral("/core/corvales/member/"),
+                             testing::Reply::json(500, QJsonObject{}));
+        QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::Failed));
+        QPushButton *signOut = shell.gate()->signOutButton();
+        QVERIFY(signOut->isVisible());
+        QCOMPARE(signOut->accessibleName(), QStringLiteral("Sign out"));
+        QTest::mouseClick(signOut, Qt::LeftButton);
+        QTRY_VERIFY(!shell.env.auth().contains(global::SettingsKeys::token));
+        QCOMPARE(
+            shell.env.backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/logout/"))
+                .size(),
+            1);
     }
 
     void gateWithoutCorvaleShowsFirstCorvalePage()
     {
         Shell shell(QJsonArray{});
         QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::NoCorvale));
+    }
+
+    void invitationsAreLoadedOnlyWithoutCorvale_data()
+    {
+        QTest::addColumn<bool>("hasCorvale");
+        QTest::newRow("userWithCorvale") << true;
+        QTest::newRow("userWithoutCorvale") << false;
+    }
+
+    void invitationsAreLoadedOnlyWithoutCorvale()
+    {
+        QFETCH(bool, hasCorvale);
+        Shell shell(hasCorvale ? QJsonArray{membership(testing::DemoData::demoCorvaleId,
+                                                       QStringLiteral("Demo"))}
+                               : QJsonArray{});
+        const auto invitations = [&shell] {
+            return shell.env.backend
+                .requestsTo(QStringLiteral("GET"), QStringLiteral("/core/corvales/invited/"))
+                .size();
+        };
+        if (hasCorvale) {
+            QVERIFY(shell.waitForFrameSettled());
+            QCOMPARE(invitations(), 0);
+        } else {
+            QVERIFY(shell.waitForPhase(shell::ShellGate::Phase::NoCorvale));
+            QTRY_COMPARE(invitations(), 1);
+        }
     }
 
     void unknownStoredCorvaleSelectsTheFirst()
@@ -175,6 +250,90 @@ private slots:
             QCOMPARE(QString::fromUtf8(request.header("x-corvale-id")), secondId);
         // The empty board list leaves no board chosen.
         QTRY_VERIFY(!shell.env.container->read(board::selectedBoardIdProvider).has_value());
+    }
+
+    void addDialogCreatesWithTheFullFormAndSwitches()
+    {
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell::WorkspaceSidebar *strip = shell.gate()->sideNavigation()->workspaceSidebar();
+        strip->showAddCorvaleDialog();
+        QVERIFY(strip->addDialog());
+        core::CreateCorvaleForm *form = strip->addDialog()->form();
+        QVERIFY(form);
+        form->findChild<QLineEdit *>(QStringLiteral("corvaleNameField"))
+            ->setText(QStringLiteral("Ops"));
+        // Clicked directly: the dialog's scroll box may hold them outside its viewport.
+        form->findChild<QAbstractButton *>(QStringLiteral("privateChip"))->click();
+        shell.env.backend.clearRequests();
+        form->findChild<QPushButton *>(QStringLiteral("createCorvaleButton"))->click();
+        const QString created = QStringLiteral("demo-corvale-2");
+        QTRY_COMPARE(
+            shell.env.settings().value(global::SettingsKeys::currentWorkspaceId).toString(),
+            created);
+        QCOMPARE(shell.env.container->read(core::currentWorkspaceProvider), created);
+        const auto posts =
+            shell.env.backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/core/corvales/"));
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().json().toObject().value(QStringLiteral("isPublic")),
+                 QJsonValue(false));
+        QTRY_VERIFY(!shell.env.backend
+                         .requestsTo(QStringLiteral("GET"),
+                                     QStringLiteral("/board/boards/corvale/") + created
+                                         + QStringLiteral("/"))
+                         .isEmpty());
+        QTRY_VERIFY(!strip->addDialog());
+    }
+
+    void lumexaPanelLivesOnlyWhileOpen()
+    {
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell::SideNavigation *frame = shell.gate()->sideNavigation();
+        QVERIFY(!frame->lumexaPanel());
+        frame->toggleLumexaPanel();
+        QPointer<shell::LumexaPanel> first = frame->lumexaPanel();
+        QVERIFY(first);
+        first->findChild<QTextEdit *>()->setPlainText(QStringLiteral("Plan the week"));
+        frame->toggleLumexaPanel();
+        QVERIFY(!frame->lumexaPanel());
+        QTRY_VERIFY(!first);
+        frame->toggleLumexaPanel();
+        shell::LumexaPanel *second = frame->lumexaPanel();
+        QVERIFY(second);
+        QVERIFY(second->messages().isEmpty());
+        QVERIFY(!second->isTyping());
+        QVERIFY(second->findChild<QTextEdit *>()->toPlainText().isEmpty());
+    }
+
+    void lumexaDragCountsFromTheHeldWidth()
+    {
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell::SideNavigation *frame = shell.gate()->sideNavigation();
+        frame->toggleLumexaPanel();
+        QWidget *handle = frame->lumexaHandle();
+        QVERIFY(handle->isVisible());
+        // Global positions are given outright: the handle moves as the panel widens.
+        const auto send = [handle](QEvent::Type type, int globalX, Qt::MouseButtons buttons) {
+            QMouseEvent event(type,
+                              QPointF(3, 100),
+                              QPointF(globalX, 100),
+                              Qt::LeftButton,
+                              buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, 1000, Qt::LeftButton);
+        send(QEvent::MouseMove, 400, Qt::LeftButton);
+        QCOMPARE(frame->lumexaWidth(), 700);
+        send(QEvent::MouseMove, 450, Qt::LeftButton);
+        QCOMPARE(frame->lumexaWidth(), 650);
+        QTRY_COMPARE(frame->lumexaPanel()->width(), 650);
+        send(QEvent::MouseButtonRelease, 450, Qt::NoButton);
     }
 
     void dataRefreshTouchesBoardsOnlyWithABoard_data()
