@@ -5,6 +5,7 @@
 #include "app_router/my_app.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
+#include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
 #include "global/utils/log_categories.h"
 #include "global/widgets/app_frame.h"
@@ -15,6 +16,8 @@
 #include "platform/state/provider_container.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 
 namespace pelorin::app {
 
@@ -36,13 +39,15 @@ QCoro::Task<bool> Startup::run()
         m_container.overrideValue(global::secureStorageProvider, m_options.credentials.get());
 
         step = QStringLiteral("reading the store key from the credential store");
-        const QByteArray key = co_await global::getEncryptionKey(m_container);
+        const QByteArray key = co_await m_container.future(global::encryptionKeyProvider);
 
+        // A box that cannot be opened is moved aside and started anew, so a damaged file never
+        // keeps the program from starting; the user is told once the window shows.
         step = QStringLiteral("opening the box \"auth\"");
-        global::openSecureBox(m_container, key);
+        m_boxes->openEncryptedBoxOrSetAside(global::SettingsKeys::authBox, key);
 
         step = QStringLiteral("opening the box \"settings\"");
-        global::settingsBox(m_container);
+        m_boxes->openBoxOrSetAside(global::SettingsKeys::settingsBox);
 
         step = QStringLiteral("loading the environment file");
         m_env = std::make_unique<platform::EnvFile>();
@@ -57,6 +62,7 @@ QCoro::Task<bool> Startup::run()
         m_window.setContent(new MyApp(m_router.get()));
         if (!m_options.initialRoute.isEmpty())
             m_router->go(m_options.initialRoute);
+        tellOfSetAsideBoxes();
         co_return true;
     } catch (...) {
         // The message names the failing step and the error; neither carries the key.
@@ -65,6 +71,24 @@ QCoro::Task<bool> Startup::run()
             << global::currentExceptionText();
         co_return false;
     }
+}
+
+void Startup::tellOfSetAsideBoxes()
+{
+    if (m_boxes->setAside().isEmpty())
+        return;
+    QStringList causes;
+    for (const platform::BoxStore::SetAside &box : m_boxes->setAside()) {
+        qCWarning(global::lcStartup).noquote()
+            << box.reason + QStringLiteral("; the file was moved to") << box.movedTo;
+        causes
+            << QStringLiteral("%1 (kept as %2)").arg(box.reason, QFileInfo(box.movedTo).fileName());
+    }
+    m_window.showMessage(QStringLiteral("Saved data could not be read and was put aside; you may "
+                                        "need to sign in again, and settings are back to their "
+                                        "defaults. %1.")
+                             .arg(causes.join(QStringLiteral("; "))),
+                         global::MessageKind::Error);
 }
 
 QString Startup::routeFromArgument(const QString &argument)

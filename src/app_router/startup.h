@@ -19,7 +19,8 @@ class AppFrame;
 
 namespace pelorin::app {
 
-/// Runs start-up after the window is shown: local store, store key, the two boxes, the
+/// Runs start-up after the window is shown: local store, store key, the two boxes (a box that
+/// cannot be opened is moved aside and started empty, and the window says so once), the
 /// environment file, then the root view. Owns what it opens for the rest of the run.
 class Startup
 {
@@ -48,6 +49,9 @@ public:
     platform::Router *router() const { return m_router.get(); }
 
 private:
+    /// One message bar naming each box moved aside at start-up and why.
+    void tellOfSetAsideBoxes();
+
     Options m_options;
     platform::ProviderContainer &m_container;
     global::AppFrame &m_window;

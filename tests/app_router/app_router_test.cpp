@@ -1,4 +1,5 @@
 #include "app_router/app_router.h"
+
 #include "app_router/startup.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
@@ -12,8 +13,11 @@
 #include "platform/state/provider_container.h"
 #include "tests/support/wait_for_task.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonValue>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,7 +123,8 @@ private slots:
         Run second(dir.filePath("data"), env, store);
         QVERIFY(second.start());
         QCOMPARE(store->entries().value(global::storeKeyEntry), key);
-        QCOMPARE(second.auth().value(global::SettingsKeys::token).toString(), QStringLiteral("tok"));
+        QCOMPARE(second.auth().value(global::SettingsKeys::token).toString(),
+                 QStringLiteral("tok"));
         QCOMPARE(second.router().currentLocation(), QStringLiteral("/chat"));
     }
 
@@ -127,16 +132,26 @@ private slots:
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("route");
-        QTest::newRow("path") << "/calendar" << "/calendar";
-        QTest::newRow("pathWithQuery") << "/join/123?password=x" << "/join/123?password=x";
-        QTest::newRow("schemeWithPath") << "pelorin:/calendar" << "/calendar";
-        QTest::newRow("schemeWithAuthority") << "pelorin://mail" << "/mail";
-        QTest::newRow("schemeWithEmptyAuthority") << "pelorin:///slot" << "/slot";
-        QTest::newRow("schemeCaseless") << "Pelorin:/doc" << "/doc";
-        QTest::newRow("bareWord") << "calendar" << "";
-        QTest::newRow("otherScheme") << "https://example.com/x" << "";
-        QTest::newRow("networkPath") << "//example.com/x" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("path") << "/calendar"
+                              << "/calendar";
+        QTest::newRow("pathWithQuery") << "/join/123?password=x"
+                                       << "/join/123?password=x";
+        QTest::newRow("schemeWithPath") << "pelorin:/calendar"
+                                        << "/calendar";
+        QTest::newRow("schemeWithAuthority") << "pelorin://mail"
+                                             << "/mail";
+        QTest::newRow("schemeWithEmptyAuthority") << "pelorin:///slot"
+                                                  << "/slot";
+        QTest::newRow("schemeCaseless") << "Pelorin:/doc"
+                                        << "/doc";
+        QTest::newRow("bareWord") << "calendar"
+                                  << "";
+        QTest::newRow("otherScheme") << "https://example.com/x"
+                                     << "";
+        QTest::newRow("networkPath") << "//example.com/x"
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void routeFromArgument()
@@ -177,8 +192,8 @@ private slots:
         QTest::addColumn<QString>("storedKey");
         QTest::newRow("emptyEnv") << QByteArray() << QString();
         QTest::newRow("keyNotBase64") << QByteArray("BASE_URL=x\n") << QStringLiteral("***");
-        QTest::newRow("keyOfWrongLength") << QByteArray("BASE_URL=x\n")
-                                          << QString::fromLatin1(QByteArray(16, 'k').toBase64());
+        QTest::newRow("keyOfWrongLength")
+            << QByteArray("BASE_URL=x\n") << QString::fromLatin1(QByteArray(16, 'k').toBase64());
     }
 
     void stopsOnBadSurroundings()
@@ -190,17 +205,48 @@ private slots:
         if (!storedKey.isEmpty())
             pelorin::testing::waitForTask(store->write(global::storeKeyEntry, storedKey));
         Run run(dir.filePath("data"), writeEnv(dir, envContent), store);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Start-up stopped")));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^Start-up stopped")));
         QVERIFY(!run.start());
         QVERIFY(!run.window.content());
+    }
+
+    void damagedBoxIsMovedAsideAndStartUpGoesOn()
+    {
+        QTemporaryDir dir;
+        const QString env = writeEnv(dir, "BASE_URL=http://127.0.0.1:9\n");
+        const QDir data(dir.filePath("data"));
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        {
+            Run first(data.path(), env, store);
+            QVERIFY(first.start());
+            first.auth().put(global::SettingsKeys::token, QStringLiteral("tok"));
+        }
+        QFile settings(data.filePath(QStringLiteral("settings.sqlite")));
+        QVERIFY(settings.resize(1));
+
+        Run run(data.path(), env, store);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Box \"settings\" is damaged")));
+        QVERIFY(run.start());
+        QVERIFY(run.window.content());
+        const QString message = run.window.currentMessage();
+        QVERIFY2(message.contains(u"Box \"settings\" is damaged: its file has 1 byte(s)"_qs),
+                 qPrintable(message));
+        QCOMPARE(data.entryList({QStringLiteral("settings.sqlite.damaged-*")}).size(), 1);
+        QCOMPARE(run.auth().value(global::SettingsKeys::token), QJsonValue(u"tok"_qs));
+        // The store key is read once in each run.
+        QCOMPARE(store->readCount(), 2);
     }
 
     void tokenRemovalMovesOnlyFromProtectedPages_data()
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("after");
-        QTest::newRow("modulePage") << "/board" << "/login";
-        QTest::newRow("joinPage") << "/join/123456789012" << "/join/123456789012";
+        QTest::newRow("modulePage") << "/board"
+                                    << "/login";
+        QTest::newRow("joinPage") << "/join/123456789012"
+                                  << "/join/123456789012";
     }
 
     void tokenRemovalMovesOnlyFromProtectedPages()

@@ -1,11 +1,10 @@
 #include "test_environment.h"
 
-#include "tests/support/wait_for_task.h"
-
 #include "app_router/feature_modules.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
 #include "platform/boxes/box.h"
+#include "tests/support/wait_for_task.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -46,7 +45,7 @@ TestEnvironment::~TestEnvironment()
 
 QByteArray TestEnvironment::key()
 {
-    return waitForTask(global::getEncryptionKey(*container));
+    return waitForTask(container->future(global::encryptionKeyProvider));
 }
 
 platform::Box &TestEnvironment::auth()

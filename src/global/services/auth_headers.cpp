@@ -10,7 +10,8 @@ namespace pelorin::global {
 
 QCoro::Task<HttpHeaders> getAuthHeaders(platform::ProviderContainer &container)
 {
-    const QByteArray key = co_await getEncryptionKey(container);
+    // The key is read from the credential store once per run, not once per request.
+    const QByteArray key = co_await container.future(encryptionKeyProvider);
     const std::optional<QString> token = getToken(container, key);
     if (!token)
         throw AppException(QStringLiteral("Token not found"));

@@ -18,8 +18,9 @@ namespace pelorin::global {
 /// Name of the credential-store entry that keeps the local store's key.
 inline const QString storeKeyEntry = QStringLiteral("local-store-key");
 
-/// The 32-byte store key: read from the credential store (anew on every call), or made from
-/// 32 secure random bytes and saved there base64-encoded. Throws when the store cannot be read
+/// The 32-byte store key: read from the credential store (anew on every call, so everything else
+/// awaits encryptionKeyProvider instead), or made from 32 secure random bytes and saved there
+/// base64-encoded. Throws when the store cannot be read
 /// or written, or the entry does not decode to 32 bytes.
 QCoro::Task<QByteArray> getEncryptionKey(platform::ProviderContainer &container);
 
@@ -39,7 +40,9 @@ platform::Box *authBoxIfOpen(platform::ProviderContainer &container);
 std::optional<QString> getToken(platform::ProviderContainer &container, const QByteArray &key);
 
 /// Stores the token; written when this returns.
-void storeToken(platform::ProviderContainer &container, const QString &token, const QByteArray &key);
+void storeToken(platform::ProviderContainer &container,
+                const QString &token,
+                const QByteArray &key);
 
 /// The stored token read from the already open box "auth"; nullopt when absent or not open.
 std::optional<QString> storedToken(platform::ProviderContainer &container);

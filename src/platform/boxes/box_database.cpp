@@ -23,11 +23,29 @@ constexpr mode_t OwnerOnly = 0600;
 void createPrivateFile(const QString &path, const QString &boxName)
 {
     const QByteArray nativePath = QFile::encodeName(path);
+    struct stat before = {};
+    const bool existed = ::lstat(nativePath.constData(), &before) == 0;
+    if (existed && S_ISREG(before.st_mode)) {
+        if ((before.st_mode & S_IWUSR) == 0) {
+            throw BoxError(QStringLiteral("Box \"%1\" cannot be opened: its file is read-only")
+                               .arg(boxName)
+                               .toStdString());
+        }
+        // Even an empty box has its tables written, so a file this short was cut off.
+        if (before.st_size < 2) {
+            throw BoxError(QStringLiteral("Box \"%1\" is damaged: its file has %2 byte(s)")
+                               .arg(boxName)
+                               .arg(before.st_size)
+                               .toStdString());
+        }
+    }
     const int fd =
         ::open(nativePath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, OwnerOnly);
     if (fd < 0) {
-        throw BoxError(QStringLiteral("Could not create the file of box \"%1\": %2")
-                           .arg(boxName, QString::fromLocal8Bit(std::strerror(errno)))
+        const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+        throw BoxError((existed ? QStringLiteral("Could not open the file of box \"%1\": %2")
+                                : QStringLiteral("Could not create the file of box \"%1\": %2"))
+                           .arg(boxName, cause)
                            .toStdString());
     }
     struct stat status = {};

@@ -12,4 +12,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A BoxError about the box's file itself: damaged, unreadable, read-only, or not opened by the
+/// key. The store can move such a file aside and start the box anew.
+class BoxFileError : public BoxError
+{
+public:
+    using BoxError::BoxError;
+};
+
 } // namespace pelorin::platform

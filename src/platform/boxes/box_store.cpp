@@ -4,7 +4,10 @@
 #include "platform/boxes/box_cipher.h"
 #include "platform/boxes/box_error.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -47,8 +50,7 @@ Box *BoxStore::openBox(const QString &name)
     }
     checkName(name);
     createDirectory();
-    auto opened = std::unique_ptr<Box>(new Box(filePath(name), name, nullptr));
-    return m_boxes.emplace(name, std::move(opened)).first->second.get();
+    return insertOpened(name, nullptr);
 }
 
 Box *BoxStore::openEncryptedBox(const QString &name, const QByteArray &key)
@@ -64,9 +66,63 @@ Box *BoxStore::openEncryptedBox(const QString &name, const QByteArray &key)
     }
     checkName(name);
     createDirectory();
-    auto opened =
-        std::unique_ptr<Box>(new Box(filePath(name), name, std::make_unique<BoxCipher>(key)));
+    return insertOpened(name, std::make_unique<BoxCipher>(key));
+}
+
+Box *BoxStore::openBoxOrSetAside(const QString &name)
+{
+    return openOrSetAside(name, [&] { return openBox(name); });
+}
+
+Box *BoxStore::openEncryptedBoxOrSetAside(const QString &name, const QByteArray &key)
+{
+    return openOrSetAside(name, [&] { return openEncryptedBox(name, key); });
+}
+
+Box *BoxStore::insertOpened(const QString &name, std::unique_ptr<BoxCipher> cipher)
+{
+    std::unique_ptr<Box> opened;
+    try {
+        opened = std::unique_ptr<Box>(new Box(filePath(name), name, std::move(cipher)));
+    } catch (const BoxFileError &) {
+        throw;
+    } catch (const BoxError &error) {
+        // Whatever stops a valid name from opening is about the file itself.
+        throw BoxFileError(error.what());
+    }
     return m_boxes.emplace(name, std::move(opened)).first->second.get();
+}
+
+template <typename Open>
+Box *BoxStore::openOrSetAside(const QString &name, Open open)
+{
+    try {
+        return open();
+    } catch (const BoxFileError &error) {
+        const QString reason = QString::fromUtf8(error.what());
+        const QString movedTo = moveAside(name, reason);
+        m_setAside.append({name, reason, movedTo});
+        return open();
+    }
+}
+
+QString BoxStore::moveAside(const QString &name, const QString &reason) const
+{
+    const QString path = filePath(name);
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'");
+    QString target = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2;
+         QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-journal"));
+         ++n)
+        target = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, target))
+        throw boxError(
+            QStringLiteral("%1; the file could not be moved aside to %2").arg(reason, target));
+    // A journal left beside would be played into the new box; it belongs to the old file.
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal))
+        QFile::rename(journal, target + QStringLiteral("-journal"));
+    return target;
 }
 
 Box *BoxStore::box(const QString &name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -9,6 +10,7 @@
 namespace pelorin::platform {
 
 class Box;
+class BoxCipher;
 
 /// The local store: named boxes, one SQLite file each ("<name>.sqlite", readable by its owner
 /// only) in one folder. A box is opened once and stays open until the store is destroyed.
@@ -16,6 +18,16 @@ class Box;
 class BoxStore
 {
 public:
+    /// A box whose file could not be opened and was moved aside.
+    struct SetAside
+    {
+        QString name;
+        /// Why the file could not be opened.
+        QString reason;
+        /// Where the file is now.
+        QString movedTo;
+    };
+
     /// The folder is created on the first open when it does not exist.
     explicit BoxStore(QString directory);
     ~BoxStore();
@@ -36,15 +48,33 @@ public:
     /// fails authentication, or a file that cannot be opened. The message never holds the key.
     Box *openEncryptedBox(const QString &name, const QByteArray &key);
 
+    /// As openBox, but a box whose file cannot be opened (damaged, unreadable, read-only) is
+    /// moved aside, renamed with a ".damaged-<time>" suffix and never deleted, and an empty box
+    /// of that name is opened in its place; setAside() tells of it. Throws BoxError as openBox
+    /// for what moving aside cannot mend, or when the file cannot be moved.
+    Box *openBoxOrSetAside(const QString &name);
+
+    /// As openEncryptedBox, moving aside a file that cannot be opened (also one the key does
+    /// not open) as openBoxOrSetAside does.
+    Box *openEncryptedBoxOrSetAside(const QString &name, const QByteArray &key);
+
+    /// The boxes moved aside by this store, in order.
+    const QList<SetAside> &setAside() const { return m_setAside; }
+
     /// The open box name, or null when it is not open.
     Box *box(const QString &name) const;
 
 private:
     void checkName(const QString &name) const;
     void createDirectory() const;
+    Box *insertOpened(const QString &name, std::unique_ptr<BoxCipher> cipher);
+    template <typename Open>
+    Box *openOrSetAside(const QString &name, Open open);
+    QString moveAside(const QString &name, const QString &reason) const;
 
     QString m_directory;
     std::map<QString, std::unique_ptr<Box>> m_boxes;
+    QList<SetAside> m_setAside;
 };
 
 } // namespace pelorin::platform

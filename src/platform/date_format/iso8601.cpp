@@ -154,13 +154,24 @@ bool readZone(Reader &in, Parsed *out)
     int minutes = 0;
     if (!in.digits(2, &hours))
         return false;
+    int seconds = 0;
     const bool extended = in.take(QLatin1Char(':'));
-    if (!in.digits(2, &minutes) && extended)
+    if (in.digits(2, &minutes)) {
+        // Offsets of local mean time carry seconds ("+00:19:32").
+        const bool secondExtended = in.take(QLatin1Char(':'));
+        if (in.digits(2, &seconds)) {
+            if (secondExtended != extended)
+                return false;
+        } else if (secondExtended) {
+            return false;
+        }
+    } else if (extended) {
         return false;
-    if (hours > 23 || minutes > 59)
+    }
+    if (hours > 23 || minutes > 59 || seconds > 59)
         return false;
-    const int seconds = hours * 3600 + minutes * 60;
-    out->offsetSeconds = sign == QLatin1Char('-') ? -seconds : seconds;
+    const int total = hours * 3600 + minutes * 60 + seconds;
+    out->offsetSeconds = sign == QLatin1Char('-') ? -total : total;
     return true;
 }
 
@@ -199,9 +210,14 @@ QString yearText(int year)
 
 QString offsetText(int offsetSeconds)
 {
-    const int minutes = qAbs(offsetSeconds) / 60;
-    return (offsetSeconds < 0 ? QStringLiteral("-") : QStringLiteral("+")) + twoDigits(minutes / 60)
-           + QLatin1Char(':') + twoDigits(minutes % 60);
+    const int magnitude = qAbs(offsetSeconds);
+    QString text = (offsetSeconds < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+                   + twoDigits(magnitude / 3600) + QLatin1Char(':')
+                   + twoDigits(magnitude / 60 % 60);
+    // Written only when there are any, as local mean time before 1900 has them.
+    if (magnitude % 60 != 0)
+        text += QLatin1Char(':') + twoDigits(magnitude % 60);
+    return text;
 }
 
 } // namespace

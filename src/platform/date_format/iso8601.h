@@ -43,7 +43,8 @@ public:
     /// The calendar date of parse(text, KeepZone); none when the text cannot be read.
     static std::optional<QDate> parseDate(QStringView text);
     /// The value as "2024-01-15T10:30:00.000Z" (UTC), "2024-01-15T10:30:00.000" (local) or
-    /// "2024-01-15T10:30:00.000+02:00" (offset); empty for an invalid value.
+    /// "2024-01-15T10:30:00.000+02:00" (offset; "+00:19:32" when the offset has seconds);
+    /// empty for an invalid value.
     static QString write(const QDateTime &value, WriteOptions options = Plain);
     /// The date as "yyyy-MM-dd"; empty for an invalid date.
     static QString writeDate(QDate date);

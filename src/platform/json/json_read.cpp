@@ -2,6 +2,8 @@
 
 #include "json_error.h"
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -57,6 +59,46 @@ qsizetype endOfValue(const QByteArray &text, qsizetype pos)
     return pos;
 }
 
+// The text of a key that opens at `pos` and ends (past its closing quote) at `end`.
+QString keyText(const QByteArray &text, qsizetype pos, qsizetype end)
+{
+    const QByteArrayView inner(text.constData() + pos + 1, end - pos - 2);
+    if (!inner.contains('\\'))
+        return QString::fromUtf8(inner);
+    return readValue(text.mid(pos, end - pos)).toString();
+}
+
+// The entries of an object text already known to be valid JSON, in the text's order. Repeated
+// keys are found through a hash, so the scan stays linear in the size of the text.
+RawJsonEntries scanEntries(const QByteArray &json)
+{
+    RawJsonEntries entries;
+    QHash<QString, qsizetype> indexOfKey;
+    qsizetype pos = skipBlanks(json, 0) + 1; // past '{'
+    while (true) {
+        pos = skipBlanks(json, pos);
+        if (pos >= json.size() || json[pos] == '}')
+            break;
+        if (json[pos] == ',')
+            pos = skipBlanks(json, pos + 1);
+        const qsizetype keyEnd = endOfString(json, pos);
+        QString key = keyText(json, pos, keyEnd);
+        pos = skipBlanks(json, keyEnd) + 1; // past ':'
+        const qsizetype valueEnd = endOfValue(json, pos);
+        QByteArray value = json.mid(pos, valueEnd - pos).trimmed();
+        pos = valueEnd;
+
+        const auto found = indexOfKey.constFind(key);
+        if (found != indexOfKey.constEnd()) {
+            entries[*found].second = std::move(value);
+        } else {
+            indexOfKey.insert(key, entries.size());
+            entries.append({std::move(key), std::move(value)});
+        }
+    }
+    return entries;
+}
+
 } // namespace
 
 QJsonValue readValue(const QByteArray &json)
@@ -92,37 +134,22 @@ QJsonArray readArray(const QByteArray &json)
     return value.toArray();
 }
 
-JsonEntries readOrderedEntries(const QByteArray &json)
+RawJsonEntries readRawEntries(const QByteArray &json)
 {
     // Validating first lets the scan below trust the text's structure.
     readObject(json);
+    return scanEntries(json);
+}
 
+JsonEntries readOrderedEntries(const QByteArray &json)
+{
+    const QJsonObject object = readObject(json);
+    const RawJsonEntries raw = scanEntries(json);
     JsonEntries entries;
-    qsizetype pos = skipBlanks(json, 0) + 1; // past '{'
-    while (true) {
-        pos = skipBlanks(json, pos);
-        if (pos >= json.size() || json[pos] == '}')
-            break;
-        if (json[pos] == ',')
-            pos = skipBlanks(json, pos + 1);
-        const qsizetype keyEnd = endOfString(json, pos);
-        const QString key = readValue(json.mid(pos, keyEnd - pos)).toString();
-        pos = skipBlanks(json, keyEnd) + 1; // past ':'
-        const qsizetype valueEnd = endOfValue(json, pos);
-        const QJsonValue value = readValue(json.mid(pos, valueEnd - pos));
-        pos = valueEnd;
-
-        bool repeated = false;
-        for (auto &entry : entries) {
-            if (entry.first == key) {
-                entry.second = value;
-                repeated = true;
-                break;
-            }
-        }
-        if (!repeated)
-            entries.append({key, value});
-    }
+    entries.reserve(raw.size());
+    // The object already holds each key's last value.
+    for (const auto &entry : raw)
+        entries.append({entry.first, object.value(entry.first)});
     return entries;
 }
 

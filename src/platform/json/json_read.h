@@ -12,6 +12,9 @@ namespace pelorin::platform {
 
 /// Top-level entries of a JSON object in the order the text gives them.
 using JsonEntries = QList<QPair<QString, QJsonValue>>;
+/// Top-level entries of a JSON object in the order the text gives them, each value as its own
+/// JSON text (so that nested objects keep their order too).
+using RawJsonEntries = QList<QPair<QString, QByteArray>>;
 
 /// The value of any JSON text, a bare string or number included; throws JsonError when the
 /// text is not JSON.
@@ -24,6 +27,10 @@ QJsonArray readArray(const QByteArray &json);
 /// first place and its last value. Nested objects come back as QJsonObject (sorted). Throws
 /// JsonError when the text is not JSON or not an object.
 JsonEntries readOrderedEntries(const QByteArray &json);
+/// The top-level entries of a JSON object text in document order, each value cut out of the
+/// text as it stands (blanks trimmed); a repeated key keeps its first place and its last value.
+/// Throws as readOrderedEntries.
+RawJsonEntries readRawEntries(const QByteArray &json);
 /// The top-level keys of a JSON object text in document order; throws as readOrderedEntries.
 QStringList orderedKeys(const QByteArray &json);
 

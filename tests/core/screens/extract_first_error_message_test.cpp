@@ -60,6 +60,17 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(core::extractFirstErrorMessage(reply), expected);
     }
+
+    // A reply with a hundred thousand fields: read in a moment when the reader is linear.
+    void readsManyFields()
+    {
+        QByteArray reply = "{";
+        for (int i = 0; i < 100000; ++i)
+            reply += "\"f" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+        reply += R"("f0":["Repeated"],"detail":"Later"})";
+
+        QCOMPARE(core::extractFirstErrorMessage(reply), QStringLiteral("Repeated"));
+    }
 };
 
 QTEST_GUILESS_MAIN(ExtractFirstErrorMessageTest)

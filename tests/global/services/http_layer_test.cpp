@@ -94,6 +94,16 @@ private slots:
         QCOMPARE(request.header("x-corvale-id"), sent);
     }
 
+    void storeKeyReadOncePerRun()
+    {
+        TestEnvironment env;
+        env.storeToken(QStringLiteral("tok"));
+        for (int i = 0; i < 5; ++i)
+            testing::waitForTask(global::getAuthHeaders(*env.container));
+        env.key();
+        QCOMPARE(env.credentials.readCount(), 1);
+    }
+
     void headersWithoutTokenFail()
     {
         TestEnvironment env;
@@ -136,7 +146,9 @@ private slots:
                        Reply::json(status, QJsonObject{{QStringLiteral("detail"), 1}}));
 
         platform::RouterConfig config;
-        auto page = [](const platform::RouteState &) { return new QWidget; };
+        auto page = [](const platform::RouteState &) {
+            return new QWidget;
+        };
         config.routes = {platform::Route{QStringLiteral("/login"), page, {}},
                          platform::Route{QStringLiteral("/chat"), page, {}}};
         config.initialLocation = QStringLiteral("/chat");
@@ -144,7 +156,7 @@ private slots:
         config.redirect = [&env](const platform::RouteState &state) {
             const bool signedIn = env.auth().contains(SettingsKeys::token);
             return signedIn || state.location == QLatin1String("/login") ? QString()
-                                                                          : QStringLiteral("/login");
+                                                                         : QStringLiteral("/login");
         };
         platform::Router router(config);
         router.refreshOn(&env.auth(), &platform::Box::changed);
@@ -201,9 +213,8 @@ private slots:
         auto client = std::make_shared<HttpClient>(
             std::make_unique<global::AuthInterceptor>(*env.container), 200ms);
         try {
-            testing::waitForTask(getVia(client,
-                                  global::apiUrl(env.backend.baseUrl(), QStringLiteral("/slow/")),
-                                  {}));
+            testing::waitForTask(getVia(
+                client, global::apiUrl(env.backend.baseUrl(), QStringLiteral("/slow/")), {}));
             QFAIL("no failure");
         } catch (const global::HttpException &error) {
             QCOMPARE(error.kind(), global::HttpException::Kind::Timeout);
@@ -216,9 +227,8 @@ private slots:
         env.backend.on(QStringLiteral("GET"), QStringLiteral("/drop/"), Reply::dropped());
         auto client = env.container->read(global::plainHttpClientProvider);
         try {
-            testing::waitForTask(getVia(client,
-                                  global::apiUrl(env.backend.baseUrl(), QStringLiteral("/drop/")),
-                                  {}));
+            testing::waitForTask(getVia(
+                client, global::apiUrl(env.backend.baseUrl(), QStringLiteral("/drop/")), {}));
             QFAIL("no failure");
         } catch (const global::HttpException &error) {
             QVERIFY(error.isConnectionFailure());

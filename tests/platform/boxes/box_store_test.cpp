@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,9 +98,8 @@ private slots:
 
     void narrowsAWiderExistingFile()
     {
+        BoxStore(m_dir->path()).openBox(u"settings"_qs);
         QFile file(m_dir->filePath(u"settings.sqlite"_qs));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
 
         BoxStore store(m_dir->path());
@@ -314,6 +314,122 @@ private slots:
         BoxStore store(m_dir->path());
         QCOMPARE(errorOf([&] { store.openBox(u"settings"_qs); }),
                  u"Box \"settings\" could not be read: the value of \"userData\" is damaged"_qs);
+    }
+
+    void refusesAShortOrReadOnlyFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QByteArray() << false
+                               << u"Box \"settings\" is damaged: its file has 0 byte(s)"_qs;
+        QTest::newRow("oneByte") << QByteArray("S") << false
+                                 << u"Box \"settings\" is damaged: its file has 1 byte(s)"_qs;
+        QTest::newRow("readOnly") << QByteArray() << true
+                                  << u"Box \"settings\" cannot be opened: its file is read-only"_qs;
+    }
+
+    void refusesAShortOrReadOnlyFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, message);
+        if (readOnly)
+            BoxStore(m_dir->path()).openBox(u"settings"_qs)->put(u"a"_qs, 1);
+        QFile file(m_dir->filePath(u"settings.sqlite"_qs));
+        if (!readOnly) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+        }
+        if (readOnly)
+            QVERIFY(file.setPermissions(QFile::ReadOwner));
+
+        BoxStore store(m_dir->path());
+        QCOMPARE(errorOf([&] { store.openBox(u"settings"_qs); }), message);
+    }
+
+    void movesAsideABoxThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << "empty" << u"Box \"auth\" is damaged: its file has 0 byte(s)"_qs;
+        QTest::newRow("oneByte") << "oneByte"
+                                 << u"Box \"auth\" is damaged: its file has 1 byte(s)"_qs;
+        QTest::newRow("noBox") << "noBox"
+                               << u"Could not open box \"auth\": file is not a database"_qs;
+        QTest::newRow("damagedValue")
+            << "damagedValue"
+            << u"Box \"auth\" could not be read: the value of \"token\" failed "
+               "authentication (wrong key or damaged file)"_qs;
+        QTest::newRow("otherKey")
+            << "otherKey" << u"Box \"auth\" could not be opened: the key does not match it"_qs;
+        QTest::newRow("readOnly") << "readOnly"
+                                  << u"Box \"auth\" cannot be opened: its file is read-only"_qs;
+    }
+
+    void movesAsideABoxThatCannotBeOpened()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        {
+            BoxStore store(m_dir->path());
+            const QByteArray key = damage == u"otherKey" ? otherKey() : storeKey();
+            store.openEncryptedBox(u"auth"_qs, key)->put(u"token"_qs, u"t"_qs);
+        }
+        QFile file(authPath());
+        if (damage == u"empty" || damage == u"oneByte" || damage == u"noBox") {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(damage == u"empty"     ? QByteArray()
+                       : damage == u"oneByte" ? "S"
+                                              : QByteArray(4096, 'g'));
+            file.close();
+        } else if (damage == u"damagedValue") {
+            BoxFileAccess access(authPath());
+            QByteArray stored = access.stored(u"token"_qs);
+            stored[stored.size() - 1] = char(stored.back() ^ 1);
+            access.setStored(u"token"_qs, stored);
+        } else if (damage == u"readOnly") {
+            QVERIFY(file.setPermissions(QFile::ReadOwner));
+        }
+        QFile::copy(authPath(), m_dir->filePath(u"before"_qs));
+
+        BoxStore store(m_dir->path());
+        Box *box = store.openEncryptedBoxOrSetAside(u"auth"_qs, storeKey());
+        QVERIFY(box->keys().isEmpty());
+        box->put(u"token"_qs, u"new"_qs);
+
+        QCOMPARE(store.setAside().size(), 1);
+        const BoxStore::SetAside moved = store.setAside().first();
+        QCOMPARE(moved.name, u"auth"_qs);
+        QCOMPARE(moved.reason, reason);
+        QVERIFY2(QRegularExpression(u"/auth\\.sqlite\\.damaged-\\d{8}T\\d{6}Z$"_qs)
+                     .match(moved.movedTo)
+                     .hasMatch(),
+                 qPrintable(moved.movedTo));
+        // The old file is kept as it was.
+        QFile old(moved.movedTo);
+        QFile before(m_dir->filePath(u"before"_qs));
+        QVERIFY(old.open(QIODevice::ReadOnly) && before.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), before.readAll());
+
+        BoxStore again(m_dir->path());
+        QCOMPARE(again.openEncryptedBoxOrSetAside(u"auth"_qs, storeKey())->value(u"token"_qs),
+                 QJsonValue(u"new"_qs));
+        QVERIFY(again.setAside().isEmpty());
+    }
+
+    void leavesOtherFailuresAlone()
+    {
+        BoxStore store(m_dir->path());
+        QVERIFY(errorOf([&] {
+                    store.openBoxOrSetAside(u"bad name"_qs);
+                }).contains(u"is not a valid box name"_qs));
+        QVERIFY(errorOf([&] {
+                    store.openEncryptedBoxOrSetAside(u"auth"_qs, QByteArray(16, 'k'));
+                }).contains(u"needs a key of 32 bytes"_qs));
+        QVERIFY(store.setAside().isEmpty());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
     }
 };
 

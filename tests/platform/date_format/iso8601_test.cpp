@@ -28,6 +28,7 @@ private slots:
     void writesDate();
     void writtenTextReadsBack();
     void skippedLocalTimeMovesPastTheJump();
+    void offsetWithSecondsReadsBack();
 };
 
 namespace {
@@ -80,6 +81,8 @@ void Iso8601Test::parsesText_data()
         << "2024-01-15T10:30:00+02" << Iso8601::KeepZone << utc(8, 30) << u << 0;
     QTest::newRow("negativeOffset")
         << "2024-01-15T10:30:00-05:00" << Iso8601::KeepZone << utc(15, 30) << u << 0;
+    QTest::newRow("offsetWithSeconds")
+        << "2024-01-15T10:30:00+00:53:28" << Iso8601::KeepOffset << utc(9, 36, 32) << o << 3208;
     QTest::newRow("offsetKept") << "2024-01-15T10:30:00+02:00" << Iso8601::KeepOffset << utc(8, 30)
                                 << o << 7200;
     QTest::newRow("zuluKeptAsUtc")
@@ -146,6 +149,8 @@ void Iso8601Test::rejectsText_data()
     QTest::newRow("pastEndOfDay") << "2024-01-15T24:00:01";
     QTest::newRow("emptyFraction") << "2024-01-15T10:30:00.Z";
     QTest::newRow("oneDigitOffset") << "2024-01-15T10:30:00+2";
+    QTest::newRow("offsetSecondsWithoutColon") << "2024-01-15T10:30:00+00:5328";
+    QTest::newRow("offsetSecondSixty") << "2024-01-15T10:30:00+00:53:60";
     QTest::newRow("zoneWithoutTime") << "2024-01-15Z";
     QTest::newRow("trailingText") << "2024-01-15T10:30:00Zjunk";
     QTest::newRow("leadingBlank") << " 2024-01-15";
@@ -202,6 +207,8 @@ void Iso8601Test::writesValue_data()
     QTest::newRow("utcOfLocal") << local(10, 30).toUTC() << plain << "2024-01-15T05:00:00.000Z";
     QTest::newRow("earlyYearPadded")
         << QDateTime(QDate(999, 2, 3), QTime(4, 5), Qt::UTC) << plain << "0999-02-03T04:05:00.000Z";
+    QTest::newRow("offsetWithSeconds") << utc(10, 30).toOffsetFromUtc(-(53 * 60 + 28)) << plain
+                                       << "2024-01-15T09:36:32.000-00:53:28";
     QTest::newRow("invalid") << QDateTime() << plain << "";
 }
 
@@ -259,6 +266,26 @@ void Iso8601Test::skippedLocalTimeMovesPastTheJump()
     QVERIFY(parsed.has_value());
     QCOMPARE(parsed->time(), QTime(3, 30));
     QCOMPARE(parsed->toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
+}
+
+void Iso8601Test::offsetWithSecondsReadsBack()
+{
+    // Amsterdam kept local mean time, 19 minutes 32 seconds ahead of Greenwich, until 1916.
+    qputenv("TZ", "Europe/Amsterdam");
+    tzset();
+    const auto restoreZone = qScopeGuard([] {
+        qputenv("TZ", "IST-5:30");
+        tzset();
+    });
+
+    const QDateTime value(QDate(1890, 6, 1), QTime(12, 0), Qt::LocalTime);
+    const QString text = Iso8601::write(value, Iso8601::WithLocalOffset);
+    QCOMPARE(text, QStringLiteral("1890-06-01T12:00:00.000+00:19:32"));
+    const std::optional<QDateTime> back = Iso8601::parse(text);
+    QVERIFY(back.has_value());
+    QCOMPARE(back->toMSecsSinceEpoch(), value.toMSecsSinceEpoch());
+    QCOMPARE(Iso8601::parse(u"1890-06-01T11:40:28Z")->toMSecsSinceEpoch(),
+             value.toMSecsSinceEpoch());
 }
 
 QTEST_GUILESS_MAIN(Iso8601Test)

@@ -19,6 +19,8 @@ private slots:
     void keepsKeyOrder_data();
     void keepsKeyOrder();
     void readsEntriesInOrder();
+    void readsRawEntriesInOrder();
+    void readsManyKeys();
     void orderedReadRejectsNonObject_data();
     void orderedReadRejectsNonObject();
 };
@@ -138,6 +140,38 @@ void JsonReadTest::readsEntriesInOrder()
     QCOMPARE(entries[2].second, QJsonValue(7));
     QCOMPARE(entries[3].first, QStringLiteral("a"));
     QCOMPARE(entries[3].second, QJsonValue(QJsonObject{{"k", true}}));
+}
+
+void JsonReadTest::readsRawEntriesInOrder()
+{
+    const RawJsonEntries entries =
+        readRawEntries(R"({"b" : { "z":1, "a":2 } ,"a":[1, 2],"b":"last"})");
+
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].first, QStringLiteral("b"));
+    QCOMPARE(entries[0].second, QByteArray(R"("last")"));
+    QCOMPARE(entries[1].second, QByteArray("[1, 2]"));
+    QCOMPARE(readRawEntries(R"({"e":{ "z":1, "a":2 }})")[0].second,
+             QByteArray(R"({ "z":1, "a":2 })"));
+}
+
+// A reply with a hundred thousand keys, the first one repeated at the end: read in a moment
+// when the reader is linear, in seconds when each key is compared with every earlier one.
+void JsonReadTest::readsManyKeys()
+{
+    constexpr int count = 100000;
+    QByteArray json = "{";
+    for (int i = 0; i < count; ++i)
+        json += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+    json += R"("k0":"again"})";
+
+    const JsonEntries entries = readOrderedEntries(json);
+    QCOMPARE(entries.size(), count);
+    QCOMPARE(entries.first().first, QStringLiteral("k0"));
+    QCOMPARE(entries.first().second, QJsonValue("again"));
+    QCOMPARE(entries.last().first, QStringLiteral("k%1").arg(count - 1));
+    QCOMPARE(entries.last().second, QJsonValue(count - 1));
+    QCOMPARE(orderedKeys(json).size(), count);
 }
 
 void JsonReadTest::orderedReadRejectsNonObject_data()
