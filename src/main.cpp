@@ -48,13 +48,13 @@ int main(int argc, char *argv[])
         if (initialRoute.isEmpty())
             qWarning("Not a route of this program; starting at the usual place");
     }
-    app::Startup startup({QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                          global::Assets::path(QStringLiteral("env.prod")),
-                          std::make_shared<platform::KeychainCredentialStore>(
-                              QStringLiteral("Pelorin")),
-                          initialRoute},
-                         container,
-                         window);
+    app::Startup startup(
+        {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+         global::Assets::path(QStringLiteral("env.prod")),
+         std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Pelorin")),
+         initialRoute},
+        container,
+        window);
     auto started = startup.run();
     Q_UNUSED(started);
     const int code = QApplication::exec();

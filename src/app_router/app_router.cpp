@@ -6,16 +6,16 @@
 #include "core/screens/set_password_screen.h"
 #include "core/screens/signin.h"
 #include "core/screens/signup.h"
-#include "shell/placeholder_page.h"
-#include "slot/screens/public_booking.h"
-#include "shell/side_nav/module_table.h"
-#include "shell/side_nav/shell_gate.h"
-#include "shell/splashscreen.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/route_paths.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
+#include "shell/placeholder_page.h"
+#include "shell/side_nav/module_table.h"
+#include "shell/side_nav/shell_gate.h"
+#include "shell/splashscreen.h"
+#include "slot/screens/public_booking.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -91,11 +91,10 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
     };
     const QList<shell::ModuleEntry> &modules = shell::ModuleTable::entries();
     for (int i = 0; i < modules.size(); ++i) {
-        shell.routes.append(Route{modules.at(i).route,
-                                  [c, i](const platform::RouteState &) {
-                                      return shell::ModuleTable::pageAt(i, *c);
-                                  },
-                                  {}});
+        shell.routes.append(Route{
+            modules.at(i).route,
+            [c, i](const platform::RouteState &) { return shell::ModuleTable::pageAt(i, *c); },
+            {}});
     }
 
     config.routes = {

@@ -1,6 +1,6 @@
-#include "global/utils/route_paths.h"
 #include "splashscreen.h"
 
+#include "global/utils/route_paths.h"
 #include "global/widgets/assets.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"

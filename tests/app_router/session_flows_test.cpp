@@ -40,15 +40,15 @@ struct Program
 {
     Program()
         : harness([](platform::ProviderContainer &container) {
-              return app::AppRouter::config(container);
-          })
+            return app::AppRouter::config(container);
+        })
     {
         demo.setMemberships(QJsonArray{membership(testing::DemoData::demoCorvaleId, "Demo"),
                                        membership(secondId, "Second")});
-        env().backend.on(QStringLiteral("GET"),
-                         QStringLiteral("/board/boards/corvale/:id/"),
-                         testing::Reply::json(200,
-                                              QJsonArray{QJsonObject{{"id", "b1"}, {"name", "B"}}}));
+        env().backend.on(
+            QStringLiteral("GET"),
+            QStringLiteral("/board/boards/corvale/:id/"),
+            testing::Reply::json(200, QJsonArray{QJsonObject{{"id", "b1"}, {"name", "B"}}}));
         env().backend.on(QStringLiteral("GET"),
                          QStringLiteral("/chat/channels/"),
                          testing::Reply::json(200, QJsonArray{}));

@@ -133,10 +133,10 @@ void installCorvaleChangeRoutes(DemoData &demo)
                 {QStringLiteral("deleted_at"), QJsonValue::Null},
                 {QStringLiteral("deleted_by_email"), QJsonValue::Null},
                 {QStringLiteral("members"),
-                 QJsonArray{QJsonObject{
-                     {QStringLiteral("id"), 1},
-                     {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), DemoData::demoUserId}}},
-                     {QStringLiteral("role"), QStringLiteral("owner")}}}},
+                 QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                        {QStringLiteral("user"),
+                                         QJsonObject{{QStringLiteral("id"), DemoData::demoUserId}}},
+                                        {QStringLiteral("role"), QStringLiteral("owner")}}}},
             };
             memberships.append(QJsonObject{{QStringLiteral("id"), memberships.size() + 1},
                                            {QStringLiteral("role"), QStringLiteral("owner")},

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tests/backend/fake_backend.h"
 #include "platform/boxes/box_store.h"
 #include "platform/credentials/in_memory_credential_store.h"
 #include "platform/env/env_file.h"
 #include "platform/state/provider_container.h"
+#include "tests/backend/fake_backend.h"
 
 #include <QTemporaryDir>
 

@@ -52,4 +52,4 @@ T waitForTask(QCoro::Task<T> task)
         return std::move(*outcome.value);
 }
 
-} // namespace pelorin::platform::testing
+} // namespace pelorin::testing

@@ -18,7 +18,7 @@ namespace {
 using Objects = QList<QJsonObject>;
 
 // One loader for the lists that follow the selected board.
-template<typename List>
+template <typename List>
 QCoro::Task<List> loadForSelectedBoard(platform::Ref ref,
                                        QCoro::Task<List> (BoardService::*call)(QString))
 {
@@ -138,7 +138,7 @@ const platform::FutureProvider<QList<Sprint>> getAllSprintsProvider{
     QStringLiteral("getAllSprints"), &loadSprints, platform::AutoDispose};
 
 const platform::FutureProvider<QList<Task>> getAllTasksProvider{QStringLiteral("getAllTasks"),
-                                                            &loadTasks};
+                                                                &loadTasks};
 
 const platform::FutureProvider<Objects> getAllBoardUsersProvider{
     QStringLiteral("getAllBoardUsers"), &loadBoardUsers, platform::AutoDispose};

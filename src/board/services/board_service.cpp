@@ -1,6 +1,5 @@
 #include "board_service.h"
 
-
 namespace pelorin::board {
 
 using global::ApiRequest;
@@ -21,7 +20,7 @@ ApiRequest accepting200(ApiRequest request, const QString &failurePrefix)
     return std::move(request).expecting({200}, Failure::withBody(failurePrefix));
 }
 
-template<typename Record>
+template <typename Record>
 QList<Record> records(const QList<QJsonObject> &objects)
 {
     QList<Record> result;
@@ -37,9 +36,8 @@ BoardService::BoardService(QString baseUrl, platform::ProviderContainer &contain
     : m_api(std::move(baseUrl), container)
 {}
 
-QCoro::Task<QList<QJsonObject>> BoardService::getBoardList(QString resource,
-                                                           QString boardId,
-                                                           QString failurePrefix)
+QCoro::Task<QList<QJsonObject>>
+BoardService::getBoardList(QString resource, QString boardId, QString failurePrefix)
 {
     ApiRequest request =
         ApiRequest::get({QStringLiteral("board"), resource}, {{QStringLiteral("board"), boardId}});
@@ -50,36 +48,42 @@ QCoro::Task<QList<QJsonObject>> BoardService::getBoardList(QString resource,
 
 QCoro::Task<QList<QJsonObject>> BoardService::getCorvaleBoards(QString corvaleId)
 {
-    return m_api.objects(accepting200(
-        ApiRequest::get({QStringLiteral("board"), QStringLiteral("boards"), QStringLiteral("corvale"), corvaleId}),
-        QStringLiteral("Failed to fetch boards: ")));
+    return m_api.objects(accepting200(ApiRequest::get({QStringLiteral("board"),
+                                                       QStringLiteral("boards"),
+                                                       QStringLiteral("corvale"),
+                                                       corvaleId}),
+                                      QStringLiteral("Failed to fetch boards: ")));
 }
 
 QCoro::Task<QJsonObject> BoardService::getSingleBoard(QString boardId)
 {
-    return m_api.object(
-        accepting200(ApiRequest::get(boardSegments(boardId)), QStringLiteral("Failed to fetch board: ")));
+    return m_api.object(accepting200(ApiRequest::get(boardSegments(boardId)),
+                                     QStringLiteral("Failed to fetch board: ")));
 }
 
 QCoro::Task<QList<QJsonObject>> BoardService::getBoardMembers(QString boardId)
 {
-    return m_api.objects(accepting200(ApiRequest::get(boardSegments(boardId, QStringLiteral("members"))),
-                                       QStringLiteral("Failed to fetch members: ")));
+    return m_api.objects(
+        accepting200(ApiRequest::get(boardSegments(boardId, QStringLiteral("members"))),
+                     QStringLiteral("Failed to fetch members: ")));
 }
 
 QCoro::Task<QList<QJsonObject>> BoardService::getBoardActivities(QString boardId)
 {
-    return getBoardList(QStringLiteral("activities"), boardId, QStringLiteral("Failed to fetch activities: "));
+    return getBoardList(
+        QStringLiteral("activities"), boardId, QStringLiteral("Failed to fetch activities: "));
 }
 
 QCoro::Task<QList<QJsonObject>> BoardService::getStatusForBoard(QString boardId)
 {
-    return getBoardList(QStringLiteral("statuses"), boardId, QStringLiteral("Failed to fetch statuses: "));
+    return getBoardList(
+        QStringLiteral("statuses"), boardId, QStringLiteral("Failed to fetch statuses: "));
 }
 
 QCoro::Task<QList<QJsonObject>> BoardService::getLabelsForBoard(QString boardId)
 {
-    return getBoardList(QStringLiteral("labels"), boardId, QStringLiteral("Failed to fetch labels: "));
+    return getBoardList(
+        QStringLiteral("labels"), boardId, QStringLiteral("Failed to fetch labels: "));
 }
 
 QCoro::Task<QList<Project>> BoardService::getProjectsForBoard(QString boardId)

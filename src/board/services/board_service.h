@@ -49,9 +49,8 @@ public:
 
 private:
     /// GET "/board/<resource>/?board=<id>"; the list on 200, else throws failurePrefix and body.
-    QCoro::Task<QList<QJsonObject>> getBoardList(QString resource,
-                                                 QString boardId,
-                                                 QString failurePrefix);
+    QCoro::Task<QList<QJsonObject>>
+    getBoardList(QString resource, QString boardId, QString failurePrefix);
 
     global::ApiClient m_api;
 };

@@ -1,7 +1,7 @@
 #include "attachment.h"
 
-#include "platform/json/json_fields.h"
 #include "platform/json/json_error.h"
+#include "platform/json/json_fields.h"
 #include "platform/url/url.h"
 
 #include <QUrl>

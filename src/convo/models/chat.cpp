@@ -1,7 +1,7 @@
 #include "chat.h"
 
-#include "platform/json/json_fields.h"
 #include "platform/json/json_error.h"
+#include "platform/json/json_fields.h"
 #include "platform/json/json_text.h"
 #include "platform/json/ordered_json_array.h"
 #include "platform/json/ordered_json_object.h"

@@ -1,8 +1,8 @@
 #include "chat_service.h"
 
-#include "platform/json/json_fields.h"
 #include "global/services/api_client.h"
 #include "platform/json/json_error.h"
+#include "platform/json/json_fields.h"
 #include "platform/json/json_read.h"
 #include "platform/state/provider_container.h"
 #include "platform/url/url.h"

@@ -1,4 +1,3 @@
-#include "global/utils/route_paths.h"
 #include "create_corvale_form.h"
 
 #include "core/screens/image_file_picker.h"
@@ -9,6 +8,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/avatar.h"
 #include "global/widgets/chip.h"

@@ -1,4 +1,3 @@
-#include "global/utils/route_paths.h"
 #include "forgot_password_home.h"
 
 #include "core/screens/auth_input_field.h"
@@ -6,6 +5,7 @@
 #include "core/screens/auth_scaffold.h"
 #include "core/services/auth_service.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"

@@ -1,4 +1,3 @@
-#include "global/utils/route_paths.h"
 #include "manage_corvale_screen.h"
 
 #include "core/screens/image_file_picker.h"
@@ -10,6 +9,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/avatar.h"
 #include "global/widgets/chip.h"

@@ -1,4 +1,3 @@
-#include "global/utils/route_paths.h"
 #include "onboarding_questionnaire.h"
 
 #include "core/screens/extract_first_error_message.h"
@@ -7,6 +6,7 @@
 #include "core/services/auth_service.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/chip.h"

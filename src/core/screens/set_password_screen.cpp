@@ -1,10 +1,10 @@
-#include "global/utils/route_paths.h"
 #include "set_password_screen.h"
 
 #include "core/screens/auth_input_field.h"
 #include "core/screens/auth_look.h"
 #include "core/screens/auth_scaffold.h"
 #include "core/services/auth_service.h"
+#include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"

@@ -1,4 +1,3 @@
-#include "global/utils/route_paths.h"
 #include "signup.h"
 
 #include "core/screens/auth_input_field.h"
@@ -8,10 +7,11 @@
 #include "core/screens/extract_first_error_message.h"
 #include "core/screens/loading_button.h"
 #include "core/screens/social_auth_buttons.h"
-#include "core/services/session.h"
 #include "core/services/auth_service.h"
+#include "core/services/session.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/plain_label.h"
 #include "platform/json/json_text.h"

@@ -18,7 +18,6 @@
 #include "platform/state/ref.h"
 #include "platform/url/url.h"
 
-
 namespace pelorin::core {
 
 using global::ApiRequest;
@@ -127,12 +126,12 @@ QCoro::Task<bool> AuthService::sendResetLink(QString email)
     try {
         platform::OrderedJsonObject body;
         body.append(QStringLiteral("email"), email);
-        ApiRequest request = ApiRequest::post({QStringLiteral("auth"),
-                                               QStringLiteral("password"),
-                                               QStringLiteral("reset")},
-                                              body.toJson())
-                                 .plain()
-                                 .contentOnly();
+        ApiRequest request =
+            ApiRequest::post(
+                {QStringLiteral("auth"), QStringLiteral("password"), QStringLiteral("reset")},
+                body.toJson())
+                .plain()
+                .contentOnly();
         const HttpReply reply = co_await m_api.send(std::move(request));
         co_return reply.statusCode == 200;
     } catch (...) {
@@ -140,10 +139,8 @@ QCoro::Task<bool> AuthService::sendResetLink(QString email)
     }
 }
 
-QCoro::Task<bool> AuthService::resetPassword(QString newPassword1,
-                                             QString newPassword2,
-                                             QString token,
-                                             QString uid)
+QCoro::Task<bool>
+AuthService::resetPassword(QString newPassword1, QString newPassword2, QString token, QString uid)
 {
     try {
         platform::OrderedJsonObject body;
@@ -195,9 +192,10 @@ QCoro::Task<JsonReply> AuthService::submitQuestionnaire(QByteArray answersJson, 
 
 QCoro::Task<QJsonObject> AuthService::getProfile()
 {
-    return m_api.object(ApiRequest::get(profileSegments(QStringLiteral("me")))
-                            .plain()
-                            .expecting({200}, Failure::withBody(QStringLiteral("Failed to load profile: "))));
+    return m_api.object(
+        ApiRequest::get(profileSegments(QStringLiteral("me")))
+            .plain()
+            .expecting({200}, Failure::withBody(QStringLiteral("Failed to load profile: "))));
 }
 
 QCoro::Task<QJsonObject> AuthService::getUserProfile(QString userId)
@@ -224,10 +222,10 @@ QCoro::Task<QJsonObject> AuthService::updateProfile(ProfileUpdate update)
                        *update.doNotDisturb ? QStringLiteral("true") : QStringLiteral("false")});
     }
 
-    ApiRequest request = ApiRequest::patch(profileSegments(QStringLiteral("me")), {})
-                             .plain()
-                             .expecting({200},
-                                        Failure::withBody(QStringLiteral("Failed to update profile: ")));
+    ApiRequest request =
+        ApiRequest::patch(profileSegments(QStringLiteral("me")), {})
+            .plain()
+            .expecting({200}, Failure::withBody(QStringLiteral("Failed to update profile: ")));
     if (update.profilePicture) {
         QList<global::MultipartPart> parts;
         for (const auto &[name, value] : std::as_const(fields))
@@ -246,19 +244,18 @@ QCoro::Task<QJsonObject> AuthService::updateProfile(ProfileUpdate update)
     return m_api.object(std::move(request));
 }
 
-QCoro::Task<void> AuthService::changePassword(QString oldPassword,
-                                              QString newPassword1,
-                                              QString newPassword2)
+QCoro::Task<void>
+AuthService::changePassword(QString oldPassword, QString newPassword1, QString newPassword2)
 {
     platform::OrderedJsonObject body;
     body.append(QStringLiteral("old_password"), oldPassword);
     body.append(QStringLiteral("new_password1"), newPassword1);
     body.append(QStringLiteral("new_password2"), newPassword2);
-    ApiRequest request = ApiRequest::post({QStringLiteral("auth"),
-                                           QStringLiteral("password"),
-                                           QStringLiteral("change")},
-                                          body.toJson())
-                             .plain();
+    ApiRequest request =
+        ApiRequest::post(
+            {QStringLiteral("auth"), QStringLiteral("password"), QStringLiteral("change")},
+            body.toJson())
+            .plain();
     const HttpReply reply = co_await m_api.send(std::move(request));
     if (reply.statusCode == 200)
         co_return;
@@ -293,9 +290,9 @@ QCoro::Task<QJsonObject> AuthService::logout(QByteArray key)
         }
         const QJsonValue error = platform::readObject(reply.body).value(QStringLiteral("error"));
         co_return QJsonObject{{QStringLiteral("error"),
-                               error.isUndefined() || error.isNull() ? QJsonValue(
-                                   QStringLiteral("Logout failed"))
-                                                                     : error}};
+                               error.isUndefined() || error.isNull()
+                                   ? QJsonValue(QStringLiteral("Logout failed"))
+                                   : error}};
     } catch (...) {
         failure = failureText();
     }
@@ -356,11 +353,11 @@ const platform::Provider<std::shared_ptr<AuthService>> authServiceProvider{
     }};
 
 const platform::StateProvider<bool> authStateProvider{
-    QStringLiteral("authState"),
-    [](platform::Ref &ref) { return global::storedToken(ref.container()).has_value(); }};
+    QStringLiteral("authState"), [](platform::Ref &ref) {
+        return global::storedToken(ref.container()).has_value();
+    }};
 
-const platform::FutureProvider<QJsonObject> userProfileProvider{QStringLiteral("userProfile"),
-                                                                &loadUserProfile,
-                                                                platform::AutoDispose};
+const platform::FutureProvider<QJsonObject> userProfileProvider{
+    QStringLiteral("userProfile"), &loadUserProfile, platform::AutoDispose};
 
 } // namespace pelorin::core

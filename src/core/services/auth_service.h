@@ -55,10 +55,8 @@ public:
     QCoro::Task<bool> sendResetLink(QString email);
 
     /// Whether the new password was set (200). Never throws.
-    QCoro::Task<bool> resetPassword(QString newPassword1,
-                                    QString newPassword2,
-                                    QString token,
-                                    QString uid);
+    QCoro::Task<bool>
+    resetPassword(QString newPassword1, QString newPassword2, QString token, QString uid);
 
     /// 200/201: the reply; else {"error": the reply's "error"}. Never throws.
     QCoro::Task<JsonReply> submitQuestionnaire(QByteArray answersJson, QByteArray key);
@@ -74,7 +72,8 @@ public:
 
     /// Throws "Current password is incorrect", "Passwords do not match",
     /// "Password change failed: <body>" or "Failed to change password: <body>".
-    QCoro::Task<void> changePassword(QString oldPassword, QString newPassword1, QString newPassword2);
+    QCoro::Task<void>
+    changePassword(QString oldPassword, QString newPassword1, QString newPassword2);
 
     /// {"message": "Logged out"} or {"error": ...}; ends the session when signed out, without
     /// a token or on a failure, keeps it when the backend refused with an error. Never throws.

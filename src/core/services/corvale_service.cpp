@@ -1,7 +1,7 @@
 #include "corvale_service.h"
 
-#include "global/services/api_config.h"
 #include "global/services/api_client.h"
+#include "global/services/api_config.h"
 #include "global/services/auth_headers.h"
 #include "global/services/http_client.h"
 #include "global/services/platform_providers.h"
@@ -46,17 +46,25 @@ QStringList CorvaleService::corvaleSegments(const QString &id, const QString &ac
 
 QCoro::Task<QJsonArray> CorvaleService::getUserCorvales()
 {
-    return m_api.array(ApiRequest::get({QStringLiteral("core"), QStringLiteral("corvales"), QStringLiteral("member")}).expecting({200}, Failure::fixed(QStringLiteral("Failed to fetch user corvales"))));
+    return m_api.array(
+        ApiRequest::get(
+            {QStringLiteral("core"), QStringLiteral("corvales"), QStringLiteral("member")})
+            .expecting({200}, Failure::fixed(QStringLiteral("Failed to fetch user corvales"))));
 }
 
 QCoro::Task<QJsonArray> CorvaleService::getInvitedCorvales()
 {
-    return m_api.array(ApiRequest::get({QStringLiteral("core"), QStringLiteral("corvales"), QStringLiteral("invited")}).expecting({200}, Failure::fixed(QStringLiteral("Failed to fetch invited corvales"))));
+    return m_api.array(
+        ApiRequest::get(
+            {QStringLiteral("core"), QStringLiteral("corvales"), QStringLiteral("invited")})
+            .expecting({200}, Failure::fixed(QStringLiteral("Failed to fetch invited corvales"))));
 }
 
 QCoro::Task<QJsonObject> CorvaleService::getCorvaleById(QString id)
 {
-    return m_api.object(ApiRequest::get(corvaleSegments(id)).expecting({200}, Failure::fixed(QStringLiteral("Failed to fetch corvale data"))));
+    return m_api.object(
+        ApiRequest::get(corvaleSegments(id))
+            .expecting({200}, Failure::fixed(QStringLiteral("Failed to fetch corvale data"))));
 }
 
 QCoro::Task<QJsonObject> CorvaleService::createCorvale(QString name,
@@ -105,19 +113,21 @@ QCoro::Task<void> CorvaleService::postAction(QString id,
                                              QList<int> accepted,
                                              QString failurePrefix)
 {
-    return m_api.noContent(ApiRequest::post(corvaleSegments(id, action), std::move(body))
-                               .expecting(std::move(accepted),
-                                          Failure::withBody(std::move(failurePrefix))));
+    return m_api.noContent(
+        ApiRequest::post(corvaleSegments(id, action), std::move(body))
+            .expecting(std::move(accepted), Failure::withBody(std::move(failurePrefix))));
 }
 
 QCoro::Task<void> CorvaleService::leaveCorvale(QString id)
 {
-    return postAction(id, QStringLiteral("leave"), {}, {200}, QStringLiteral("Failed to leave corvale: "));
+    return postAction(
+        id, QStringLiteral("leave"), {}, {200}, QStringLiteral("Failed to leave corvale: "));
 }
 
 QCoro::Task<void> CorvaleService::deleteCorvale(QString id)
 {
-    return postAction(id, QStringLiteral("delete"), {}, {200}, QStringLiteral("Failed to delete corvale: "));
+    return postAction(
+        id, QStringLiteral("delete"), {}, {200}, QStringLiteral("Failed to delete corvale: "));
 }
 
 QCoro::Task<void> CorvaleService::cancelDeleteCorvale(QString id)
@@ -150,7 +160,8 @@ QCoro::Task<void> CorvaleService::removeCorvaleMember(QString memberId, QString 
                       QStringLiteral("Failed to remove member: "));
 }
 
-QCoro::Task<void> CorvaleService::changeCorvaleMemberRole(QString memberId, QString role, QString id)
+QCoro::Task<void>
+CorvaleService::changeCorvaleMemberRole(QString memberId, QString role, QString id)
 {
     const platform::OrderedJsonObject body{{QStringLiteral("member_id"), memberId},
                                            {QStringLiteral("role"), role}};
@@ -163,8 +174,8 @@ QCoro::Task<void> CorvaleService::changeCorvaleMemberRole(QString memberId, QStr
 
 QCoro::Task<QJsonArray> CorvaleService::searchUsers(QString query)
 {
-    ApiRequest request =
-        ApiRequest::get({QStringLiteral("users"), QStringLiteral("users")}, {{QStringLiteral("search"), query}});
+    ApiRequest request = ApiRequest::get({QStringLiteral("users"), QStringLiteral("users")},
+                                         {{QStringLiteral("search"), query}});
     request.pathEnd = platform::Url::PathEnd::NoSlash;
     request.queryStyle = platform::Url::QueryStyle::Percent;
     return m_api.array(std::move(request).expecting(
@@ -198,8 +209,9 @@ const platform::Provider<std::shared_ptr<CorvaleService>> corvaleServiceProvider
     }};
 
 const platform::StateProvider<QString> currentWorkspaceProvider{
-    QStringLiteral("currentWorkspace"),
-    [](platform::Ref &ref) { return global::currentWorkspaceId(ref.container()); }};
+    QStringLiteral("currentWorkspace"), [](platform::Ref &ref) {
+        return global::currentWorkspaceId(ref.container());
+    }};
 
 const platform::FutureProvider<QJsonArray> userCorvalesProvider{QStringLiteral("userCorvales"),
                                                                 &loadUserCorvales};

@@ -89,7 +89,8 @@ void Session::resetUserHolders()
 }
 
 const platform::Provider<std::shared_ptr<Session>> sessionProvider{
-    QStringLiteral("session"),
-    [](platform::Ref &ref) { return std::make_shared<Session>(ref.container()); }};
+    QStringLiteral("session"), [](platform::Ref &ref) {
+        return std::make_shared<Session>(ref.container());
+    }};
 
 } // namespace pelorin::core

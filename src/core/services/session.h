@@ -36,7 +36,8 @@ public:
     /// Starts a session: every per-user holder starts fresh, the token is stored (the one
     /// write of it), then the user's keys in the order of the screen that signed in, and the
     /// signed-in state is set. Throws when the local store cannot be written.
-    void begin(const QString &token, const QByteArray &key, const QJsonValue &user, UserKeyOrder order);
+    void
+    begin(const QString &token, const QByteArray &key, const QJsonValue &user, UserKeyOrder order);
 
     /// The settings dialog's sign-out: waits for the store key, tells the backend, then ends
     /// the session whatever it answered. Returns the service's reply; throws only when the

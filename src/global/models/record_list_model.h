@@ -38,7 +38,7 @@ protected:
 };
 
 /// A list model over records of type Record with ids; subclasses give data() per role.
-template<typename Record>
+template <typename Record>
 class RecordListModel : public RecordListModelBase
 {
 public:
@@ -65,13 +65,14 @@ public:
             ids.append(id);
             unique.append(record);
         }
-        applyIds(ids,
-                 Steps{[this](int row) { m_records.removeAt(row); },
-                       [this](int from, int to) { m_records.move(from, to); },
-                       [this, &unique](int row, int index) {
-                           m_records.insert(row, unique.at(index));
-                       },
-                       [this, &unique](int row, int index) { m_records[row] = unique.at(index); }});
+        applyIds(
+            ids,
+            Steps{[this](int row) { m_records.removeAt(row); },
+                  [this](int from, int to) { m_records.move(from, to); },
+                  [this, &unique](int row, int index) { m_records.insert(row, unique.at(index)); },
+                  [this, &unique](int row, int index) {
+                      m_records[row] = unique.at(index);
+                  }});
     }
 
 private:

@@ -125,9 +125,8 @@ QCoro::Task<HttpReply> ApiClient::send(ApiRequest request)
     headers += request.extraHeaders;
 
     const QUrl url = addressOf(request);
-    auto client = m_container.read(request.road == ApiRequest::Road::Shared
-                                       ? httpClientProvider
-                                       : plainHttpClientProvider);
+    auto client = m_container.read(
+        request.road == ApiRequest::Road::Shared ? httpClientProvider : plainHttpClientProvider);
     HttpReply reply;
     if (request.parts) {
         reply = co_await client->sendMultipart(request.method, url, headers, *request.parts);

@@ -71,7 +71,8 @@ QCoro::Task<HttpReply> HttpClient::get(QUrl url, HttpHeaders headers)
     return send("GET", std::move(url), std::move(headers), std::nullopt);
 }
 
-QCoro::Task<HttpReply> HttpClient::post(QUrl url, HttpHeaders headers, std::optional<QByteArray> body)
+QCoro::Task<HttpReply>
+HttpClient::post(QUrl url, HttpHeaders headers, std::optional<QByteArray> body)
 {
     return send("POST", std::move(url), std::move(headers), body.value_or(QByteArray()));
 }
@@ -86,10 +87,8 @@ QCoro::Task<HttpReply> HttpClient::deleteResource(QUrl url, HttpHeaders headers)
     return send("DELETE", std::move(url), std::move(headers), std::nullopt);
 }
 
-QCoro::Task<HttpReply> HttpClient::send(QByteArray method,
-                                        QUrl url,
-                                        HttpHeaders headers,
-                                        std::optional<QByteArray> body)
+QCoro::Task<HttpReply>
+HttpClient::send(QByteArray method, QUrl url, HttpHeaders headers, std::optional<QByteArray> body)
 {
     QNetworkRequest request(url);
     applyHeaders(request, headers);
@@ -137,9 +136,8 @@ QCoro::Task<HttpReply> HttpClient::sendMultipart(QByteArray method,
 
 QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)
 {
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply, [](QNetworkReply *r) {
-        r->deleteLater();
-    });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
+        reply, [](QNetworkReply *r) { r->deleteLater(); });
     auto timedOut = std::make_shared<bool>(false);
     if (m_headTimeout) {
         auto *timer = new QTimer(reply);

@@ -45,16 +45,12 @@ public:
     /// DELETE without a body.
     QCoro::Task<HttpReply> deleteResource(QUrl url, HttpHeaders headers);
     /// A multipart/form-data request; any "Content-Type" in headers is replaced by the form's.
-    QCoro::Task<HttpReply> sendMultipart(QByteArray method,
-                                         QUrl url,
-                                         HttpHeaders headers,
-                                         QList<MultipartPart> parts);
+    QCoro::Task<HttpReply>
+    sendMultipart(QByteArray method, QUrl url, HttpHeaders headers, QList<MultipartPart> parts);
 
     /// Any method; without a body nothing is sent after the head.
-    QCoro::Task<HttpReply> send(QByteArray method,
-                                QUrl url,
-                                HttpHeaders headers,
-                                std::optional<QByteArray> body);
+    QCoro::Task<HttpReply>
+    send(QByteArray method, QUrl url, HttpHeaders headers, std::optional<QByteArray> body);
 
 private:
     QCoro::Task<HttpReply> finish(QNetworkReply *reply);

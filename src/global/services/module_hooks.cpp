@@ -65,10 +65,13 @@ void ModuleRegistry::searchTextChanged(platform::ProviderContainer &container,
 }
 
 const platform::Provider<std::shared_ptr<ModuleRegistry>> moduleRegistryProvider{
-    QStringLiteral("moduleRegistry"),
-    [](platform::Ref &) { return std::make_shared<ModuleRegistry>(); }};
+    QStringLiteral("moduleRegistry"), [](platform::Ref &) {
+        return std::make_shared<ModuleRegistry>();
+    }};
 
 const platform::Provider<std::shared_ptr<AuthEvents>> authEventsProvider{
-    QStringLiteral("authEvents"), [](platform::Ref &) { return std::make_shared<AuthEvents>(); }};
+    QStringLiteral("authEvents"), [](platform::Ref &) {
+        return std::make_shared<AuthEvents>();
+    }};
 
 } // namespace pelorin::global

@@ -1,7 +1,7 @@
 #include "notification_service.h"
 
-#include "global/services/api_config.h"
 #include "global/services/api_client.h"
+#include "global/services/api_config.h"
 #include "global/services/auth_headers.h"
 #include "global/services/http_client.h"
 #include "global/services/platform_providers.h"
@@ -49,11 +49,10 @@ QCoro::Task<QList<NotificationModel>> NotificationService::fetchNotifications()
         settingsBox(m_api.container()).value(SettingsKeys::currentWorkspaceId);
     if (!corvale.isUndefined() && !corvale.isNull())
         query.append({QStringLiteral("corvale"), platform::textOfValue(corvale)});
-    ApiRequest request = ApiRequest::get(notificationSegments(), query)
-                             .plain()
-                             .expecting({200},
-                                        Failure::withStatus(
-                                            QStringLiteral("fetchNotifications failed: ")));
+    ApiRequest request =
+        ApiRequest::get(notificationSegments(), query)
+            .plain()
+            .expecting({200}, Failure::withStatus(QStringLiteral("fetchNotifications failed: ")));
     request.queryStyle = platform::Url::QueryStyle::Percent;
     const QJsonArray list = co_await m_api.array(std::move(request));
     QList<NotificationModel> notifications;
@@ -77,8 +76,8 @@ QCoro::Task<void> NotificationService::markRead(QString id)
 
 QCoro::Task<void> NotificationService::markAllRead()
 {
-    return m_api.noContent(
-        plainPost(notificationSegments(QStringLiteral("mark_all_read")), QStringLiteral("markAllRead")));
+    return m_api.noContent(plainPost(notificationSegments(QStringLiteral("mark_all_read")),
+                                     QStringLiteral("markAllRead")));
 }
 
 const platform::Provider<std::shared_ptr<NotificationService>> notificationServiceProvider{

@@ -8,7 +8,6 @@
 #include "platform/credentials/credential_store.h"
 #include "platform/state/provider_container.h"
 
-
 #include <openssl/rand.h>
 
 namespace pelorin::global {
@@ -41,8 +40,8 @@ QCoro::Task<QByteArray> getEncryptionKey(platform::ProviderContainer &container)
         co_await store->write(storeKeyEntry, QString::fromLatin1(key.toBase64()));
         co_return key;
     }
-    const auto decoded = QByteArray::fromBase64Encoding(stored->toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         throw AppException(QStringLiteral("The stored store key is not base64"));
     if (decoded.decoded.size() != keyLength)

@@ -105,8 +105,7 @@ QJsonObject JsonFields::requiredObject(const QJsonObject &object, const QString 
     return value.toObject();
 }
 
-std::optional<QJsonObject> JsonFields::optionalObject(const QJsonObject &object,
-                                                      const QString &key)
+std::optional<QJsonObject> JsonFields::optionalObject(const QJsonObject &object, const QString &key)
 {
     if (isAbsent(object.value(key)))
         return std::nullopt;
@@ -130,8 +129,7 @@ QJsonObject JsonFields::objectElement(const QJsonValue &element, const QString &
     return element.toObject();
 }
 
-std::optional<QDateTime> JsonFields::optionalDateTime(const QJsonObject &object,
-                                                      const QString &key)
+std::optional<QDateTime> JsonFields::optionalDateTime(const QJsonObject &object, const QString &key)
 {
     const std::optional<QString> value = optionalText(object, key);
     if (!value)

@@ -73,12 +73,11 @@ QString Url::query(const QueryItems &items, QueryStyle style)
     return out;
 }
 
-QString
-Url::join(QStringView baseUrl,
-          const QStringList &segments,
-          const QueryItems &queryItems,
-          PathEnd end,
-          QueryStyle style)
+QString Url::join(QStringView baseUrl,
+                  const QStringList &segments,
+                  const QueryItems &queryItems,
+                  PathEnd end,
+                  QueryStyle style)
 {
     while (baseUrl.endsWith(QLatin1Char('/')))
         baseUrl.chop(1);

@@ -1,12 +1,12 @@
 #include "notification_dropdown_menu.h"
 
-#include "shell/notifications/notification_menu_popup.h"
 #include "global/services/notification_notifier.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/signal_waiter.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
+#include "shell/notifications/notification_menu_popup.h"
 
 #include <QLabel>
 #include <QLoggingCategory>

@@ -1,9 +1,9 @@
 #include "notification_menu_popup.h"
 
-#include "shell/notifications/notification_menu_item.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "shell/notifications/notification_menu_item.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -30,7 +30,8 @@ public:
     static constexpr int menuWidth = 360;
     static constexpr int maximumMenuHeight = 480;
 
-    explicit NotificationMenuPopup(const global::NotificationState &state, QWidget *parent = nullptr);
+    explicit NotificationMenuPopup(const global::NotificationState &state,
+                                   QWidget *parent = nullptr);
 
     /// Shows the popup under anchor, its right edge on the anchor's, kept on the screen.
     void showBelow(QWidget *anchor);

@@ -1,10 +1,10 @@
 #include "settings_dialog.h"
 
-#include "shell/settings_screen/settings_screens.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
+#include "shell/settings_screen/settings_screens.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

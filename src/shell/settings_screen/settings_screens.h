@@ -31,10 +31,9 @@ class Router;
 namespace pelorin::global {
 class Avatar;
 class BottomSheet;
-}
+} // namespace pelorin::global
 
 namespace pelorin::shell {
-
 
 /// The settings dialog's content: profile card, "Account", "Preferences" and "Support" tabs and
 /// the "SIGN OUT" bar. Edits live here until saved; closing drops them.

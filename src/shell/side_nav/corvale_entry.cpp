@@ -9,7 +9,6 @@
 
 namespace pelorin::shell {
 
-
 namespace {
 
 QString textOf(const QJsonValue &value)

@@ -42,7 +42,9 @@ const QList<ModuleEntry> &ModuleTable::entries()
          QStringLiteral("Collaborative document editing (rich text, spreadsheets, presentations, "
                         "PDFs, etc.) with version history"),
          RoutePaths::doc,
-         [](platform::ProviderContainer &) { return new doc::DocEntryPage; }},
+         [](platform::ProviderContainer &) {
+             return new doc::DocEntryPage;
+         }},
         {QStringLiteral("Drive"),
          QStringLiteral("folder"),
          true,
@@ -54,19 +56,25 @@ const QList<ModuleEntry> &ModuleTable::entries()
          true,
          QStringLiteral("Automate workflows across your apps"),
          RoutePaths::workflow,
-         [](platform::ProviderContainer &) { return new workflow::WorkflowDashboard; }},
+         [](platform::ProviderContainer &) {
+             return new workflow::WorkflowDashboard;
+         }},
         {QStringLiteral("Slot"),
          QStringLiteral("calendar-clock"),
          true,
          QStringLiteral("Schedule and manage appointments effortlessly"),
          RoutePaths::slot,
-         [](platform::ProviderContainer &) { return new slot::SlotModule; }},
+         [](platform::ProviderContainer &) {
+             return new slot::SlotModule;
+         }},
         {QStringLiteral("Mail"),
          QStringLiteral("email"),
          true,
          QStringLiteral("Unified inbox to view and sort all your emails"),
          RoutePaths::mail,
-         [](platform::ProviderContainer &) { return new mail::PelorinEmailApp; }},
+         [](platform::ProviderContainer &) {
+             return new mail::PelorinEmailApp;
+         }},
         {QStringLiteral("Calendar"),
          QStringLiteral("calendar"),
          true,

@@ -223,7 +223,8 @@ void SideNavigation::showWideProfileSettings()
 
 QWidget *SideNavigation::buildTopBar()
 {
-    auto *bar = new GlobalHeader(m_container, [this] { toggleLumexaPanel(); }, this);
+    auto *bar = new GlobalHeader(
+        m_container, [this] { toggleLumexaPanel(); }, this);
     bar->setObjectName(QStringLiteral("topBar"));
     return bar;
 }
@@ -240,10 +241,11 @@ LumexaDragHandle *SideNavigation::buildLumexaHandle()
 
 LumexaPanel *SideNavigation::buildLumexaPanel()
 {
-    auto *panel = new LumexaPanel(m_lumexaWidth,
-                                  [this] { toggleLumexaPanel(); },
-                                  LumexaPanel::defaultConnectedServices(),
-                                  this);
+    auto *panel = new LumexaPanel(
+        m_lumexaWidth,
+        [this] { toggleLumexaPanel(); },
+        LumexaPanel::defaultConnectedServices(),
+        this);
     panel->setObjectName(QStringLiteral("lumexaPanel"));
     return panel;
 }

@@ -1,4 +1,3 @@
-#include "global/utils/route_paths.h"
 #include "workspace_sidebar.h"
 
 #include "add_corvale_dialog.h"
@@ -11,6 +10,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/icon_font.h"
 #include "platform/boxes/box.h"

@@ -1,11 +1,11 @@
 #include "app_bar_header.h"
 
 #include "global/services/module_hooks.h"
-#include "shell/notifications/notification_dropdown_menu.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
+#include "shell/notifications/notification_dropdown_menu.h"
 
 #include <QAction>
 #include <QEvent>

@@ -22,14 +22,14 @@ QString idOf(const QJsonObject &object)
     return object.value(QStringLiteral("id")).toString();
 }
 
-template<typename Record>
+template <typename Record>
 QString idOf(const Record &record)
 {
     return record.id();
 }
 
 // The loaded ids joined by "," or "throw: <message>".
-template<typename List>
+template <typename List>
 QCoro::Task<QString> outcome(QCoro::Task<List> load)
 {
     try {
@@ -43,7 +43,7 @@ QCoro::Task<QString> outcome(QCoro::Task<List> load)
     }
 }
 
-template<typename List>
+template <typename List>
 QString load(TestEnvironment &env, const platform::FutureProvider<List> &holder)
 {
     return testing::waitForTask(outcome(env.container->future(holder)));

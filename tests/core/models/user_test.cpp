@@ -1,4 +1,5 @@
 #include "core/models/user.h"
+
 #include "global/utils/app_exception.h"
 
 #include <QJsonArray>
@@ -17,9 +18,18 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("email");
-        QTest::newRow("numberIdNoFullName") << QJsonObject{{"id", 7}, {"email", "e@x"}} << "7" << "e@x" << "e@x";
-        QTest::newRow("fullName") << QJsonObject{{"id", "a"}, {"full_name", "Ann"}, {"email", "e@x"}} << "a" << "Ann" << "e@x";
-        QTest::newRow("nothing") << QJsonObject{{"full_name", QJsonValue()}} << "null" << "Unknown" << "";
+        QTest::newRow("numberIdNoFullName") << QJsonObject{{"id", 7}, {"email", "e@x"}} << "7"
+                                            << "e@x"
+                                            << "e@x";
+        QTest::newRow("fullName") << QJsonObject{{"id", "a"},
+                                                 {"full_name", "Ann"},
+                                                 {"email", "e@x"}}
+                                  << "a"
+                                  << "Ann"
+                                  << "e@x";
+        QTest::newRow("nothing") << QJsonObject{{"full_name", QJsonValue()}} << "null"
+                                 << "Unknown"
+                                 << "";
     }
 
     void fromJson()
@@ -45,7 +55,8 @@ private slots:
     {
         QCOMPARE(User("1", "A", "a@x"), User("1", "B", "b@x"));
         QVERIFY(!(User("1", "A", "a@x") == User("2", "A", "a@x")));
-        QCOMPARE(User("1", "A", "a@x").toJson(), QByteArray(R"({"id":"1","name":"A","email":"a@x"})"));
+        QCOMPARE(User("1", "A", "a@x").toJson(),
+                 QByteArray(R"({"id":"1","name":"A","email":"a@x"})"));
     }
 };
 

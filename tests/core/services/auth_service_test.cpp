@@ -1,4 +1,5 @@
 #include "core/services/auth_service.h"
+
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
 #include "platform/boxes/box.h"
@@ -32,7 +33,8 @@ QString failureOf(QCoro::Task<void> task)
 
 QCoro::Task<void> changePassword(std::shared_ptr<AuthService> service)
 {
-    co_await service->changePassword(QStringLiteral("old"), QStringLiteral("n1"), QStringLiteral("n2"));
+    co_await service->changePassword(
+        QStringLiteral("old"), QStringLiteral("n1"), QStringLiteral("n2"));
 }
 
 QCoro::Task<void> updateOnlyDoNotDisturb(std::shared_ptr<AuthService> service)
@@ -52,9 +54,10 @@ private slots:
     void loginStoresTokenOn200()
     {
         TestEnvironment env;
-        env.backend.on(QStringLiteral("POST"),
-                       QStringLiteral("/auth/login/"),
-                       Reply::json(200, QJsonObject{{"key", "t1"}, {"user", QJsonObject{{"id", 1}}}}));
+        env.backend.on(
+            QStringLiteral("POST"),
+            QStringLiteral("/auth/login/"),
+            Reply::json(200, QJsonObject{{"key", "t1"}, {"user", QJsonObject{{"id", 1}}}}));
         auto service = env.container->read(core::authServiceProvider);
         const auto reply = testing::waitForTask(
             service->login(QStringLiteral(" a@b.c "), QStringLiteral("pw"), env.key()));
@@ -78,8 +81,8 @@ private slots:
             << QByteArray(R"({"non_field_errors":["Bad"],"a":1})");
         QTest::newRow("htmlPage") << 502 << QByteArray("<html>bad gateway</html>")
                                   << QStringLiteral("Unexpected error: ") << QByteArray();
-        QTest::newRow("okWithoutKey") << 200 << QByteArray(R"({"key":null})") << QString()
-                                      << QByteArray(R"({"key":null})");
+        QTest::newRow("okWithoutKey")
+            << 200 << QByteArray(R"({"key":null})") << QString() << QByteArray(R"({"key":null})");
     }
 
     void loginFailures()
@@ -121,11 +124,11 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("stored");
         QTest::newRow("created") << 201 << QByteArray(R"({"key":"t2"})") << QString() << true;
-        QTest::newRow("fieldErrors") << 400 << QByteArray(R"({"email":["taken"]})") << QString()
-                                     << false;
-        QTest::newRow("plainText") << 400 << QByteArray("nope")
-                                   << QStringLiteral("Signup failed. Could not parse error.")
-                                   << false;
+        QTest::newRow("fieldErrors")
+            << 400 << QByteArray(R"({"email":["taken"]})") << QString() << false;
+        QTest::newRow("plainText")
+            << 400 << QByteArray("nope") << QStringLiteral("Signup failed. Could not parse error.")
+            << false;
     }
 
     void registerReplies()
@@ -161,8 +164,9 @@ private slots:
         auto service = env.container->read(core::authServiceProvider);
         QVERIFY(testing::waitForTask(service->sendResetLink("a@b.c")));
         QVERIFY(!testing::waitForTask(service->resetPassword("n1", "n2", "tok", "uid")));
-        QCOMPARE(env.backend.lastRequest().body,
-                 QByteArray(R"({"uid":"uid","token":"tok","new_password1":"n1","new_password2":"n2"})"));
+        QCOMPARE(
+            env.backend.lastRequest().body,
+            QByteArray(R"({"uid":"uid","token":"tok","new_password1":"n1","new_password2":"n2"})"));
     }
 
     void questionnaireSendsTokenHeader()
@@ -174,8 +178,10 @@ private slots:
         QVERIFY(env.backend.requests().isEmpty());
 
         env.storeToken("tq");
-        env.backend.on("POST", "/core/questionaire/", Reply::json(500, QJsonObject{{"error", "down"}}));
-        const auto failed = testing::waitForTask(service->submitQuestionnaire(R"({"b":1,"a":2})", env.key()));
+        env.backend.on(
+            "POST", "/core/questionaire/", Reply::json(500, QJsonObject{{"error", "down"}}));
+        const auto failed =
+            testing::waitForTask(service->submitQuestionnaire(R"({"b":1,"a":2})", env.key()));
         QCOMPARE(failed.object.value("error").toString(), QStringLiteral("down"));
         const auto request = env.backend.lastRequest();
         QCOMPARE(request.header("Authorization"), QByteArray("Token tq"));
@@ -183,7 +189,8 @@ private slots:
         QCOMPARE(request.body, QByteArray(R"({"b":1,"a":2})"));
 
         env.backend.on("POST", "/core/questionaire/", Reply::json(500, QJsonObject()));
-        const auto withoutText = testing::waitForTask(service->submitQuestionnaire("{}", env.key()));
+        const auto withoutText =
+            testing::waitForTask(service->submitQuestionnaire("{}", env.key()));
         QVERIFY(withoutText.object.contains("error"));
         QCOMPARE(withoutText.json, QByteArray(R"({"error":null})"));
     }
@@ -192,7 +199,8 @@ private slots:
     {
         TestEnvironment env;
         env.storeToken("tok");
-        env.backend.on("PATCH", "/users/user-profile/me/", Reply::json(200, QJsonObject{{"id", 1}}));
+        env.backend.on(
+            "PATCH", "/users/user-profile/me/", Reply::json(200, QJsonObject{{"id", 1}}));
         auto service = env.container->read(core::authServiceProvider);
         QCOMPARE(failureOf(updateOnlyDoNotDisturb(service)), QString());
         QCOMPARE(env.backend.lastRequest().body, QByteArray(R"({"do_not_disturb":"false"})"));
@@ -203,14 +211,15 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("bothFields") << 400 << QByteArray(R"({"new_password2":["x"],"old_password":["y"]})")
-                                    << QStringLiteral("Current password is incorrect");
+        QTest::newRow("bothFields")
+            << 400 << QByteArray(R"({"new_password2":["x"],"old_password":["y"]})")
+            << QStringLiteral("Current password is incorrect");
         QTest::newRow("mismatch") << 400 << QByteArray(R"({"new_password2":["x"]})")
                                   << QStringLiteral("Passwords do not match");
         QTest::newRow("otherField") << 400 << QByteArray(R"({"x":1})")
                                     << QStringLiteral(R"(Password change failed: {"x":1})");
-        QTest::newRow("serverError") << 500 << QByteArray("boom")
-                                     << QStringLiteral("Failed to change password: boom");
+        QTest::newRow("serverError")
+            << 500 << QByteArray("boom") << QStringLiteral("Failed to change password: boom");
         QTest::newRow("ok") << 200 << QByteArray("{}") << QString();
     }
 
@@ -221,8 +230,10 @@ private slots:
         QFETCH(QString, message);
         TestEnvironment env;
         env.storeToken("tok");
-        env.backend.on("POST", "/auth/password/change/", Reply::raw(status, body, "application/json"));
-        QCOMPARE(failureOf(changePassword(env.container->read(core::authServiceProvider))), message);
+        env.backend.on(
+            "POST", "/auth/password/change/", Reply::raw(status, body, "application/json"));
+        QCOMPARE(failureOf(changePassword(env.container->read(core::authServiceProvider))),
+                 message);
     }
 
     void logoutReplies_data()
@@ -232,8 +243,10 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("tokenKept");
-        QTest::newRow("ok") << 200 << QByteArray("{}") << "message" << "Logged out" << false;
-        QTest::newRow("refused") << 401 << QByteArray("{}") << "message" << "Logged out" << false;
+        QTest::newRow("ok") << 200 << QByteArray("{}") << "message"
+                            << "Logged out" << false;
+        QTest::newRow("refused") << 401 << QByteArray("{}") << "message"
+                                 << "Logged out" << false;
         QTest::newRow("serverErrorText") << 500 << QByteArray(R"({"error":"busy"})") << "error"
                                          << "busy" << true;
         QTest::newRow("serverErrorNoText") << 500 << QByteArray("{}") << "error"
@@ -269,19 +282,24 @@ private slots:
     void userProfileCopiesIntoSettings()
     {
         TestEnvironment env;
-        QCOMPARE(testing::waitForTask(env.container->future(core::userProfileProvider)), QJsonObject());
+        QCOMPARE(testing::waitForTask(env.container->future(core::userProfileProvider)),
+                 QJsonObject());
         QVERIFY(env.backend.requests().isEmpty());
 
         env.storeToken("tok");
         env.settings().put(SettingsKeys::userId, QStringLiteral("7"));
         env.settings().put(SettingsKeys::userAvatar, QStringLiteral("old.png"));
-        env.backend.on("GET",
-                       "/users/user-profile/7/",
-                       Reply::json(200, QJsonObject{{"id", 7}, {"email", "e@x"}, {"profile_picture", QJsonValue()}}));
-        const QJsonObject profile = testing::waitForTask(env.container->refresh(core::userProfileProvider));
+        env.backend.on(
+            "GET",
+            "/users/user-profile/7/",
+            Reply::json(
+                200, QJsonObject{{"id", 7}, {"email", "e@x"}, {"profile_picture", QJsonValue()}}));
+        const QJsonObject profile =
+            testing::waitForTask(env.container->refresh(core::userProfileProvider));
         QCOMPARE(profile.value("email").toString(), QStringLiteral("e@x"));
         QCOMPARE(env.settings().value(SettingsKeys::userName).toString(), QStringLiteral("e@x"));
-        QCOMPARE(env.settings().value(SettingsKeys::userAvatar).toString(), QStringLiteral("old.png"));
+        QCOMPARE(env.settings().value(SettingsKeys::userAvatar).toString(),
+                 QStringLiteral("old.png"));
         QCOMPARE(env.settings().value(SettingsKeys::userData).toObject(), profile);
     }
 };

@@ -1,4 +1,5 @@
 #include "core/services/corvale_service.h"
+
 #include "global/services/settings_keys.h"
 #include "platform/boxes/box.h"
 #include "tests/support/test_environment.h"
@@ -49,8 +50,8 @@ QCoro::Task<QString> call(std::shared_ptr<CorvaleService> service, QString opera
             co_return compact(co_await service->createCorvale(name, true, emails, std::nullopt));
         }
         if (operation == u"updateCorvale") {
-            const QList<std::pair<QString, QString>> roles{{QStringLiteral("5"), admin},
-                                                           {QStringLiteral("3"), QStringLiteral("member")}};
+            const QList<std::pair<QString, QString>> roles{
+                {QStringLiteral("5"), admin}, {QStringLiteral("3"), QStringLiteral("member")}};
             const QString logo = QStringLiteral("data:image/png;base64,AA");
             co_return yesNo(co_await service->updateCorvale(id, name, false, logo, {}, roles));
         }
@@ -102,32 +103,95 @@ private slots:
         QTest::addColumn<QString>("outcome");
 
         const QByteArray none;
-        QTest::newRow("userCorvales") << "getUserCorvales" << "GET" << "/core/corvales/member/" << 200 << QByteArray("[]") << none << "[]";
-        QTest::newRow("userCorvalesFails") << "getUserCorvales" << "GET" << "/core/corvales/member/" << 500 << QByteArray("x") << none << "throw: Failed to fetch user corvales";
-        QTest::newRow("invitedFails") << "getInvitedCorvales" << "GET" << "/core/corvales/invited/" << 404 << QByteArray("x") << none << "throw: Failed to fetch invited corvales";
-        QTest::newRow("byIdFails") << "getCorvaleById" << "GET" << "/core/corvales/c1/" << 404 << QByteArray("x") << none << "throw: Failed to fetch corvale data";
-        QTest::newRow("create") << "createCorvale" << "POST" << "/core/corvales/" << 201 << QByteArray(R"({"corvale":{"id":"n1"}})")
-                                << QByteArray(R"({"name":"N","invitedEmails":["a@b.c"],"isPublic":true,"logo":null})") << R"({"id":"n1"})";
-        QTest::newRow("createAnswered200Fails") << "createCorvale" << "POST" << "/core/corvales/" << 200 << QByteArray("meh") << none << "throw: Failed to create corvale: meh";
-        QTest::newRow("updateSendsDataLogo") << "updateCorvale" << "PATCH" << "/core/corvales/c1/" << 200 << QByteArray("{}")
-                                             << QByteArray(R"({"name":"N","isPublic":false,"invitedEmails":[],"memberRoles":{"5":"admin","3":"member"},"logo":"data:image/png;base64,AA"})") << "true";
-        QTest::newRow("updateLeavesHttpLogoOut") << "updateCorvaleHttpLogo" << "PATCH" << "/core/corvales/c1/" << 201 << QByteArray("{}")
-                                                 << QByteArray(R"({"name":"N","isPublic":false,"invitedEmails":["z@y"],"memberRoles":{}})") << "false";
-        QTest::newRow("leaveFails") << "leaveCorvale" << "POST" << "/core/corvales/c1/leave/" << 400 << QByteArray("last") << none << "throw: Failed to leave corvale: last";
-        QTest::newRow("delete") << "deleteCorvale" << "POST" << "/core/corvales/c1/delete/" << 200 << QByteArray("{}") << none << "ok";
-        QTest::newRow("deleteFails") << "deleteCorvale" << "POST" << "/core/corvales/c1/delete/" << 403 << QByteArray("no") << none << "throw: Failed to delete corvale: no";
-        QTest::newRow("cancelFails") << "cancelDeleteCorvale" << "POST" << "/core/corvales/c1/cancel-deletion/" << 500 << QByteArray("e") << none << "throw: Failed to cancel deletion: e";
-        QTest::newRow("addAnswered201") << "addCorvaleMember" << "POST" << "/core/corvales/c1/add-member/" << 201 << QByteArray("{}")
-                                        << QByteArray(R"({"user_id":"u1","role":"member"})") << "ok";
-        QTest::newRow("addFails") << "addCorvaleMember" << "POST" << "/core/corvales/c1/add-member/" << 400 << QByteArray("e") << none << "throw: Failed to add member: e";
-        QTest::newRow("removeAnswered201Fails") << "removeCorvaleMember" << "POST" << "/core/corvales/c1/remove-member/" << 201 << QByteArray("e")
-                                                << QByteArray(R"({"member_id":"m1"})") << "throw: Failed to remove member: e";
-        QTest::newRow("changeRoleFails") << "changeCorvaleMemberRole" << "POST" << "/core/corvales/c1/change-role/" << 500 << QByteArray("e")
-                                         << QByteArray(R"({"member_id":"m1","role":"admin"})") << "throw: Failed to change role: e";
-        QTest::newRow("searchFails") << "searchUsers" << "GET" << "/users/users" << 500 << QByteArray("e") << none << "throw: Failed to search users: e";
-        QTest::newRow("acceptInvite") << "acceptInvite" << "POST" << "/accept_invite/" << 200 << QByteArray("{}")
+        QTest::newRow("userCorvales")
+            << "getUserCorvales"
+            << "GET"
+            << "/core/corvales/member/" << 200 << QByteArray("[]") << none << "[]";
+        QTest::newRow("userCorvalesFails") << "getUserCorvales"
+                                           << "GET"
+                                           << "/core/corvales/member/" << 500 << QByteArray("x")
+                                           << none << "throw: Failed to fetch user corvales";
+        QTest::newRow("invitedFails") << "getInvitedCorvales"
+                                      << "GET"
+                                      << "/core/corvales/invited/" << 404 << QByteArray("x") << none
+                                      << "throw: Failed to fetch invited corvales";
+        QTest::newRow("byIdFails") << "getCorvaleById"
+                                   << "GET"
+                                   << "/core/corvales/c1/" << 404 << QByteArray("x") << none
+                                   << "throw: Failed to fetch corvale data";
+        QTest::newRow("create")
+            << "createCorvale"
+            << "POST"
+            << "/core/corvales/" << 201 << QByteArray(R"({"corvale":{"id":"n1"}})")
+            << QByteArray(R"({"name":"N","invitedEmails":["a@b.c"],"isPublic":true,"logo":null})")
+            << R"({"id":"n1"})";
+        QTest::newRow("createAnswered200Fails") << "createCorvale"
+                                                << "POST"
+                                                << "/core/corvales/" << 200 << QByteArray("meh")
+                                                << none << "throw: Failed to create corvale: meh";
+        QTest::newRow("updateSendsDataLogo")
+            << "updateCorvale"
+            << "PATCH"
+            << "/core/corvales/c1/" << 200 << QByteArray("{}")
+            << QByteArray(
+                   R"({"name":"N","isPublic":false,"invitedEmails":[],"memberRoles":{"5":"admin","3":"member"},"logo":"data:image/png;base64,AA"})")
+            << "true";
+        QTest::newRow("updateLeavesHttpLogoOut")
+            << "updateCorvaleHttpLogo"
+            << "PATCH"
+            << "/core/corvales/c1/" << 201 << QByteArray("{}")
+            << QByteArray(
+                   R"({"name":"N","isPublic":false,"invitedEmails":["z@y"],"memberRoles":{}})")
+            << "false";
+        QTest::newRow("leaveFails") << "leaveCorvale"
+                                    << "POST"
+                                    << "/core/corvales/c1/leave/" << 400 << QByteArray("last")
+                                    << none << "throw: Failed to leave corvale: last";
+        QTest::newRow("delete") << "deleteCorvale"
+                                << "POST"
+                                << "/core/corvales/c1/delete/" << 200 << QByteArray("{}") << none
+                                << "ok";
+        QTest::newRow("deleteFails") << "deleteCorvale"
+                                     << "POST"
+                                     << "/core/corvales/c1/delete/" << 403 << QByteArray("no")
+                                     << none << "throw: Failed to delete corvale: no";
+        QTest::newRow("cancelFails")
+            << "cancelDeleteCorvale"
+            << "POST"
+            << "/core/corvales/c1/cancel-deletion/" << 500 << QByteArray("e") << none
+            << "throw: Failed to cancel deletion: e";
+        QTest::newRow("addAnswered201")
+            << "addCorvaleMember"
+            << "POST"
+            << "/core/corvales/c1/add-member/" << 201 << QByteArray("{}")
+            << QByteArray(R"({"user_id":"u1","role":"member"})") << "ok";
+        QTest::newRow("addFails") << "addCorvaleMember"
+                                  << "POST"
+                                  << "/core/corvales/c1/add-member/" << 400 << QByteArray("e")
+                                  << none << "throw: Failed to add member: e";
+        QTest::newRow("removeAnswered201Fails")
+            << "removeCorvaleMember"
+            << "POST"
+            << "/core/corvales/c1/remove-member/" << 201 << QByteArray("e")
+            << QByteArray(R"({"member_id":"m1"})") << "throw: Failed to remove member: e";
+        QTest::newRow("changeRoleFails")
+            << "changeCorvaleMemberRole"
+            << "POST"
+            << "/core/corvales/c1/change-role/" << 500 << QByteArray("e")
+            << QByteArray(R"({"member_id":"m1","role":"admin"})")
+            << "throw: Failed to change role: e";
+        QTest::newRow("searchFails") << "searchUsers"
+                                     << "GET"
+                                     << "/users/users" << 500 << QByteArray("e") << none
+                                     << "throw: Failed to search users: e";
+        QTest::newRow("acceptInvite") << "acceptInvite"
+                                      << "POST"
+                                      << "/accept_invite/" << 200 << QByteArray("{}")
                                       << QByteArray(R"({"corvaleId":"c1"})") << "true";
-        QTest::newRow("acceptInvite201") << "acceptInvite" << "POST" << "/accept_invite/" << 201 << QByteArray("{}") << none << "false";
+        QTest::newRow("acceptInvite201")
+            << "acceptInvite"
+            << "POST"
+            << "/accept_invite/" << 201 << QByteArray("{}") << none << "false";
     }
 
     void endpoints()

@@ -60,15 +60,33 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("shownAfter");
         QTest::addColumn<int>("resets");
-        QTest::newRow("fromEmpty") << "" << "a:1 b:2" << "a:1 b:2" << 0;
-        QTest::newRow("appended") << "a:1" << "a:1 b:2" << "a:1 b:2" << 0;
-        QTest::newRow("prepended") << "b:2" << "a:1 b:2" << "a:1 b:2" << 0;
-        QTest::newRow("removedMiddle") << "a:1 b:2 c:3" << "a:1 c:3" << "a:1 c:3" << 0;
-        QTest::newRow("changedText") << "a:1 b:2" << "a:1 b:9" << "a:1 b:9" << 0;
-        QTest::newRow("reordered") << "a:1 b:2 c:3" << "c:3 a:1 b:2" << "c:3 a:1 b:2" << 0;
-        QTest::newRow("mixed") << "a:1 b:2 c:3 d:4" << "e:5 c:3 a:0" << "e:5 c:3 a:0" << 0;
-        QTest::newRow("duplicateIdKeepsFirst") << "" << "a:1 a:2" << "a:1" << 0;
-        QTest::newRow("cleared") << "a:1 b:2" << "" << "" << 0;
+        QTest::newRow("fromEmpty") << ""
+                                   << "a:1 b:2"
+                                   << "a:1 b:2" << 0;
+        QTest::newRow("appended") << "a:1"
+                                  << "a:1 b:2"
+                                  << "a:1 b:2" << 0;
+        QTest::newRow("prepended") << "b:2"
+                                   << "a:1 b:2"
+                                   << "a:1 b:2" << 0;
+        QTest::newRow("removedMiddle") << "a:1 b:2 c:3"
+                                       << "a:1 c:3"
+                                       << "a:1 c:3" << 0;
+        QTest::newRow("changedText") << "a:1 b:2"
+                                     << "a:1 b:9"
+                                     << "a:1 b:9" << 0;
+        QTest::newRow("reordered") << "a:1 b:2 c:3"
+                                   << "c:3 a:1 b:2"
+                                   << "c:3 a:1 b:2" << 0;
+        QTest::newRow("mixed") << "a:1 b:2 c:3 d:4"
+                               << "e:5 c:3 a:0"
+                               << "e:5 c:3 a:0" << 0;
+        QTest::newRow("duplicateIdKeepsFirst") << ""
+                                               << "a:1 a:2"
+                                               << "a:1" << 0;
+        QTest::newRow("cleared") << "a:1 b:2"
+                                 << ""
+                                 << "" << 0;
     }
 
     void appliesANewListRowByRow()
@@ -78,7 +96,8 @@ private slots:
         QFETCH(QString, shownAfter);
         QFETCH(int, resets);
         RowModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setRecords(rows(before));
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         model.setRecords(rows(after));

@@ -1,5 +1,6 @@
-#include "global/utils/app_exception.h"
 #include "global/utils/color_hex.h"
+
+#include "global/utils/app_exception.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "shell/notifications/notification_dropdown_menu.h"
 
-#include "shell/notifications/notification_menu_item.h"
-#include "shell/notifications/notification_menu_popup.h"
 #include "global/services/notification_notifier.h"
 #include "platform/state/provider_container.h"
+#include "shell/notifications/notification_menu_item.h"
+#include "shell/notifications/notification_menu_popup.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for_task.h"
 
@@ -16,10 +16,10 @@
 
 #include <memory>
 
+using pelorin::global::notificationProvider;
 using pelorin::shell::NotificationDropdownMenu;
 using pelorin::shell::NotificationMenuItem;
 using pelorin::shell::NotificationMenuPopup;
-using pelorin::global::notificationProvider;
 using pelorin::testing::RecordedRequest;
 using pelorin::testing::Reply;
 using pelorin::testing::TestEnvironment;

@@ -2,8 +2,8 @@
 
 #include "board/services/board_providers.h"
 #include "core/services/auth_service.h"
-#include "core/services/session.h"
 #include "core/services/corvale_service.h"
+#include "core/services/session.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"

@@ -1,9 +1,9 @@
 #include "shell/top_bar/app_bar_header.h"
 
 #include "board/services/board_providers.h"
+#include "platform/state/provider_container.h"
 #include "shell/notifications/notification_dropdown_menu.h"
 #include "shell/top_bar/global_header.h"
-#include "platform/state/provider_container.h"
 #include "tests/support/test_environment.h"
 
 #include <QJsonArray>
