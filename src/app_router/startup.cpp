@@ -9,6 +9,7 @@
 #include "global/utils/app_exception.h"
 #include "global/utils/log_categories.h"
 #include "global/widgets/app_frame.h"
+#include "platform/boxes/box.h"
 #include "platform/boxes/box_store.h"
 #include "platform/credentials/credential_store.h"
 #include "platform/env/env_file.h"
@@ -63,6 +64,7 @@ QCoro::Task<bool> Startup::run()
         if (!m_options.initialRoute.isEmpty())
             m_router->go(m_options.initialRoute);
         tellOfSetAsideBoxes();
+        tellOfFailedWrites();
         co_return true;
     } catch (...) {
         // The message names the failing step and the error; neither carries the key.
@@ -89,6 +91,21 @@ void Startup::tellOfSetAsideBoxes()
                                         "defaults. %1.")
                              .arg(causes.join(QStringLiteral("; "))),
                          global::MessageKind::Error);
+}
+
+void Startup::tellOfFailedWrites()
+{
+    for (const QString &name : {global::SettingsKeys::authBox, global::SettingsKeys::settingsBox}) {
+        platform::Box *box = m_boxes->box(name);
+        QObject::connect(box, &platform::Box::writeFailed, box, [this](const QString &cause) {
+            qCWarning(global::lcStartup).noquote() << cause;
+            m_window.showMessage(
+                QStringLiteral("A change could not be saved and may be lost when the program "
+                               "restarts. %1.")
+                    .arg(cause),
+                global::MessageKind::Error);
+        });
+    }
 }
 
 QString Startup::routeFromArgument(const QString &argument)

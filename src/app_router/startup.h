@@ -51,6 +51,7 @@ public:
 private:
     /// One message bar naming each box moved aside at start-up and why.
     void tellOfSetAsideBoxes();
+    void tellOfFailedWrites();
 
     Options m_options;
     platform::ProviderContainer &m_container;

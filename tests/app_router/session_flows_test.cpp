@@ -136,7 +136,6 @@ private slots:
                  QStringList({"POST /auth/login/",
                               "GET /core/corvales/member/",
                               "GET /notification/notifications/",
-                              "GET /core/corvales/member/",
                               demoBoards}));
         QCOMPARE(corvaleSwitch, QStringList({"GET /board/boards/corvale/second-corvale/"}));
         QCOMPARE(refresh, QStringList({"GET /core/corvales/member/"}));

@@ -1,10 +1,10 @@
 #include "type_ahead_field.h"
 
+#include "global/utils/sleep_while_alive.h"
 #include "plain_label.h"
 #include "theme.h"
 
 #include <QBoxLayout>
-#include <QCoro/QCoroTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -101,7 +101,8 @@ QCoro::Task<> TypeAheadField::lookUp(quint64 request, QString text, bool debounc
     QPointer<TypeAheadField> self(this);
     try {
         if (debounced && m_debounce.count() > 0) {
-            co_await QCoro::sleepFor(m_debounce);
+            if (!co_await global::sleepWhileAlive(this, m_debounce))
+                co_return;
             if (!self || request != self->m_requestCount)
                 co_return;
         }

@@ -3,6 +3,7 @@
 #include "platform/boxes/box_cipher.h"
 #include "platform/boxes/box_database.h"
 #include "platform/boxes/box_error.h"
+#include "platform/boxes/box_writer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,10 +41,11 @@ BoxError boxError(const QString &text)
 
 } // namespace
 
-Box::Box(const QString &path, QString name, std::unique_ptr<BoxCipher> cipher)
+Box::Box(const QString &path, QString name, std::unique_ptr<BoxCipher> cipher, BoxWriter *writer)
     : m_name(std::move(name))
     , m_cipher(std::move(cipher))
     , m_database(std::make_unique<BoxDatabase>(path, m_name))
+    , m_writer(writer)
 {
     std::vector<std::pair<QString, QByteArray>> facts{
         {FormatFact, QByteArrayLiteral("1")},
@@ -103,8 +105,9 @@ void Box::put(const QString &key, const QJsonValue &value)
     if (value.isUndefined())
         throw boxError(QStringLiteral("Box \"%1\" cannot store an undefined value under \"%2\"")
                            .arg(m_name, key));
-    m_database->put(key, encode(key, value));
+    QByteArray stored = encode(key, value);
     m_values.insert(key, value);
+    commit([key, stored = std::move(stored)](BoxDatabase &database) { database.put(key, stored); });
     emit changed(key);
 }
 
@@ -112,8 +115,8 @@ void Box::remove(const QString &key)
 {
     if (!m_values.contains(key))
         return;
-    m_database->remove(key);
     m_values.remove(key);
+    commit([key](BoxDatabase &database) { database.remove(key); });
     emit changed(key);
 }
 
@@ -121,9 +124,25 @@ void Box::clear()
 {
     if (m_values.isEmpty())
         return;
-    m_database->clear();
     m_values.clear();
+    commit([](BoxDatabase &database) { database.clear(); });
     emit changed(QString());
+}
+
+void Box::commit(std::function<void(BoxDatabase &)> write)
+{
+    // The store flushes the writer before it destroys a box, so the database outlives the job;
+    // the failure is delivered on the box's thread, and dropped with the box.
+    BoxDatabase *database = m_database.get();
+    m_writer->post([this, database, write = std::move(write)] {
+        try {
+            write(*database);
+        } catch (const BoxError &error) {
+            const QString message = QString::fromUtf8(error.what());
+            QMetaObject::invokeMethod(
+                this, [this, message] { emit writeFailed(message); }, Qt::QueuedConnection);
+        }
+    });
 }
 
 QByteArray Box::encode(const QString &key, const QJsonValue &value) const

@@ -14,7 +14,8 @@ namespace pelorin::platform {
 
 /// One box's SQLite file: a table of entries (key, stored bytes) and a table of box facts.
 /// The file is created readable and writable by its owner only. Every write is its own
-/// transaction, committed with a full sync before the call returns. Failures throw BoxError
+/// transaction, committed with a full sync before the call returns (on the store's writer thread;
+/// one thread at a time uses a database). Failures throw BoxError
 /// naming the box.
 class BoxDatabase
 {

@@ -3,6 +3,7 @@
 #include "platform/boxes/box.h"
 #include "platform/boxes/box_cipher.h"
 #include "platform/boxes/box_error.h"
+#include "platform/boxes/box_writer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,9 +33,20 @@ BoxError boxError(const QString &text)
 
 BoxStore::BoxStore(QString directory)
     : m_directory(std::move(directory))
+    , m_writer(std::make_unique<BoxWriter>())
 {}
 
-BoxStore::~BoxStore() = default;
+BoxStore::~BoxStore()
+{
+    // The boxes' databases must outlive the writes queued for them.
+    m_writer->flush();
+    m_boxes.clear();
+}
+
+void BoxStore::flush()
+{
+    m_writer->flush();
+}
 
 QString BoxStore::filePath(const QString &name) const
 {
@@ -83,7 +95,8 @@ Box *BoxStore::insertOpened(const QString &name, std::unique_ptr<BoxCipher> ciph
 {
     std::unique_ptr<Box> opened;
     try {
-        opened = std::unique_ptr<Box>(new Box(filePath(name), name, std::move(cipher)));
+        opened =
+            std::unique_ptr<Box>(new Box(filePath(name), name, std::move(cipher), m_writer.get()));
     } catch (const BoxFileError &) {
         throw;
     } catch (const BoxError &error) {

@@ -11,6 +11,7 @@ namespace pelorin::platform {
 
 class Box;
 class BoxCipher;
+class BoxWriter;
 
 /// The local store: named boxes, one SQLite file each ("<name>.sqlite", readable by its owner
 /// only) in one folder. A box is opened once and stays open until the store is destroyed.
@@ -64,6 +65,10 @@ public:
     /// The open box name, or null when it is not open.
     Box *box(const QString &name) const;
 
+    /// Returns once every write made so far is committed. The store also waits for them when it
+    /// is destroyed.
+    void flush();
+
 private:
     void checkName(const QString &name) const;
     void createDirectory() const;
@@ -73,6 +78,7 @@ private:
     QString moveAside(const QString &name, const QString &reason) const;
 
     QString m_directory;
+    std::unique_ptr<BoxWriter> m_writer;
     std::map<QString, std::unique_ptr<Box>> m_boxes;
     QList<SetAside> m_setAside;
 };

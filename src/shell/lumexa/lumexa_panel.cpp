@@ -1,6 +1,7 @@
 #include "lumexa_panel.h"
 
 #include "global/utils/app_exception.h"
+#include "global/utils/sleep_while_alive.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -8,7 +9,6 @@
 #include "lumexa_reply_rule.h"
 #include "lumexa_typing_indicator.h"
 
-#include <QCoro/QCoroTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -473,8 +473,7 @@ QCoro::Task<> LumexaPanel::scrollToBottom()
 {
     QPointer<LumexaPanel> self(this);
     // Wait for the frame in which the new entries are laid out, so the maximum is known.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self)
+    if (!co_await global::sleepWhileAlive(this, std::chrono::milliseconds(0)))
         co_return;
     QScrollBar *bar = self->m_list->verticalScrollBar();
     self->m_scrollAnimation->stop();

@@ -1,9 +1,9 @@
 #include "lumexa_typing_indicator.h"
 
+#include "global/utils/sleep_while_alive.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 
-#include <QCoro/QCoroTimer>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -68,8 +68,7 @@ qreal LumexaTypingIndicator::dotOffset(int index) const
 QCoro::Task<> LumexaTypingIndicator::restartDot(int index, std::chrono::milliseconds delay)
 {
     QPointer<LumexaTypingIndicator> self(this);
-    co_await QCoro::sleepFor(delay);
-    if (!self)
+    if (!co_await global::sleepWhileAlive(this, delay))
         co_return;
     // Start the repetition again from the dot's current height, rising.
     QVariantAnimation *animation = self->m_dots[std::size_t(index)];

@@ -92,6 +92,8 @@ ShellGate::ShellGate(platform::ProviderContainer &container, QWidget *navigator,
     m_container.watch(
         core::userCorvalesProvider, this, [this](const platform::AsyncValue<QJsonArray> &value) {
             // A reload keeps the previous result on screen until the new one.
+            if (value.isLoading())
+                m_listLoadedHere = true;
             if (value.isLoading() && !value.isReloading()) {
                 m_phase = Phase::Loading;
                 m_stack->setCurrentWidget(m_loading);
@@ -149,6 +151,12 @@ void ShellGate::showItems(const QJsonArray &items)
         m_navigator->show();
         m_frame = new SideNavigation(m_container, m_navigator, m_stack);
         m_stack->addWidget(m_frame);
+        // A list kept from before this gate is asked for again; the frame shows it meanwhile.
+        // One loaded for this gate is fresh already.
+        if (!m_listLoadedHere) {
+            QCoro::Task<QJsonArray> corvales = m_container.refresh(core::userCorvalesProvider);
+            Q_UNUSED(corvales);
+        }
     }
     m_phase = Phase::Frame;
     if (m_frame)

@@ -61,6 +61,7 @@ private:
     SideNavigation *m_frame = nullptr;
     Phase m_phase = Phase::Loading;
     bool m_selectScheduled = false;
+    bool m_listLoadedHere = false;
 };
 
 } // namespace pelorin::shell

@@ -99,9 +99,6 @@ SideNavigation::SideNavigation(platform::ProviderContainer &container,
 
     applyState();
 
-    // The list is asked for again at once; the frame keeps the list it has until then.
-    QCoro::Task<QJsonArray> corvales = m_container.refresh(core::userCorvalesProvider);
-    Q_UNUSED(corvales);
     m_container.read(moduleRegistryProvider)
         ->shellBuilt(m_container, ModuleTable::routeAt(m_selectedIndex));
 }

@@ -244,8 +244,10 @@ private slots:
         BoxFileAccess file(authPath());
 
         auth->put(u"token"_qs, u"same"_qs);
+        store.flush();
         const QByteArray first = file.stored(u"token"_qs);
         auth->put(u"token"_qs, u"same"_qs);
+        store.flush();
         const QByteArray second = file.stored(u"token"_qs);
 
         QCOMPARE(first.size(), second.size());
@@ -398,6 +400,7 @@ private slots:
         Box *box = store.openEncryptedBoxOrSetAside(u"auth"_qs, storeKey());
         QVERIFY(box->keys().isEmpty());
         box->put(u"token"_qs, u"new"_qs);
+        store.flush();
 
         QCOMPARE(store.setAside().size(), 1);
         const BoxStore::SetAside moved = store.setAside().first();

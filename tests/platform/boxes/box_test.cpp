@@ -83,13 +83,15 @@ private slots:
         QCOMPARE(m_box->value(u"isCollapsed"_qs).toBool(true), true);
     }
 
-    void writeIsCommittedBeforePutReturns()
+    void writeIsCommittedByFlush()
     {
         m_box->put(u"currentWorkspaceId"_qs, u"c-1"_qs);
+        m_store->flush();
         BoxFileAccess file(m_store->filePath(u"settings"_qs));
         QCOMPARE(file.stored(u"currentWorkspaceId"_qs), QByteArray(R"(["c-1"])"));
 
         m_box->remove(u"currentWorkspaceId"_qs);
+        m_store->flush();
         QVERIFY(file.stored(u"currentWorkspaceId"_qs).isNull());
     }
 
@@ -164,9 +166,10 @@ private slots:
         QCOMPARE(spy.count(), 0);
     }
 
-    void failedWriteThrowsAndChangesNothing()
+    void failedCommitIsReportedAndKeepsTheValueForTheRun()
     {
         m_box->put(u"userName"_qs, u"Ann"_qs);
+        m_store->flush();
         {
             BoxFileAccess file(m_store->filePath(u"settings"_qs));
             file.execute("CREATE TRIGGER refuse BEFORE UPDATE ON entries "
@@ -174,17 +177,32 @@ private slots:
             file.execute("CREATE TRIGGER refuseNew BEFORE INSERT ON entries "
                          "BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
         }
-        QSignalSpy spy(m_box, &Box::changed);
+        QSignalSpy failed(m_box, &Box::writeFailed);
 
-        try {
-            m_box->put(u"userName"_qs, u"Bob"_qs);
-            QFAIL("put did not throw");
-        } catch (const BoxError &error) {
-            QCOMPARE(QString::fromUtf8(error.what()),
-                     u"Could not write box \"settings\": disk is full"_qs);
+        m_box->put(u"userName"_qs, u"Bob"_qs);
+        QCOMPARE(m_box->value(u"userName"_qs), QJsonValue(u"Bob"_qs));
+        m_store->flush();
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(),
+                 u"Could not write box \"settings\": disk is full"_qs);
+
+        m_store = std::make_unique<BoxStore>(m_dir->path());
+        QCOMPARE(m_store->openBox(u"settings"_qs)->value(u"userName"_qs), QJsonValue(u"Ann"_qs));
+    }
+
+    void writesLandInOrderBeforeTheStoreCloses()
+    {
+        for (int i = 0; i < 30; ++i) {
+            m_box->put(u"counter"_qs, i);
+            m_box->put(u"k%1"_qs.arg(i % 7), i);
+            if (i % 5 == 0)
+                m_box->remove(u"k%1"_qs.arg(i % 7));
         }
-        QCOMPARE(m_box->value(u"userName"_qs), QJsonValue(u"Ann"_qs));
-        QCOMPARE(spy.count(), 0);
+        m_box->clear();
+        m_box->put(u"last"_qs, true);
+        m_store = std::make_unique<BoxStore>(m_dir->path());
+        Box *reopened = m_store->openBox(u"settings"_qs);
+        QCOMPARE(reopened->keys(), QStringList{u"last"_qs});
     }
 };
 

@@ -107,13 +107,9 @@ struct Shell
     {
         if (!waitForPhase(shell::ShellGate::Phase::Frame))
             return false;
-        for (int i = 0;
-             i < 200
-             && (corvaleRequests() < 2 || gate()->phase() != shell::ShellGate::Phase::Frame);
-             ++i)
-            QTest::qWait(20);
         QTest::qWait(50);
-        return corvaleRequests() == 2;
+        // The gate's load is the frame's list: it is not asked for a second time.
+        return corvaleRequests() == 1 && gate()->phase() == shell::ShellGate::Phase::Frame;
     }
 
     testing::TestEnvironment env;

@@ -1,0 +1,83 @@
+// Linked into a copy of the program and into a bare window to time their start. Reports, once
+// nothing has painted for a second, the time from STARTUP_T0_NS (the launcher's clock before it
+// started the process) to the last paint, and the process's proportional set size then.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+qint64 realtimeNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+qint64 pssKiB()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+class PaintProbe : public QObject
+{
+public:
+    explicit PaintProbe(QObject *parent)
+        : QObject(parent)
+        , m_startNs(qEnvironmentVariable("STARTUP_T0_NS").toLongLong())
+    {
+        m_quiet.setSingleShot(true);
+        m_quiet.setInterval(1000);
+        connect(&m_quiet, &QTimer::timeout, this, &PaintProbe::report);
+        // A start that never paints is reported too, after a while.
+        m_quiet.start(5000);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) {
+            m_lastPaintNs = realtimeNs();
+            ++m_paints;
+            m_quiet.start(1000);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void report()
+    {
+        const double ms = m_lastPaintNs && m_startNs ? (m_lastPaintNs - m_startNs) / 1e6 : -1.0;
+        std::printf("lastPaintMs=%.1f pssKiB=%lld paints=%d\n", ms, pssKiB(), m_paints);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    qint64 m_startNs = 0;
+    qint64 m_lastPaintNs = 0;
+    int m_paints = 0;
+    QTimer m_quiet;
+};
+
+void installProbe()
+{
+    auto *probe = new PaintProbe(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(probe);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installProbe)
