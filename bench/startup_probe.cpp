@@ -1,6 +1,7 @@
 // Linked into a copy of the program and into a bare window to time their start. Reports, once
 // nothing has painted for a second, the time from STARTUP_T0_NS (the launcher's clock before it
-// started the process) to the last paint, and the process's proportional set size then.
+// started the process) to the last paint, the processor time used by then (steadier than the
+// wall clock on a busy machine), and the process's proportional set size.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -32,6 +34,14 @@ qint64 pssKiB()
     return -1;
 }
 
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 class PaintProbe : public QObject
 {
 public:
@@ -51,6 +61,7 @@ protected:
     {
         if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) {
             m_lastPaintNs = realtimeNs();
+            m_cpuAtLastPaint = cpuMs();
             ++m_paints;
             m_quiet.start(1000);
         }
@@ -61,13 +72,18 @@ private:
     void report()
     {
         const double ms = m_lastPaintNs && m_startNs ? (m_lastPaintNs - m_startNs) / 1e6 : -1.0;
-        std::printf("lastPaintMs=%.1f pssKiB=%lld paints=%d\n", ms, pssKiB(), m_paints);
+        std::printf("lastPaintMs=%.1f cpuMs=%.1f pssKiB=%lld paints=%d\n",
+                    ms,
+                    m_cpuAtLastPaint,
+                    pssKiB(),
+                    m_paints);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
 
     qint64 m_startNs = 0;
     qint64 m_lastPaintNs = 0;
+    double m_cpuAtLastPaint = 0;
     int m_paints = 0;
     QTimer m_quiet;
 };

@@ -1,10 +1,10 @@
 #include "auth_look.h"
 
+#include "global/widgets/card_shadow.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -105,11 +105,7 @@ QFrame *AuthLook::makeLightCard(QWidget *parent)
     auto *card = new QFrame(parent);
     card->setProperty("authRole", QStringLiteral("lightCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
-    auto *shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(36);
-    shadow->setOffset(0, 10);
-    shadow->setColor(QColor(0, 10, 40, 90));
-    card->setGraphicsEffect(shadow);
+    global::CardShadow::attach(card, 18, QPoint(0, 10), QColor(0, 10, 40, 90), 20);
     return card;
 }
 

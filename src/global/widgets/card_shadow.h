@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QPoint>
+#include <QWidget>
+
+namespace pelorin::global {
+
+/// A soft shadow under a rounded card, drawn by a sibling stacked below it from a picture made
+/// once per size. Unlike a graphics effect it does not render and blur the card again at each
+/// repaint of something inside it (a caret blinking in a field, for one).
+class CardShadow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Puts a shadow under card, which must have a parent; it follows the card's geometry and
+    /// visibility and goes with it.
+    static CardShadow *
+    attach(QWidget *card, int blurRadius, QPoint offset, QColor color, int cornerRadius);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    CardShadow(QWidget *card, int blurRadius, QPoint offset, QColor color, int cornerRadius);
+    void follow();
+    QPixmap picture(QSize cardSize, qreal ratio);
+
+    QWidget *m_card;
+    int m_blur;
+    QPoint m_offset;
+    QColor m_color;
+    int m_corner;
+    QPixmap m_cached;
+};
+
+} // namespace pelorin::global
