@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace pelorin::shell {
 
 /// The brand page of "/splash"; moves on to "/login" right after it is first shown.
@@ -19,7 +21,7 @@ protected:
 private:
     void placeLogo();
 
-    class QLabel *m_logo;
+    QLabel *m_logo;
     bool m_leaving = false;
 };
 

@@ -15,6 +15,7 @@
 #include "tests/core/screens/screen_harness.h"
 #include "tests/support/wait_for_task.h"
 
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>

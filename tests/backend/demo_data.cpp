@@ -3,6 +3,7 @@
 #include "tests/backend/notification_demo_routes.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "platform/json/json_read.h"
 
+#include <QJsonObject>
 #include <QTest>
 
 using namespace pelorin;

@@ -3,6 +3,7 @@
 #include "global/widgets/chip.h"
 #include "tests/core/screens/screen_harness.h"
 
+#include <QJsonObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>

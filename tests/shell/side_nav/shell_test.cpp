@@ -19,6 +19,7 @@
 #include "tests/backend/demo_data.h"
 #include "tests/support/test_environment.h"
 
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
