@@ -10,6 +10,7 @@
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
 #include "shell/settings_screen/settings_dialog.h"
+#include "shell/settings_screen/support_tab.h"
 #include "shell/side_nav/corvale_entry.h"
 #include "tests/core/screens/screen_harness.h"
 
@@ -23,6 +24,7 @@ using namespace pelorin;
 using shell::CorvaleEntry;
 using shell::SettingsDialog;
 using shell::SettingsScreens;
+using shell::SupportTab;
 using testing::Reply;
 using testing::ScreenHarness;
 namespace SettingsKeys = global::SettingsKeys;
@@ -308,7 +310,7 @@ void SettingsScreensTest::supportAddressesAreLimited_data()
 void SettingsScreensTest::supportAddressesAreLimited()
 {
     QFETCH(QString, address);
-    QVERIFY(!SettingsScreens::launchUrl(QUrl(address)));
+    QVERIFY(!SupportTab::launchUrl(QUrl(address)));
 }
 
 void SettingsScreensTest::picturesResolveAgainstTheApi_data()
@@ -334,7 +336,7 @@ void SettingsScreensTest::picturesResolveAgainstTheApi()
 
 void SettingsScreensTest::supportNumberIsDialledAsDigits()
 {
-    QCOMPARE(SettingsScreens::dialledNumber(QStringLiteral("+353 21 555 0142")),
+    QCOMPARE(SupportTab::dialledNumber(QStringLiteral("+353 21 555 0142")),
              QStringLiteral("+353215550142"));
 }
 
