@@ -4,6 +4,7 @@
 #include "core/screens/workspace_card.h"
 #include "core/services/corvale_service.h"
 #include "global/services/secure_storage.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/plain_label.h"
 #include "platform/json/json_text.h"
 #include "platform/state/provider_container.h"
@@ -23,6 +24,7 @@ namespace {
 QScrollArea *makeScroll(QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setAccessibleName(QStringLiteral("Create Corvale page"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -55,6 +57,12 @@ CreateWorkspaceScreen::CreateWorkspaceScreen(platform::ProviderContainer &contai
     setWide(width() >= 768);
     showInvitations();
     loadUserData();
+}
+
+void CreateWorkspaceScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    global::FocusRules::focusFirstFieldWhenShown(this);
 }
 
 void CreateWorkspaceScreen::resizeEvent(QResizeEvent *event)
@@ -127,6 +135,7 @@ void CreateWorkspaceScreen::showInvitations()
         return;
     }
     auto *scroll = new QScrollArea(card);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("invitationList"));
     scroll->setAccessibleName(QStringLiteral("Corvales You Are Invited To"));
     scroll->setWidgetResizable(true);

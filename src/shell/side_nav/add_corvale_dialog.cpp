@@ -36,6 +36,7 @@ AddCorvaleDialog::AddCorvaleDialog(platform::ProviderContainer &container, QWidg
     layout->setContentsMargins(20, 20, 20, 20);
 
     auto *scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     // The reply may come after the dialog was closed; the new Corvale is still made current.
