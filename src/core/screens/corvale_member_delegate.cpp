@@ -3,6 +3,7 @@
 #include "core/screens/corvale_member_list_model.h"
 #include "global/widgets/avatar.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -100,7 +101,7 @@ void CorvaleMemberDelegate::paint(QPainter *painter,
     QFont nameFont = option.font;
     nameFont.setWeight(QFont::DemiBold);
     QFont small = option.font;
-    const QColor text = option.palette.color(QPalette::Text);
+    const QColor text = global::Theme::colors().onSurface;
 
     int textLeft = 0;
     if (m_narrow) {
@@ -120,7 +121,7 @@ void CorvaleMemberDelegate::paint(QPainter *painter,
             small,
             grey);
         painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->setPen(global::Theme::colors().outlineVariant);
         painter->drawLine(rect.left() + gap, rect.bottom(), rect.right() - gap, rect.bottom());
         painter->restore();
     } else {
@@ -144,8 +145,9 @@ void CorvaleMemberDelegate::paint(QPainter *painter,
         const QRect selector = selectorRect(rect, index);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(option.palette.color(QPalette::Mid), 1));
-        painter->setBrush(option.palette.color(QPalette::Base));
+        // Drawn like the dialog's other selectors: white, a grey outline.
+        painter->setPen(QPen(global::Theme::colors().outline, 1));
+        painter->setBrush(global::Theme::colors().surfaceContainerLowest);
         painter->drawRoundedRect(QRectF(selector).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         painter->restore();
         drawElidedText(painter, selector.adjusted(10, 0, -28, 0), roleText, option.font, text);

@@ -50,7 +50,9 @@ CreateWorkspaceScreen::CreateWorkspaceScreen(platform::ProviderContainer &contai
     m_panelScroll = makeScroll(this);
     m_singleScroll = makeScroll(this);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room round the columns and between them, so that no card touches the window's edge.
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(24);
     layout->addWidget(m_formScroll, 1);
     layout->addWidget(m_panelScroll, 1);
     layout->addWidget(m_singleScroll, 1);

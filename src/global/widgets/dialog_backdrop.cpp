@@ -43,7 +43,9 @@ void DialogBackdrop::placeOver(QDialog *dialog, const QWidget *window)
     if (!dialog || !window)
         return;
     const QRect area = window->geometry();
-    QSize size = dialog->size().boundedTo(area.size());
+    // A margin of the dimmed window stays round the dialog where there is room for it.
+    constexpr int margin = 20;
+    QSize size = dialog->size().boundedTo(area.size() - QSize(2 * margin, 2 * margin));
     size = size.expandedTo(dialog->minimumSize());
     dialog->resize(size);
     QRect placed(QPoint(0, 0), size);

@@ -158,7 +158,7 @@ QWidget *SettingsScreens::buildHeader()
     close->setAccessibleName(QStringLiteral("Close"));
     close->setIcon(IconFont::icon(QStringLiteral("close"), QColor(0x42, 0x42, 0x42), 24));
     close->setFixedSize(36, 36);
-    close->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 18px;"
+    close->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 16px;"
                                         " padding: 0px; background: transparent; }"
                                         "QPushButton:hover { background: #EEEEEE; }"
                                         "QPushButton:focus { border: 2px solid #0032A3; }"));
