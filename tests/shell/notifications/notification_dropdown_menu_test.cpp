@@ -196,6 +196,9 @@ void NotificationDropdownMenuTest::badgeShowsUnreadCount()
     auto *badgeLabel = bell->findChild<QLabel *>(QStringLiteral("notificationBadge"));
     QVERIFY(badgeLabel);
     QCOMPARE(badgeLabel->isVisible(), !badge.isEmpty());
+    // The drawn count is part of the bell's description.
+    QCOMPARE(bell->bellButton()->accessibleDescription(),
+             badge.isEmpty() ? QString() : badge + QStringLiteral(" unread"));
     if (!badge.isEmpty()) {
         // At least 16 x 16, reaching past the bell's top-right corner.
         QVERIFY(badgeLabel->width() >= 16 && badgeLabel->height() >= 16);
@@ -211,6 +214,12 @@ void NotificationDropdownMenuTest::bellIsNamedAndTipped()
     NotificationDropdownMenu *bell = fixture.showBell();
     QCOMPARE(bell->bellButton()->toolTip(), QStringLiteral("Notifications"));
     QCOMPARE(bell->bellButton()->accessibleName(), QStringLiteral("Notifications"));
+    QVERIFY(bell->bellButton()->focusPolicy() & Qt::TabFocus);
+    // Enter opens the menu as a click does.
+    QSignalSpy shown(bell, &NotificationDropdownMenu::menuShown);
+    QTest::keyClick(bell->bellButton(), Qt::Key_Return);
+    QVERIFY(shown.wait(5000));
+    bell->menu()->close();
 }
 
 void NotificationDropdownMenuTest::menuListsFiltersThenNotifications()
