@@ -14,6 +14,7 @@
 #include "shell/side_nav/corvale_entry.h"
 #include "tests/core/screens/screen_harness.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,7 @@ private slots:
     void picturesResolveAgainstTheApi();
     void supportNumberIsDialledAsDigits();
     void cardSwitchesAt400();
+    void sheetKeepsTabAndClosesFromKeyboard();
 };
 
 void SettingsScreensTest::showsTheLoadedProfile()
@@ -353,6 +355,36 @@ void SettingsScreensTest::cardSwitchesAt400()
     QVERIFY(!fixture.find<QLabel>(QStringLiteral("profileEmail"))->isVisible());
     QCOMPARE(SettingsDialog::panelGeometry(QSize(599, 800)).x(), 0);
     QCOMPARE(SettingsDialog::panelGeometry(QSize(600, 800)).x(), 80);
+}
+
+void SettingsScreensTest::sheetKeepsTabAndClosesFromKeyboard()
+{
+    OpenDialog fixture;
+    fixture.harness.env.storeToken(QStringLiteral("t0k"));
+    fixture.harness.frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.harness.frame));
+    fixture.open();
+    fixture.find<QPushButton>(QStringLiteral("changePasswordRow"))->click();
+    auto *content = fixture.find<QWidget>(QStringLiteral("passwordSheet"));
+    QVERIFY(content);
+    global::BottomSheet *sheet = global::BottomSheet::of(content);
+    QVERIFY(sheet);
+    // The first field has the focus; Tab goes round the sheet's controls and its close button.
+    QTRY_COMPARE(QApplication::focusWidget(), content->findChildren<QLineEdit *>().constFirst());
+    QWidget *close = sheet->findChild<QWidget *>(QStringLiteral("bottomSheetCloseButton"));
+    QVERIFY(close && close->isVisible() && close->accessibleName() == QStringLiteral("Close"));
+    bool closeReached = false;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        closeReached = closeReached || QApplication::focusWidget() == close;
+    }
+    QVERIFY(closeReached);
+    // Escape closes the sheet and leaves the dialog open.
+    QSignalSpy closed(sheet, &global::BottomSheet::closed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(closed.wait(5000));
+    QVERIFY(fixture.dialog);
 }
 
 QTEST_MAIN(SettingsScreensTest)
