@@ -4,6 +4,7 @@
 #include "core/services/corvale_service.h"
 #include "corvale_switch.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
 
@@ -64,6 +65,13 @@ AddCorvaleDialog::AddCorvaleDialog(platform::ProviderContainer &container, QWidg
     layout->addLayout(actions);
 
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void AddCorvaleDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Before the window is activated, which would otherwise focus the logo picker first.
+    FocusRules::focusFirstField(m_form);
 }
 
 QCoro::Task<> AddCorvaleDialog::switchToCreated(platform::ProviderContainer *container, QString id)
