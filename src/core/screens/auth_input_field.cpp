@@ -90,10 +90,11 @@ AuthInputField::AuthInputField(
                                                : QStringLiteral("color: #FFB4AB;"));
     m_error->setContentsMargins(14, 0, 0, 0);
     m_error->hide();
+    global::reserveLine(m_error);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(2);
     layout->addWidget(m_box);
     layout->addWidget(m_error);
     setFocusProxy(m_edit);

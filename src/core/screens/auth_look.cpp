@@ -56,7 +56,7 @@ QLabel[authRole="onDark"] { color: #FFFFFF; }
 QLabel[authRole="onDarkMuted"] { color: rgba(255, 255, 255, 190); }
 QPushButton[authRole="primaryLight"], QPushButton[authRole="primaryDark"] {
     border: none; border-radius: 12px; padding: 0 20px; min-height: 50px; max-height: 50px;
-    color: #FFFFFF; font-weight: 600;
+    color: #FFFFFF; font-weight: 600; outline: none;
 }
 QPushButton[authRole="primaryLight"] { background: @brandBlue; }
 QPushButton[authRole="primaryLight"]:hover { background: #1444B5; }
@@ -71,13 +71,14 @@ QPushButton[authRole="primaryLight"]:disabled, QPushButton[authRole="primaryDark
 }
 QPushButton[authRole="social"] {
     background: #FFFFFF; color: @nearBlack; border: 1px solid #D5D9E2; border-radius: 12px;
-    padding: 0 16px; min-height: 44px; max-height: 44px; font-weight: 500;
+    padding: 0 16px; min-height: 44px; max-height: 44px; font-weight: 500; outline: none;
 }
 QPushButton[authRole="social"]:hover { background: #F4F6FB; }
 QPushButton[authRole="social"]:focus { border: 2px solid @brandBlue; }
 QPushButton[authRole="link"], QPushButton[authRole="linkOnDark"],
 QPushButton[authRole="underlinedOnDark"] {
     background: transparent; border: none; padding: 6px 8px; min-height: 0; font-weight: 500;
+    outline: none;
 }
 QPushButton[authRole="underlinedOnDark"] {
     color: #FFFFFF; font-weight: 600; text-decoration: underline;
@@ -89,7 +90,7 @@ QPushButton[authRole="linkOnDark"] { color: #FFFFFF; }
 QPushButton[authRole="linkOnDark"]:hover { color: #DCD0FF; }
 QPushButton[authRole="link"]:focus, QPushButton[authRole="linkOnDark"]:focus,
 QPushButton[authRole="underlinedOnDark"]:focus {
-    border: 1px dashed rgba(127, 162, 240, 200); border-radius: 6px;
+    border: 2px solid rgba(127, 162, 240, 220); border-radius: 8px; padding: 4px 6px;
 }
 )");
     sheet.replace(QLatin1String("@nearBlack"), css(nearBlack));

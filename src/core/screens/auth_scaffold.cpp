@@ -2,6 +2,7 @@
 
 #include "core/screens/auth_look.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/focus_rules.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -20,6 +21,8 @@ AuthScaffold::AuthScaffold(int maxColumnWidth, QWidget *parent)
 
     m_scroll = new QScrollArea(this);
     m_scroll->setAccessibleName(QStringLiteral("Account page"));
+    // The page scrolls with the wheel and follows the focus; it is no Tab stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -72,6 +75,12 @@ void AuthScaffold::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     applyWidth();
+}
+
+void AuthScaffold::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    global::FocusRules::focusFirstFieldWhenShown(this);
 }
 
 void AuthScaffold::applyWidth()

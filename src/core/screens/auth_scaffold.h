@@ -29,6 +29,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    /// The first field takes the focus when the page shows, unless something inside has it.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyWidth();

@@ -14,6 +14,7 @@
 #include "global/widgets/chip.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 #include "platform/boxes/box.h"
 #include "platform/json/json_text.h"
 #include "platform/router/router.h"
@@ -54,8 +55,10 @@ CreateCorvaleForm::CreateCorvaleForm(platform::ProviderContainer &container,
     auto *identity = new WorkspaceCard(this);
     m_avatar = new global::Avatar(80, identity);
     m_avatar->setObjectName(QStringLiteral("logoAvatar"));
-    m_avatar->setPlaceholderIcon(QStringLiteral("camera-outline"));
+    m_avatar->setPlaceholderIcon(QStringLiteral("camera"));
     m_avatar->setAccessibleName(QStringLiteral("Corvale logo"));
+    m_avatar->setAccessibleDescription(QStringLiteral("Choose a picture"));
+    m_avatar->setFocusPolicy(Qt::StrongFocus);
     m_avatar->setCursor(Qt::PointingHandCursor);
     identity->column()->addWidget(m_avatar, 0, Qt::AlignHCenter);
     identity->column()->addWidget(global::makeLabel(QStringLiteral("Corvale Name"), identity));
@@ -69,6 +72,7 @@ CreateCorvaleForm::CreateCorvaleForm(platform::ProviderContainer &container,
     m_nameError->setObjectName(QStringLiteral("corvaleNameError"));
     m_nameError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
     m_nameError->hide();
+    global::reserveLine(m_nameError);
     identity->column()->addWidget(m_nameError);
     layout->addWidget(identity);
 
@@ -104,6 +108,7 @@ CreateCorvaleForm::CreateCorvaleForm(platform::ProviderContainer &container,
     m_create = new QPushButton(QStringLiteral("Create Corvale"), this);
     m_create->setObjectName(QStringLiteral("createCorvaleButton"));
     m_create->setAccessibleName(m_create->text());
+    global::Theme::setButtonVariant(m_create, global::Theme::ButtonVariant::Filled);
     layout->addWidget(m_create);
     layout->addStretch(1);
 

@@ -4,6 +4,7 @@
 #include "core/screens/workspace_card.h"
 #include "core/services/corvale_service.h"
 #include "global/services/secure_storage.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/plain_label.h"
 #include "platform/json/json_text.h"
 #include "platform/state/provider_container.h"
@@ -23,6 +24,7 @@ namespace {
 QScrollArea *makeScroll(QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setAccessibleName(QStringLiteral("Create Corvale page"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -48,13 +50,21 @@ CreateWorkspaceScreen::CreateWorkspaceScreen(platform::ProviderContainer &contai
     m_panelScroll = makeScroll(this);
     m_singleScroll = makeScroll(this);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room round the columns and between them, so that no card touches the window's edge.
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(24);
     layout->addWidget(m_formScroll, 1);
     layout->addWidget(m_panelScroll, 1);
     layout->addWidget(m_singleScroll, 1);
     setWide(width() >= 768);
     showInvitations();
     loadUserData();
+}
+
+void CreateWorkspaceScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    global::FocusRules::focusFirstFieldWhenShown(this);
 }
 
 void CreateWorkspaceScreen::resizeEvent(QResizeEvent *event)
@@ -127,6 +137,7 @@ void CreateWorkspaceScreen::showInvitations()
         return;
     }
     auto *scroll = new QScrollArea(card);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("invitationList"));
     scroll->setAccessibleName(QStringLiteral("Corvales You Are Invited To"));
     scroll->setWidgetResizable(true);

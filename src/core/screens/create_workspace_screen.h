@@ -39,6 +39,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    /// The first field takes the focus when the page shows.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QCoro::Task<> loadUserData();

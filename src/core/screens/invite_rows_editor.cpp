@@ -39,7 +39,7 @@ InviteRowsEditor::InviteRowsEditor(bool laterRowsRequired, QWidget *parent)
     m_add = new QPushButton(QStringLiteral("Add Another Member"), this);
     m_add->setObjectName(QStringLiteral("addInviteRowButton"));
     m_add->setAccessibleName(m_add->text());
-    m_add->setIcon(global::IconFont::icon(QStringLiteral("account-plus-outline")));
+    m_add->setIcon(global::IconFont::icon(QStringLiteral("account-plus")));
     layout->addWidget(m_add);
     connect(m_add, &QPushButton::clicked, this, &InviteRowsEditor::addRow);
     addRow();
@@ -120,6 +120,7 @@ void InviteRowsEditor::addRow()
     row.error->setObjectName(QStringLiteral("inviteEmailError"));
     row.error->setStyleSheet(QStringLiteral("color: #D32F2F;"));
     row.error->hide();
+    global::reserveLine(row.error);
     column->addWidget(row.label);
     column->addLayout(line);
     column->addWidget(row.error);

@@ -1,5 +1,8 @@
 #include "manage_corvale_screen.h"
 
+#include "core/models/corvale_member.h"
+#include "core/models/corvale_roles.h"
+#include "core/screens/corvale_members_card.h"
 #include "core/screens/image_file_picker.h"
 #include "core/screens/invite_rows_editor.h"
 #include "core/screens/workspace_card.h"
@@ -14,8 +17,10 @@
 #include "global/widgets/avatar.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
 #include "platform/json/json_text.h"
@@ -24,7 +29,6 @@
 #include "platform/state/provider_container.h"
 
 #include <QClipboard>
-#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -103,18 +107,23 @@ QDialog *ManageCorvaleScreen::openDialog(QWidget *parent,
                                          const QString &corvaleId)
 {
     auto *dialog = new QDialog(parent ? parent->window() : nullptr);
+    dialog->setObjectName(QStringLiteral("manageCorvaleDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAttribute(Qt::WA_TranslucentBackground);
+    dialog->setWindowTitle(QStringLiteral("Manage Corvale"));
     dialog->setAccessibleName(QStringLiteral("Manage Corvale"));
+    dialog->setStyleSheet(QStringLiteral("QDialog#manageCorvaleDialog { background: #F7F8FC; }"));
     auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto *screen = new ManageCorvaleScreen(container, corvaleId, dialog);
     layout->addWidget(screen);
     QObject::connect(screen, &ManageCorvaleScreen::closeRequested, dialog, &QDialog::close);
+    // As wide as the window allows up to 840, and never taller than the window: the form
+    // scrolls inside.
     const QWidget *window = parent ? parent->window() : nullptr;
-    const int width = window ? window->width() : 900;
-    dialog->resize(width >= 768 ? std::min(840, width) : width,
-                   window ? window->height() - 40 : 700);
+    const QSize room = window ? window->size() : QSize(900, 740);
+    dialog->resize(std::min(840, room.width() - (room.width() >= 768 ? 80 : 0)),
+                   std::max(320, room.height() - 40));
+    global::DialogBackdrop::attach(dialog);
     dialog->open();
     return dialog;
 }
@@ -125,67 +134,20 @@ QString ManageCorvaleScreen::inviteLink()
            + global::ApiConfig::invitationCode();
 }
 
-QString ManageCorvaleScreen::formatStatus(const QString &status)
-{
-    if (status.isEmpty())
-        return status;
-    return status.left(1).toUpper() + status.mid(1).toLower();
-}
-
 bool ManageCorvaleScreen::canUpdateSettings() const
 {
-    return m_role
-           && (*m_role == QLatin1String("owner") || *m_role == QLatin1String("admin")
-               || *m_role == QLatin1String("moderator"));
+    return CorvaleRoles::isManager(role());
 }
 
 bool ManageCorvaleScreen::canDeleteCorvale() const
 {
-    return m_role && (*m_role == QLatin1String("owner") || *m_role == QLatin1String("admin"));
-}
-
-QList<std::pair<QString, QString>> ManageCorvaleScreen::addMemberRoleOptions() const
-{
-    QList<std::pair<QString, QString>> options;
-    if (m_role != QStringLiteral("moderator"))
-        options.append({QStringLiteral("Admin"), QStringLiteral("admin")});
-    options.append({QStringLiteral("Moderator"), QStringLiteral("moderator")});
-    options.append({QStringLiteral("Member"), QStringLiteral("member")});
-    return options;
-}
-
-QString ManageCorvaleScreen::roleOf(const QString &membershipId) const
-{
-    for (const auto &[id, role] : m_memberRoles) {
-        if (id == membershipId)
-            return role;
-    }
-    return QString();
-}
-
-int ManageCorvaleScreen::adminCount() const
-{
-    int count = 0;
-    for (const auto &entry : m_memberRoles) {
-        if (entry.second == QLatin1String("admin"))
-            ++count;
-    }
-    return count;
-}
-
-bool ManageCorvaleScreen::isLastAdmin(const QString &membershipId) const
-{
-    return roleOf(membershipId) == QLatin1String("admin") && adminCount() < 2;
-}
-
-bool ManageCorvaleScreen::isProtectedAdmin(const QString &membershipId) const
-{
-    return roleOf(membershipId) == QLatin1String("admin") && m_role == QStringLiteral("moderator");
+    return CorvaleRoles::canDeleteCorvale(role());
 }
 
 bool ManageCorvaleScreen::isCurrentUserLastAdmin() const
 {
-    return !m_ownMembershipId.isNull() && isLastAdmin(m_ownMembershipId);
+    return !m_ownMembershipId.isNull()
+           && CorvaleRoles::isLastAdmin(m_memberRoles, m_ownMembershipId);
 }
 
 void ManageCorvaleScreen::buildForm()
@@ -207,6 +169,7 @@ void ManageCorvaleScreen::buildForm()
     m_stack->addWidget(progress);
 
     auto *scroll = new QScrollArea(m_stack);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setAccessibleName(QStringLiteral("Manage Corvale"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -231,7 +194,8 @@ void ManageCorvaleScreen::buildForm()
     m_avatar = new global::Avatar(80, identity);
     m_avatar->setObjectName(QStringLiteral("logoAvatar"));
     m_avatar->setAccessibleName(QStringLiteral("Corvale logo"));
-    m_avatar->setPlaceholderIcon(QStringLiteral("camera-outline"));
+    m_avatar->setAccessibleDescription(QStringLiteral("Choose a picture"));
+    m_avatar->setPlaceholderIcon(QStringLiteral("camera"));
     identity->column()->addWidget(m_avatar, 0, Qt::AlignHCenter);
     identity->column()->addWidget(global::makeLabel(QStringLiteral("Corvale Name"), identity));
     m_name = new QLineEdit(identity);
@@ -244,6 +208,7 @@ void ManageCorvaleScreen::buildForm()
     m_nameError->setObjectName(QStringLiteral("corvaleNameError"));
     m_nameError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
     m_nameError->hide();
+    global::reserveLine(m_nameError);
     identity->column()->addWidget(m_nameError);
     layout->addWidget(identity);
 
@@ -275,18 +240,9 @@ void ManageCorvaleScreen::buildForm()
     privacy->column()->addWidget(m_copy);
     layout->addWidget(privacy);
 
-    auto *members = new WorkspaceCard(form);
-    m_membersHeading = heading(QStringLiteral("Corvale Members"), members);
-    m_membersHeading->setObjectName(QStringLiteral("membersHeading"));
-    members->column()->addWidget(m_membersHeading);
-    members->column()->addSpacing(4);
-    m_addLine = buildAddMemberSearch(members);
-    members->column()->addWidget(m_addLine);
-    m_membersBox = new QWidget(members);
-    m_membersLayout = new QVBoxLayout(m_membersBox);
-    m_membersLayout->setContentsMargins(0, 0, 0, 0);
-    members->column()->addWidget(m_membersBox);
-    layout->addWidget(members);
+    m_members = new CorvaleMembersCard(
+        m_container, m_corvaleId, [this] { return fetchCorvale(Reload::MembersOnly); }, form);
+    layout->addWidget(m_members);
 
     auto *invite = new WorkspaceCard(form);
     m_inviteCard = invite;
@@ -298,6 +254,7 @@ void ManageCorvaleScreen::buildForm()
     m_save = new QPushButton(QStringLiteral("Save Changes"), form);
     m_save->setObjectName(QStringLiteral("saveChangesButton"));
     m_save->setAccessibleName(m_save->text());
+    global::Theme::setButtonVariant(m_save, global::Theme::ButtonVariant::Filled);
     layout->addWidget(m_save);
 
     auto *actions = new QHBoxLayout;
@@ -336,42 +293,6 @@ void ManageCorvaleScreen::buildForm()
     refreshForm();
 }
 
-QWidget *ManageCorvaleScreen::buildAddMemberSearch(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 8);
-    layout->setSpacing(8);
-    m_search = new global::TypeAheadField(line);
-    m_search->setObjectName(QStringLiteral("addMemberSearch"));
-    m_search->setAccessibleName(QStringLiteral("Add Member"));
-    m_search->setPlaceholderText(
-        QStringLiteral("Add Member: Search pelorin users by name or email"));
-    m_search->addAction(global::IconFont::icon(QStringLiteral("account-plus")),
-                        QLineEdit::LeadingPosition);
-    m_search->setEmptyText(QStringLiteral("No users match your search"));
-    m_search->setPromptText(QStringLiteral("Start typing to search for members"));
-    m_search->setErrorText(QStringLiteral("Error: Exception: %1"));
-    m_search->setSuggestionFunction([this](QString text) { return searchUsers(std::move(text)); });
-    layout->addWidget(m_search, 1);
-    m_addRoleBox = new QComboBox(line);
-    m_addRoleBox->setObjectName(QStringLiteral("addRoleSelector"));
-    m_addRoleBox->setAccessibleName(QStringLiteral("Role for new members"));
-    layout->addWidget(m_addRoleBox);
-    connect(m_addRoleBox, &QComboBox::activated, this, [this](int index) {
-        m_addRole = m_addRoleBox->itemData(index).toString();
-    });
-    connect(m_search,
-            &global::TypeAheadField::suggestionChosen,
-            this,
-            [this](const global::Suggestion &suggestion) {
-                const QJsonObject user = suggestion.data.toJsonObject();
-                addMember(platform::textOfValue(user.value(QStringLiteral("id"))),
-                          user.value(QStringLiteral("email")).toString());
-            });
-    return line;
-}
-
 void ManageCorvaleScreen::refreshForm()
 {
     m_stack->setCurrentIndex(m_loading ? 0 : 1);
@@ -380,6 +301,7 @@ void ManageCorvaleScreen::refreshForm()
     m_public->setEnabled(manager);
     m_private->setEnabled(manager);
     m_avatar->setCursor(manager ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_avatar->setFocusPolicy(manager ? Qt::StrongFocus : Qt::NoFocus);
     m_public->setChecked(m_isPublic);
     m_private->setChecked(!m_isPublic);
     m_privacyText->setText(m_isPublic
@@ -389,133 +311,28 @@ void ManageCorvaleScreen::refreshForm()
                                : QStringLiteral("Access is restricted to invited members only."));
     m_link->setVisible(m_isPublic);
     m_copy->setVisible(m_isPublic);
-    m_membersHeading->setText(manager ? QStringLiteral("Manage Members")
-                                      : QStringLiteral("Corvale Members"));
-    m_addLine->setVisible(manager);
-    m_addRoleBox->clear();
-    for (const auto &[label, value] : addMemberRoleOptions())
-        m_addRoleBox->addItem(label, value);
-    m_addRoleBox->setCurrentIndex(m_addRoleBox->findData(m_addRole));
     m_inviteCard->setVisible(manager);
     m_save->setVisible(manager);
     m_delete->setVisible(canDeleteCorvale());
-}
-
-void ManageCorvaleScreen::rebuildMembers()
-{
-    while (QLayoutItem *item = m_membersLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (const QJsonValue &member : std::as_const(m_members))
-        m_membersLayout->addWidget(buildMemberRow(member.toObject(), m_membersBox));
-}
-
-QWidget *ManageCorvaleScreen::buildMemberRow(const QJsonObject &membership, QWidget *parent)
-{
-    const QString membershipId = platform::textOfValue(membership.value(QStringLiteral("id")));
-    const QJsonObject user = membership.value(QStringLiteral("user")).toObject();
-    QString name = user.value(QStringLiteral("full_name")).toString();
-    if (name.isEmpty())
-        name = user.value(QStringLiteral("email")).toString();
-    if (name.isEmpty())
-        name = QStringLiteral("Unknown");
-    const QString email = user.value(QStringLiteral("email")).toString();
-    QString role = roleOf(membershipId);
-    if (role.isEmpty())
-        role = membership.value(QStringLiteral("role")).toString(QStringLiteral("member"));
-    const QString status = formatStatus(
-        user.value(QStringLiteral("availability_status")).toString(QStringLiteral("available")));
-    const QString picture = user.value(QStringLiteral("profile_picture")).toString();
-    const bool locked = isLastAdmin(membershipId) || isProtectedAdmin(membershipId);
-    const bool manager = canUpdateSettings();
-
-    auto *row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("memberRow"));
-    row->setProperty("membershipId", membershipId);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 4, 0, 4);
-    auto *avatar = new global::Avatar(40, row);
-    avatar->setInitials(name.left(1).toUpper(), global::Avatar::colorFor(name));
-    if (!picture.isEmpty())
-        avatar->setImageUrl(QUrl(picture));
-    layout->addWidget(avatar);
-    auto *texts = new QVBoxLayout;
-    auto *title = global::makeLabel(name, row);
-    title->setObjectName(QStringLiteral("memberName"));
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    texts->addWidget(title);
-    auto *subtitle = global::makeLabel(email + QStringLiteral(" \u2022 ") + status, row);
-    subtitle->setObjectName(QStringLiteral("memberSubtitle"));
-    texts->addWidget(subtitle);
-    layout->addLayout(texts, 1);
-
-    if (manager && !locked) {
-        auto *selector = new QComboBox(row);
-        selector->setObjectName(QStringLiteral("memberRoleSelector"));
-        selector->setAccessibleName(QStringLiteral("Role of ") + name);
-        for (const auto &[label, value] : addMemberRoleOptions())
-            selector->addItem(label, value);
-        // A role outside the items (an owner) shows as the placeholder.
-        selector->setPlaceholderText(formatStatus(role));
-        selector->setCurrentIndex(selector->findData(role));
-        layout->addWidget(selector);
-        connect(selector,
-                &QComboBox::activated,
-                this,
-                [this, selector, membershipId, role, name](int index) {
-                    const QString chosen = selector->itemData(index).toString();
-                    if (chosen != role)
-                        changeRole(membershipId, chosen, name);
-                });
-        auto *remove = new QToolButton(row);
-        remove->setObjectName(QStringLiteral("removeMemberButton"));
-        remove->setAccessibleName(QStringLiteral("Remove ") + name);
-        remove->setIcon(global::IconFont::icon(QStringLiteral("delete"), danger));
-        layout->addWidget(remove);
-        connect(remove, &QToolButton::clicked, this, [this, membershipId, name] {
-            confirmRemoveMember(membershipId, name);
-        });
-    } else if (manager) {
-        auto *label = global::makeLabel(role.left(1).toUpper() + role.mid(1), row);
-        label->setObjectName(QStringLiteral("memberRole"));
-        label->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        layout->addWidget(label);
-    } else {
-        auto *label = global::makeLabel(role, row);
-        label->setObjectName(QStringLiteral("memberRole"));
-        layout->addWidget(label);
-    }
-    return row;
 }
 
 void ManageCorvaleScreen::applyLoaded(const QJsonObject &corvale,
                                       const QString &userKey,
                                       Reload reload)
 {
-    const QJsonArray members = corvale.value(QStringLiteral("members")).toArray();
-    QList<std::pair<QString, QString>> roles;
+    QList<CorvaleMember> members;
+    CorvaleRoles::MemberRoles roles;
     std::optional<QString> found;
     QString ownMembership;
-    for (const QJsonValue &value : members) {
-        const QJsonObject member = value.toObject();
-        const QString id = platform::textOfValue(member.value(QStringLiteral("id")));
-        const QJsonValue roleValue = member.value(QStringLiteral("role"));
-        const QString role = roleValue.isUndefined() || roleValue.isNull()
-                                 ? QStringLiteral("member")
-                                 : platform::textOfValue(roleValue);
-        roles.append({id, role});
-        const QString memberUser =
-            userKeyOf(member.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")));
-        if (!found && memberUser == userKey) {
-            found = role;
-            ownMembership = id;
+    for (const QJsonValue &value : corvale.value(QStringLiteral("members")).toArray()) {
+        const CorvaleMember member = CorvaleMember::fromJson(value.toObject());
+        members.append(member);
+        roles.append({member.membershipId, member.role});
+        if (!found && member.userKey == userKey) {
+            found = member.role;
+            ownMembership = member.membershipId;
         }
     }
-    m_members = members;
     m_memberRoles = roles;
     m_role = found.value_or(QStringLiteral("member"));
     m_ownMembershipId = ownMembership;
@@ -537,7 +354,7 @@ void ManageCorvaleScreen::applyLoaded(const QJsonObject &corvale,
             m_avatar->setImageBytes(QByteArray::fromBase64(logo.toLatin1()));
     }
     refreshForm();
-    rebuildMembers();
+    m_members->setMembers(members, role());
 }
 
 void ManageCorvaleScreen::setPickedLogo(const QByteArray &bytes)
@@ -731,119 +548,6 @@ QCoro::Task<> ManageCorvaleScreen::deleteCorvale()
         if (self)
             global::AppFrame::showMessage(
                 self, QStringLiteral("Error deleting corvale"), global::MessageKind::Error);
-    }
-}
-
-QCoro::Task<QList<global::Suggestion>> ManageCorvaleScreen::searchUsers(QString text)
-{
-    QList<global::Suggestion> suggestions;
-    if (text.trimmed().isEmpty())
-        co_return suggestions;
-    platform::ProviderContainer *container = &m_container;
-    co_await container->future(global::encryptionKeyProvider);
-    const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
-    const QJsonArray users = co_await service->searchUsers(text);
-    for (const QJsonValue &value : users) {
-        const QJsonObject user = value.toObject();
-        QString title = user.value(QStringLiteral("full_name")).toString();
-        if (title.isEmpty())
-            title = user.value(QStringLiteral("email")).toString();
-        if (title.isEmpty())
-            title = QStringLiteral("Unknown");
-        suggestions.append(global::Suggestion{
-            title, user.value(QStringLiteral("email")).toString(), QVariant::fromValue(user)});
-    }
-    co_return suggestions;
-}
-
-QCoro::Task<> ManageCorvaleScreen::addMember(QString userId, QString email)
-{
-    QPointer<ManageCorvaleScreen> self(this);
-    platform::ProviderContainer *container = &m_container;
-    const QString id = m_corvaleId;
-    const QString role = m_addRole;
-    try {
-        co_await container->future(global::encryptionKeyProvider);
-        const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
-        co_await service->addCorvaleMember(userId, role, id);
-    } catch (...) {
-        co_return;
-    }
-    try {
-        if (!self)
-            co_return;
-        self->m_search->clear();
-        self->m_search->hidePopup();
-        co_await self->fetchCorvale(Reload::MembersOnly);
-        if (self)
-            global::AppFrame::showMessage(self, email + QStringLiteral(" added as ") + role);
-    } catch (...) {
-        // The reload shows its own message.
-    }
-}
-
-QCoro::Task<> ManageCorvaleScreen::changeRole(QString membershipId, QString role, QString name)
-{
-    QPointer<ManageCorvaleScreen> self(this);
-    platform::ProviderContainer *container = &m_container;
-    const QString id = m_corvaleId;
-    try {
-        co_await container->future(global::encryptionKeyProvider);
-        const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
-        co_await service->changeCorvaleMemberRole(membershipId, role, id);
-    } catch (...) {
-        // The selector goes back to the stored role.
-        if (self)
-            self->rebuildMembers();
-        co_return;
-    }
-    try {
-        if (!self)
-            co_return;
-        co_await self->fetchCorvale(Reload::MembersOnly);
-        if (self)
-            global::AppFrame::showMessage(self, QStringLiteral("Role updated for ") + name);
-    } catch (...) {
-        // The reload shows its own message.
-    }
-}
-
-QCoro::Task<> ManageCorvaleScreen::confirmRemoveMember(QString membershipId, QString name)
-{
-    QPointer<ManageCorvaleScreen> self(this);
-    try {
-        const QString question =
-            QStringLiteral("Remove ") + name + QStringLiteral(" from this corvale?");
-        const bool confirmed = co_await global::ConfirmDialog::ask(this,
-                                                                   QStringLiteral("Remove Member?"),
-                                                                   question,
-                                                                   QStringLiteral("Remove"),
-                                                                   QStringLiteral("Cancel"));
-        if (confirmed && self)
-            co_await self->removeMember(membershipId);
-    } catch (...) {
-        // removeMember shows its own failures.
-    }
-}
-
-QCoro::Task<> ManageCorvaleScreen::removeMember(QString membershipId)
-{
-    QPointer<ManageCorvaleScreen> self(this);
-    platform::ProviderContainer *container = &m_container;
-    const QString id = m_corvaleId;
-    try {
-        co_await container->future(global::encryptionKeyProvider);
-        const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
-        co_await service->removeCorvaleMember(membershipId, id);
-        if (!self)
-            co_return;
-        global::AppFrame::showMessage(
-            self, QStringLiteral("Member removed"), global::MessageKind::Success);
-        self->fetchCorvale(Reload::MembersOnly);
-    } catch (...) {
-        if (self)
-            global::AppFrame::showMessage(
-                self, QStringLiteral("Error removing member"), global::MessageKind::Error);
     }
 }
 

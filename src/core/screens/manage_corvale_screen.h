@@ -10,13 +10,11 @@
 #include <optional>
 #include <utility>
 
-class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -25,12 +23,11 @@ class ProviderContainer;
 namespace pelorin::global {
 class Avatar;
 class Chip;
-class TypeAheadField;
-struct Suggestion;
 } // namespace pelorin::global
 
 namespace pelorin::core {
 
+class CorvaleMembersCard;
 class InviteRowsEditor;
 
 /// Shows the "Invite link copied!" banner across the top of widget's window for 3 seconds.
@@ -56,18 +53,16 @@ public:
 
     /// The invite link shown for a public Corvale.
     static QString inviteLink();
-    /// "Available" from "available": the first character upper-cased, the rest lower-cased.
-    static QString formatStatus(const QString &status);
 
     QString corvaleId() const { return m_corvaleId; }
+    /// The members card.
+    CorvaleMembersCard *membersCard() const { return m_members; }
     bool isLoading() const { return m_loading; }
     /// The user's role; empty until a load found the members.
     QString role() const { return m_role.value_or(QString()); }
     bool canUpdateSettings() const;
     bool canDeleteCorvale() const;
     bool isPublic() const { return m_isPublic; }
-    /// The role items of the add and member selectors, as (label, value).
-    QList<std::pair<QString, QString>> addMemberRoleOptions() const;
     /// Uses bytes as an image picked in the dialog.
     void setPickedLogo(const QByteArray &bytes);
     /// What a reload replaces on screen.
@@ -91,23 +86,10 @@ private:
     QCoro::Task<> updateCorvale();
     QCoro::Task<> leaveCorvale();
     QCoro::Task<> deleteCorvale();
-    QCoro::Task<> addMember(QString userId, QString email);
-    QCoro::Task<> changeRole(QString membershipId, QString role, QString name);
-    QCoro::Task<> confirmRemoveMember(QString membershipId, QString name);
-    QCoro::Task<> removeMember(QString membershipId);
-    QCoro::Task<QList<global::Suggestion>> searchUsers(QString text);
-
     void buildForm();
     void applyLoaded(const QJsonObject &corvale, const QString &userKey, Reload reload);
     void refreshForm();
-    void rebuildMembers();
-    QWidget *buildMemberRow(const QJsonObject &membership, QWidget *parent);
-    QWidget *buildAddMemberSearch(QWidget *parent);
-    bool isLastAdmin(const QString &membershipId) const;
-    bool isProtectedAdmin(const QString &membershipId) const;
     bool isCurrentUserLastAdmin() const;
-    int adminCount() const;
-    QString roleOf(const QString &membershipId) const;
     void closeDialog();
 
     platform::ProviderContainer &m_container;
@@ -116,11 +98,9 @@ private:
     bool m_isPublic = true;
     QString m_logo;
     std::optional<QString> m_pickedLogo;
-    QJsonArray m_members;
     QList<std::pair<QString, QString>> m_memberRoles;
     std::optional<QString> m_role;
     QString m_ownMembershipId;
-    QString m_addRole = QStringLiteral("member");
     quint64 m_loadCount = 0;
 
     QStackedWidget *m_stack = nullptr;
@@ -132,12 +112,7 @@ private:
     QLabel *m_privacyText = nullptr;
     QLabel *m_link = nullptr;
     QPushButton *m_copy = nullptr;
-    QLabel *m_membersHeading = nullptr;
-    QWidget *m_addLine = nullptr;
-    global::TypeAheadField *m_search = nullptr;
-    QComboBox *m_addRoleBox = nullptr;
-    QWidget *m_membersBox = nullptr;
-    QVBoxLayout *m_membersLayout = nullptr;
+    CorvaleMembersCard *m_members = nullptr;
     QWidget *m_inviteCard = nullptr;
     InviteRowsEditor *m_invites = nullptr;
     QPushButton *m_save = nullptr;

@@ -10,6 +10,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/chip.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -126,6 +127,7 @@ OnboardingQuestionnaire::OnboardingQuestionnaire(platform::ProviderContainer &co
                                       buildRadios(profiles, &m_usageProfile)));
 
     m_scroll = new QScrollArea(this);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setAccessibleName(QStringLiteral("Questions"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -318,6 +320,12 @@ void OnboardingQuestionnaire::paintEvent(QPaintEvent *)
     gradient.setColorAt(0, QColor(0xF6, 0xF7, 0xFF));
     gradient.setColorAt(1, QColor(0xE9, 0xEB, 0xFA));
     painter.fillRect(rect(), gradient);
+}
+
+void OnboardingQuestionnaire::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    global::FocusRules::focusFirstFieldWhenShown(this);
 }
 
 void OnboardingQuestionnaire::resizeEvent(QResizeEvent *event)

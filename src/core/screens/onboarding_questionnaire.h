@@ -35,6 +35,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    /// The first field takes the focus when the page shows.
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Option

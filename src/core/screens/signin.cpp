@@ -72,7 +72,8 @@ Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
     forgot->setObjectName(QStringLiteral("forgotPasswordButton"));
 
     auto *cardLayout = new QVBoxLayout(card);
-    cardLayout->setSpacing(16);
+    // The fields reserve a line for their errors below them.
+    cardLayout->setSpacing(10);
     cardLayout->addWidget(title);
     cardLayout->addSpacing(4);
     cardLayout->addWidget(m_email);

@@ -106,7 +106,8 @@ Signup::Signup(platform::ProviderContainer &container, QWidget *parent)
     m_social = new SocialAuthButtons(QStringLiteral("Sign up"), card);
 
     auto *cardLayout = new QVBoxLayout(card);
-    cardLayout->setSpacing(16);
+    // The fields reserve a line for their errors below them.
+    cardLayout->setSpacing(10);
     cardLayout->addWidget(title);
     cardLayout->addWidget(subtitle);
     cardLayout->addSpacing(4);

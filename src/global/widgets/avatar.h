@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWidget>
 
+class QPainter;
+
 namespace pelorin::global {
 
 /// A round picture of a person or a Corvale at a fixed size: the picture when there is one,
@@ -61,8 +63,14 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    /// With a focus policy set, Enter, Return and Space act as a click.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void paintFace(QPainter &painter);
+
     int m_diameter;
     QString m_initials;
     QColor m_background;

@@ -1,6 +1,8 @@
 #include "bottom_sheet.h"
 
 #include "app_frame.h"
+#include "focus_rules.h"
+#include "icon_font.h"
 #include "signal_waiter.h"
 #include "theme.h"
 
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -22,6 +25,7 @@ constexpr int sideMargin = 24;
 constexpr int bottomMargin = 24;
 constexpr qreal scrimOpacity = 0.32;
 constexpr int animationMs = 220;
+constexpr int closeSize = 28;
 } // namespace
 
 BottomSheet::BottomSheet(QWidget *content, AppFrame *frame)
@@ -38,12 +42,23 @@ BottomSheet::BottomSheet(QWidget *content, AppFrame *frame)
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, handleArea, 0, 0);
     m_scroll = new QScrollArea(m_panel);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
+    // A visible way out for the keyboard and the mouse, last in the Tab order.
+    m_close = new QToolButton(m_panel);
+    m_close->setObjectName(QStringLiteral("bottomSheetCloseButton"));
+    m_close->setAccessibleName(QStringLiteral("Close"));
+    m_close->setToolTip(QStringLiteral("Close"));
+    m_close->setIcon(IconFont::icon(QStringLiteral("close"), Theme::colors().onSurfaceVariant, 18));
+    m_close->setAutoRaise(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setFixedSize(closeSize, closeSize);
+    connect(m_close, &QToolButton::clicked, this, &BottomSheet::dismiss);
 
     auto *holder = new QWidget;
     holder->setAutoFillBackground(false);
@@ -90,6 +105,9 @@ void BottomSheet::open()
             }
         }
     }
+    const QList<QWidget *> stops = FocusRules::tabStops(m_content);
+    if (!stops.isEmpty())
+        setTabOrder(stops.constLast(), m_close);
     if (first)
         first->setFocus(Qt::PopupFocusReason);
     else
@@ -142,6 +160,13 @@ QRect BottomSheet::panelRect() const
 void BottomSheet::layoutPanel()
 {
     m_panel->setGeometry(panelRect());
+    m_close->move(m_panel->width() - closeSize - 8, 2);
+    m_close->raise();
+}
+
+bool BottomSheet::focusNextPrevChild(bool next)
+{
+    return FocusRules::moveFocusWithin(m_panel, next) || QWidget::focusNextPrevChild(next);
 }
 
 void BottomSheet::paintEvent(QPaintEvent *)

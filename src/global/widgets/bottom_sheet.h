@@ -6,6 +6,7 @@
 
 class QPropertyAnimation;
 class QScrollArea;
+class QToolButton;
 
 namespace pelorin::global {
 
@@ -48,6 +49,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    /// Tab and Shift+Tab go round the sheet's controls only.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QRect panelRect() const;
@@ -56,6 +59,7 @@ private:
     QPointer<QWidget> m_content;
     QWidget *m_panel = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QToolButton *m_close = nullptr;
     QPropertyAnimation *m_animation = nullptr;
     qreal m_progress = 0;
     bool m_closing = false;

@@ -1,5 +1,6 @@
 #include "confirm_dialog.h"
 
+#include "dialog_backdrop.h"
 #include "plain_label.h"
 #include "signal_waiter.h"
 #include "theme.h"
@@ -63,6 +64,7 @@ QCoro::Task<bool> ConfirmDialog::ask(
 {
     QPointer<ConfirmDialog> dialog =
         new ConfirmDialog(title, message, confirmText, cancelText, parent);
+    DialogBackdrop::attach(dialog);
     dialog->open();
     dialog->cancelButton()->setFocus();
     const bool finished = co_await SignalWaiter(dialog.data(), &QDialog::finished);

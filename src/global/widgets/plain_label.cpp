@@ -24,4 +24,13 @@ PlainLabel *makeLabel(const QString &text, QWidget *parent, bool wordWrap)
     return label;
 }
 
+void reserveLine(QLabel *label)
+{
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    const QMargins margins = label->contentsMargins();
+    label->setMinimumHeight(label->fontMetrics().height() + margins.top() + margins.bottom());
+}
+
 } // namespace pelorin::global

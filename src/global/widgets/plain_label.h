@@ -17,6 +17,10 @@ public:
     void setSelectable(bool selectable);
 };
 
+/// Keeps one line of room for label while it is hidden or empty, so that a form does not move
+/// when a message appears in it (a field's error line).
+void reserveLine(QLabel *label);
+
 /// Creates a plain-text label; wordWrap breaks long text over several lines.
 PlainLabel *makeLabel(const QString &text, QWidget *parent = nullptr, bool wordWrap = false);
 

@@ -305,7 +305,7 @@ QString Theme::styleSheet()
     QString sheet = QStringLiteral(R"(
 QPushButton {
     border: 1px solid @outline; border-radius: 16px; padding: 7px 20px; min-height: 20px;
-    background: @lowest; color: @primary; font-weight: 500;
+    background: @lowest; color: @primary; font-weight: 500; outline: none;
 }
 QPushButton:hover { background: @hoverOutlined; }
 QPushButton:pressed { background: @pressedOutlined; }
@@ -320,6 +320,9 @@ QPushButton[variant="text"] { background: transparent; border: none; padding: 7p
 QPushButton[variant="text"]:hover { background: @hoverOutlined; }
 QPushButton[variant="danger"] { background: @error; color: @onError; border: none; }
 QPushButton[variant="danger"]:hover { background: @errorHover; }
+QPushButton[variant="filled"]:focus, QPushButton[variant="tonal"]:focus,
+QPushButton[variant="danger"]:focus { border: 2px solid @onSurface; }
+QPushButton[variant="text"]:focus { border: 2px solid @primary; }
 QPushButton[variant="filled"]:disabled, QPushButton[variant="tonal"]:disabled,
 QPushButton[variant="danger"]:disabled { background: @disabledFill; color: @disabledText; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit {

@@ -5,6 +5,7 @@
 #include "global/widgets/chip.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/popup_placement.h"
 #include "global/widgets/theme.h"
 #include "lumexa_reply_rule.h"
 #include "lumexa_typing_indicator.h"
@@ -246,6 +247,7 @@ LumexaPanel::LumexaPanel(qreal width,
     column->addWidget(buildHeader());
 
     m_list = new QScrollArea(this);
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setObjectName(QStringLiteral("lumexaMessageList"));
     m_list->setAccessibleName(QStringLiteral("Lumexa conversation"));
     m_list->setWidgetResizable(true);
@@ -349,13 +351,16 @@ QWidget *LumexaPanel::buildInputBar()
                              QStringLiteral("Send Email"));
     email->setData(QStringLiteral("email"));
     add->setMenu(m_addMenu);
+    global::keepMenuInsideWindow(m_addMenu);
     row->addWidget(add, 0, Qt::AlignBottom);
 
     auto *field = new QFrame(bar);
     field->setObjectName(QStringLiteral("lumexaInputField"));
     field->setStyleSheet(
-        QStringLiteral("QFrame#lumexaInputField { background: %1; border: none; border-radius: "
-                       "20px; } QTextEdit { background: transparent; border: none; }")
+        QStringLiteral(
+            "QFrame#lumexaInputField { background: %1; border: none; border-radius: "
+            "20px; } QTextEdit, QTextEdit:focus { background: transparent; border: none; "
+            "padding: 0px; }")
             .arg(colors.surfaceContainerHighest.name()));
     auto *fieldRow = new QHBoxLayout(field);
     fieldRow->setContentsMargins(14, 4, 6, 4);
@@ -367,7 +372,6 @@ QWidget *LumexaPanel::buildInputBar()
     m_input->setPlaceholderText(QStringLiteral("Ask or command Lumexa..."));
     m_input->setFrameShape(QFrame::NoFrame);
     m_input->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_input->setTabChangesFocus(true);
     connect(m_input->document(), &QTextDocument::contentsChanged, this, [this] {
         updateInputHeight();
@@ -406,6 +410,9 @@ void LumexaPanel::updateInputHeight()
     const int contentHeight = int(m_input->document()->size().height()) + 4;
     const int height = std::clamp(contentHeight, lineHeight + margins, inputMaxHeight);
     m_input->setFixedHeight(height);
+    // One line at rest; a scroll bar only once the text outgrows the tallest field.
+    m_input->setVerticalScrollBarPolicy(contentHeight > inputMaxHeight ? Qt::ScrollBarAsNeeded
+                                                                       : Qt::ScrollBarAlwaysOff);
 }
 
 QWidget *LumexaPanel::buildMessage(const LumexaMessage &message)

@@ -1,6 +1,7 @@
 #include "lumexa_service_indicators.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/popup_placement.h"
 #include "global/widgets/theme.h"
 
 #include <QHBoxLayout>
@@ -84,6 +85,7 @@ LumexaServiceIndicators::LumexaServiceIndicators(const ConnectedServices &servic
         entry->setData(service);
     }
     m_overflowButton->setMenu(m_overflowMenu);
+    global::keepMenuInsideWindow(m_overflowMenu);
     row->addWidget(m_overflowButton);
 }
 

@@ -2,6 +2,7 @@
 
 #include "global/services/notification_notifier.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/signal_waiter.h"
 #include "global/widgets/theme.h"
@@ -42,6 +43,15 @@ NotificationDropdownMenu::NotificationDropdownMenu(platform::ProviderContainer &
     m_bell->setIcon(IconFont::icon(QStringLiteral("bell-outline"), Theme::colors().onSurface, 24));
     m_bell->setIconSize(QSize(24, 24));
     m_bell->setGeometry(0, badgeOverhang, buttonSize, buttonSize);
+    m_bell->setFocusPolicy(Qt::StrongFocus);
+    m_bell->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: %1px; }"
+                       "QToolButton:hover { background: %2; }"
+                       "QToolButton:focus { border: 2px solid %3; }")
+            .arg(buttonSize / 2)
+            .arg(Theme::withAlpha(Theme::colors().onSurface, 0.08).name(QColor::HexArgb))
+            .arg(Theme::colors().primary.name()));
+    FocusRules::activateOnEnter(m_bell);
 
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("notificationBadge"));

@@ -3,32 +3,19 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "shell/notifications/notification_list_model.h"
 #include "shell/notifications/notification_menu_item.h"
+#include "shell/notifications/notification_row_delegate.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QListView>
 #include <QScreen>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelorin::shell {
 
 using namespace pelorin::global;
-
-namespace {
-
-constexpr int glyphSize = 20;
-constexpr int dotSize = 8;
-// Width left for the texts beside the glyph and the unread dot.
-constexpr int textWidth =
-    NotificationMenuPopup::menuWidth - 2 * 16 - glyphSize - dotSize - 2 * 12 - 8;
-
-QString elided(const QLabel *label, const QString &text)
-{
-    return label->fontMetrics().elidedText(text, Qt::ElideRight, textWidth);
-}
-
-} // namespace
 
 NotificationMenuPopup::NotificationMenuPopup(const NotificationState &state, QWidget *parent)
     : QFrame(parent, Qt::Popup)
@@ -41,17 +28,22 @@ NotificationMenuPopup::NotificationMenuPopup(const NotificationState &state, QWi
     setStyleSheet(QStringLiteral("#notificationMenu { background: %1; border: 1px solid %2; }")
                       .arg(colors.surfaceContainerLowest.name(), colors.outlineVariant.name()));
 
-    m_list = new QWidget;
+    m_list = new QWidget(this);
     m_list->setObjectName(QStringLiteral("notificationMenuList"));
     auto *listLayout = new QVBoxLayout(m_list);
-    listLayout->setContentsMargins(0, 6, 0, 6);
+    listLayout->setContentsMargins(0, 6, 0, 0);
     listLayout->setSpacing(0);
 
     for (NotificationFilter filter : notificationFilters()) {
         Choice choice;
         choice.kind = ChoiceKind::Filter;
         choice.filter = filter;
-        addTextEntry(notificationFilterName(filter).toUpper(), filter == state.filter, choice);
+        NotificationMenuItem *item =
+            addTextEntry(notificationFilterName(filter).toUpper(), filter == state.filter, choice);
+        if (filter == state.filter) {
+            m_currentFilter = item;
+            item->setAccessibleDescription(QStringLiteral("Current filter"));
+        }
     }
     addDivider();
     Choice markAll;
@@ -71,24 +63,41 @@ NotificationMenuPopup::NotificationMenuPopup(const NotificationState &state, QWi
         auto *label = makeLabel(QStringLiteral("No notifications"), none);
         label->setStyleSheet(QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
         none->row()->addWidget(label, 1);
-    } else {
-        for (const NotificationModel &notification : items)
-            addNotificationEntry(notification);
     }
-    listLayout->addStretch(1);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_list);
-    scroll->setFocusPolicy(Qt::NoFocus);
+    m_model = new NotificationListModel(this);
+    m_model->setRecords(items);
+    m_view = new QListView(this);
+    m_view->setObjectName(QStringLiteral("notificationList"));
+    m_view->setAccessibleName(QStringLiteral("Notifications"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new NotificationRowDelegate(m_view));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setUniformItemSizes(true);
+    m_view->setMouseTracking(true);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setCursor(Qt::PointingHandCursor);
+    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_view->installEventFilter(this);
+    m_view->setVisible(m_model->rowCount() > 0);
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        chooseNotification(index.row());
+    });
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(scroll);
+    layout->setSpacing(0);
+    layout->addWidget(m_list);
+    layout->addWidget(m_view, 1);
 
-    const int listHeight = m_list->sizeHint().height() + 2;
-    setFixedSize(menuWidth, std::min(listHeight, maximumMenuHeight));
+    const int top = m_list->sizeHint().height() + 2;
+    const int rows = int(m_model->rowCount()) * NotificationMenuItem::rowHeight;
+    const int bottom = rows > 0 ? rows + 6 : 6;
+    setFixedSize(menuWidth, std::min(top + bottom, maximumMenuHeight));
 }
 
 NotificationMenuItem *NotificationMenuPopup::addEntry(const QString &text, const Choice &choice)
@@ -103,7 +112,8 @@ NotificationMenuItem *NotificationMenuPopup::addEntry(const QString &text, const
     return item;
 }
 
-void NotificationMenuPopup::addTextEntry(const QString &text, bool bold, const Choice &choice)
+NotificationMenuItem *
+NotificationMenuPopup::addTextEntry(const QString &text, bool bold, const Choice &choice)
 {
     NotificationMenuItem *item = addEntry(text, choice);
     auto *label = makeLabel(text, item);
@@ -112,52 +122,7 @@ void NotificationMenuPopup::addTextEntry(const QString &text, bool bold, const C
     font.setBold(bold);
     label->setFont(font);
     item->row()->addWidget(label, 1);
-}
-
-void NotificationMenuPopup::addNotificationEntry(const NotificationModel &notification)
-{
-    const QString title = notification.actor + QLatin1Char(' ') + notification.verb;
-    Choice choice;
-    choice.kind = ChoiceKind::Notification;
-    choice.notification = notification;
-    NotificationMenuItem *item = addEntry(title, choice);
-    item->setAccessibleDescription(notification.target);
-    const Theme::Colors &colors = Theme::colors();
-
-    auto *glyph = new QLabel(item);
-    glyph->setObjectName(QStringLiteral("glyph"));
-    glyph->setProperty("glyphName", glyphForVerb(notification.verb));
-    glyph->setPixmap(IconFont::pixmap(
-        glyphForVerb(notification.verb), colors.primary, glyphSize, devicePixelRatioF()));
-    glyph->setFixedSize(glyphSize, glyphSize);
-    item->row()->addWidget(glyph, 0, Qt::AlignVCenter);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    texts->setContentsMargins(0, 0, 0, 0);
-    auto *titleLabel = makeLabel(QString(), item);
-    titleLabel->setObjectName(QStringLiteral("title"));
-    QFont titleFont = titleLabel->font();
-    titleFont.setBold(!notification.read);
-    titleLabel->setFont(titleFont);
-    titleLabel->setText(elided(titleLabel, title));
-    auto *targetLabel = makeLabel(QString(), item);
-    targetLabel->setObjectName(QStringLiteral("target"));
-    targetLabel->setText(elided(targetLabel, notification.target));
-    targetLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
-    texts->addWidget(titleLabel);
-    texts->addWidget(targetLabel);
-    item->row()->addLayout(texts, 1);
-
-    if (!notification.read) {
-        auto *dot = new QWidget(item);
-        dot->setObjectName(QStringLiteral("unreadDot"));
-        dot->setFixedSize(dotSize, dotSize);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                               .arg(colors.error.name())
-                               .arg(dotSize / 2));
-        item->row()->addWidget(dot, 0, Qt::AlignVCenter);
-    }
+    return item;
 }
 
 void NotificationMenuPopup::addDivider()
@@ -202,12 +167,51 @@ void NotificationMenuPopup::showBelow(QWidget *anchor)
     }
     move(position);
     show();
-    for (NotificationMenuItem *item : std::as_const(m_entries)) {
-        if (item->isEnabled()) {
-            item->setFocus(Qt::PopupFocusReason);
+    // The keyboard starts on the active filter.
+    if (m_currentFilter)
+        m_currentFilter->setFocus(Qt::PopupFocusReason);
+}
+
+QStringList NotificationMenuPopup::notificationTitles() const
+{
+    QStringList titles;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        titles.append(m_model->index(row).data(NotificationListModel::TitleRole).toString());
+    return titles;
+}
+
+void NotificationMenuPopup::chooseNotification(int row)
+{
+    if (m_finished || row < 0 || row >= m_model->rowCount())
+        return;
+    m_choice = Choice();
+    m_choice.kind = ChoiceKind::Notification;
+    m_choice.notification = m_model->recordAt(row);
+    close();
+}
+
+bool NotificationMenuPopup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int row = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            chooseNotification(row);
+            return true;
+        case Qt::Key_Up:
+            if (row <= 0) {
+                focusNextPrevChild(false);
+                return true;
+            }
+            break;
+        default:
             break;
         }
     }
+    return QFrame::eventFilter(watched, event);
 }
 
 void NotificationMenuPopup::choose(NotificationMenuItem *item)

@@ -5,9 +5,13 @@
 #include <QFrame>
 #include <QHash>
 #include <QList>
+#include <QPointer>
+
+class QListView;
 
 namespace pelorin::shell {
 
+class NotificationListModel;
 class NotificationMenuItem;
 
 /// The popup list of the notification menu, built once from a state: the filters, "Mark all as
@@ -38,10 +42,17 @@ public:
 
     /// What closed the popup; Dismissed until a choice was made.
     Choice choice() const { return m_choice; }
-    /// The entries from top to bottom, dividers left out.
+    /// The filter, "Mark all as read" and status entries from top to bottom.
     QList<NotificationMenuItem *> entries() const { return m_entries; }
     /// The entry whose text is text, or null.
     NotificationMenuItem *entry(const QString &text) const;
+    /// The list of the filtered notifications (hidden when there are none).
+    QListView *notificationList() const { return m_view; }
+    NotificationListModel *notificationModel() const { return m_model; }
+    /// The titles of the listed notifications, in order.
+    QStringList notificationTitles() const;
+    /// Chooses the notification at row, as a click or Enter on it does.
+    void chooseNotification(int row);
 
     /// The glyph name for a verb: the first of "comment", "added", "deadline"/"due" it
     /// contains picks its glyph, else a bell.
@@ -54,15 +65,18 @@ Q_SIGNALS:
 protected:
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     NotificationMenuItem *addEntry(const QString &text, const Choice &choice);
-    void addTextEntry(const QString &text, bool bold, const Choice &choice);
-    void addNotificationEntry(const global::NotificationModel &notification);
+    NotificationMenuItem *addTextEntry(const QString &text, bool bold, const Choice &choice);
     void addDivider();
     void choose(NotificationMenuItem *item);
 
     QWidget *m_list = nullptr;
+    NotificationListModel *m_model = nullptr;
+    QListView *m_view = nullptr;
+    QPointer<NotificationMenuItem> m_currentFilter;
     QList<NotificationMenuItem *> m_entries;
     QHash<NotificationMenuItem *, Choice> m_choices;
     Choice m_choice;

@@ -2,6 +2,8 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/focus_rules.h"
+#include "global/widgets/message_bar.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "shell/settings_screen/settings_screens.h"
@@ -47,6 +49,20 @@ SettingsDialog::SettingsDialog(QWidget *origin, platform::ProviderContainer &con
     m_frame->setContent(m_screens);
     layout->addWidget(m_frame);
     connect(m_screens, &SettingsScreens::closeRequested, this, &SettingsDialog::dismiss);
+    // A message stands at the bottom of the panel: the content moves up above it while it shows,
+    // so that it covers no button.
+    connect(m_frame, &AppFrame::messageShown, this, [this] {
+        MessageBar *bar = m_frame->messageBar();
+        if (!bar)
+            return;
+        m_screens->setContentsMargins(0, 0, 0, bar->height() + 2 * 16);
+        if (bar->property("movesSettings").toBool())
+            return;
+        bar->setProperty("movesSettings", true);
+        connect(bar, &MessageBar::dismissed, m_screens, [this] {
+            m_screens->setContentsMargins(0, 0, 0, 0);
+        });
+    });
 
     // The dialog belongs to the page it was opened from: leaving or losing it closes the dialog.
     connect(origin, &QObject::destroyed, this, &SettingsDialog::dismiss);
@@ -107,12 +123,19 @@ void SettingsDialog::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+bool SettingsDialog::focusNextPrevChild(bool next)
+{
+    return FocusRules::moveFocusWithin(m_panel, next) || QWidget::focusNextPrevChild(next);
+}
+
 SettingsDialog *showSettingsDialog(QWidget *parent, platform::ProviderContainer &container)
 {
     auto *dialog = new SettingsDialog(parent, container);
     dialog->show();
     dialog->raise();
-    dialog->setFocus();
+    // The keyboard starts inside the dialog, on its first field.
+    if (!FocusRules::focusFirstField(dialog->panel()))
+        dialog->setFocus();
     return dialog;
 }
 

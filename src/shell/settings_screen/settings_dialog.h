@@ -43,6 +43,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /// Tab and Shift+Tab go round the dialog's controls only.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void layoutPanel();

@@ -17,17 +17,18 @@
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
-#include "shell/settings_screen/support_contacts.h"
+#include "shell/settings_screen/password_sheet.h"
+#include "shell/settings_screen/preferences_tab.h"
+#include "shell/settings_screen/profile_card.h"
+#include "shell/settings_screen/settings_look.h"
+#include "shell/settings_screen/support_tab.h"
 #include "shell/side_nav/corvale_entry.h"
 #include "shell/sign_out.h"
 
-#include <QCheckBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
@@ -44,34 +45,10 @@ using namespace pelorin::global;
 
 namespace {
 
-const QColor brandBlue(0x00, 0x32, 0xA3);
 const QString placeholderEmail = QStringLiteral("user@example.com");
-
-QLabel *iconLabel(const QString &name, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(IconFont::pixmap(name, color, size, parent ? parent->devicePixelRatioF() : 1));
-    label->setFixedSize(size, size);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-QScrollArea *scrolling(QWidget *page, QWidget *parent)
-{
-    auto *area = new QScrollArea(parent);
-    area->setAccessibleName(page->accessibleName());
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(page);
-    return area;
-}
-
-QString chipStyle(const QColor &color)
-{
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                          " border-radius: 14px; padding: 4px 12px; font-size: 12px; }")
-        .arg(color.name());
-}
+// Room for the wide profile card, kept small enough that "Save Changes" and "SIGN OUT" show
+// without scrolling in a 720-pixel-high window.
+constexpr int wideBandHeight = 128;
 
 } // namespace
 
@@ -121,9 +98,21 @@ SettingsScreens::SettingsScreens(platform::ProviderContainer &container,
     layout->addWidget(strip);
 
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(scrolling(buildAccountTab(), m_pages));
-    m_pages->addWidget(scrolling(buildPreferencesTab(), m_pages));
-    m_pages->addWidget(scrolling(buildSupportTab(), m_pages));
+    m_pages->addWidget(SettingsLook::scrolling(buildAccountTab(), m_pages));
+    m_preferences = new PreferencesTab(this);
+    connect(m_preferences, &PreferencesTab::statusRowClicked, this, [this] {
+        showSelector([this](const QString &status) {
+            m_status = status;
+            updateStatusViews();
+            updateStatus(status);
+        });
+    });
+    connect(m_preferences, &PreferencesTab::doNotDisturbToggled, this, [this](bool checked) {
+        m_doNotDisturb = checked;
+        updateDndPreference(checked);
+    });
+    m_pages->addWidget(SettingsLook::scrolling(m_preferences, m_pages));
+    m_pages->addWidget(SettingsLook::scrolling(new SupportTab(this), m_pages));
     layout->addWidget(m_pages, 1);
     layout->addWidget(buildSignOutBar());
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
@@ -154,29 +143,7 @@ QColor SettingsScreens::statusColor(const QString &status)
         return QColor(0xFF, 0x98, 0x00);
     if (status == QStringLiteral("Offline"))
         return QColor(0x9E, 0x9E, 0x9E);
-    return brandBlue;
-}
-
-bool SettingsScreens::launchUrl(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    const QStringList allowed{QStringLiteral("http"),
-                              QStringLiteral("https"),
-                              QStringLiteral("mailto"),
-                              QStringLiteral("tel")};
-    if (!url.isValid() || !allowed.contains(scheme))
-        return false;
-    return QDesktopServices::openUrl(url);
-}
-
-QString SettingsScreens::dialledNumber(const QString &number)
-{
-    QString digits;
-    for (const QChar c : number) {
-        if (c.isDigit())
-            digits.append(c);
-    }
-    return QStringLiteral("+") + digits;
+    return SettingsLook::brandBlue;
 }
 
 QWidget *SettingsScreens::buildHeader()
@@ -190,7 +157,11 @@ QWidget *SettingsScreens::buildHeader()
     close->setObjectName(QStringLiteral("settingsCloseButton"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setIcon(IconFont::icon(QStringLiteral("close"), QColor(0x42, 0x42, 0x42), 24));
-    close->setFlat(true);
+    close->setFixedSize(36, 36);
+    close->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 16px;"
+                                        " padding: 0px; background: transparent; }"
+                                        "QPushButton:hover { background: #EEEEEE; }"
+                                        "QPushButton:focus { border: 2px solid #0032A3; }"));
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &QPushButton::clicked, this, &SettingsScreens::closeRequested);
     auto *title = makeLabel(QStringLiteral("Settings"), header);
@@ -201,58 +172,12 @@ QWidget *SettingsScreens::buildHeader()
     layout->addLayout(top);
 
     m_headerBand = new QWidget(header);
-    m_headerBand->setFixedHeight(160);
+    m_headerBand->setFixedHeight(wideBandHeight);
     auto *bandLayout = new QVBoxLayout(m_headerBand);
     bandLayout->setContentsMargins(0, 8, 0, 8);
-    bandLayout->addWidget(buildProfileCard());
-    layout->addWidget(m_headerBand);
-    return header;
-}
-
-QWidget *SettingsScreens::buildProfileCard()
-{
-    auto *card = new QFrame(m_headerBand);
-    card->setObjectName(QStringLiteral("profileCard"));
-    card->setStyleSheet(
-        QStringLiteral("QFrame#profileCard { background: white; border-radius: 16px; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    card->setGraphicsEffect(shadow);
-
-    m_cardLayout = new QBoxLayout(QBoxLayout::LeftToRight, card);
-    m_cardLayout->setContentsMargins(16, 12, 16, 12);
-    m_cardLayout->setSpacing(12);
-
-    m_avatar = new Avatar(80, card);
-    m_avatar->setObjectName(QStringLiteral("profileAvatar"));
-    m_avatar->setAccessibleName(QStringLiteral("Profile picture"));
-    m_avatar->setPlaceholderIcon(QStringLiteral("camera"));
-    m_avatar->setCursor(Qt::PointingHandCursor);
-    connect(m_avatar, &Avatar::clicked, this, [this] { pickImage(); });
-
-    m_cardText = new QWidget(card);
-    auto *textLayout = new QVBoxLayout(m_cardText);
-    textLayout->setContentsMargins(0, 0, 0, 0);
-    textLayout->setSpacing(2);
-    m_cardName = makeLabel(QString(), m_cardText);
-    m_cardName->setObjectName(QStringLiteral("profileName"));
-    m_cardEmail = makeLabel(QString(), m_cardText);
-    m_cardEmail->setObjectName(QStringLiteral("profileEmail"));
-    m_cardEmail->setStyleSheet(QStringLiteral("color: #757575;"));
-    m_cardEmail->setFont(Theme::brandFont(14));
-    textLayout->addStretch(1);
-    textLayout->addWidget(m_cardName);
-    textLayout->addWidget(m_cardEmail);
-    textLayout->addStretch(1);
-
-    m_statusChip = new QPushButton(card);
-    m_statusChip->setObjectName(QStringLiteral("statusChip"));
-    m_statusChip->setCursor(Qt::PointingHandCursor);
-    m_statusChip->setLayoutDirection(Qt::RightToLeft);
-    m_statusChip->setIcon(IconFont::icon(QStringLiteral("menu-down"), Qt::white, 18));
-    connect(m_statusChip, &QPushButton::clicked, this, [this] {
+    m_card = new ProfileCard(m_headerBand);
+    connect(m_card, &ProfileCard::avatarClicked, this, [this] { pickImage(); });
+    connect(m_card, &ProfileCard::statusClicked, this, [this] {
         // Only the wide card sends the choice at once; the narrow one leaves it to the next save.
         const bool wide = m_wide;
         showSelector([this, wide](const QString &status) {
@@ -262,11 +187,9 @@ QWidget *SettingsScreens::buildProfileCard()
                 updateStatus(status);
         });
     });
-
-    m_cardLayout->addWidget(m_avatar);
-    m_cardLayout->addWidget(m_cardText, 1);
-    m_cardLayout->addWidget(m_statusChip);
-    return card;
+    bandLayout->addWidget(m_card);
+    layout->addWidget(m_headerBand);
+    return header;
 }
 
 QWidget *
@@ -275,9 +198,9 @@ SettingsScreens::buildEditableField(QLineEdit *&field, const QString &label, con
     field = new QLineEdit(this);
     field->setAccessibleName(label);
     field->setPlaceholderText(label);
-    field->addAction(IconFont::icon(icon, brandBlue, 20), QLineEdit::LeadingPosition);
+    field->addAction(IconFont::icon(icon, SettingsLook::brandBlue, 20), QLineEdit::LeadingPosition);
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #D0D0D0;"
-                                        " border-radius: 10px; padding: 10px; background: white; }"
+                                        " border-radius: 10px; padding: 8px; background: white; }"
                                         "QLineEdit:focus { border-color: #0032A3; }"));
     return field;
 }
@@ -287,8 +210,8 @@ QWidget *SettingsScreens::buildAccountTab()
     auto *page = new QWidget(this);
     page->setAccessibleName(QStringLiteral("Account"));
     auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(12);
+    layout->setContentsMargins(20, 12, 20, 12);
+    layout->setSpacing(10);
     layout->addWidget(
         buildEditableField(m_fullName, QStringLiteral("Full Name"), QStringLiteral("account")));
     layout->addWidget(
@@ -307,15 +230,17 @@ QWidget *SettingsScreens::buildAccountTab()
     password->setAccessibleName(QStringLiteral("Change Password"));
     password->setFlat(true);
     password->setCursor(Qt::PointingHandCursor);
-    password->setMinimumHeight(48);
+    password->setStyleSheet(SettingsLook::rowButtonStyle(password->objectName(), 48));
     auto *rowLayout = new QHBoxLayout(password);
     rowLayout->setContentsMargins(8, 0, 8, 0);
-    rowLayout->addWidget(iconLabel(QStringLiteral("lock-outline"), brandBlue, 22, password));
+    rowLayout->addWidget(SettingsLook::iconLabel(
+        QStringLiteral("lock-outline"), SettingsLook::brandBlue, 22, password));
     auto *rowText = makeLabel(QStringLiteral("Change Password"), password);
     rowText->setFont(Theme::brandFont(15, QFont::Medium));
     rowText->setAttribute(Qt::WA_TransparentForMouseEvents);
     rowLayout->addWidget(rowText, 1);
-    rowLayout->addWidget(iconLabel(QStringLiteral("chevron-right"), Qt::gray, 22, password));
+    rowLayout->addWidget(
+        SettingsLook::iconLabel(QStringLiteral("chevron-right"), Qt::gray, 22, password));
     connect(password, &QPushButton::clicked, this, [this] { showPasswordSheet(); });
     layout->addWidget(password);
 
@@ -335,168 +260,11 @@ QWidget *SettingsScreens::buildAccountTab()
     return page;
 }
 
-QWidget *SettingsScreens::buildPreferencesTab()
-{
-    auto *page = new QWidget(this);
-    page->setAccessibleName(QStringLiteral("Preferences"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(8);
-
-    auto *statusRow = new QPushButton(page);
-    statusRow->setObjectName(QStringLiteral("statusRow"));
-    statusRow->setAccessibleName(QStringLiteral("Status"));
-    statusRow->setFlat(true);
-    statusRow->setCursor(Qt::PointingHandCursor);
-    statusRow->setMinimumHeight(60);
-    auto *rowLayout = new QHBoxLayout(statusRow);
-    rowLayout->setContentsMargins(8, 4, 8, 4);
-    m_statusBadge = new QLabel(statusRow);
-    m_statusBadge->setFixedSize(36, 36);
-    m_statusBadge->setAlignment(Qt::AlignCenter);
-    m_statusBadge->setTextFormat(Qt::PlainText);
-    m_statusBadge->setText(QStringLiteral("\u25CF"));
-    m_statusBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    rowLayout->addWidget(m_statusBadge);
-    auto *texts = new QVBoxLayout;
-    auto *title = makeLabel(QStringLiteral("Status"), statusRow);
-    title->setFont(Theme::brandFont(15, QFont::Medium));
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_statusSubtitle = makeLabel(QString(), statusRow);
-    m_statusSubtitle->setObjectName(QStringLiteral("statusSubtitle"));
-    m_statusSubtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    texts->addWidget(title);
-    texts->addWidget(m_statusSubtitle);
-    rowLayout->addLayout(texts, 1);
-    rowLayout->addWidget(iconLabel(QStringLiteral("chevron-right"), Qt::gray, 22, statusRow));
-    connect(statusRow, &QPushButton::clicked, this, [this] {
-        showSelector([this](const QString &status) {
-            m_status = status;
-            updateStatusViews();
-            updateStatus(status);
-        });
-    });
-    layout->addWidget(statusRow);
-
-    auto *dndRow = new QWidget(page);
-    auto *dndLayout = new QHBoxLayout(dndRow);
-    dndLayout->setContentsMargins(8, 4, 8, 4);
-    dndLayout->addWidget(iconLabel(QStringLiteral("bell-off-outline"), brandBlue, 24, dndRow));
-    auto *dndTitle = makeLabel(QStringLiteral("Do Not Disturb"), dndRow);
-    dndTitle->setFont(Theme::brandFont(15, QFont::Medium));
-    dndLayout->addWidget(dndTitle, 1);
-    m_dndSwitch = new QCheckBox(dndRow);
-    m_dndSwitch->setObjectName(QStringLiteral("doNotDisturbSwitch"));
-    m_dndSwitch->setAccessibleName(QStringLiteral("Do Not Disturb"));
-    m_dndSwitch->setCursor(Qt::PointingHandCursor);
-    connect(m_dndSwitch, &QCheckBox::clicked, this, [this](bool checked) {
-        m_doNotDisturb = checked;
-        updateDndPreference(checked);
-    });
-    dndLayout->addWidget(m_dndSwitch);
-    layout->addWidget(dndRow);
-    layout->addStretch(1);
-    return page;
-}
-
-QWidget *SettingsScreens::buildSupportTab()
-{
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("supportTab"));
-    page->setAccessibleName(QStringLiteral("Support"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(16);
-
-    struct Entry
-    {
-        QString title;
-        QString icon;
-        QString text;
-    };
-    const QList<Entry> entries{
-        {QStringLiteral("Our Location"),
-         QStringLiteral("map-marker"),
-         SupportContacts::postalAddress},
-        {QStringLiteral("Business Hours"),
-         QStringLiteral("clock-outline"),
-         SupportContacts::businessHours},
-        {QStringLiteral("Support"),
-         QStringLiteral("face-agent"),
-         QStringLiteral("Phone: ") + SupportContacts::phoneNumber + QStringLiteral("\nEmail: ")
-             + SupportContacts::supportEmail},
-        {QStringLiteral("Partnerships"),
-         QStringLiteral("handshake"),
-         QStringLiteral("Email: ") + SupportContacts::partnershipsEmail},
-    };
-    for (const Entry &entry : entries) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(12);
-        row->addWidget(iconLabel(entry.icon, brandBlue, 24, page), 0, Qt::AlignTop);
-        auto *column = new QVBoxLayout;
-        column->setSpacing(2);
-        auto *title = makeLabel(entry.title, page);
-        title->setFont(Theme::brandFont(16, QFont::Bold));
-        auto *text = makeLabel(entry.text, page, true);
-        text->setFont(Theme::brandFont(14));
-        text->setSelectable(true);
-        column->addWidget(title);
-        column->addWidget(text);
-        row->addLayout(column, 1);
-        layout->addLayout(row);
-    }
-    layout->addSpacing(20);
-
-    struct Button
-    {
-        QString label;
-        QColor color;
-        QString icon;
-        QUrl url;
-    };
-    const QString dialled = dialledNumber(SupportContacts::phoneNumber);
-    const QList<Button> buttons{
-        {QStringLiteral("WhatsApp"),
-         QColor(0x25, 0xD3, 0x66),
-         QStringLiteral("chat-outline"),
-         QUrl(QStringLiteral("https://wa.me/") + dialled.mid(1) + QStringLiteral("?text=")
-              + SupportContacts::chatGreeting)},
-        {QStringLiteral("Email"),
-         QColor(0x21, 0x96, 0xF3),
-         QStringLiteral("email-outline"),
-         QUrl(QStringLiteral("mailto:") + SupportContacts::supportEmail)},
-        {QStringLiteral("Call"),
-         QColor(0xFF, 0x98, 0x00),
-         QStringLiteral("phone"),
-         QUrl(QStringLiteral("tel:") + dialled)},
-    };
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->setSpacing(10);
-    for (const Button &spec : buttons) {
-        auto *button = new QPushButton(spec.label, page);
-        button->setObjectName(spec.label.toLower() + QStringLiteral("Button"));
-        button->setAccessibleName(spec.label);
-        button->setIcon(IconFont::icon(spec.icon, Qt::white, 20));
-        button->setMinimumHeight(44);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFont(Theme::brandFont(14, QFont::DemiBold));
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white;"
-                                             " border: none; border-radius: 10px; }")
-                                  .arg(spec.color.name()));
-        const QUrl url = spec.url;
-        connect(button, &QPushButton::clicked, this, [url] { launchUrl(url); });
-        buttonRow->addWidget(button, 1);
-    }
-    layout->addLayout(buttonRow);
-    layout->addStretch(1);
-    return page;
-}
-
 QWidget *SettingsScreens::buildSignOutBar()
 {
     auto *bar = new QWidget(this);
     auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(20, 8, 20, 20);
+    layout->setContentsMargins(20, 8, 20, 14);
     auto *signOut = new QPushButton(QStringLiteral("SIGN OUT"), bar);
     signOut->setObjectName(QStringLiteral("signOutButton"));
     signOut->setAccessibleName(QStringLiteral("SIGN OUT"));
@@ -531,21 +299,8 @@ bool SettingsScreens::eventFilter(QObject *watched, QEvent *event)
 void SettingsScreens::updateLayout()
 {
     m_wide = Breakpoints::isAtLeast(window()->width(), Breakpoints::compact);
-    m_headerBand->setFixedHeight(m_wide ? 160 : 200);
-    if (m_wide) {
-        m_cardLayout->setDirection(QBoxLayout::LeftToRight);
-        m_cardLayout->setAlignment(m_avatar, Qt::Alignment());
-        m_cardLayout->setAlignment(m_statusChip, Qt::AlignVCenter);
-        m_cardName->setFont(Theme::brandFont(18, QFont::Bold));
-        m_cardName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    } else {
-        m_cardLayout->setDirection(QBoxLayout::TopToBottom);
-        m_cardLayout->setAlignment(m_avatar, Qt::AlignHCenter);
-        m_cardLayout->setAlignment(m_statusChip, Qt::AlignHCenter);
-        m_cardName->setFont(Theme::brandFont(16, QFont::Bold));
-        m_cardName->setAlignment(Qt::AlignCenter);
-    }
-    m_cardEmail->setVisible(m_wide);
+    m_headerBand->setFixedHeight(m_wide ? wideBandHeight : 200);
+    m_card->setWide(m_wide);
     updateCard();
 }
 
@@ -556,39 +311,28 @@ void SettingsScreens::updateCard()
     const QJsonValue email = settings.value(SettingsKeys::userEmail);
     const QString nameText = name.isString() ? name.toString() : QStringLiteral("User");
     const QString emailText = email.isString() ? email.toString() : placeholderEmail;
-    // One line each, cut with an ellipsis at the card's width.
-    const int room = std::max(80, m_cardText->width());
-    m_cardName->setText(m_cardName->fontMetrics().elidedText(nameText, Qt::ElideRight, room));
-    m_cardName->setToolTip(nameText);
-    m_cardEmail->setText(m_cardEmail->fontMetrics().elidedText(emailText, Qt::ElideRight, room));
-    m_cardEmail->setToolTip(emailText);
+    m_card->showUser(nameText, emailText);
 }
 
 void SettingsScreens::updateStatusViews()
 {
     const QColor color = statusColor(m_status);
-    m_statusChip->setText(m_status);
-    m_statusChip->setAccessibleName(QStringLiteral("Status: ") + m_status);
-    m_statusChip->setStyleSheet(chipStyle(color));
-    m_statusBadge->setStyleSheet(
-        QStringLiteral("background: %1; color: white; border-radius: 18px; font-size: 10px;")
-            .arg(color.name()));
-    m_statusSubtitle->setText(m_status);
-    m_statusSubtitle->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    m_dndSwitch->setChecked(m_doNotDisturb);
+    m_card->showStatus(m_status, color);
+    m_preferences->showState(m_status, color, m_doNotDisturb);
 }
 
 void SettingsScreens::updateProfileImage()
 {
     if (!m_profilePicture) {
-        m_avatar->setImage(QImage());
+        m_card->avatar()->setImage(QImage());
         return;
     }
     if (m_pictureChanged) {
-        m_avatar->setImageBytes(QByteArray::fromBase64(m_profilePicture->toLatin1()));
+        m_card->avatar()->setImageBytes(QByteArray::fromBase64(m_profilePicture->toLatin1()));
         return;
     }
-    m_avatar->setImageUrl(CorvaleEntry::resolvePicture(*m_profilePicture, m_service->baseUrl()));
+    m_card->avatar()->setImageUrl(
+        CorvaleEntry::resolvePicture(*m_profilePicture, m_service->baseUrl()));
 }
 
 void SettingsScreens::updateSaveButton()
@@ -633,43 +377,24 @@ BottomSheet *SettingsScreens::showPasswordSheet()
     AppFrame *frame = AppFrame::of(this);
     if (!frame)
         return nullptr;
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("passwordSheet"));
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
-    auto *title = makeLabel(QStringLiteral("Change Password"), content);
-    title->setFont(Theme::brandFont(20, QFont::Bold));
-    layout->addWidget(title);
-
-    const QList<std::pair<QString, QString *>> fields{
-        {QStringLiteral("Current Password"), &m_currentPassword},
-        {QStringLiteral("New Password"), &m_newPassword},
-        {QStringLiteral("Confirm Password"), &m_confirmPassword},
-    };
-    for (const auto &[label, target] : fields) {
-        auto *field = new QLineEdit(content);
-        field->setAccessibleName(label);
-        field->setPlaceholderText(label);
-        field->setEchoMode(QLineEdit::Password);
-        field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226;"
-                                            " border: 1px solid #D0D0D0; border-radius: 10px;"
-                                            " padding: 10px; }"));
-        QString *text = target;
-        connect(
-            field, &QLineEdit::textChanged, this, [text](const QString &value) { *text = value; });
-        layout->addWidget(field);
-    }
-    auto *save = new QPushButton(QStringLiteral("Save Changes"), content);
-    save->setObjectName(QStringLiteral("savePasswordButton"));
-    save->setAccessibleName(QStringLiteral("Save Changes"));
-    save->setMinimumHeight(48);
-    save->setFont(Theme::brandFont(15, QFont::Bold));
-    save->setStyleSheet(QStringLiteral("QPushButton { background: #0032A3; color: white;"
-                                       " border: none; border-radius: 10px; }"));
-    layout->addWidget(save);
-
-    connect(save, &QPushButton::clicked, this, [this] { handlePasswordSave(); });
+    auto *content = new PasswordSheet;
+    connect(content,
+            &PasswordSheet::fieldEdited,
+            this,
+            [this](PasswordSheet::Field field, const QString &text) {
+                switch (field) {
+                case PasswordSheet::Field::Current:
+                    m_passwords.current = text;
+                    break;
+                case PasswordSheet::Field::Next:
+                    m_passwords.next = text;
+                    break;
+                case PasswordSheet::Field::Confirmation:
+                    m_passwords.confirmation = text;
+                    break;
+                }
+            });
+    connect(content, &PasswordSheet::saveRequested, this, [this] { handlePasswordSave(); });
     return frame->showBottomSheet(content);
 }
 
@@ -841,13 +566,9 @@ QCoro::Task<> SettingsScreens::updateDndPreference(bool value)
 
 void SettingsScreens::handlePasswordSave()
 {
-    if (m_currentPassword.isEmpty() || m_newPassword.isEmpty() || m_confirmPassword.isEmpty()) {
-        AppFrame::showMessage(
-            this, QStringLiteral("Please fill all password fields"), MessageKind::Error);
-        return;
-    }
-    if (m_newPassword != m_confirmPassword) {
-        AppFrame::showMessage(this, QStringLiteral("Passwords do not match"), MessageKind::Error);
+    const QString problem = m_passwords.problem();
+    if (!problem.isEmpty()) {
+        AppFrame::showMessage(this, problem, MessageKind::Error);
         return;
     }
     BottomSheet *sheet = nullptr;
@@ -859,7 +580,7 @@ void SettingsScreens::handlePasswordSave()
                 sheet = candidate;
         }
     }
-    changePassword(m_currentPassword, m_newPassword, m_confirmPassword);
+    changePassword(m_passwords.current, m_passwords.next, m_passwords.confirmation);
     if (sheet)
         sheet->dismiss();
 }
@@ -877,9 +598,7 @@ QCoro::Task<> SettingsScreens::changePassword(QString current, QString next, QSt
     if (!self)
         co_return;
     if (failure.isEmpty()) {
-        m_currentPassword.clear();
-        m_newPassword.clear();
-        m_confirmPassword.clear();
+        m_passwords.clear();
         AppFrame::showMessage(
             self, QStringLiteral("Password updated successfully"), MessageKind::Success);
     } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/settings_screen/password_sheet.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -11,8 +13,6 @@
 #include <memory>
 #include <optional>
 
-class QBoxLayout;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +35,9 @@ class BottomSheet;
 
 namespace pelorin::shell {
 
+class PreferencesTab;
+class ProfileCard;
+
 /// The settings dialog's content: profile card, "Account", "Preferences" and "Support" tabs and
 /// the "SIGN OUT" bar. Edits live here until saved; closing drops them.
 class SettingsScreens : public QWidget
@@ -53,10 +56,6 @@ public:
 
     /// The colour a status is drawn in; unknown statuses get the brand blue.
     static QColor statusColor(const QString &status);
-    /// Hands url to the platform when it is an http, https, mailto or tel address; false else.
-    static bool launchUrl(const QUrl &url);
-    /// The support telephone number as dialled: "+" and its digits.
-    static QString dialledNumber(const QString &number);
 
     /// True when the card uses its wide layout (window at least 400 wide).
     bool isWide() const { return m_wide; }
@@ -85,10 +84,7 @@ protected:
 
 private:
     QWidget *buildHeader();
-    QWidget *buildProfileCard();
     QWidget *buildAccountTab();
-    QWidget *buildPreferencesTab();
-    QWidget *buildSupportTab();
     QWidget *buildSignOutBar();
     QWidget *buildEditableField(QLineEdit *&field, const QString &label, const QString &icon);
 
@@ -115,17 +111,11 @@ private:
     bool m_pictureChanged = false;
     bool m_saving = false;
     bool m_wide = true;
-    QString m_currentPassword;
-    QString m_newPassword;
-    QString m_confirmPassword;
+    PasswordTexts m_passwords;
 
     QWidget *m_headerBand = nullptr;
-    QBoxLayout *m_cardLayout = nullptr;
-    QWidget *m_cardText = nullptr;
-    global::Avatar *m_avatar = nullptr;
-    QLabel *m_cardName = nullptr;
-    QLabel *m_cardEmail = nullptr;
-    QPushButton *m_statusChip = nullptr;
+    ProfileCard *m_card = nullptr;
+    PreferencesTab *m_preferences = nullptr;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
     QLineEdit *m_fullName = nullptr;
@@ -133,9 +123,6 @@ private:
     QLineEdit *m_phone = nullptr;
     QLineEdit *m_location = nullptr;
     QPushButton *m_saveButton = nullptr;
-    QLabel *m_statusBadge = nullptr;
-    QLabel *m_statusSubtitle = nullptr;
-    QCheckBox *m_dndSwitch = nullptr;
 };
 
 } // namespace pelorin::shell

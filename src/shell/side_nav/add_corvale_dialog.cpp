@@ -4,6 +4,7 @@
 #include "core/services/corvale_service.h"
 #include "corvale_switch.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
 
@@ -36,6 +37,7 @@ AddCorvaleDialog::AddCorvaleDialog(platform::ProviderContainer &container, QWidg
     layout->setContentsMargins(20, 20, 20, 20);
 
     auto *scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     // The reply may come after the dialog was closed; the new Corvale is still made current.
@@ -63,6 +65,13 @@ AddCorvaleDialog::AddCorvaleDialog(platform::ProviderContainer &container, QWidg
     layout->addLayout(actions);
 
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void AddCorvaleDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Before the window is activated, which would otherwise focus the logo picker first.
+    FocusRules::focusFirstField(m_form);
 }
 
 QCoro::Task<> AddCorvaleDialog::switchToCreated(platform::ProviderContainer *container, QString id)

@@ -28,6 +28,10 @@ public:
 
     core::CreateCorvaleForm *form() const { return m_form; }
 
+protected:
+    /// The name field takes the focus when the dialog shows.
+    void showEvent(QShowEvent *event) override;
+
 private:
     platform::ProviderContainer &m_container;
     core::CreateCorvaleForm *m_form = nullptr;

@@ -3,6 +3,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,12 +16,13 @@ AppNavigationItem::AppNavigationItem(const ModuleEntry &entry, QWidget *parent)
     , m_entry(entry)
 {
     setToolTip(entry.description);
-    setAccessibleName(entry.name);
+    // The drawn "Soon" badge is part of the name.
+    setAccessibleName(entry.comingSoon ? entry.name + QStringLiteral(", soon") : entry.name);
     setAccessibleDescription(entry.description);
     // A module that is not ready has no tap action.
     setEnabled(!entry.comingSoon);
     setCursor(entry.comingSoon ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    setFocusPolicy(entry.comingSoon ? Qt::NoFocus : Qt::TabFocus);
+    setFocusPolicy(entry.comingSoon ? Qt::NoFocus : Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, true);
     m_highlight.setDuration(200);
     m_highlight.setStartValue(0.0);
@@ -68,6 +70,11 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
         painter.setBrush(QColor(255, 255, 255, 12));
         painter.drawRoundedRect(area, 10, 10);
     }
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor(255, 255, 255, 210), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 9, 9);
+    }
     qreal opacity = 0.7;
     if (m_selected)
         opacity = 1.0;
@@ -77,11 +84,11 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     if (m_collapsed) {
         const QPixmap icon = IconFont::pixmap(m_entry.icon, ink, 22, ratio);
-        painter.drawPixmap(QPointF(area.center().x() - 11, area.top() + 6), icon);
+        painter.drawPixmap(QPointF(area.center().x() - 11, area.top() + 8), icon);
         QFont font = Theme::font(9);
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(QRectF(area.left(), area.top() + 30, area.width(), 16),
+        painter.drawText(QRectF(area.left(), area.top() + 31, area.width(), 16),
                          Qt::AlignHCenter | Qt::AlignVCenter,
                          m_entry.name);
     } else {
@@ -100,14 +107,36 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
         painter.setFont(badgeFont);
         const QString soon = QStringLiteral("Soon");
         const int width = QFontMetrics(badgeFont).horizontalAdvance(soon) + 8;
-        // Sticks out a little above the item.
-        const QRectF badge(area.right() - width + 2, area.top() - 5, width, 13);
+        // In the item's top-right corner, above the icon.
+        const QRectF badge(rect().right() - width, rect().top() + 1, width, 12);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xF5, 0x7C, 0x00));
-        painter.drawRoundedRect(badge, 6.5, 6.5);
+        painter.setBrush(QColor(0xB3, 0x4E, 0x00));
+        painter.drawRoundedRect(badge, 6, 6);
         painter.setPen(Qt::white);
         painter.drawText(badge, Qt::AlignCenter, soon);
     }
+}
+
+void AppNavigationItem::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void AppNavigationItem::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void AppNavigationItem::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 } // namespace pelorin::shell

@@ -11,6 +11,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/assets.h"
 #include "global/widgets/avatar.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "module_table.h"
 #include "platform/boxes/box.h"
@@ -41,6 +42,8 @@ QToolButton *barButton(const QString &icon, const QString &tip, QWidget *parent)
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(38, 38);
+    button->setFocusPolicy(Qt::StrongFocus);
+    FocusRules::activateOnEnter(button);
     return button;
 }
 
@@ -61,6 +64,7 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     setStyleSheet(QStringLiteral("#appSidebar { background: #0F1E42; }"
                                  " QToolButton { border: none; border-radius: 19px; }"
                                  " QToolButton:hover { background: rgba(255,255,255,0.12); }"
+                                 " QToolButton:focus { border: 2px solid rgba(255,255,255,0.85); }"
                                  " QScrollArea, #moduleList { background: transparent; }"));
 
     auto *layout = new QVBoxLayout(this);
@@ -82,6 +86,9 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No scroll bar in the dark rail: the wheel scrolls, and Tab brings a focused entry into view.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("moduleList"));
@@ -111,6 +118,8 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     m_avatar->setName(name);
     m_avatar->setToolTip(name);
     m_avatar->setAccessibleName(name);
+    m_avatar->setAccessibleDescription(QStringLiteral("Opens the settings"));
+    m_avatar->setFocusPolicy(Qt::StrongFocus);
     m_avatar->setCursor(Qt::PointingHandCursor);
     const QJsonValue picture = settings.value(SettingsKeys::userAvatar);
     if (picture.isString()) {
@@ -174,6 +183,7 @@ void AppSidebar::setCollapsed(bool collapsed)
         item->setCollapsed(collapsed);
     m_collapse->setToolTip(collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
     m_collapse->setAccessibleName(m_collapse->toolTip());
+    updateCollapseIcon();
 }
 
 void AppSidebar::setSelectedIndex(int index)
@@ -189,7 +199,10 @@ void AppSidebar::setSwitcherShown(bool shown)
 
 void AppSidebar::updateCollapseIcon()
 {
-    const qreal turn = m_controller ? m_controller->currentValue().toReal() : 0.0;
+    // At rest the arrow points where the button leads: right to expand, left to collapse; the
+    // controller turns it while the bar changes.
+    const bool turning = m_controller && m_controller->state() == QAbstractAnimation::Running;
+    const qreal turn = turning ? m_controller->currentValue().toReal() : (m_collapsed ? 1.0 : 0.0);
     const qreal ratio = devicePixelRatioF();
     QPixmap base = IconFont::pixmap(
         QStringLiteral("chevron-double-left"), QColor(255, 255, 255, 200), 20, ratio);

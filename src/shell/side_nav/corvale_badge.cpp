@@ -4,6 +4,7 @@
 #include "global/widgets/image_loader.h"
 #include "global/widgets/theme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,7 +19,17 @@ CorvaleBadge::CorvaleBadge(const CorvaleEntry &entry, bool isCurrent, QWidget *p
 {
     setToolTip(entry.name);
     setAccessibleName(entry.name);
+    // What the badge draws in place of the name: the initials, or the deletion mark.
+    QStringList drawn;
+    if (entry.isDeleted)
+        drawn.append(QStringLiteral("pending deletion"));
+    else if (!entry.initials.isEmpty())
+        drawn.append(entry.initials);
+    if (isCurrent)
+        drawn.append(QStringLiteral("current Corvale"));
+    setAccessibleDescription(drawn.join(QStringLiteral(", ")));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
     if (!entry.isDeleted && !entry.logoUrl.isEmpty()) {
         ImageLoader::shared()->load(entry.logoUrl, this, [this](const QImage &image) {
@@ -41,6 +52,12 @@ void CorvaleBadge::paintEvent(QPaintEvent *)
     } else if (underMouse()) {
         painter.setBrush(QColor(255, 255, 255, 40));
         painter.drawEllipse(centre, outer + 3, outer + 3);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor(0x7F, 0xA2, 0xF0), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, 20.5, 20.5);
+        painter.setPen(Qt::NoPen);
     }
     if (m_entry.isDeleted) {
         const QPixmap mark = IconFont::pixmap(
@@ -67,6 +84,16 @@ void CorvaleBadge::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
                      Qt::AlignCenter,
                      m_entry.initials);
+}
+
+void CorvaleBadge::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace pelorin::shell

@@ -12,6 +12,8 @@
 #include "global/utils/app_exception.h"
 #include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/dialog_backdrop.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "platform/boxes/box.h"
 #include "platform/date_format/clock.h"
@@ -45,6 +47,8 @@ QToolButton *stripButton(const QString &icon, const QString &tip, QWidget *paren
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(36, 36);
+    button->setFocusPolicy(Qt::StrongFocus);
+    FocusRules::activateOnEnter(button);
     return button;
 }
 
@@ -80,6 +84,7 @@ WorkspaceSidebar::WorkspaceSidebar(platform::ProviderContainer &container,
     setStyleSheet(QStringLiteral("#workspaceSidebar { background: #0A1633; }"
                                  " QToolButton { border: none; border-radius: 18px; }"
                                  " QToolButton:hover { background: rgba(255,255,255,0.12); }"
+                                 " QToolButton:focus { border: 2px solid rgba(255,255,255,0.85); }"
                                  " QScrollArea, #corvaleList { background: transparent; }"));
 
     auto *layout = new QVBoxLayout(this);
@@ -90,6 +95,8 @@ WorkspaceSidebar::WorkspaceSidebar(platform::ProviderContainer &container,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     m_list = new QWidget(scroll);
     m_list->setObjectName(QStringLiteral("corvaleList"));
@@ -183,7 +190,8 @@ void WorkspaceSidebar::rebuild()
     add->setFixedSize(26, 26);
     add->setIconSize(QSize(16, 16));
     add->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,0.16);"
-                                      " border-radius: 13px; }"));
+                                      " border-radius: 13px; }"
+                                      "QToolButton:focus { border: 2px solid #7FA2F0; }"));
     connect(add, &QToolButton::clicked, this, &WorkspaceSidebar::showAddCorvaleDialog);
     m_listLayout->addSpacing(4);
     m_listLayout->addWidget(add, 0, Qt::AlignHCenter);
@@ -234,6 +242,7 @@ void WorkspaceSidebar::showDeletedCorvaleInfoDialog(const CorvaleEntry &entry)
     connect(notice, &DeletedCorvaleDialog::cancelDeletionRequested, this, [this, id] {
         cancelDeletion(id);
     });
+    DialogBackdrop::attach(notice);
     notice->open();
 }
 
@@ -260,6 +269,7 @@ void WorkspaceSidebar::showAddCorvaleDialog()
     auto *dialog = new AddCorvaleDialog(m_container, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_addDialog = dialog;
+    DialogBackdrop::attach(dialog);
     dialog->open();
 }
 

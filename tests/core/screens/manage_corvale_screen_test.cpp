@@ -1,5 +1,9 @@
 #include "core/screens/manage_corvale_screen.h"
 
+#include "core/screens/corvale_member_delegate.h"
+#include "core/screens/corvale_member_list_model.h"
+#include "core/screens/corvale_member_list_view.h"
+#include "core/screens/corvale_members_card.h"
 #include "core/screens/invite_rows_editor.h"
 #include "core/services/corvale_service.h"
 #include "global/services/settings_keys.h"
@@ -11,8 +15,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -91,6 +98,31 @@ QStringList items(QComboBox *box)
     return result;
 }
 
+core::CorvaleMemberListView *memberList(ManageCorvaleScreen *screen)
+{
+    return screen->membersCard()->memberList();
+}
+
+/// The rows the user may change, by row number.
+QList<int> editableRows(ManageCorvaleScreen *screen)
+{
+    QList<int> rows;
+    const core::CorvaleMemberListModel *model = memberList(screen)->memberModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row).data(core::CorvaleMemberListModel::EditableRole).toBool())
+            rows.append(row);
+    }
+    return rows;
+}
+
+QStringList menuItems(QMenu *menu)
+{
+    QStringList result;
+    for (const QAction *action : menu->actions())
+        result.append(action->text());
+    return result;
+}
+
 void answerConfirm(bool yes)
 {
     global::ConfirmDialog *dialog = nullptr;
@@ -154,18 +186,25 @@ private slots:
         QVERIFY(isShown(screen, "leaveCorvaleButton"));
         QVERIFY(isShown(screen, "copyInviteLinkButton"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("membersHeading"))->text(), heading);
-        const auto boxes = screen->findChildren<QComboBox *>(QStringLiteral("memberRoleSelector"));
-        QCOMPARE(boxes.size(), selectors);
+        const QList<int> rows = editableRows(screen);
+        QCOMPARE(rows.size(), selectors);
         if (manager) {
             QCOMPARE(items(screen->findChild<QComboBox *>(QStringLiteral("addRoleSelector"))),
                      roleItems);
-            for (QComboBox *box : boxes)
-                QCOMPARE(items(box), roleItems);
+            for (int row : rows) {
+                QMenu *menu = memberList(screen)->openRoleMenu(row);
+                QVERIFY(menu);
+                QCOMPARE(menuItems(menu), roleItems);
+                menu->close();
+            }
         } else {
             QStringList shown;
-            for (QLabel *label : screen->findChildren<QLabel *>(QStringLiteral("memberRole")))
-                shown.append(label->text());
+            const core::CorvaleMemberListModel *model = memberList(screen)->memberModel();
+            for (int row = 0; row < model->rowCount(); ++row)
+                shown.append(
+                    model->index(row).data(core::CorvaleMemberListModel::RoleTextRole).toString());
             QCOMPARE(shown, (QStringList{"member", "owner", "admin"}));
+            QVERIFY(!memberList(screen)->openRoleMenu(0));
         }
         QVERIFY2(ScreenHarness::accessibilityFaults(screen).isEmpty(),
                  qPrintable(ScreenHarness::accessibilityFaults(screen).join(", ")));
@@ -351,16 +390,15 @@ private slots:
                                 QStringLiteral("/core/corvales/c1/remove-member/"),
                                 Reply::json(200, QJsonObject{}));
         ManageCorvaleScreen *screen = openScreen(*harness);
-        auto boxes = screen->findChildren<QComboBox *>(QStringLiteral("memberRoleSelector"));
-        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(editableRows(screen), (QList<int>{0, 1}));
         // The same role sends nothing.
-        emit boxes.at(1)->activated(0);
+        memberList(screen)->openRoleMenu(1)->actions().at(0)->trigger();
         QCoreApplication::processEvents();
         QVERIFY(harness->env.backend
                     .requestsTo(QStringLiteral("POST"),
                                 QStringLiteral("/core/corvales/c1/change-role/"))
                     .isEmpty());
-        emit boxes.at(1)->activated(1);
+        memberList(screen)->openRoleMenu(1)->actions().at(1)->trigger();
         QCOMPARE(harness->waitForMessage(), QStringLiteral("Role updated for Adam"));
         QCOMPARE(harness->env.backend.lastRequest().path, corvalePath);
         const auto changes = harness->env.backend.requestsTo(
@@ -369,8 +407,10 @@ private slots:
         QCOMPARE(changes.first().json().toObject(),
                  (QJsonObject{{"member_id", "30"}, {"role", "moderator"}}));
 
-        auto *remove = screen->findChildren<QWidget *>(QStringLiteral("removeMemberButton")).last();
-        QTest::mouseClick(remove, Qt::LeftButton);
+        core::CorvaleMemberListView *list = memberList(screen);
+        list->setFocus();
+        list->setCurrentIndex(list->memberModel()->index(1));
+        QTest::keyClick(list, Qt::Key_Delete);
         answerConfirm(true);
         QSignalSpy shown(&harness->frame, &global::AppFrame::messageShown);
         QVERIFY(shown.wait(5000));
@@ -414,8 +454,7 @@ private slots:
                                    QStringLiteral("nina@ex.com"),
                                    QVariant(QJsonObject{{"id", 4}, {"email", "nina@ex.com"}})});
         } else {
-            auto boxes = screen->findChildren<QComboBox *>(QStringLiteral("memberRoleSelector"));
-            emit boxes.last()->activated(1);
+            memberList(screen)->openRoleMenu(1)->actions().at(1)->trigger();
         }
         QTRY_COMPARE(harness->env.backend.requestsTo(QStringLiteral("GET"), corvalePath).size(),
                      loads + 1);
@@ -424,36 +463,124 @@ private slots:
         QVERIFY(!screen->isPublic());
     }
 
-    void blankSearchPromptsWithoutLookingUp()
+    void searchStatusTexts_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("erased");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("looksUp");
+        QTest::newRow("spacesOnly")
+            << "   " << 0 << 200 << "Start typing to search for members" << false;
+        QTest::newRow("typedThenErased")
+            << "ab" << 2 << 200 << "Start typing to search for members" << false;
+        QTest::newRow("noMatch") << "zz" << 0 << 200 << "No users match your search" << true;
+        QTest::newRow("failure") << "zz" << 0 << 500
+                                 << "Error: Exception: Failed to search users: {\"detail\":\"no\"}"
+                                 << true;
+    }
+
+    void searchStatusTexts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, erased);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        QFETCH(bool, looksUp);
         auto harness = manageHarness(corvale(team(QStringLiteral("admin"))));
+        const QString searchPath = QStringLiteral("/users/users");
+        if (status == 200)
+            harness->env.backend.on(
+                QStringLiteral("GET"), searchPath, Reply::json(200, QJsonArray{}));
+        else
+            harness->env.backend.on(
+                QStringLiteral("GET"), searchPath, Reply::detail(status, QStringLiteral("no")));
         ManageCorvaleScreen *screen = openScreen(*harness);
         auto *search =
             screen->findChild<global::TypeAheadField *>(QStringLiteral("addMemberSearch"));
-        const qsizetype before = harness->env.backend.requests().size();
-        QTest::keyClicks(search, QStringLiteral("   "));
+        search->setFocus();
+        QTest::keyClicks(search, typed);
+        for (int i = 0; i < erased; ++i)
+            QTest::keyClick(search, Qt::Key_Backspace);
+        search->refresh();
+        QTRY_COMPARE_WITH_TIMEOUT(search->statusText(), shown, 5000);
         QVERIFY(search->isPopupVisible());
-        QCOMPARE(search->statusText(), QStringLiteral("Start typing to search for members"));
-        QCOMPARE(harness->env.backend.requests().size(), before);
+        QCOMPARE(!harness->env.backend.requestsTo(QStringLiteral("GET"), searchPath).isEmpty(),
+                 looksUp);
     }
 
-    void formatStatus_data()
+    void dialogSitsOverTheWindowAndEscapeCloses()
     {
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("available") << "available"
-                                   << "Available";
-        QTest::newRow("underscores") << "DO_NOT_DISTURB"
-                                     << "Do_not_disturb";
+        auto harness = manageHarness(corvale(team(QStringLiteral("admin"))));
+        harness->frame.resize(800, 600);
+        harness->frame.move(0, 0);
+        QPointer<QDialog> dialog = ManageCorvaleScreen::openDialog(
+            harness->view->currentPage(), *harness.get()->env.container, QStringLiteral("c1"));
+        QVERIFY(dialog && dialog->isVisible());
+        // Over the window, inside it, with the window dimmed behind it.
+        const QRect window = harness->frame.window()->geometry();
+        QVERIFY(window.contains(dialog->geometry()));
+        QVERIFY(qAbs(dialog->geometry().center().x() - window.center().x()) <= 4);
+        QWidget *backdrop =
+            harness->frame.window()->findChild<QWidget *>(QStringLiteral("dialogBackdrop"));
+        QVERIFY(backdrop && backdrop->isVisible());
+        QCOMPARE(backdrop->geometry(), harness->frame.window()->rect());
+        auto *screen = dialog->findChild<ManageCorvaleScreen *>();
+        QSignalSpy loaded(screen, &ManageCorvaleScreen::loaded);
+        if (screen->isLoading())
+            QVERIFY(loaded.wait(5000));
+        auto *close = dialog->findChild<QWidget *>(QStringLiteral("closeButton"));
+        QVERIFY(close && close->isVisibleTo(dialog) && (close->focusPolicy() & Qt::TabFocus));
+        QCOMPARE(close->accessibleName(), QStringLiteral("Close"));
+        QVERIFY2(ScreenHarness::accessibilityFaults(dialog).isEmpty(),
+                 qPrintable(ScreenHarness::accessibilityFaults(dialog).join(", ")));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
+        QTRY_VERIFY(
+            !harness->frame.window()->findChild<QWidget *>(QStringLiteral("dialogBackdrop")));
     }
 
-    void formatStatus()
+    void rowsNameWhatTheyDraw()
     {
-        QFETCH(QString, status);
-        QFETCH(QString, shown);
-        QCOMPARE(ManageCorvaleScreen::formatStatus(status), shown);
+        auto harness = manageHarness(corvale(team(QStringLiteral("admin"))));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        const core::CorvaleMemberListModel *model = memberList(screen)->memberModel();
+        QCOMPARE(model->index(2).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Adam, adam@ex.com \u2022 Available, Admin"));
+        QVERIFY(!model->index(1).data(Qt::AccessibleDescriptionRole).toString().isEmpty());
+        // Enter on a row the user may change opens its role menu under the keyboard.
+        core::CorvaleMemberListView *list = memberList(screen);
+        list->setFocus();
+        list->setCurrentIndex(model->index(1));
+        QTest::keyClick(list, Qt::Key_Return);
+        auto *menu = list->findChild<QMenu *>(QStringLiteral("memberRoleMenu"));
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(menu->accessibleName(), QStringLiteral("Role of Olga"));
+        menu->close();
+    }
+
+    void narrowRowsBelow360_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("359") << 359 << true;
+        QTest::newRow("360") << 360 << false;
+    }
+
+    void narrowRowsBelow360()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, narrow);
+        auto harness = manageHarness(corvale(team(QStringLiteral("admin"))));
+        ManageCorvaleScreen *screen = openScreen(*harness);
+        core::CorvaleMemberListView *list = memberList(screen);
+        // The list is laid out by its card; give its rows the width under test.
+        list->resize(width + 2 * list->frameWidth(), list->height());
+        QCOMPARE(list->viewport()->width(), width);
+        QCOMPARE(list->memberDelegate()->isNarrow(), narrow);
+        const int rowHeight = narrow ? core::CorvaleMemberDelegate::narrowHeight
+                                     : core::CorvaleMemberDelegate::wideHeight;
+        QCOMPARE(list->height(), 3 * rowHeight + 2 * list->frameWidth());
     }
 };
 

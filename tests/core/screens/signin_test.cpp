@@ -7,6 +7,8 @@
 #include "platform/boxes/box.h"
 #include "tests/core/screens/screen_harness.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +53,25 @@ class SigninTest : public QObject
     Q_OBJECT
 
 private slots:
+    void firstFieldHasFocusAndTabFollowsReading()
+    {
+        auto harness = signinHarness();
+        harness->frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&harness->frame));
+        auto *page = harness->page<Signin>();
+        QLineEdit *email = field(page, "emailField")->lineEdit();
+        QTRY_COMPARE(QApplication::focusWidget(), email);
+        QTest::keyClick(email, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field(page, "passwordField")->lineEdit());
+        // No stop without a visible control: every Tab lands on a named control.
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused && !qobject_cast<QAbstractScrollArea *>(focused));
+            QVERIFY2(!focused->accessibleName().isEmpty(), focused->metaObject()->className());
+        }
+    }
+
     void emptyFieldsShowTheirMessageAndSendNothing_data()
     {
         QTest::addColumn<QString>("email");

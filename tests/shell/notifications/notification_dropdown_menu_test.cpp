@@ -2,6 +2,7 @@
 
 #include "global/services/notification_notifier.h"
 #include "platform/state/provider_container.h"
+#include "shell/notifications/notification_list_model.h"
 #include "shell/notifications/notification_menu_item.h"
 #include "shell/notifications/notification_menu_popup.h"
 #include "tests/support/test_environment.h"
@@ -10,6 +11,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +22,7 @@
 
 using pelorin::global::notificationProvider;
 using pelorin::shell::NotificationDropdownMenu;
+using pelorin::shell::NotificationListModel;
 using pelorin::shell::NotificationMenuItem;
 using pelorin::shell::NotificationMenuPopup;
 using pelorin::testing::RecordedRequest;
@@ -114,12 +119,24 @@ struct Fixture
     NotificationDropdownMenu *bell = nullptr;
 };
 
+/// The entries' texts followed by the listed notifications' titles.
 QStringList entryTexts(const NotificationMenuPopup *popup)
 {
     QStringList texts;
     for (const NotificationMenuItem *item : popup->entries())
         texts.append(item->text());
-    return texts;
+    return texts + popup->notificationTitles();
+}
+
+/// The row of the notification whose title is title, or -1.
+int rowOf(const NotificationMenuPopup *popup, const QString &title)
+{
+    return int(popup->notificationTitles().indexOf(title));
+}
+
+bool isUnreadRow(const NotificationMenuPopup *popup, int row)
+{
+    return popup->notificationModel()->index(row).data(NotificationListModel::UnreadRole).toBool();
 }
 
 bool isBold(const NotificationMenuItem *item)
@@ -179,6 +196,9 @@ void NotificationDropdownMenuTest::badgeShowsUnreadCount()
     auto *badgeLabel = bell->findChild<QLabel *>(QStringLiteral("notificationBadge"));
     QVERIFY(badgeLabel);
     QCOMPARE(badgeLabel->isVisible(), !badge.isEmpty());
+    // The drawn count is part of the bell's description.
+    QCOMPARE(bell->bellButton()->accessibleDescription(),
+             badge.isEmpty() ? QString() : badge + QStringLiteral(" unread"));
     if (!badge.isEmpty()) {
         // At least 16 x 16, reaching past the bell's top-right corner.
         QVERIFY(badgeLabel->width() >= 16 && badgeLabel->height() >= 16);
@@ -194,6 +214,12 @@ void NotificationDropdownMenuTest::bellIsNamedAndTipped()
     NotificationDropdownMenu *bell = fixture.showBell();
     QCOMPARE(bell->bellButton()->toolTip(), QStringLiteral("Notifications"));
     QCOMPARE(bell->bellButton()->accessibleName(), QStringLiteral("Notifications"));
+    QVERIFY(bell->bellButton()->focusPolicy() & Qt::TabFocus);
+    // Enter opens the menu as a click does.
+    QSignalSpy shown(bell, &NotificationDropdownMenu::menuShown);
+    QTest::keyClick(bell->bellButton(), Qt::Key_Return);
+    QVERIFY(shown.wait(5000));
+    bell->menu()->close();
 }
 
 void NotificationDropdownMenuTest::menuListsFiltersThenNotifications()
@@ -221,14 +247,25 @@ void NotificationDropdownMenuTest::menuListsFiltersThenNotifications()
     QVERIFY(!isBold(entries.at(1)));
     QVERIFY(!isBold(entries.at(2)));
     QVERIFY(!isBold(entries.at(3)));
-    QVERIFY(isBold(entries.at(4)));
-    QVERIFY(entries.at(4)->findChild<QWidget *>(QStringLiteral("unreadDot")));
-    QVERIFY(!isBold(entries.at(5)));
-    QVERIFY(!entries.at(5)->findChild<QWidget *>(QStringLiteral("unreadDot")));
-    QCOMPARE(entries.at(4)->findChild<QLabel *>(QStringLiteral("target"))->text(),
+    QVERIFY(isUnreadRow(popup, 0));
+    QVERIFY(!isUnreadRow(popup, 1));
+    const QModelIndex first = popup->notificationModel()->index(0);
+    QCOMPARE(first.data(NotificationListModel::TargetRole).toString(),
              QStringLiteral("Target of a"));
+    QCOMPARE(first.data(NotificationListModel::GlyphRole).toString(),
+             QStringLiteral("comment-alert-outline"));
+    // The drawn texts are the row's accessible name and description.
+    QCOMPARE(first.data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Ana commented on, unread"));
+    QCOMPARE(first.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Target of a"));
     for (const NotificationMenuItem *item : entries)
         QCOMPARE(item->height(), NotificationMenuItem::rowHeight);
+    QCOMPARE(popup->notificationList()->visualRect(first).height(),
+             NotificationMenuItem::rowHeight);
+    // Two rows fit: no scroll bar.
+    QVERIFY(!popup->notificationList()->verticalScrollBar()->isVisible());
+    // The keyboard starts on the active filter.
+    QCOMPARE(popup->focusWidget(), entries.at(0));
     popup->close();
 }
 
@@ -246,11 +283,13 @@ void NotificationDropdownMenuTest::choosingFilterReloadsAndReopens()
     const int before = fixture.listRequests();
 
     QSignalSpy shown(fixture.bell, &NotificationDropdownMenu::menuShown);
+    const QPointer<NotificationMenuPopup> firstGuard(first);
     first->entry(QStringLiteral("UNREAD"))->click();
     QVERIFY(!first->isVisible());
     QVERIFY(shown.wait(5000));
     NotificationMenuPopup *second = fixture.bell->menu();
-    QVERIFY(second && second != first);
+    // A new menu (the closed one may be gone and its address reused).
+    QVERIFY(second && (!firstGuard || second != first));
     QCOMPARE(fixture.listRequests(), before + 1);
     QCOMPARE(entryTexts(second),
              (QStringList{"ALL", "UNREAD", "READ", "Mark all as read", "Ana liked", "Cy liked"}));
@@ -290,7 +329,11 @@ void NotificationDropdownMenuTest::choosingNotificationMarksItReadAndStaysClosed
     QVERIFY(popup);
     QSignalSpy shown(bell, &NotificationDropdownMenu::menuShown);
     QSignalSpy finished(bell, &NotificationDropdownMenu::menuFinished);
-    popup->entry(QStringLiteral("Bo liked"))->click();
+    QListView *list = popup->notificationList();
+    list->setFocus();
+    list->setCurrentIndex(
+        popup->notificationModel()->index(rowOf(popup, QStringLiteral("Bo liked"))));
+    QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(finished.wait(5000));
     QCOMPARE(shown.size(), 0);
     const auto marks = fixture.env.backend.requestsTo(QStringLiteral("POST"),
@@ -319,7 +362,7 @@ void NotificationDropdownMenuTest::markAllReadReopensWithEverythingRead()
              1);
     QCOMPARE(fixture.listRequests(), before + 1);
     QCOMPARE(bell->badge(), QString());
-    QVERIFY(!isBold(bell->menu()->entry(QStringLiteral("Ana liked"))));
+    QVERIFY(!isUnreadRow(bell->menu(), rowOf(bell->menu(), QStringLiteral("Ana liked"))));
     bell->menu()->close();
 }
 

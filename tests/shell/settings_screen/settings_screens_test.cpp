@@ -10,9 +10,11 @@
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
 #include "shell/settings_screen/settings_dialog.h"
+#include "shell/settings_screen/support_tab.h"
 #include "shell/side_nav/corvale_entry.h"
 #include "tests/core/screens/screen_harness.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,7 @@ using namespace pelorin;
 using shell::CorvaleEntry;
 using shell::SettingsDialog;
 using shell::SettingsScreens;
+using shell::SupportTab;
 using testing::Reply;
 using testing::ScreenHarness;
 namespace SettingsKeys = global::SettingsKeys;
@@ -116,6 +119,7 @@ private slots:
     void picturesResolveAgainstTheApi();
     void supportNumberIsDialledAsDigits();
     void cardSwitchesAt400();
+    void sheetKeepsTabAndClosesFromKeyboard();
 };
 
 void SettingsScreensTest::showsTheLoadedProfile()
@@ -308,7 +312,7 @@ void SettingsScreensTest::supportAddressesAreLimited_data()
 void SettingsScreensTest::supportAddressesAreLimited()
 {
     QFETCH(QString, address);
-    QVERIFY(!SettingsScreens::launchUrl(QUrl(address)));
+    QVERIFY(!SupportTab::launchUrl(QUrl(address)));
 }
 
 void SettingsScreensTest::picturesResolveAgainstTheApi_data()
@@ -334,7 +338,7 @@ void SettingsScreensTest::picturesResolveAgainstTheApi()
 
 void SettingsScreensTest::supportNumberIsDialledAsDigits()
 {
-    QCOMPARE(SettingsScreens::dialledNumber(QStringLiteral("+353 21 555 0142")),
+    QCOMPARE(SupportTab::dialledNumber(QStringLiteral("+353 21 555 0142")),
              QStringLiteral("+353215550142"));
 }
 
@@ -351,6 +355,36 @@ void SettingsScreensTest::cardSwitchesAt400()
     QVERIFY(!fixture.find<QLabel>(QStringLiteral("profileEmail"))->isVisible());
     QCOMPARE(SettingsDialog::panelGeometry(QSize(599, 800)).x(), 0);
     QCOMPARE(SettingsDialog::panelGeometry(QSize(600, 800)).x(), 80);
+}
+
+void SettingsScreensTest::sheetKeepsTabAndClosesFromKeyboard()
+{
+    OpenDialog fixture;
+    fixture.harness.env.storeToken(QStringLiteral("t0k"));
+    fixture.harness.frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.harness.frame));
+    fixture.open();
+    fixture.find<QPushButton>(QStringLiteral("changePasswordRow"))->click();
+    auto *content = fixture.find<QWidget>(QStringLiteral("passwordSheet"));
+    QVERIFY(content);
+    global::BottomSheet *sheet = global::BottomSheet::of(content);
+    QVERIFY(sheet);
+    // The first field has the focus; Tab goes round the sheet's controls and its close button.
+    QTRY_COMPARE(QApplication::focusWidget(), content->findChildren<QLineEdit *>().constFirst());
+    QWidget *close = sheet->findChild<QWidget *>(QStringLiteral("bottomSheetCloseButton"));
+    QVERIFY(close && close->isVisible() && close->accessibleName() == QStringLiteral("Close"));
+    bool closeReached = false;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        closeReached = closeReached || QApplication::focusWidget() == close;
+    }
+    QVERIFY(closeReached);
+    // Escape closes the sheet and leaves the dialog open.
+    QSignalSpy closed(sheet, &global::BottomSheet::closed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(closed.wait(5000));
+    QVERIFY(fixture.dialog);
 }
 
 QTEST_MAIN(SettingsScreensTest)

@@ -3,13 +3,17 @@
 #include "core/services/corvale_service.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/avatar.h"
+#include "global/widgets/focus_rules.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/router/shell_route.h"
 #include "shell/lumexa/lumexa_drag_handle.h"
 #include "shell/lumexa/lumexa_panel.h"
+#include "shell/settings_screen/settings_dialog.h"
 #include "shell/side_nav/add_corvale_dialog.h"
+#include "shell/side_nav/app_navigation_item.h"
 #include "shell/side_nav/app_sidebar.h"
 #include "shell/side_nav/corvale_badge.h"
 #include "shell/side_nav/deleted_corvale_dialog.h"
@@ -422,6 +426,81 @@ private slots:
         QTRY_COMPARE(shell.frame.currentMessage(), QStringLiteral("Deletion cancelled."));
         QCOMPARE(shell.env.settings().value(global::SettingsKeys::currentWorkspaceId).toString(),
                  testing::DemoData::demoCorvaleId);
+    }
+    void navigationEntriesTakeFocusAndKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+
+    void navigationEntriesTakeFocusAndKeys()
+    {
+        QFETCH(int, key);
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell.frame));
+        shell::AppSidebar *bar = shell.gate()->sideNavigation()->appSidebar();
+        const QList<shell::AppNavigationItem *> items =
+            bar->findChildren<shell::AppNavigationItem *>();
+        shell::AppNavigationItem *board = nullptr;
+        for (shell::AppNavigationItem *item : items) {
+            if (item->entry().route == QStringLiteral("/board"))
+                board = item;
+            // Every entry that can be opened is a Tab stop; a coming one names its badge.
+            if (item->entry().comingSoon)
+                QCOMPARE(item->accessibleName(), item->entry().name + QStringLiteral(", soon"));
+            else
+                QVERIFY(item->focusPolicy() & Qt::TabFocus);
+        }
+        QVERIFY(board);
+        board->setFocus(Qt::TabFocusReason);
+        QVERIFY(board->hasFocus());
+        QTest::keyClick(board, Qt::Key(key));
+        QTRY_COMPARE(shell.router->currentLocation(), QStringLiteral("/board"));
+        QVERIFY(board->isSelected());
+    }
+
+    void switcherAndAvatarSpeakWhatTheyDraw()
+    {
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo Crew")),
+                       membership(secondId, QStringLiteral("Second"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell.frame));
+        shell::WorkspaceSidebar *strip = shell.gate()->sideNavigation()->workspaceSidebar();
+        QTRY_COMPARE(strip->badges().size(), 2);
+        shell::CorvaleBadge *current = strip->badges().at(0);
+        QCOMPARE(current->accessibleName(), QStringLiteral("Demo Crew"));
+        QVERIFY(current->accessibleDescription().startsWith(current->entry().initials));
+        QVERIFY(current->accessibleDescription().contains(QStringLiteral("current")));
+        QVERIFY(current->focusPolicy() & Qt::TabFocus);
+
+        // Enter on the avatar opens the settings dialog; Tab stays inside it; Escape closes it.
+        global::Avatar *avatar = shell.gate()->sideNavigation()->appSidebar()->avatar();
+        QVERIFY(avatar->focusPolicy() & Qt::TabFocus);
+        avatar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(avatar, Qt::Key_Return);
+        shell::SettingsDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shell.frame.window()->findChild<shell::SettingsDialog *>()));
+        QTRY_VERIFY(QApplication::focusWidget()
+                    && dialog->isAncestorOf(QApplication::focusWidget()));
+        const int stops = int(global::FocusRules::tabStops(dialog->panel()).size());
+        QVERIFY(stops > 3);
+        QWidget *close = dialog->findChild<QWidget *>(QStringLiteral("settingsCloseButton"));
+        QVERIFY(global::FocusRules::tabStops(dialog->panel()).contains(close));
+        for (int i = 0; i < stops + 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(dialog->panel()->isAncestorOf(QApplication::focusWidget()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(dialog->panel()->isAncestorOf(QApplication::focusWidget()));
+        QPointer<shell::SettingsDialog> guard(dialog);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!guard);
     }
 };
 

@@ -1,0 +1,180 @@
+#include "corvale_member_delegate.h"
+
+#include "core/screens/corvale_member_list_model.h"
+#include "global/widgets/avatar.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pelorin::core {
+
+namespace {
+
+constexpr int avatarSize = 40;
+constexpr int buttonSize = 32;
+constexpr int selectorWidth = 132;
+constexpr int gap = 8;
+const QColor danger(0xD3, 0x2F, 0x2F);
+const QColor grey(0x61, 0x61, 0x61);
+
+bool hasSelector(const QModelIndex &index)
+{
+    return index.data(CorvaleMemberListModel::EditableRole).toBool();
+}
+
+void paintAvatar(QPainter *painter, const QRect &rect, const QModelIndex &index, bool picture)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(rect));
+    const QImage image = picture ? index.data(Qt::DecorationRole).value<QImage>() : QImage();
+    if (!image.isNull()) {
+        painter->setClipPath(circle);
+        painter->drawImage(rect, image);
+    } else {
+        const QString name = index.data(CorvaleMemberListModel::NameRole).toString();
+        const QColor background = global::Avatar::colorFor(name);
+        painter->fillPath(circle, background);
+        QFont font = painter->font();
+        font.setPixelSize(rect.height() * 2 / 5);
+        font.setBold(true);
+        painter->setFont(font);
+        painter->setPen(background.lightnessF() > 0.6 ? Qt::black : Qt::white);
+        painter->drawText(
+            rect, Qt::AlignCenter, index.data(CorvaleMemberListModel::InitialRole).toString());
+    }
+    painter->restore();
+}
+
+} // namespace
+
+QRect CorvaleMemberDelegate::trailingLine(const QRect &rect) const
+{
+    if (m_narrow)
+        return QRect(
+            rect.left() + gap, rect.bottom() - 8 - buttonSize, rect.width() - 2 * gap, buttonSize);
+    return QRect(rect.left(), rect.center().y() - buttonSize / 2, rect.width() - gap, buttonSize);
+}
+
+QRect CorvaleMemberDelegate::deleteRect(const QRect &rect, const QModelIndex &index) const
+{
+    if (!hasSelector(index))
+        return {};
+    const QRect line = trailingLine(rect);
+    return QRect(line.right() - buttonSize + 1, line.top(), buttonSize, buttonSize);
+}
+
+QRect CorvaleMemberDelegate::selectorRect(const QRect &rect, const QModelIndex &index) const
+{
+    if (!hasSelector(index))
+        return {};
+    const QRect line = trailingLine(rect);
+    const int right = line.right() - buttonSize - gap;
+    if (m_narrow)
+        return QRect(
+            line.left(), line.top(), std::min(selectorWidth, right - line.left()), line.height());
+    return QRect(right - selectorWidth + 1, line.top(), selectorWidth, line.height());
+}
+
+QRect CorvaleMemberDelegate::roleRect(const QRect &rect, const QModelIndex &index) const
+{
+    if (hasSelector(index))
+        return selectorRect(rect, index);
+    const QRect line = trailingLine(rect);
+    if (m_narrow)
+        return line;
+    return QRect(line.right() - selectorWidth + 1, line.top(), selectorWidth, line.height());
+}
+
+void CorvaleMemberDelegate::paint(QPainter *painter,
+                                  const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const
+{
+    paintRowBackground(painter, option);
+    const QRect rect = option.rect;
+    const QString name = index.data(CorvaleMemberListModel::NameRole).toString();
+    const bool manager = index.data(CorvaleMemberListModel::ManagerViewRole).toBool();
+    const bool editable = hasSelector(index);
+    QFont nameFont = option.font;
+    nameFont.setWeight(QFont::DemiBold);
+    QFont small = option.font;
+    const QColor text = global::Theme::colors().onSurface;
+
+    int textLeft = 0;
+    if (m_narrow) {
+        const QRect avatar(rect.left() + gap, rect.top() + gap, avatarSize, avatarSize);
+        paintAvatar(painter, avatar, index, false);
+        textLeft = avatar.right() + 1 + gap;
+        drawElidedText(painter,
+                       QRect(textLeft, avatar.top(), rect.right() - gap - textLeft, avatarSize),
+                       name,
+                       nameFont,
+                       text);
+        small.setPixelSize(12);
+        drawElidedText(
+            painter,
+            QRect(rect.left() + gap, avatar.bottom() + 1 + 4, rect.width() - 2 * gap, 18),
+            index.data(CorvaleMemberListModel::EmailRole).toString(),
+            small,
+            grey);
+        painter->save();
+        painter->setPen(global::Theme::colors().outlineVariant);
+        painter->drawLine(rect.left() + gap, rect.bottom(), rect.right() - gap, rect.bottom());
+        painter->restore();
+    } else {
+        const QRect avatar(
+            rect.left() + gap, rect.center().y() - avatarSize / 2, avatarSize, avatarSize);
+        paintAvatar(painter, avatar, index, true);
+        textLeft = avatar.right() + 1 + 12;
+        const int trailing = roleRect(rect, index).left() - gap;
+        const int width = std::max(0, trailing - textLeft);
+        drawElidedText(
+            painter, QRect(textLeft, rect.center().y() - 20, width, 20), name, nameFont, text);
+        drawElidedText(painter,
+                       QRect(textLeft, rect.center().y(), width, 20),
+                       index.data(CorvaleMemberListModel::SubtitleRole).toString(),
+                       small,
+                       grey);
+    }
+
+    const QString roleText = index.data(CorvaleMemberListModel::RoleTextRole).toString();
+    if (editable) {
+        const QRect selector = selectorRect(rect, index);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        // Drawn like the dialog's other selectors: white, a grey outline.
+        painter->setPen(QPen(global::Theme::colors().outline, 1));
+        painter->setBrush(global::Theme::colors().surfaceContainerLowest);
+        painter->drawRoundedRect(QRectF(selector).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter->restore();
+        drawElidedText(painter, selector.adjusted(10, 0, -28, 0), roleText, option.font, text);
+        const QPixmap arrow = global::IconFont::pixmap(
+            QStringLiteral("menu-down"), text, 20, painter->device()->devicePixelRatioF());
+        painter->drawPixmap(QRect(selector.right() - 24, selector.center().y() - 10, 20, 20),
+                            arrow);
+        const QRect remove = deleteRect(rect, index);
+        const QPixmap bin = global::IconFont::pixmap(
+            QStringLiteral("delete"), danger, 22, painter->device()->devicePixelRatioF());
+        painter->drawPixmap(QRect(remove.center().x() - 10, remove.center().y() - 10, 22, 22), bin);
+    } else {
+        QFont roleFont = option.font;
+        roleFont.setBold(manager);
+        drawElidedText(painter,
+                       roleRect(rect, index),
+                       roleText,
+                       roleFont,
+                       text,
+                       m_narrow ? Qt::AlignLeft | Qt::AlignVCenter
+                                : Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+QSize CorvaleMemberDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(option.rect.width(), m_narrow ? narrowHeight : wideHeight);
+}
+
+} // namespace pelorin::core

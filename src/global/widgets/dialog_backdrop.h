@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QDialog;
+
+namespace pelorin::global {
+
+/// Dims the program's window behind a dialog for as long as the dialog is shown, and keeps the
+/// dialog centred over that window and inside its screen.
+class DialogBackdrop : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Places dialog over its parent's window and dims that window until the dialog closes.
+    /// Without a parent window nothing is dimmed and the dialog stays where it is.
+    static void attach(QDialog *dialog);
+
+    /// Centres dialog over window, shrunk to the window and moved inside the window's screen.
+    static void placeOver(QDialog *dialog, const QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    DialogBackdrop(QDialog *dialog, QWidget *window);
+
+    QPointer<QDialog> m_dialog;
+};
+
+} // namespace pelorin::global

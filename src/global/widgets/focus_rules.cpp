@@ -1,0 +1,128 @@
+#include "focus_rules.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+namespace pelorin::global::FocusRules {
+
+namespace {
+
+bool isTabStop(const QWidget *widget, const QWidget *container)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled()
+           && widget->isVisibleTo(container->window()) && widget->isVisibleTo(container);
+}
+
+/// Clicks its button on Enter and Return.
+class EnterClicks : public QObject
+{
+public:
+    explicit EnterClicks(QAbstractButton *button)
+        : QObject(button)
+        , m_button(button)
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_button && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_button->isEnabled()) {
+                m_button->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractButton *m_button;
+};
+
+bool isTextField(const QWidget *widget)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return !edit->isReadOnly();
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->isEditable();
+    return qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
+           || qobject_cast<const QAbstractSpinBox *>(widget);
+}
+
+} // namespace
+
+QList<QWidget *> tabStops(QWidget *container)
+{
+    QList<QWidget *> stops;
+    if (!container)
+        return stops;
+    for (QWidget *widget = container->nextInFocusChain(); widget && widget != container;
+         widget = widget->nextInFocusChain()) {
+        if (container->isAncestorOf(widget) && isTabStop(widget, container)
+            && !stops.contains(widget))
+            stops.append(widget);
+    }
+    return stops;
+}
+
+bool moveFocusWithin(QWidget *container, bool next)
+{
+    const QList<QWidget *> stops = tabStops(container);
+    if (stops.isEmpty())
+        return false;
+    QWidget *focused = container->focusWidget();
+    if (focused && !container->isAncestorOf(focused))
+        focused = nullptr;
+    qsizetype index = focused ? stops.indexOf(focused) : -1;
+    if (index < 0)
+        index = next ? stops.size() - 1 : 0;
+    const qsizetype target = (index + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool focusFirstField(QWidget *container)
+{
+    const QList<QWidget *> stops = tabStops(container);
+    if (stops.isEmpty())
+        return false;
+    QWidget *chosen = stops.constFirst();
+    for (QWidget *widget : stops) {
+        if (isTextField(widget)) {
+            chosen = widget;
+            break;
+        }
+    }
+    chosen->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void focusFirstFieldWhenShown(QWidget *container)
+{
+    QPointer<QWidget> page(container);
+    QTimer::singleShot(0, container, [page] {
+        if (!page || !page->isVisible())
+            return;
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && page->isAncestorOf(focused))
+            return;
+        focusFirstField(page);
+    });
+}
+
+void activateOnEnter(QAbstractButton *button)
+{
+    if (button)
+        button->installEventFilter(new EnterClicks(button));
+}
+
+} // namespace pelorin::global::FocusRules

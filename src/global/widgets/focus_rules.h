@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+
+class QAbstractButton;
+class QWidget;
+
+namespace pelorin::global {
+
+/// Keyboard rules shared by pages and dialogs: where the focus starts and how Tab stays inside
+/// a modal piece of a window.
+namespace FocusRules {
+
+/// The widgets inside container that Tab stops at, in the window's Tab order: visible, enabled,
+/// taking Tab focus and not handing it to a proxy.
+QList<QWidget *> tabStops(QWidget *container);
+/// Moves the focus to the next (or previous) Tab stop inside container, wrapping round at the
+/// ends; false when container holds none.
+bool moveFocusWithin(QWidget *container, bool next);
+/// Focuses the first text field inside container, else its first Tab stop; false when there
+/// is neither.
+bool focusFirstField(QWidget *container);
+
+/// Once the event loop has laid out and shown container: focuses its first field, unless the
+/// focus is inside it already. For a page's showEvent.
+void focusFirstFieldWhenShown(QWidget *container);
+
+/// Lets Enter and Return click button, as Space does.
+void activateOnEnter(QAbstractButton *button);
+
+} // namespace FocusRules
+
+} // namespace pelorin::global

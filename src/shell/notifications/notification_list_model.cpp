@@ -1,0 +1,38 @@
+#include "notification_list_model.h"
+
+#include "shell/notifications/notification_menu_popup.h"
+
+namespace pelorin::shell {
+
+NotificationListModel::NotificationListModel(QObject *parent)
+    : RecordListModel([](const global::NotificationModel &item) { return item.id; }, parent)
+{}
+
+QVariant NotificationListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const global::NotificationModel &item = recordAt(index.row());
+    const QString title = item.actor + QLatin1Char(' ') + item.verb;
+    switch (role) {
+    case Qt::DisplayRole:
+    case TitleRole:
+        return title;
+    case TargetRole:
+        return item.target;
+    case UnreadRole:
+        return !item.read;
+    case GlyphRole:
+        return NotificationMenuPopup::glyphForVerb(item.verb);
+    case Qt::AccessibleTextRole:
+        return item.read ? title : title + QStringLiteral(", unread");
+    case Qt::AccessibleDescriptionRole:
+        return item.target;
+    case Qt::ToolTipRole:
+        return title + QLatin1Char('\n') + item.target;
+    default:
+        return {};
+    }
+}
+
+} // namespace pelorin::shell
