@@ -1,12 +1,12 @@
 #include "profile_card.h"
 
 #include "global/widgets/avatar.h"
+#include "global/widgets/card_shadow.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,11 +21,7 @@ ProfileCard::ProfileCard(QWidget *parent)
 {
     setObjectName(QStringLiteral("profileCard"));
     setStyleSheet(QStringLiteral("QFrame#profileCard { background: white; border-radius: 16px; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    setGraphicsEffect(shadow);
+    CardShadow::attach(this, 8, QPoint(0, 2), QColor(0, 0, 0, 40), 16);
 
     m_layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_layout->setContentsMargins(16, 12, 16, 12);
