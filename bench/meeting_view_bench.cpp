@@ -2,6 +2,7 @@
 // loaded on the way) and a second one, each from MeetingNotifier::start to the page loaded, with
 // the resident memory each adds. Run under a display (Xvfb is fine); as root the engine's
 // sandbox is turned off for this process only.
+#include "core/services/auth_service.h"
 #include "meetings/services/meeting_notifier.h"
 #include "meetings/widgets/meeting_layer.h"
 #include "meetings/widgets/meeting_web_view.h"
@@ -71,6 +72,8 @@ int main(int argc, char *argv[])
     backend.on("GET", "/conference/:id/", testing::Reply::raw(200, page, "text/html"));
 
     platform::ProviderContainer container;
+    // Signed in, without a local store.
+    container.overrideValue(core::authStateProvider, true);
     QWidget window;
     window.resize(1280, 720);
     auto *layer = new meetings::MeetingLayer(container, &window);
