@@ -181,6 +181,24 @@ std::shared_ptr<MeetingStore> initialStore()
     return store;
 }
 
+// Removes the object whose "id" is id; false when the list holds none.
+bool removeWithId(QJsonArray &list, const QString &id)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).toObject().value(QStringLiteral("id")).toString() == id) {
+            list.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A deletion's reply: 204, or 404 when nothing had that id.
+Reply deleted(bool found)
+{
+    return found ? Reply::raw(204, QByteArray()) : Reply::detail(404, QStringLiteral("Not found."));
+}
+
 QJsonObject body(const RecordedRequest &request)
 {
     return request.json().toObject();
@@ -290,17 +308,8 @@ void installMeetingDemoRoutes(DemoData &demo)
                       meetings + QStringLiteral(":id/"),
                       [store](const RecordedRequest &request) {
                           const QString id = request.pathParam(QStringLiteral("id"));
-                          for (qsizetype i = 0; i < store->meetings.size(); ++i) {
-                              QJsonObject meeting = store->meetings.at(i).toObject();
-                              if (meeting.value(QStringLiteral("id")).toString() != id)
-                                  continue;
-                              const QJsonObject sent = body(request);
-                              for (auto it = sent.constBegin(); it != sent.constEnd(); ++it)
-                                  meeting.insert(it.key(), it.value());
-                              store->meetings.replace(i, meeting);
-                              return Reply::json(200, meeting);
-                          }
-                          return Reply::detail(404, QStringLiteral("Not found."));
+                          return deleted(removeWithId(store->meetings, id)
+                                         || removeWithId(store->history, id));
                       });
     demo.onAuthorized(
         QStringLiteral("DELETE"),
@@ -450,19 +459,12 @@ void installMeetingDemoRoutes(DemoData &demo)
             }
             return Reply::detail(404, QStringLiteral("Not found."));
         });
-    demo.onAuthorized(
-        QStringLiteral("DELETE"),
-        rooms + QStringLiteral(":id/"),
-        [store](const RecordedRequest &request) {
-            const QString id = request.pathParam(QStringLiteral("id"));
-            for (qsizetype i = 0; i < store->rooms.size(); ++i) {
-                if (store->rooms.at(i).toObject().value(QStringLiteral("id")).toString() == id) {
-                    store->rooms.removeAt(i);
-                    return Reply::raw(204, QByteArray());
-                }
-            }
-            return Reply::detail(404, QStringLiteral("Not found."));
-        });
+    demo.onAuthorized(QStringLiteral("DELETE"),
+                      rooms + QStringLiteral(":id/"),
+                      [store](const RecordedRequest &request) {
+                          const QString id = request.pathParam(QStringLiteral("id"));
+                          return deleted(removeWithId(store->rooms, id));
+                      });
     demo.onAuthorized(QStringLiteral("GET"),
                       rooms + QStringLiteral(":id/members/"),
                       [store](const RecordedRequest &request) {
@@ -583,15 +585,10 @@ void installMeetingDemoRoutes(DemoData &demo)
         QStringLiteral("/meet/recordings/:id/"),
         [store](const RecordedRequest &request) {
             const QString id = request.pathParam(QStringLiteral("id"));
-            for (auto it = store->recordings.begin(); it != store->recordings.end(); ++it) {
-                for (qsizetype i = 0; i < it->size(); ++i) {
-                    if (it->at(i).toObject().value(QStringLiteral("id")).toString() == id) {
-                        it->removeAt(i);
-                        return Reply::raw(204, QByteArray());
-                    }
-                }
-            }
-            return Reply::detail(404, QStringLiteral("Not found."));
+            bool found = false;
+            for (auto it = store->recordings.begin(); it != store->recordings.end() && !found; ++it)
+                found = removeWithId(*it, id);
+            return deleted(found);
         });
 }
 

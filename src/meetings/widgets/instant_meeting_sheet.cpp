@@ -34,30 +34,17 @@ void InstantMeetingSheet::join()
 
 QCoro::Task<> InstantMeetingSheet::runJoin()
 {
-    QPointer<InstantMeetingSheet> self(this);
     // A pointer, not a reference: the coroutine frame keeps it by value.
     platform::ProviderContainer *container = &m_container;
-    QPointer<global::AppFrame> frame = m_frame;
     const QString chatId = m_chatId;
     const bool isHuddle = m_isHuddle;
-    setLoading(true);
-    // Built before the wait: temporaries of an awaited expression are kept out of the frame.
     const platform::Identity<StartInstantMeetingParams> request = params(StartInstantMeetingParams{
         m_roomId, QStringLiteral("Instant in ") + m_roomName, isVideoEnabled(), isAudioEnabled()});
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> started = container->future(startInstantMeetingProvider(request));
-        const QJsonObject reply = co_await std::move(started);
-        if (self)
-            self->close();
-        startMeetingFromReply(*container, reply);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && frame)
-        frame->showMessage(QStringLiteral("Could not start: ") + sheetFailureText(failure));
-    if (self)
-        self->setLoading(false);
+    QCoro::Task<Outcome> started =
+        startFromReply(this,
+                       container->future(startInstantMeetingProvider(request)),
+                       QStringLiteral("Could not start: "));
+    co_await std::move(started);
     if (isHuddle) {
         // A channel without a message state gets one, which loads the first page by itself.
         const auto channel = convo::messagesProvider(chatId);

@@ -53,37 +53,26 @@ void JoinByIdSheet::join()
 QCoro::Task<> JoinByIdSheet::runJoin()
 {
     QPointer<JoinByIdSheet> self(this);
-    // A pointer, not a reference: the coroutine frame keeps it by value.
-    platform::ProviderContainer *container = &m_container;
     QPointer<global::AppFrame> frame = m_frame;
-    setLoading(true);
     std::optional<QString> password;
     if (m_passwordShown)
         password = m_password->text().trimmed();
     const platform::Identity<JoinMeetingParams> request = params(JoinMeetingParams{
         m_meetingId->text().trimmed(), isVideoEnabled(), isAudioEnabled(), password});
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> joined = container->future(joinMeetingProvider(request));
-        const QJsonObject reply = co_await std::move(joined);
-        if (self)
-            self->close();
-        startMeetingFromReply(*container, reply);
-    } catch (...) {
-        failure = std::current_exception();
+    // The message depends on the failure, so it is shown here.
+    QCoro::Task<Outcome> joined =
+        startFromReply(this, m_container.future(joinMeetingProvider(request)), QString());
+    const std::exception_ptr failure = (co_await std::move(joined)).failure;
+    if (!failure)
+        co_return;
+    const QString text = sheetFailureText(failure);
+    if (self && !self->m_passwordShown && text.contains(passwordWanted)) {
+        self->m_passwordShown = true;
+        self->m_password->show();
+        self->m_password->setFocus();
+    } else if (frame) {
+        frame->showMessage(QStringLiteral("Join failed: ") + text);
     }
-    if (failure) {
-        const QString text = sheetFailureText(failure);
-        if (self && !self->m_passwordShown && text.contains(passwordWanted)) {
-            self->m_passwordShown = true;
-            self->m_password->show();
-            self->m_password->setFocus();
-        } else if (frame) {
-            frame->showMessage(QStringLiteral("Join failed: ") + text);
-        }
-    }
-    if (self)
-        self->setLoading(false);
 }
 
 } // namespace pelorin::meetings

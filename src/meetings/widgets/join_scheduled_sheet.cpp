@@ -27,28 +27,13 @@ void JoinScheduledSheet::join()
 
 QCoro::Task<> JoinScheduledSheet::runJoin()
 {
-    QPointer<JoinScheduledSheet> self(this);
-    // A pointer, not a reference: the coroutine frame keeps it by value.
-    platform::ProviderContainer *container = &m_container;
-    QPointer<global::AppFrame> frame = m_frame;
-    setLoading(true);
     const platform::Identity<StartScheduledMeetingParams> request =
         params(StartScheduledMeetingParams{m_meetingId, isVideoEnabled(), isAudioEnabled()});
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> started =
-            container->future(startScheduledMeetingProvider(request));
-        const QJsonObject reply = co_await std::move(started);
-        if (self)
-            self->close();
-        startMeetingFromReply(*container, reply);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && frame)
-        frame->showMessage(QStringLiteral("Could not start: ") + sheetFailureText(failure));
-    if (self)
-        self->setLoading(false);
+    QCoro::Task<Outcome> started =
+        startFromReply(this,
+                       m_container.future(startScheduledMeetingProvider(request)),
+                       QStringLiteral("Could not start: "));
+    co_await std::move(started);
 }
 
 } // namespace pelorin::meetings

@@ -120,6 +120,30 @@ void MeetingSheet::showMessage(const QString &text) const
         m_frame->showMessage(text);
 }
 
+QCoro::Task<MeetingSheet::Outcome> MeetingSheet::startFromReply(QPointer<MeetingSheet> sheet,
+                                                                QCoro::Task<QJsonObject> reply,
+                                                                QString failurePrefix)
+{
+    // Kept apart from the sheet, which a successful reply closes and deletes.
+    platform::ProviderContainer *container = &sheet->m_container;
+    QPointer<global::AppFrame> frame = sheet->m_frame;
+    sheet->setLoading(true);
+    std::exception_ptr failure;
+    try {
+        const QJsonObject answer = co_await std::move(reply);
+        if (sheet)
+            sheet->close();
+        startMeetingFromReply(*container, answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && frame && !failurePrefix.isEmpty())
+        frame->showMessage(failurePrefix + sheetFailureText(failure));
+    if (sheet)
+        sheet->setLoading(false);
+    co_return Outcome{failure};
+}
+
 InvalidMeetingAddress::InvalidMeetingAddress()
     : AppException(QStringLiteral("Invalid meeting address"))
 {}

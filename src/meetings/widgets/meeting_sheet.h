@@ -2,6 +2,7 @@
 
 #include "global/utils/app_exception.h"
 
+#include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
@@ -60,6 +61,18 @@ protected:
     void close();
     /// Shows text in the window's message bar for 4 s.
     void showMessage(const QString &text) const;
+    /// The steps every "Join" shares: loading on, wait for the reply, close the sheet, make the
+    /// reply's meeting active; then, when that failed and failurePrefix is set, the message
+    /// failurePrefix and the failure's text; loading off. Gives the failure, or none. The
+    /// sheet may be gone when it completes.
+    /// How a "Join" ended (a task cannot carry an exception_ptr itself).
+    struct Outcome
+    {
+        std::exception_ptr failure;
+    };
+    static QCoro::Task<Outcome> startFromReply(QPointer<MeetingSheet> sheet,
+                                               QCoro::Task<QJsonObject> reply,
+                                               QString failurePrefix);
 
     platform::ProviderContainer &m_container;
     QPointer<global::AppFrame> m_frame;
