@@ -92,3 +92,17 @@ function(pelorin_add_test)
         TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELORIN_ASSETS_DIR=${CMAKE_BINARY_DIR}/bin/assets")
 endfunction()
+
+# pelorin_add_plugin(NAME <name> OUTPUT_DIRECTORY <dir> SOURCES <files...> DEPENDS <targets...>)
+# A Qt plugin pelorin_<name> (a shared module loaded at run time with QPluginLoader, linked by
+# nothing). It links no Pelorin static library: what it shares with the program is compiled in.
+function(pelorin_add_plugin)
+    cmake_parse_arguments(ARG "" "NAME;OUTPUT_DIRECTORY" "SOURCES;DEPENDS" ${ARGN})
+    set(target pelorin_${ARG_NAME})
+    add_library(${target} MODULE ${ARG_SOURCES})
+    _pelorin_common_settings(${target})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
+    set_target_properties(${target} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+endfunction()

@@ -5,6 +5,8 @@
 #include "core/services/corvale_service.h"
 #include "global/services/http_client.h"
 #include "global/services/settings_keys.h"
+#include "meetings/services/meeting_notifier.h"
+#include "meetings/widgets/meeting_page_loader.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
@@ -13,6 +15,7 @@
 #include "shell/side_nav/shell_gate.h"
 #include "tests/backend/demo_data.h"
 #include "tests/core/screens/screen_harness.h"
+#include "tests/meetings/widgets/fake_meeting_page_plugin.h"
 #include "tests/support/wait_for_task.h"
 
 #include <QJsonObject>
@@ -54,7 +57,10 @@ struct Program
                          QStringLiteral("/chat/channels/"),
                          testing::Reply::json(200, QJsonArray{}));
         harness.router->refreshOn(&env().auth(), &platform::Box::changed);
+        // The meeting view without a browser engine.
+        meetings::MeetingPageLoader::setOverride(&meetingPages);
     }
+    ~Program() { meetings::MeetingPageLoader::setOverride(nullptr); }
 
     testing::TestEnvironment &env() { return harness.env; }
 
@@ -101,6 +107,7 @@ struct Program
 
     testing::ScreenHarness harness;
     testing::DemoData demo{&harness.env.backend};
+    testing::FakeMeetingPagePlugin meetingPages;
 };
 
 } // namespace
@@ -124,8 +131,12 @@ private slots:
         program.settle();
         const QStringList refresh = program.takeRequests();
 
+        meetings::MeetingNotifier &meeting =
+            program.env().container->notifier(meetings::meetingProvider);
+        meeting.start(QStringLiteral("http://127.0.0.1:1/conference/1/"), QStringLiteral("Live"));
         shellns::SettingsScreens settings(*program.env().container, program.harness.view);
         testing::waitForTask(settings.logout());
+        QVERIFY(!meeting.state().url);
         QTRY_COMPARE(program.harness.router->currentLocation(), QStringLiteral("/login"));
         program.settle();
         const QStringList signOut = program.takeRequests();
@@ -138,8 +149,12 @@ private slots:
                               "GET /core/corvales/member/",
                               "GET /notification/notifications/",
                               demoBoards}));
-        QCOMPARE(corvaleSwitch, QStringList({"GET /board/boards/corvale/second-corvale/"}));
-        QCOMPARE(refresh, QStringList({"GET /core/corvales/member/"}));
+        // The meeting history follows the Corvale: its first page is asked for again.
+        const QString history = QStringLiteral(
+            "GET /meet/meetings/my-meetings/?corvale=second-corvale&limit=20&offset=0");
+        QCOMPARE(corvaleSwitch,
+                 QStringList({"GET /board/boards/corvale/second-corvale/", history}));
+        QCOMPARE(refresh, QStringList({"GET /core/corvales/member/", history}));
         QCOMPARE(signOut, QStringList({"GET /users/user-profile/me/", "POST /auth/logout/"}));
     }
 
@@ -148,6 +163,9 @@ private slots:
         Program program;
         program.signIn();
         program.takeRequests();
+        meetings::MeetingNotifier &meeting =
+            program.env().container->notifier(meetings::meetingProvider);
+        meeting.start(QStringLiteral("http://127.0.0.1:1/conference/1/"), QStringLiteral("Live"));
         program.demo.revokeTokens();
         program.env().container->invalidate(core::userCorvalesProvider);
         QTRY_COMPARE(program.harness.router->currentLocation(), QStringLiteral("/login"));
@@ -155,6 +173,7 @@ private slots:
         const QStringList refused = program.takeRequests();
         QVERIFY(!program.env().auth().contains(token));
         QVERIFY(!program.env().settings().contains(global::SettingsKeys::userId));
+        QVERIFY(!meeting.state().url);
         QCOMPARE(refused, QStringList({"GET /core/corvales/member/"}));
     }
 

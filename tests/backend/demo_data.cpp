@@ -1,5 +1,6 @@
 #include "tests/backend/demo_data.h"
 
+#include "tests/backend/meeting_demo_routes.h"
 #include "tests/backend/notification_demo_routes.h"
 
 #include <QDateTime>
@@ -295,6 +296,7 @@ DemoData::DemoData(FakeBackend *backend, QObject *parent)
     installAccountRoutes();
     installCorvaleRoutes();
     installNotificationDemoRoutes(*this);
+    installMeetingDemoRoutes(*this);
 }
 
 void DemoData::setCredentials(const QString &email, const QString &password)

@@ -4,6 +4,7 @@
 #include "doc/screens/doc_entry_page.h"
 #include "global/utils/route_paths.h"
 #include "mail/screens/pelorin_email_app.h"
+#include "meetings/screens/meetings_home.h"
 #include "platform/date_format/clock.h"
 #include "shell/placeholder_page.h"
 #include "slot/screens/slot_module.h"
@@ -29,7 +30,9 @@ const QList<ModuleEntry> &ModuleTable::entries()
          false,
          QStringLiteral("Host video calls and conferences with AI-enhanced features"),
          RoutePaths::meet,
-         {}},
+         [](platform::ProviderContainer &container) {
+             return new meetings::MeetingsHome(container);
+         }},
         {QStringLiteral("Board"),
          QStringLiteral("view-dashboard"),
          false,

@@ -11,6 +11,8 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "meetings/widgets/meeting_layer.h"
+#include "meetings/widgets/meeting_restore_card.h"
 #include "module_table.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
@@ -23,6 +25,7 @@
 #include "workspace_sidebar.h"
 
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -89,9 +92,19 @@ SideNavigation::SideNavigation(platform::ProviderContainer &container,
     column->setSpacing(0);
     m_topBar = buildTopBar();
     column->addWidget(m_topBar);
-    // The module area; the meeting layer and its restore card join it with the meetings module.
-    child->setParent(centre);
-    column->addWidget(child, 1);
+    // The module area: the module page with the active meeting laid over it, then the card that
+    // restores a minimised meeting.
+    auto *moduleArea = new QWidget(centre);
+    moduleArea->setObjectName(QStringLiteral("moduleArea"));
+    auto *stack = new QGridLayout(moduleArea);
+    stack->setContentsMargins(0, 0, 0, 0);
+    child->setParent(moduleArea);
+    stack->addWidget(child, 0, 0);
+    m_meetingLayer = new meetings::MeetingLayer(m_container, moduleArea);
+    stack->addWidget(m_meetingLayer, 0, 0);
+    column->addWidget(moduleArea, 1);
+    m_restoreCard = new meetings::MeetingRestoreCard(m_container, centre);
+    column->addWidget(m_restoreCard);
     m_row->addWidget(centre, 1);
 
     m_lumexaHandle = buildLumexaHandle();

@@ -13,6 +13,11 @@ namespace pelorin::platform {
 class ProviderContainer;
 }
 
+namespace pelorin::meetings {
+class MeetingLayer;
+class MeetingRestoreCard;
+} // namespace pelorin::meetings
+
 namespace pelorin::shell {
 
 class AppSidebar;
@@ -20,8 +25,9 @@ class LumexaDragHandle;
 class LumexaPanel;
 
 /// The shell's frame around the module page: the Corvale switcher strip, the app sidebar, the
-/// top bar over the module page and the Lumexa panel. It owns the chosen module, the collapse
-/// state, whether the strip shows and the Lumexa panel's state; its pieces call back into it.
+/// top bar over the module page (with the active meeting laid over it) and the Lumexa panel. It
+/// owns the chosen module, the collapse state, whether the strip shows and the Lumexa panel's
+/// state; its pieces call back into it.
 class SideNavigation : public QWidget
 {
     Q_OBJECT
@@ -64,6 +70,10 @@ public:
     /// The Lumexa panel while it is open, else null.
     LumexaPanel *lumexaPanel() const { return m_lumexaPanel; }
     LumexaDragHandle *lumexaHandle() const { return m_lumexaHandle; }
+    /// The active meeting over the module area.
+    meetings::MeetingLayer *meetingLayer() const { return m_meetingLayer; }
+    /// The card under the module area while a meeting is minimised.
+    meetings::MeetingRestoreCard *restoreCard() const { return m_restoreCard; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -89,6 +99,8 @@ private:
     QWidget *m_topBar = nullptr;
     LumexaDragHandle *m_lumexaHandle = nullptr;
     LumexaPanel *m_lumexaPanel = nullptr;
+    meetings::MeetingLayer *m_meetingLayer = nullptr;
+    meetings::MeetingRestoreCard *m_restoreCard = nullptr;
 };
 
 } // namespace pelorin::shell

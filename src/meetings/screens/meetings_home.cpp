@@ -1,0 +1,105 @@
+#include "meetings_home.h"
+
+#include "global/widgets/app_frame.h"
+#include "global/widgets/breakpoints.h"
+#include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
+#include "meetings/services/meeting_providers.h"
+#include "meetings/widgets/meeting_action_button.h"
+#include "meetings/widgets/meeting_sheet.h"
+#include "meetings/widgets/meeting_sheets.h"
+#include "platform/state/provider_container.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pelorin::meetings {
+
+MeetingsHome::MeetingsHome(platform::ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("meetingsHome"));
+    setAccessibleName(QStringLiteral("Meet"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(20);
+
+    auto *actions = new QWidget(content);
+    actions->setObjectName(QStringLiteral("meetingActions"));
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_new = new MeetingActionButton(QStringLiteral("video"), QStringLiteral("New"), actions);
+    m_new->setObjectName(QStringLiteral("newMeetingButton"));
+    m_new->setToolTip(QStringLiteral("Start an instant meeting in your personal room"));
+    m_join = new MeetingActionButton(QStringLiteral("login"), QStringLiteral("Join"), actions);
+    m_join->setObjectName(QStringLiteral("joinMeetingButton"));
+    m_join->setToolTip(QStringLiteral("Join a meeting by its ID"));
+    // Spread evenly across the width.
+    row->addStretch(1);
+    row->addWidget(m_new);
+    row->addStretch(1);
+    row->addWidget(m_join);
+    row->addStretch(1);
+    column->addWidget(actions);
+    column->addStretch(1);
+    scroll->setWidget(content);
+
+    connect(m_new, &QAbstractButton::clicked, this, [this] { startInPersonalRoom(); });
+    connect(m_join, &QAbstractButton::clicked, this, [this] {
+        QCoro::Task<> sheet = showJoinByIdSheet(this, m_container);
+        Q_UNUSED(sheet);
+    });
+
+    // Watching keeps the rooms loading while the page is shown; "New" reads them when pressed.
+    m_container.watch(roomsProvider, this, [](const RoomsState &) {});
+    applyWindowWidth();
+}
+
+void MeetingsHome::startInPersonalRoom()
+{
+    const RoomsState &rooms = m_container.read(roomsProvider);
+    for (const MeetingRoom &room : rooms.rooms) {
+        if (room.defaultRoom) {
+            QCoro::Task<> sheet =
+                showStartInstantMeetingSheet(this, m_container, room.id, room.name);
+            Q_UNUSED(sheet);
+            return;
+        }
+    }
+    if (global::AppFrame *frame = MeetingSheet::rootFrame(this))
+        frame->showMessage(QStringLiteral("No personal room found"));
+}
+
+void MeetingsHome::applyWindowWidth()
+{
+    // The window's width decides, not the page's.
+    const bool compact =
+        !global::Breakpoints::isAtLeast(window()->width(), global::Breakpoints::medium);
+    m_new->setCompact(compact);
+    m_join->setCompact(compact);
+}
+
+void MeetingsHome::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyWindowWidth();
+}
+
+void MeetingsHome::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyWindowWidth();
+}
+
+} // namespace pelorin::meetings

@@ -1,0 +1,408 @@
+#include "meeting_service.h"
+
+#include "global/services/secure_storage.h"
+#include "global/services/settings_keys.h"
+#include "global/utils/app_exception.h"
+#include "meetings/models/meeting_json.h"
+#include "platform/boxes/box.h"
+#include "platform/date_format/iso8601.h"
+#include "platform/json/json_error.h"
+#include "platform/json/json_read.h"
+#include "platform/json/ordered_json_object.h"
+
+namespace pelorin::meetings {
+
+using global::ApiRequest;
+using global::HttpReply;
+using platform::OrderedJsonObject;
+using platform::Url;
+
+namespace {
+
+const QString meet = QStringLiteral("meet");
+const QString meetingsPath = QStringLiteral("meetings");
+const QString roomsPath = QStringLiteral("rooms");
+
+// The failure "<prefix><status>)".
+std::function<QString(const HttpReply &)> statusInBrackets(QString prefix)
+{
+    return [prefix](const HttpReply &reply) {
+        return prefix + QString::number(reply.statusCode) + QLatin1Char(')');
+    };
+}
+
+std::function<QString(const HttpReply &)> withBody(QString prefix)
+{
+    return [prefix](const HttpReply &reply) {
+        return prefix + reply.text();
+    };
+}
+
+ApiRequest formQuery(ApiRequest request)
+{
+    request.queryStyle = Url::QueryStyle::FormKeepEmpty;
+    return request;
+}
+
+template <typename Record>
+QList<Record> recordsOf(const QByteArray &body, const QString &what)
+{
+    QList<Record> records;
+    for (const QJsonValue &element : platform::readArray(body))
+        records.append(Record::fromJson(platform::JsonFields::objectElement(element, what)));
+    return records;
+}
+
+QByteArray meetingBody(const QString &title,
+                       const QString &description,
+                       const std::optional<QString> &roomId,
+                       const QDateTime &start,
+                       bool recurring,
+                       const std::optional<QString> &rule,
+                       const std::optional<QString> &corvaleId)
+{
+    OrderedJsonObject body{{QStringLiteral("title"), title},
+                           {QStringLiteral("description"), description}};
+    if (roomId)
+        body.append(QStringLiteral("room"), *roomId);
+    body.append(QStringLiteral("start_time"), platform::Iso8601::write(start.toUTC()));
+    body.append(QStringLiteral("meeting_type"),
+                recurring ? QStringLiteral("recurring") : QStringLiteral("scheduled"));
+    body.append(QStringLiteral("recurrence_rule"), rule.value_or(QString()));
+    if (corvaleId)
+        body.append(QStringLiteral("corvale"), *corvaleId);
+    return body.toJson();
+}
+
+} // namespace
+
+MeetingService::MeetingService(QString baseUrl, platform::ProviderContainer &container)
+    : m_api(std::move(baseUrl), container)
+{}
+
+QCoro::Task<QString> MeetingService::requiredCorvaleId()
+{
+    if (!global::storedToken(m_api.container()))
+        throw global::AppException(QStringLiteral("Token not found"));
+    const std::optional<QString> id = optionalCorvaleId();
+    if (!id)
+        throw global::AppException(QStringLiteral("Corvale ID not found"));
+    co_return *id;
+}
+
+std::optional<QString> MeetingService::optionalCorvaleId() const
+{
+    const QJsonValue value =
+        global::settingsBox(m_api.container()).value(global::SettingsKeys::currentWorkspaceId);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+QCoro::Task<HttpReply>
+MeetingService::sendExpecting(ApiRequest request, int status, FailureText failure)
+{
+    HttpReply reply = co_await m_api.send(std::move(request));
+    const bool accepted = status == anySuccess ? reply.statusCode >= 200 && reply.statusCode < 300
+                                               : reply.statusCode == status;
+    if (!accepted)
+        throw global::AppException(failure(reply));
+    co_return reply;
+}
+
+QCoro::Task<QList<Meeting>> MeetingService::fetchMeetingsByDate(QDate day)
+{
+    const QString corvaleId = co_await requiredCorvaleId();
+    ApiRequest request = formQuery(
+        ApiRequest::get({meet, meetingsPath},
+                        {{QStringLiteral("corvale"), corvaleId},
+                         {QStringLiteral("start_date"), day.toString(QStringLiteral("yyyy-MM-dd"))},
+                         {QStringLiteral("exclude"), QStringLiteral("instant")}}));
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, statusInBrackets(QStringLiteral("Failed to load meetings (")));
+    co_return recordsOf<Meeting>(reply.body, QStringLiteral("meetings"));
+}
+
+QCoro::Task<QList<Meeting>> MeetingService::fetchMeetingsByRoom(QString roomId)
+{
+    const QString corvaleId = co_await requiredCorvaleId();
+    ApiRequest request =
+        formQuery(ApiRequest::get({meet, meetingsPath},
+                                  {{QStringLiteral("corvale"), corvaleId},
+                                   {QStringLiteral("room"), roomId},
+                                   {QStringLiteral("exclude"), QStringLiteral("instant")}}));
+    const HttpReply reply =
+        co_await sendExpecting(std::move(request),
+                               200,
+                               statusInBrackets(QStringLiteral("Failed to load room schedules (")));
+    co_return recordsOf<Meeting>(reply.body, QStringLiteral("meetings"));
+}
+
+QCoro::Task<Meeting> MeetingService::scheduleMeeting(QString title,
+                                                     QString description,
+                                                     QString roomId,
+                                                     QDateTime start,
+                                                     bool recurring,
+                                                     std::optional<QString> recurrenceRule)
+{
+    const QString corvaleId = co_await requiredCorvaleId();
+    ApiRequest request = ApiRequest::post(
+        {meet, meetingsPath},
+        meetingBody(title, description, roomId, start, recurring, recurrenceRule, corvaleId));
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 201, withBody(QStringLiteral("Schedule meeting failed: ")));
+    co_return Meeting::fromJson(platform::readObject(reply.body));
+}
+
+QCoro::Task<Meeting> MeetingService::updateMeeting(QString meetingId,
+                                                   QString title,
+                                                   QString description,
+                                                   QDateTime start,
+                                                   bool recurring,
+                                                   std::optional<QString> recurrenceRule)
+{
+    ApiRequest request = ApiRequest::patch(
+        {meet, meetingsPath, meetingId},
+        meetingBody(
+            title, description, std::nullopt, start, recurring, recurrenceRule, std::nullopt));
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, withBody(QStringLiteral("Failed to update meeting: ")));
+    co_return Meeting::fromJson(platform::readObject(reply.body));
+}
+
+QCoro::Task<void> MeetingService::deleteMeeting(QString meetingId)
+{
+    ApiRequest request = ApiRequest::remove({meet, meetingsPath, meetingId});
+    co_await sendExpecting(
+        std::move(request), 204, statusInBrackets(QStringLiteral("Failed to delete meeting (")));
+}
+
+QCoro::Task<QJsonObject>
+MeetingService::startInstantMeeting(QString roomId, QString title, bool video, bool audio)
+{
+    const OrderedJsonObject body{{QStringLiteral("room_id"), roomId},
+                                 {QStringLiteral("title"), title},
+                                 {QStringLiteral("video_enabled"), video},
+                                 {QStringLiteral("audio_enabled"), audio},
+                                 {QStringLiteral("use_dynamic_id"), false}};
+    ApiRequest request = ApiRequest::post(
+        {meet, meetingsPath, QStringLiteral("start-instant-meeting")}, body.toJson());
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 201, withBody(QStringLiteral("Start meeting failed: ")));
+    co_return platform::readObject(reply.body);
+}
+
+QCoro::Task<QJsonObject>
+MeetingService::startScheduledMeeting(QString meetingId, bool video, bool audio)
+{
+    const OrderedJsonObject body{{QStringLiteral("meeting_pk"), meetingId},
+                                 {QStringLiteral("video_enabled"), video},
+                                 {QStringLiteral("audio_enabled"), audio}};
+    ApiRequest request = ApiRequest::post(
+        {meet, meetingsPath, QStringLiteral("start-scheduled-meeting")}, body.toJson());
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 201, withBody(QStringLiteral("Start meeting failed: ")));
+    co_return platform::readObject(reply.body);
+}
+
+QCoro::Task<QJsonObject>
+MeetingService::joinMeeting(QString joinId, std::optional<QString> password, bool video, bool audio)
+{
+    OrderedJsonObject body{{QStringLiteral("meeting_id"), joinId}};
+    if (password)
+        body.append(QStringLiteral("password"), *password);
+    body.append(QStringLiteral("video_enabled"), video);
+    body.append(QStringLiteral("audio_enabled"), audio);
+    body.append(QStringLiteral("t"), QStringLiteral("u"));
+    // The authentication headers already carry "Content-Type: application/json".
+    ApiRequest request =
+        ApiRequest::post({meet, meetingsPath, QStringLiteral("join")}, body.toJson());
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, withBody(QStringLiteral("Join meeting failed: ")));
+    co_return platform::readObject(reply.body);
+}
+
+QCoro::Task<QJsonObject> MeetingService::publicJoinMeeting(QString joinId,
+                                                           QString displayName,
+                                                           std::optional<QString> password)
+{
+    OrderedJsonObject body{{QStringLiteral("meeting_id"), joinId},
+                           {QStringLiteral("display_name"), displayName},
+                           {QStringLiteral("video_enabled"), false},
+                           {QStringLiteral("audio_enabled"), false}};
+    if (password)
+        body.append(QStringLiteral("password"), *password);
+    ApiRequest request =
+        ApiRequest::post({meet, QStringLiteral("public_join_meeting")}, body.toJson());
+    request.headers = ApiRequest::Headers::Custom;
+    request.extraHeaders = {{"Content-Type", "application/json; charset=utf-8"}};
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, withBody(QStringLiteral("Public join failed: ")));
+    co_return platform::readObject(reply.body);
+}
+
+QCoro::Task<QList<MeetingHistoryModel>> MeetingService::fetchMyMeetingHistory(int offset)
+{
+    ApiRequest request =
+        formQuery(ApiRequest::get({meet, meetingsPath, QStringLiteral("my-meetings")},
+                                  {{QStringLiteral("corvale"), optionalCorvaleId()},
+                                   {QStringLiteral("limit"), QStringLiteral("20")},
+                                   {QStringLiteral("offset"), QString::number(offset)}}));
+    const HttpReply reply =
+        co_await sendExpecting(std::move(request), 200, [](const HttpReply &failed) {
+            return QStringLiteral("fetchMyMeetingHistory failed: ")
+                   + QString::number(failed.statusCode) + QLatin1Char(' ') + failed.text();
+        });
+    co_return PaginatedResponse<MeetingHistoryModel>::fromJson(platform::readObject(reply.body))
+        .results;
+}
+
+QCoro::Task<QList<MeetingRoom>> MeetingService::fetchRoomsPage(int offset)
+{
+    ApiRequest request =
+        formQuery(ApiRequest::get({meet, roomsPath},
+                                  {{QStringLiteral("corvale"), optionalCorvaleId()},
+                                   {QStringLiteral("limit"), QStringLiteral("5")},
+                                   {QStringLiteral("offset"), QString::number(offset)}}));
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, withBody(QStringLiteral("fetchRoomsPage failed: ")));
+    co_return PaginatedResponse<MeetingRoom>::fromJson(platform::readObject(reply.body)).results;
+}
+
+QCoro::Task<MeetingRoom> MeetingService::createRoom(QString name)
+{
+    const OrderedJsonObject body{{QStringLiteral("name"), name},
+                                 {QStringLiteral("description"), nullptr},
+                                 {QStringLiteral("corvale"), optionalCorvaleId()}};
+    ApiRequest request = ApiRequest::post({meet, roomsPath}, body.toJson());
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 201, withBody(QStringLiteral("createRoom failed: ")));
+    co_return MeetingRoom::fromJson(platform::readObject(reply.body));
+}
+
+QCoro::Task<MeetingRoom> MeetingService::updateRoomSettings(QString roomId,
+                                                            QString name,
+                                                            bool autoRecord,
+                                                            bool requirePassword,
+                                                            std::optional<QString> defaultPassword)
+{
+    OrderedJsonObject body{{QStringLiteral("name"), name},
+                           {QStringLiteral("corvale"), optionalCorvaleId()},
+                           {QStringLiteral("auto_record"), autoRecord},
+                           {QStringLiteral("require_password"), requirePassword}};
+    if (requirePassword && defaultPassword)
+        body.append(QStringLiteral("default_password"), *defaultPassword);
+    ApiRequest request = ApiRequest::patch({meet, roomsPath, roomId}, body.toJson());
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, withBody(QStringLiteral("updateRoomSettings failed: ")));
+    co_return MeetingRoom::fromJson(platform::readObject(reply.body));
+}
+
+QCoro::Task<void> MeetingService::deleteRoom(QString roomId)
+{
+    ApiRequest request = ApiRequest::remove({meet, roomsPath, roomId});
+    co_await sendExpecting(
+        std::move(request), 204, withBody(QStringLiteral("Failed to delete room: ")));
+}
+
+QCoro::Task<QList<QJsonObject>> MeetingService::fetchRoomMembers(QString roomId)
+{
+    ApiRequest request = ApiRequest::get({meet, roomsPath, roomId, QStringLiteral("members")});
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, statusInBrackets(QStringLiteral("Failed to load room members (")));
+    QList<QJsonObject> members;
+    const QString key = QStringLiteral("members");
+    for (const QJsonValue &element : platform::readArray(reply.body))
+        members.append(platform::JsonFields::objectElement(element, key));
+    co_return members;
+}
+
+QCoro::Task<void> MeetingService::addRoomMember(QString roomId, QString memberId, QString role)
+{
+    const OrderedJsonObject body{{QStringLiteral("member_id"), memberId},
+                                 {QStringLiteral("role"), role}};
+    ApiRequest request =
+        ApiRequest::post({meet, roomsPath, roomId, QStringLiteral("add_member")}, body.toJson());
+    co_await sendExpecting(
+        std::move(request), anySuccess, withBody(QStringLiteral("Failed to add member: ")));
+}
+
+QCoro::Task<void> MeetingService::removeRoomMember(QString roomId, QString memberId)
+{
+    const OrderedJsonObject body{{QStringLiteral("member_id"), memberId}};
+    ApiRequest request =
+        ApiRequest::post({meet, roomsPath, roomId, QStringLiteral("remove_member")}, body.toJson());
+    co_await sendExpecting(
+        std::move(request), anySuccess, withBody(QStringLiteral("Failed to remove member: ")));
+}
+
+QCoro::Task<void>
+MeetingService::changeRoomMemberRole(QString roomId, QString memberId, QString newRole)
+{
+    const OrderedJsonObject body{{QStringLiteral("member_id"), memberId},
+                                 {QStringLiteral("new_role"), newRole}};
+    ApiRequest request =
+        ApiRequest::post({meet, roomsPath, roomId, QStringLiteral("change_role")}, body.toJson());
+    co_await sendExpecting(
+        std::move(request), anySuccess, withBody(QStringLiteral("Failed to change role: ")));
+}
+
+QCoro::Task<QJsonArray> MeetingService::getOtherMembersUsers(QString search)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    ApiRequest request = formQuery(ApiRequest::get(
+        {QStringLiteral("users"), QStringLiteral("other-members")},
+        {{QStringLiteral("corvale_id"), corvaleId}, {QStringLiteral("search"), search}}));
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, withBody(QStringLiteral("Failed to load users: ")));
+    co_return platform::readArray(reply.body);
+}
+
+QCoro::Task<MeetingAnalyticsModel> MeetingService::fetchMeetingAnalytics(QString meetingId)
+{
+    ApiRequest request = formQuery(ApiRequest::get({meet, QStringLiteral("analytics")},
+                                                   {{QStringLiteral("meeting_id"), meetingId}}));
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, statusInBrackets(QStringLiteral("Failed to load analytics (")));
+    const QJsonValue payload = platform::readValue(reply.body);
+    if (payload.isArray()) {
+        const QList<QByteArray> entries = rawListElements(reply.body);
+        if (entries.isEmpty()) {
+            throw global::AppException(QStringLiteral("No analytics found for meeting ")
+                                       + meetingId);
+        }
+        if (!payload.toArray().first().isObject())
+            throw platform::JsonError(QStringLiteral("The analytics list holds no object"));
+        co_return MeetingAnalyticsModel::fromJsonText(entries.first());
+    }
+    if (payload.isObject())
+        co_return MeetingAnalyticsModel::fromJsonText(reply.body);
+    throw global::AppException(QStringLiteral("Unexpected analytics payload"));
+}
+
+QCoro::Task<QList<ParticipantModel>> MeetingService::fetchParticipantsForMeeting(QString meetingId)
+{
+    ApiRequest request = formQuery(ApiRequest::get({meet, QStringLiteral("participants")},
+                                                   {{QStringLiteral("meeting_id"), meetingId}}));
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, statusInBrackets(QStringLiteral("Failed to load participants (")));
+    co_return recordsOf<ParticipantModel>(reply.body, QStringLiteral("participants"));
+}
+
+QCoro::Task<QList<RecordingModel>> MeetingService::fetchRecordingsForMeeting(QString meetingId)
+{
+    ApiRequest request = formQuery(ApiRequest::get({meet, QStringLiteral("recordings")},
+                                                   {{QStringLiteral("meeting_id"), meetingId}}));
+    const HttpReply reply = co_await sendExpecting(
+        std::move(request), 200, statusInBrackets(QStringLiteral("Failed to load recordings (")));
+    co_return recordsOf<RecordingModel>(reply.body, QStringLiteral("recordings"));
+}
+
+QCoro::Task<void> MeetingService::deleteRecording(QString recordingId)
+{
+    ApiRequest request = ApiRequest::remove({meet, QStringLiteral("recordings"), recordingId});
+    co_await sendExpecting(
+        std::move(request), 204, statusInBrackets(QStringLiteral("Failed to delete recording (")));
+}
+
+} // namespace pelorin::meetings

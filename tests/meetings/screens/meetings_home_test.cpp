@@ -1,0 +1,115 @@
+#include "meetings/screens/meetings_home.h"
+
+#include "global/services/settings_keys.h"
+#include "global/widgets/app_frame.h"
+#include "meetings/services/meeting_providers.h"
+#include "meetings/widgets/instant_meeting_sheet.h"
+#include "meetings/widgets/join_by_id_sheet.h"
+#include "meetings/widgets/meeting_action_button.h"
+#include "platform/boxes/box.h"
+#include "tests/support/test_environment.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::meetings;
+using testing::Reply;
+
+namespace {
+
+QJsonObject room(const QString &id, const QString &name, bool personal)
+{
+    return QJsonObject{{"id", id},
+                       {"name", name},
+                       {"created_at", "2025-03-04T10:00:00Z"},
+                       {"default_room", personal}};
+}
+
+struct Page
+{
+    explicit Page(const QJsonArray &rooms, int delay = 0, int width = 1280)
+    {
+        env.storeToken("tok");
+        env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("c1"));
+        env.backend.on("GET",
+                       "/meet/rooms/",
+                       Reply::json(200, QJsonObject{{"count", rooms.size()}, {"results", rooms}})
+                           .withDelay(delay));
+        home = new MeetingsHome(*env.container);
+        frame.setContent(home);
+        frame.resize(width, 600);
+        frame.show();
+    }
+
+    testing::TestEnvironment env;
+    global::AppFrame frame;
+    MeetingsHome *home = nullptr;
+};
+
+} // namespace
+
+class MeetingsHomeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newBeforeTheRoomsArrive()
+    {
+        Page page(QJsonArray{room("r1", "Mine", true)}, 2000);
+        QTest::mouseClick(page.home->newButton(), Qt::LeftButton);
+        QCOMPARE(page.frame.currentMessage(), QStringLiteral("No personal room found"));
+        QVERIFY(!page.frame.findChild<InstantMeetingSheet *>());
+    }
+
+    void newWithoutAPersonalRoom()
+    {
+        Page page(QJsonArray{room("r1", "Atlas", false)});
+        QTRY_VERIFY(!page.env.container->read(roomsProvider).rooms.isEmpty());
+        QTest::mouseClick(page.home->newButton(), Qt::LeftButton);
+        QCOMPARE(page.frame.currentMessage(), QStringLiteral("No personal room found"));
+    }
+
+    void newUsesTheFirstPersonalRoom()
+    {
+        Page page(QJsonArray{room("r0", "Atlas", false),
+                             room("r1", "First own", true),
+                             room("r2", "Second own", true)});
+        QTRY_COMPARE(page.env.container->read(roomsProvider).rooms.size(), 3);
+        QTest::mouseClick(page.home->newButton(), Qt::LeftButton);
+        InstantMeetingSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = page.frame.findChild<InstantMeetingSheet *>()));
+        QCOMPARE(sheet->findChild<QLabel *>("sheetHeading")->text(),
+                 QStringLiteral("Instant Meeting\n “First own”"));
+    }
+
+    void joinOpensTheJoinSheetFromTheKeyboard()
+    {
+        Page page(QJsonArray{});
+        page.home->joinButton()->setFocus();
+        QTest::keyClick(page.home->joinButton(), Qt::Key_Space);
+        QTRY_VERIFY(page.frame.findChild<JoinByIdSheet *>());
+    }
+
+    void buttonSizeFollowsTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("diameter");
+        QTest::newRow("600") << 600 << 80;
+        QTest::newRow("599") << 599 << 56;
+    }
+
+    void buttonSizeFollowsTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, diameter);
+        Page page(QJsonArray{}, 0, width);
+        QTRY_COMPARE(page.frame.width(), width);
+        QTRY_COMPARE(page.home->newButton()->circleDiameter(), diameter);
+        QCOMPARE(page.home->joinButton()->circleDiameter(), diameter);
+    }
+};
+
+QTEST_MAIN(MeetingsHomeTest)
+#include "meetings_home_test.moc"
