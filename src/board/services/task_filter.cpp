@@ -6,8 +6,6 @@ namespace pelorin::board {
 
 namespace {
 
-constexpr qint64 secondsPerDay = 24 * 60 * 60;
-
 QString detailName(const std::optional<QJsonObject> &detail)
 {
     if (!detail)
@@ -15,7 +13,7 @@ QString detailName(const std::optional<QJsonObject> &detail)
     const QJsonValue name = detail->value(QStringLiteral("name"));
     if (name.isUndefined() || name.isNull())
         return QString();
-    return platform::textOfValue(name).toLower();
+    return platform::textOfValue(name);
 }
 
 bool sameMonth(const QDate &date, const QDate &month)
@@ -38,10 +36,12 @@ QList<Task> TaskFilter::apply(const QList<Task> &tasks, const Criteria &criteria
     for (const Task &task : tasks) {
         if (!preset.isEmpty() && !passesDueDate(task, preset, criteria.dueRange, now))
             continue;
+        // The facets before the search: the same tasks pass, the cheap test first.
+        if (!passesFacets(task, criteria))
+            continue;
         if (!query.isEmpty() && !matchesSearch(task, query))
             continue;
-        if (passesFacets(task, criteria))
-            kept.append(task);
+        kept.append(task);
     }
     return kept;
 }
@@ -58,12 +58,14 @@ bool TaskFilter::passesDueDate(const Task &task,
     if (preset == u"Today")
         return due.date() == today;
     if (preset == u"Yesterday")
-        return due.date() == now.addSecs(-secondsPerDay).date();
+        return due.date() == today.addDays(-1);
     if (preset == u"Tomorrow")
-        return due.date() == now.addSecs(secondsPerDay).date();
+        return due.date() == today.addDays(1);
     if (preset == u"This Week") {
-        const QDateTime start(today.addDays(1 - today.dayOfWeek()), QTime(0, 0));
-        return due > start.addSecs(-1) && due < start.addSecs(7 * secondsPerDay);
+        // Calendar days, so a week with a daylight-saving change still ends on Sunday night.
+        const QDate monday = today.addDays(1 - today.dayOfWeek());
+        const QDateTime start(monday, QTime(0, 0));
+        return due > start.addSecs(-1) && due < QDateTime(monday.addDays(7), QTime(0, 0));
     }
     if (preset == u"This Month")
         return sameMonth(due.date(), today);
@@ -74,30 +76,39 @@ bool TaskFilter::passesDueDate(const Task &task,
     if (preset == u"Custom Range") {
         if (!range)
             return false;
-        return due > range->start.addSecs(-secondsPerDay)
-               && due < range->end.addSecs(secondsPerDay);
+        // addDays keeps the wall-clock time, so the day of slack is a calendar day.
+        return due > range->start.addDays(-1) && due < range->end.addDays(1);
     }
     return true;
 }
 
 bool TaskFilter::matchesSearch(const Task &task, const QString &query)
 {
-    QStringList names;
-    if (task.assigneesDetail()) {
-        for (const core::User &user : *task.assigneesDetail())
-            names.append(user.name().toLower());
-    }
-    const QString texts[] = {
-        task.title().toLower(),
-        task.description().toLower(),
-        names.join(QLatin1Char(' ')),
-        detailName(task.projectDetail()),
-        detailName(task.labelDetail()),
-        detailName(task.sprintDetail()),
-        detailName(task.statusDetail()),
+    // Case-insensitive search in place of lower-cased copies: no allocation per task.
+    const auto holds = [&query](QStringView text) {
+        return text.contains(query, Qt::CaseInsensitive);
     };
-    for (const QString &text : texts) {
-        if (text.contains(query))
+    if (holds(task.title()) || holds(task.description()))
+        return true;
+    if (task.assigneesDetail()) {
+        const QList<core::User> &users = *task.assigneesDetail();
+        // A query with a blank may span two names joined by a blank.
+        if (query.contains(QLatin1Char(' '))) {
+            QStringList names;
+            for (const core::User &user : users)
+                names.append(user.name());
+            if (holds(names.join(QLatin1Char(' '))))
+                return true;
+        } else {
+            for (const core::User &user : users) {
+                if (holds(user.name()))
+                    return true;
+            }
+        }
+    }
+    for (const auto *detail :
+         {&task.projectDetail(), &task.labelDetail(), &task.sprintDetail(), &task.statusDetail()}) {
+        if (holds(detailName(*detail)))
             return true;
     }
     return false;
