@@ -205,11 +205,6 @@ void InlineMultiSelect::showPanel()
         placePanel();
     });
     connect(m_model, &QAbstractItemModel::modelReset, panel, [this] { placePanel(); });
-    // Space toggles the current row from the keyboard.
-    connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) {
-        const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        m_model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-    });
 
     m_panel = panel;
     m_isOpen = true;
