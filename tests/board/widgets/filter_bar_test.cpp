@@ -8,10 +8,12 @@
 #include "board/widgets/inline_multi_select.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/date_range_picker_dialog.h"
 #include "platform/boxes/box.h"
 #include "platform/date_format/fixed_clock.h"
 #include "tests/support/test_environment.h"
 
+#include <QCalendarWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -188,6 +190,48 @@ private slots:
         QCoro::waitFor(selector.choose("Clear"));
         QCOMPARE(selector.shownText(), QStringLiteral("Due Date"));
         QCOMPARE(env.container->read(board::selectedDueRangeProvider), std::nullopt);
+    }
+
+    void customRangePicker_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("confirmed") << true;
+    }
+
+    void customRangePicker()
+    {
+        QFETCH(bool, confirm);
+        TestEnvironment env;
+        platform::FixedClock clock(QDateTime(QDate(2025, 3, 3), QTime(9, 0)));
+        platform::Clock::setCurrent(&clock);
+        QWidget window;
+        auto *selector = new board::DueDateFilterDropdown(
+            *env.container, TaskBoardHome::dueDateChoices, &window);
+        window.show();
+        env.container->set(board::selectedDueDateFilterProvider, std::optional<QString>("Today"));
+        QCoro::Task<> choice = selector->choose("Custom Range");
+        global::DateRangePickerDialog *picker = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (picker = window.findChild<global::DateRangePickerDialog *>()); }, 5000));
+        // It starts on now and seven days later, between 2000 and 2100.
+        QCOMPARE(picker->selectedRange(),
+                 global::DateRangePickerDialog::Range(QDate(2025, 3, 3), QDate(2025, 3, 10)));
+        QCOMPARE(picker->startCalendar()->minimumDate(), QDate(2000, 1, 1));
+        QCOMPARE(picker->endCalendar()->maximumDate(), QDate(2100, 1, 1));
+        picker->endCalendar()->setSelectedDate(QDate(2025, 3, 9));
+        QTest::mouseClick(confirm ? picker->saveButton() : picker->cancelButton(), Qt::LeftButton);
+        QCoro::waitFor(std::move(choice));
+        platform::Clock::setCurrent(nullptr);
+        if (!confirm) {
+            QCOMPARE(env.container->read(board::selectedDueDateFilterProvider),
+                     std::optional<QString>("Today"));
+            QCOMPARE(selector->shownText(), QStringLiteral("Today"));
+            return;
+        }
+        QCOMPARE(env.container->read(board::selectedDueDateFilterProvider),
+                 std::optional<QString>("Custom Range"));
+        QCOMPARE(selector->shownText(), QStringLiteral("Mar 3 - Mar 9"));
     }
 
     void choosingAPresetDropsTheRange()
