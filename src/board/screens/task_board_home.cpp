@@ -69,25 +69,6 @@ FacetOptions memberOptions(const QList<QJsonObject> &members)
     return options;
 }
 
-const platform::StateProvider<QStringList> &holderOf(Facet facet)
-{
-    switch (facet) {
-    case Facet::Project:
-        return selectedProjectIdsProvider;
-    case Facet::Sprint:
-        return selectedSprintIdsProvider;
-    case Facet::Label:
-        return selectedLabelIdsProvider;
-    case Facet::Status:
-        return selectedStatusIdsProvider;
-    case Facet::Priority:
-        return selectedPriorityIdsProvider;
-    case Facet::Assignee:
-        break;
-    }
-    return selectedAssigneeIdsProvider;
-}
-
 struct ViewEntry
 {
     QString label;
@@ -186,8 +167,9 @@ TaskBoardHome::TaskBoardHome(platform::ProviderContainer &container, QWidget *pa
     m_container.watch(
         getAllBoardUsersProvider, this, [this](const auto &) { refreshFacetOptions(); });
     for (Facet facet : BoardHeader::facets) {
-        m_container.watch(
-            holderOf(facet), this, [this](const auto &) { refreshFacetSelections(); });
+        m_container.watch(BoardHeader::filterHolder(facet), this, [this](const auto &) {
+            refreshFacetSelections();
+        });
     }
 }
 
@@ -242,7 +224,9 @@ QWidget *TaskBoardHome::buildBoardsPage()
         connect(m_header->field(facet),
                 &InlineMultiSelect::selectionChanged,
                 this,
-                [this, facet](const QStringList &ids) { m_container.set(holderOf(facet), ids); });
+                [this, facet](const QStringList &ids) {
+                    m_container.set(BoardHeader::filterHolder(facet), ids);
+                });
     }
     connect(m_header, &BoardHeader::filterRequested, this, &TaskBoardHome::showBottomFilterSheet);
 
@@ -386,7 +370,7 @@ void TaskBoardHome::refreshFacetOptions()
 void TaskBoardHome::refreshFacetSelections()
 {
     for (Facet facet : BoardHeader::facets)
-        m_header->field(facet)->setSelectedIds(m_container.read(holderOf(facet)));
+        m_header->field(facet)->setSelectedIds(m_container.read(BoardHeader::filterHolder(facet)));
 }
 
 void TaskBoardHome::showCreateMenu()

@@ -19,25 +19,6 @@ namespace {
 
 using Facet = BoardHeader::Facet;
 
-const platform::StateProvider<QStringList> &holderOf(Facet facet)
-{
-    switch (facet) {
-    case Facet::Project:
-        return selectedProjectIdsProvider;
-    case Facet::Sprint:
-        return selectedSprintIdsProvider;
-    case Facet::Label:
-        return selectedLabelIdsProvider;
-    case Facet::Status:
-        return selectedStatusIdsProvider;
-    case Facet::Priority:
-        return selectedPriorityIdsProvider;
-    case Facet::Assignee:
-        break;
-    }
-    return selectedAssigneeIdsProvider;
-}
-
 int frameHeight(const QWidget *widget)
 {
     const global::AppFrame *frame = global::AppFrame::of(const_cast<QWidget *>(widget));
@@ -71,7 +52,7 @@ BoardFilterSheet::BoardFilterSheet(platform::ProviderContainer &container,
     for (Facet facet : BoardHeader::facets) {
         const int i = int(facet);
         // The facet lists are read once, when the sheet opens.
-        m_staged[i] = m_container.read(holderOf(facet));
+        m_staged[i] = m_container.read(BoardHeader::filterHolder(facet));
         InlineMultiSelect *field = BoardHeader::makeField(facet, this);
         field->setOptions(options[i]);
         field->setSelectedIds(m_staged[i]);
@@ -121,7 +102,7 @@ void BoardFilterSheet::apply()
                         Facet::Assignee,
                         Facet::Status,
                         Facet::Priority}) {
-        m_container.set(holderOf(facet), m_staged.at(int(facet)));
+        m_container.set(BoardHeader::filterHolder(facet), m_staged.at(int(facet)));
     }
     if (global::BottomSheet *sheet = global::BottomSheet::of(this))
         sheet->dismiss();

@@ -1,5 +1,6 @@
 #include "board_header.h"
 
+#include "board/services/task_filter_providers.h"
 #include "board/widgets/due_date_filter_dropdown.h"
 #include "board/widgets/inline_multi_select.h"
 #include "global/widgets/breakpoints.h"
@@ -49,6 +50,25 @@ QString BoardHeader::facetIcon(Facet facet)
         break;
     }
     return QStringLiteral("account-outline");
+}
+
+const platform::StateProvider<QStringList> &BoardHeader::filterHolder(Facet facet)
+{
+    switch (facet) {
+    case Facet::Project:
+        return selectedProjectIdsProvider;
+    case Facet::Sprint:
+        return selectedSprintIdsProvider;
+    case Facet::Label:
+        return selectedLabelIdsProvider;
+    case Facet::Status:
+        return selectedStatusIdsProvider;
+    case Facet::Priority:
+        return selectedPriorityIdsProvider;
+    case Facet::Assignee:
+        break;
+    }
+    return selectedAssigneeIdsProvider;
 }
 
 InlineMultiSelect *BoardHeader::makeField(Facet facet, QWidget *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/state/state_provider.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -38,6 +40,8 @@ public:
     static QString facetLabel(Facet facet);
     /// The icon name of a facet.
     static QString facetIcon(Facet facet);
+    /// The filter holder a facet writes.
+    static const platform::StateProvider<QStringList> &filterHolder(Facet facet);
     /// A new field for a facet.
     static InlineMultiSelect *makeField(Facet facet, QWidget *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "due_date_filter_dropdown.h"
 
 #include "board/services/task_filter_providers.h"
+#include "board/widgets/outlined_box.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/date_range_picker_dialog.h"
@@ -119,11 +120,8 @@ QCoro::Task<> DueDateFilterDropdown::choose(QString choice)
 void DueDateFilterDropdown::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    paintOutlinedBox(painter, *this);
     const auto &colors = global::Theme::colors();
-    painter.setPen(QPen(hasFocus() ? colors.primary : colors.outline, hasFocus() ? 2 : 1));
-    painter.setBrush(colors.surface);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     const QColor grey = colors.onSurfaceVariant;
     painter.drawPixmap(10,
                        (height() - 18) / 2,

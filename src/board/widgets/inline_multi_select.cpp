@@ -1,6 +1,7 @@
 #include "inline_multi_select.h"
 
 #include "board/widgets/facet_option_model.h"
+#include "board/widgets/outlined_box.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
@@ -133,11 +134,7 @@ void InlineMultiSelect::resizeEvent(QResizeEvent *event)
 void InlineMultiSelect::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const auto &colors = global::Theme::colors();
-    painter.setPen(QPen(hasFocus() ? colors.primary : colors.outline, hasFocus() ? 2 : 1));
-    painter.setBrush(colors.surface);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    paintOutlinedBox(painter, *this);
 }
 
 void InlineMultiSelect::mousePressEvent(QMouseEvent *event)
