@@ -235,7 +235,7 @@ private slots:
 
         const QByteArray object = R"({"id":"x"})";
         const QByteArray list = "[]";
-        auto row = [](const char *name) {
+        auto row = [](const char *name) -> QTestData & {
             return QTest::newRow(name) << QString(name);
         };
         row("createBoard") << "POST"

@@ -1,6 +1,7 @@
 #include "board/services/board_socket_service.h"
 
 #include "board/services/board_providers.h"
+#include "global/services/feed_socket.h"
 #include "global/services/platform_providers.h"
 #include "global/services/settings_keys.h"
 #include "platform/boxes/box.h"

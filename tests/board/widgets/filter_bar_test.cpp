@@ -14,6 +14,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QCalendarWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -61,8 +62,9 @@ struct Screen
     {
         app->resize(width, 700);
         app->show();
-        QTest::qWaitFor([&] { return home()->pageState() == TaskBoardHome::PageState::Boards; },
-                        5000);
+        const bool loaded = QTest::qWaitFor(
+            [&] { return home()->pageState() == TaskBoardHome::PageState::Boards; }, 5000);
+        Q_UNUSED(loaded);
     }
 
     TaskBoardHome *home() const { return app->home(); }
