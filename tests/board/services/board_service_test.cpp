@@ -203,7 +203,7 @@ const QHash<QString, Call> &calls()
     return table;
 }
 
-const QByteArray taskBody = R"({"id":"t1","title":"Write"})";
+const QByteArray taskBody = "{\"id\":\"t1\",\"title\":\"Write\"}";
 
 // The text of the call's failure, or the empty text when it succeeded.
 QString run(TestEnvironment &env, const QString &name)
@@ -233,7 +233,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("reply");
 
-        const QByteArray object = R"({"id":"x"})";
+        const QByteArray object = "{\"id\":\"x\"}";
         const QByteArray list = "[]";
         auto row = [](const char *name) -> QTestData & {
             return QTest::newRow(name) << QString(name);
@@ -241,23 +241,25 @@ private slots:
         row("createBoard") << "POST"
                            << "/board/boards/"
                            << ""
-                           << QByteArray(R"({"name":"Launch","description":"Q3 work",)"
-                                         R"("members":["7","9"],"corvale":"c1"})")
+                           << QByteArray("{\"name\":\"Launch\",\"description\":\"Q3 work\","
+                                         "\"members\":[\"7\",\"9\"],\"corvale\":\"c1\"}")
                            << object;
         row("updateBoardName") << "PATCH"
                                << "/board/boards/b 1/"
-                               << "" << QByteArray(R"({"name":"New"})") << QByteArray();
+                               << "" << QByteArray("{\"name\":\"New\"}") << QByteArray();
         row("addBoardMember") << "POST"
                               << "/board/boards/b1/add-member/"
                               << ""
-                              << QByteArray(R"({"member_id":"7","role":"member","corvale":"c1"})")
+                              << QByteArray(
+                                     "{\"member_id\":\"7\",\"role\":\"member\",\"corvale\":\"c1\"}")
                               << QByteArray();
         row("removeBoardMember") << "POST"
                                  << "/board/boards/b1/remove-member/"
-                                 << "" << QByteArray(R"({"member_id":"7"})") << QByteArray();
+                                 << "" << QByteArray("{\"member_id\":\"7\"}") << QByteArray();
         row("changeMemberRole") << "POST"
                                 << "/board/boards/b1/change-role/"
-                                << "" << QByteArray(R"({"member_id":"7","new_role":"moderator"})")
+                                << ""
+                                << QByteArray("{\"member_id\":\"7\",\"new_role\":\"moderator\"}")
                                 << QByteArray();
         row("getOtherMembersUsers") << "GET"
                                     << "/users/other-members/"
@@ -271,61 +273,67 @@ private slots:
         row("createStatus") << "POST"
                             << "/board/statuses/"
                             << ""
-                            << QByteArray(R"({"name":"Doing","type":"task","board":"b1",)"
-                                          R"("color":"#ff112233","corvale":"c1"})")
+                            << QByteArray("{\"name\":\"Doing\",\"type\":\"task\",\"board\":\"b1\","
+                                          "\"color\":\"#ff112233\",\"corvale\":\"c1\"}")
                             << object;
         row("updateStatus") << "PATCH"
                             << "/board/statuses/s1/"
-                            << "" << QByteArray(R"({"name":"Done","color":"#ff112233"})") << object;
+                            << "" << QByteArray("{\"name\":\"Done\",\"color\":\"#ff112233\"}")
+                            << object;
         row("updateStatusPosition") << "PATCH"
                                     << "/board/statuses/s1/"
-                                    << "" << QByteArray(R"({"position":2})") << QByteArray();
+                                    << "" << QByteArray("{\"position\":2}") << QByteArray();
         row("deleteStatus") << "DELETE"
                             << "/board/statuses/s1/"
                             << "" << QByteArray() << QByteArray();
         row("createLabel") << "POST"
                            << "/board/labels/"
                            << ""
-                           << QByteArray(R"({"name":"Bug","color":"#ff445566","board":"b1",)"
-                                         R"("corvale":"c1"})")
+                           << QByteArray(
+                                  "{\"name\":\"Bug\",\"color\":\"#ff445566\",\"board\":\"b1\","
+                                  "\"corvale\":\"c1\"}")
                            << object;
         row("updateLabel") << "PATCH"
                            << "/board/labels/l1/"
-                           << "" << QByteArray(R"({"name":"Bugs","color":"#ff445566"})") << object;
+                           << "" << QByteArray("{\"name\":\"Bugs\",\"color\":\"#ff445566\"}")
+                           << object;
         row("deleteLabel") << "DELETE"
                            << "/board/labels/l1/"
                            << "" << QByteArray() << QByteArray();
         row("createProject") << "POST"
                              << "/board/projects/"
                              << ""
-                             << QByteArray(R"({"name":"Site","description":"Pages",)"
-                                           R"("start_date":"2025-03-01","end_date":"2025-04-01",)"
-                                           R"("status":"ps1","board":"b1","color":"#ff000000",)"
-                                           R"("corvale":"c1"})")
+                             << QByteArray(
+                                    "{\"name\":\"Site\",\"description\":\"Pages\","
+                                    "\"start_date\":\"2025-03-01\",\"end_date\":\"2025-04-01\","
+                                    "\"status\":\"ps1\",\"board\":\"b1\",\"color\":\"#ff000000\","
+                                    "\"corvale\":\"c1\"}")
                              << object;
         row("updateProject") << "PATCH"
                              << "/board/projects/p1/"
                              << ""
-                             << QByteArray(R"({"name":"Site","description":"Pages",)"
-                                           R"("start_date":"2025-03-01","end_date":"2025-03-05",)"
-                                           R"("status":"ps1","color":"#ff000000"})")
+                             << QByteArray(
+                                    "{\"name\":\"Site\",\"description\":\"Pages\","
+                                    "\"start_date\":\"2025-03-01\",\"end_date\":\"2025-03-05\","
+                                    "\"status\":\"ps1\",\"color\":\"#ff000000\"}")
                              << object;
         row("deleteProject") << "DELETE"
                              << "/board/projects/p1/"
                              << "" << QByteArray() << QByteArray();
-        row("createSprint") << "POST"
-                            << "/board/sprints/"
-                            << ""
-                            << QByteArray(R"({"name":"S1","board":"b1","start_date":"2025-03-01",)"
-                                          R"("end_date":"2025-03-05","description":"Ship",)"
-                                          R"("status":"ss1","corvale":"c1"})")
-                            << object;
+        row("createSprint")
+            << "POST"
+            << "/board/sprints/"
+            << ""
+            << QByteArray("{\"name\":\"S1\",\"board\":\"b1\",\"start_date\":\"2025-03-01\","
+                          "\"end_date\":\"2025-03-05\",\"description\":\"Ship\","
+                          "\"status\":\"ss1\",\"corvale\":\"c1\"}")
+            << object;
         row("updateSprint") << "PATCH"
                             << "/board/sprints/sp1/"
                             << ""
-                            << QByteArray(R"({"name":"S1","start_date":"2025-03-01",)"
-                                          R"("end_date":"2025-03-05","description":"Ship",)"
-                                          R"("status":"ss1"})")
+                            << QByteArray("{\"name\":\"S1\",\"start_date\":\"2025-03-01\","
+                                          "\"end_date\":\"2025-03-05\",\"description\":\"Ship\","
+                                          "\"status\":\"ss1\"}")
                             << object;
         row("deleteSprint") << "DELETE"
                             << "/board/sprints/sp1/"
@@ -333,52 +341,55 @@ private slots:
         row("createTask") << "POST"
                           << "/board/tasks/"
                           << ""
-                          << QByteArray(R"({"title":"Write","description":"Text",)"
-                                        R"("due_date":"2025-03-05","project":"p1","board":"b1",)"
-                                        R"("sprint":"sp1","assignees":["7"],"label":"l1",)"
-                                        R"("status":"s1","corvale":"c1","priority":"High"})")
+                          << QByteArray(
+                                 "{\"title\":\"Write\",\"description\":\"Text\","
+                                 "\"due_date\":\"2025-03-05\",\"project\":\"p1\",\"board\":\"b1\","
+                                 "\"sprint\":\"sp1\",\"assignees\":[\"7\"],\"label\":\"l1\","
+                                 "\"status\":\"s1\",\"corvale\":\"c1\",\"priority\":\"High\"}")
                           << taskBody;
         row("createTaskWithoutDueDate")
             << "POST"
             << "/board/tasks/"
             << ""
-            << QByteArray(R"({"title":"Write","description":"","due_date":null,"project":null,)"
-                          R"("board":"b1","sprint":null,"assignees":[],"label":null,)"
-                          R"("status":"s1","corvale":"c1","priority":null})")
+            << QByteArray(
+                   "{\"title\":\"Write\",\"description\":\"\",\"due_date\":null,\"project\":null,"
+                   "\"board\":\"b1\",\"sprint\":null,\"assignees\":[],\"label\":null,"
+                   "\"status\":\"s1\",\"corvale\":\"c1\",\"priority\":null}")
             << taskBody;
         row("updateTask") << "PATCH"
                           << "/board/tasks/t1/"
                           << ""
-                          << QByteArray(R"({"title":"Write","description":"Text","project":"p1",)"
-                                        R"("sprint":"sp1","assignees":["7","9"],"label":"l1",)"
-                                        R"("due_date":"2025-03-05","status":"s1",)"
-                                        R"("priority":"Low"})")
+                          << QByteArray(
+                                 "{\"title\":\"Write\",\"description\":\"Text\",\"project\":\"p1\","
+                                 "\"sprint\":\"sp1\",\"assignees\":[\"7\",\"9\"],\"label\":\"l1\","
+                                 "\"due_date\":\"2025-03-05\",\"status\":\"s1\","
+                                 "\"priority\":\"Low\"}")
                           << taskBody;
         row("updateTaskStatusAndPosition")
             << "POST"
             << "/board/tasks/t1/move/"
-            << "" << QByteArray(R"({"status":"s2","position":3})") << taskBody;
+            << "" << QByteArray("{\"status\":\"s2\",\"position\":3}") << taskBody;
         row("updateTaskPosition") << "PATCH"
                                   << "/board/tasks/t1/"
-                                  << "" << QByteArray(R"({"position":4})") << taskBody;
+                                  << "" << QByteArray("{\"position\":4}") << taskBody;
         row("updateTaskStatus") << "PATCH"
                                 << "/board/tasks/t1/"
-                                << "" << QByteArray(R"({"status":"s2"})") << taskBody;
+                                << "" << QByteArray("{\"status\":\"s2\"}") << taskBody;
         row("updateTaskLabel") << "PATCH"
                                << "/board/tasks/t1/"
-                               << "" << QByteArray(R"({"label":"l2"})") << taskBody;
+                               << "" << QByteArray("{\"label\":\"l2\"}") << taskBody;
         row("updateTaskSprint") << "PATCH"
                                 << "/board/tasks/t1/"
-                                << "" << QByteArray(R"({"sprint":"sp2"})") << taskBody;
+                                << "" << QByteArray("{\"sprint\":\"sp2\"}") << taskBody;
         row("updateTaskProject") << "PATCH"
                                  << "/board/tasks/t1/"
-                                 << "" << QByteArray(R"({"project":"p2"})") << taskBody;
+                                 << "" << QByteArray("{\"project\":\"p2\"}") << taskBody;
         row("updateTaskDueDate") << "PATCH"
                                  << "/board/tasks/t1/"
-                                 << "" << QByteArray(R"({"due_date":"2025-03-05"})") << taskBody;
+                                 << "" << QByteArray("{\"due_date\":\"2025-03-05\"}") << taskBody;
         row("updateTaskAssignees") << "PATCH"
                                    << "/board/tasks/t1/"
-                                   << "" << QByteArray(R"({"assignees":["7","9"]})") << taskBody;
+                                   << "" << QByteArray("{\"assignees\":[\"7\",\"9\"]}") << taskBody;
         row("deleteTask") << "DELETE"
                           << "/board/tasks/t/1/"
                           << "" << QByteArray() << QByteArray();
@@ -390,11 +401,13 @@ private slots:
                                     << "" << QByteArray() << list;
         row("addComment") << "POST"
                           << "/board/comments/"
-                          << "" << QByteArray(R"({"project":"p1","message":"Hi","corvale":"c1"})")
+                          << ""
+                          << QByteArray(
+                                 "{\"project\":\"p1\",\"message\":\"Hi\",\"corvale\":\"c1\"}")
                           << object;
         row("editComment") << "PATCH"
                            << "/board/comments/c1/"
-                           << "" << QByteArray(R"({"message":"Edited"})") << object;
+                           << "" << QByteArray("{\"message\":\"Edited\"}") << object;
         row("deleteComment") << "DELETE"
                              << "/board/comments/c1/"
                              << "" << QByteArray() << QByteArray();
@@ -552,7 +565,7 @@ private slots:
         env.backend.on(
             "POST",
             "/board/tasks/t1/move/",
-            Reply::raw(200, R"({"id":7,"title":"Moved","position":2})", "application/json"));
+            Reply::raw(200, "{\"id\":7,\"title\":\"Moved\",\"position\":2}", "application/json"));
         auto service = env.container->read(board::boardServiceProvider);
         const board::Task task =
             testing::waitForTask(service->updateTaskStatusAndPosition(2, "s1", "t1"));
