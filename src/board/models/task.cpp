@@ -24,7 +24,7 @@ std::optional<QJsonArray> optionalArray(const QJsonObject &json, const QString &
 } // namespace
 
 Task::Task(Fields fields)
-    : m_fields(std::move(fields))
+    : m_fields(std::make_shared<const Fields>(std::move(fields)))
 {}
 
 Task Task::fromJson(const QJsonObject &json)
@@ -63,26 +63,26 @@ Task Task::fromJson(const QJsonObject &json)
 QByteArray Task::toJson() const
 {
     std::optional<QString> dueDate;
-    if (m_fields.dueDate)
-        dueDate = platform::JsonFields::isoText(*m_fields.dueDate);
+    if (m_fields->dueDate)
+        dueDate = platform::JsonFields::isoText(*m_fields->dueDate);
     platform::OrderedJsonObject json;
-    json.append(QStringLiteral("id"), m_fields.id);
-    json.append(QStringLiteral("title"), m_fields.title);
-    json.append(QStringLiteral("description"), m_fields.description);
-    json.append(QStringLiteral("assignees"), m_fields.assignees);
-    json.append(QStringLiteral("project"), m_fields.project);
-    json.append(QStringLiteral("sprint"), m_fields.sprint);
-    json.append(QStringLiteral("label"), m_fields.label);
-    json.append(QStringLiteral("status"), m_fields.status);
-    json.append(QStringLiteral("priority"), m_fields.priority);
+    json.append(QStringLiteral("id"), m_fields->id);
+    json.append(QStringLiteral("title"), m_fields->title);
+    json.append(QStringLiteral("description"), m_fields->description);
+    json.append(QStringLiteral("assignees"), m_fields->assignees);
+    json.append(QStringLiteral("project"), m_fields->project);
+    json.append(QStringLiteral("sprint"), m_fields->sprint);
+    json.append(QStringLiteral("label"), m_fields->label);
+    json.append(QStringLiteral("status"), m_fields->status);
+    json.append(QStringLiteral("priority"), m_fields->priority);
     json.append(QStringLiteral("due_date"), dueDate);
-    json.append(QStringLiteral("position"), m_fields.position);
+    json.append(QStringLiteral("position"), m_fields->position);
     return json.toJson();
 }
 
 Task Task::copyWith(qint64 position, std::optional<QString> status) const
 {
-    Fields fields = m_fields;
+    Fields fields = *m_fields;
     fields.position = position;
     if (status)
         fields.status = std::move(*status);

@@ -2,6 +2,11 @@
 
 #include "platform/json/json_text.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <type_traits>
+
 namespace pelorin::board {
 
 namespace {
@@ -21,9 +26,70 @@ bool sameMonth(const QDate &date, const QDate &month)
     return date.year() == month.year() && date.month() == month.month();
 }
 
-bool contains(const QStringList &ids, const std::optional<QString> &id)
+template <typename Ids>
+struct FacetIds
+{
+    Ids project, assignee, label, sprint, status, priority;
+};
+
+template <typename Ids>
+Ids idsOf(const QStringList &list)
+{
+    if constexpr (std::is_same_v<Ids, QStringList>)
+        return list;
+    else
+        return Ids(list.cbegin(), list.cend());
+}
+
+template <typename Ids>
+FacetIds<Ids> facetIdsOf(const TaskFilter::Criteria &criteria)
+{
+    return {idsOf<Ids>(criteria.projectIds),
+            idsOf<Ids>(criteria.assigneeIds),
+            idsOf<Ids>(criteria.labelIds),
+            idsOf<Ids>(criteria.sprintIds),
+            idsOf<Ids>(criteria.statusIds),
+            idsOf<Ids>(criteria.priorities)};
+}
+
+template <typename Ids>
+bool holds(const Ids &ids, const std::optional<QString> &id)
 {
     return id && ids.contains(*id);
+}
+
+template <typename Ids>
+bool facetsPass(const Task &task, const FacetIds<Ids> &facets)
+{
+    if (!facets.project.isEmpty() && !facets.project.contains(task.project()))
+        return false;
+    if (!facets.assignee.isEmpty()) {
+        if (!task.assignees())
+            return false;
+        const QStringList &assignees = *task.assignees();
+        if (std::none_of(assignees.cbegin(), assignees.cend(), [&](const QString &id) {
+                return facets.assignee.contains(id);
+            })) {
+            return false;
+        }
+    }
+    if (!facets.label.isEmpty() && !holds(facets.label, task.label()))
+        return false;
+    if (!facets.sprint.isEmpty() && !holds(facets.sprint, task.sprint()))
+        return false;
+    if (!facets.status.isEmpty()) {
+        // Only the status object counts, not the task's own status id.
+        if (!task.statusDetail())
+            return false;
+        const QJsonValue statusId = task.statusDetail()->value(QLatin1String("id"));
+        const QString text =
+            statusId.isString() ? statusId.toString() : platform::textOfValue(statusId);
+        if (!facets.status.contains(text))
+            return false;
+    }
+    if (!facets.priority.isEmpty() && !holds(facets.priority, task.priority()))
+        return false;
+    return true;
 }
 
 } // namespace
@@ -32,12 +98,14 @@ QList<Task> TaskFilter::apply(const QList<Task> &tasks, const Criteria &criteria
 {
     const QString preset = criteria.dueDatePreset.value_or(QString());
     const QString query = criteria.searchText.toLower();
+    // Sets, so each facet test is one lookup whatever the number of chosen ids.
+    const FacetIds<QSet<QString>> facets = facetIdsOf<QSet<QString>>(criteria);
     QList<Task> kept;
     for (const Task &task : tasks) {
         if (!preset.isEmpty() && !passesDueDate(task, preset, criteria.dueRange, now))
             continue;
         // The facets before the search: the same tasks pass, the cheap test first.
-        if (!passesFacets(task, criteria))
+        if (!facetsPass(task, facets))
             continue;
         if (!query.isEmpty() && !matchesSearch(task, query))
             continue;
@@ -116,31 +184,7 @@ bool TaskFilter::matchesSearch(const Task &task, const QString &query)
 
 bool TaskFilter::passesFacets(const Task &task, const Criteria &criteria)
 {
-    if (!criteria.projectIds.isEmpty() && !criteria.projectIds.contains(task.project()))
-        return false;
-    if (!criteria.assigneeIds.isEmpty()) {
-        bool anyAssignee = false;
-        for (const QString &id : task.assignees().value_or(QStringList()))
-            anyAssignee = anyAssignee || criteria.assigneeIds.contains(id);
-        if (!anyAssignee)
-            return false;
-    }
-    if (!criteria.labelIds.isEmpty() && !contains(criteria.labelIds, task.label()))
-        return false;
-    if (!criteria.sprintIds.isEmpty() && !contains(criteria.sprintIds, task.sprint()))
-        return false;
-    if (!criteria.statusIds.isEmpty()) {
-        // Only the status object counts, not the task's own status id.
-        if (!task.statusDetail())
-            return false;
-        const QString statusId =
-            platform::textOfValue(task.statusDetail()->value(QStringLiteral("id")));
-        if (!criteria.statusIds.contains(statusId))
-            return false;
-    }
-    if (!criteria.priorities.isEmpty() && !contains(criteria.priorities, task.priority()))
-        return false;
-    return true;
+    return facetsPass(task, facetIdsOf<QStringList>(criteria));
 }
 
 } // namespace pelorin::board

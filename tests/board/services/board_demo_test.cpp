@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(created.title(), QStringLiteral("Write the brief"));
         QCOMPARE(created.statusDetail()->value("id").toString(), statusId);
         QCOMPARE(created.assigneesDetail()->size(), 1);
-        QVERIFY(pushed.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(pushed.size() >= 1, 5000);
 
         const board::Task moved =
             testing::waitForTask(d.service->updateTaskStatusAndPosition(0, statusId, created.id()));

@@ -458,7 +458,7 @@ private slots:
             << "createBoard" << 200 << "Failed to create board: no";
         QTest::newRow("addMember200") << "addBoardMember" << 200 << "";
         QTest::newRow("addMember201") << "addBoardMember" << 201 << "";
-        QTest::newRow("addMember204") << "addBoardMember" << 204 << "Failed to add member: no";
+        QTest::newRow("addMember202") << "addBoardMember" << 202 << "Failed to add member: no";
         QTest::newRow("removeMember200") << "removeBoardMember" << 200 << "";
         QTest::newRow("removeMember204") << "removeBoardMember" << 204 << "";
         QTest::newRow("removeMember201")
