@@ -79,23 +79,17 @@ struct ViewEntry
 const QList<ViewEntry> &viewEntries()
 {
     static const QList<ViewEntry> entries{
-        {QStringLiteral("Kanban"),
-         QStringLiteral("view-column-outline"),
-         QStringLiteral("KanbanView")},
+        {QStringLiteral("Kanban"), QStringLiteral("view-column"), QStringLiteral("KanbanView")},
         {QStringLiteral("Table"), QStringLiteral("table"), QStringLiteral("TableView")},
         {QStringLiteral("Timeline"),
          QStringLiteral("chart-timeline"),
          QStringLiteral("TimelineView")},
         {QStringLiteral("Calendar"),
-         QStringLiteral("calendar-month-outline"),
+         QStringLiteral("calendar-blank"),
          QStringLiteral("CalendarView")},
-        {QStringLiteral("Projects"),
-         QStringLiteral("briefcase-outline"),
-         QStringLiteral("ProjectView")},
+        {QStringLiteral("Projects"), QStringLiteral("briefcase"), QStringLiteral("ProjectView")},
         {QStringLiteral("Sprints"), QStringLiteral("run"), QStringLiteral("SprintView")},
-        {QStringLiteral("Config"),
-         QStringLiteral("cog-outline"),
-         QStringLiteral("BoardConfigView")},
+        {QStringLiteral("Config"), QStringLiteral("settings"), QStringLiteral("BoardConfigView")},
     };
     return entries;
 }

@@ -39,7 +39,7 @@ QString BoardHeader::facetIcon(Facet facet)
     case Facet::Project:
         return QStringLiteral("folder-outline");
     case Facet::Sprint:
-        return QStringLiteral("calendar-month-outline");
+        return QStringLiteral("calendar-blank");
     case Facet::Label:
         return QStringLiteral("tag-outline");
     case Facet::Status:
@@ -95,7 +95,7 @@ BoardHeader::BoardHeader(platform::ProviderContainer &container,
     auto *strip = new QWidget;
     strip->setAutoFillBackground(false);
     auto *fields = new QHBoxLayout(strip);
-    fields->setContentsMargins(4, 3, 4, 3);
+    fields->setContentsMargins(4, 2, 4, 2);
     fields->setSpacing(8);
     for (Facet facet : facets) {
         InlineMultiSelect *field = makeField(facet, strip);

@@ -35,11 +35,11 @@ CreateMenuBottomSheet::CreateMenuBottomSheet(QWidget *parent)
     const QList<Entry> entries{
         {QStringLiteral("New Task"),
          QStringLiteral("Create new task"),
-         QStringLiteral("file-document-check-outline"),
+         QStringLiteral("file-check"),
          QStringLiteral("TaskForm")},
         {QStringLiteral("New Project"),
          QStringLiteral("Create new project"),
-         QStringLiteral("briefcase-outline"),
+         QStringLiteral("briefcase"),
          QStringLiteral("ProjectForm")},
         {QStringLiteral("New Sprint"),
          QStringLiteral("Create new sprint"),
@@ -58,34 +58,16 @@ CreateMenuBottomSheet::CreateMenuBottomSheet(QWidget *parent)
         row->setAccessibleDescription(entry.subtitle);
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
-        row->setMinimumHeight(64);
+        row->setFixedHeight(64);
         row->setStyleSheet(
             QStringLiteral("QPushButton { text-align: left; border: none; "
-                           "border-radius: 8px; padding: 0; }"
+                           "border-radius: 8px; padding: 0 16px; }"
                            "QPushButton:hover, QPushButton:focus { background: %1; }")
                 .arg(colors.surfaceContainerHigh.name()));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 8, 16, 8);
-        line->setSpacing(16);
-        auto *icon = new QLabel(row);
-        icon->setPixmap(global::IconFont::pixmap(entry.icon, colors.primary, 24));
-        line->addWidget(icon);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *title = global::makeLabel(entry.title, row);
-        title->setFont(global::Theme::font(11, QFont::DemiBold));
-        auto *subtitle = global::makeLabel(entry.subtitle, row);
-        QPalette pal = subtitle->palette();
-        pal.setColor(QPalette::WindowText, colors.onSurfaceVariant);
-        subtitle->setPalette(pal);
-        texts->addWidget(title);
-        texts->addWidget(subtitle);
-        line->addLayout(texts, 1);
-        for (QLabel *label : {static_cast<QLabel *>(icon),
-                              static_cast<QLabel *>(title),
-                              static_cast<QLabel *>(subtitle)}) {
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
+        // Title and subtitle on two lines beside the icon.
+        row->setText(entry.title + QLatin1Char('\n') + entry.subtitle);
+        row->setIcon(global::IconFont::icon(entry.icon, colors.primary, 24));
+        row->setIconSize(QSize(24, 24));
         const QString form = entry.form;
         connect(row, &QPushButton::clicked, this, [this, form] {
             // The sheet closes first; the form opens over the frame's window.

@@ -32,6 +32,8 @@ DueDateFilterDropdown::DueDateFilterDropdown(platform::ProviderContainer &contai
     , m_choices(std::move(choices))
 {
     setFixedHeight(40);
+    setMinimumWidth(150);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(QStringLiteral("Due Date"));
@@ -73,7 +75,7 @@ void DueDateFilterDropdown::openList()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(QStringLiteral("Due date choices"));
     const QIcon icon = global::IconFont::icon(
-        QStringLiteral("calendar-range"), global::Theme::colors().onSurfaceVariant, 18);
+        QStringLiteral("calendar-multiple"), global::Theme::colors().onSurfaceVariant, 18);
     for (const QString &choice : std::as_const(m_choices)) {
         QAction *action = menu->addAction(icon, choice);
         connect(action, &QAction::triggered, this, [this, choice] { choose(choice); });
@@ -125,7 +127,7 @@ void DueDateFilterDropdown::paintEvent(QPaintEvent *)
     const QColor grey = colors.onSurfaceVariant;
     painter.drawPixmap(10,
                        (height() - 18) / 2,
-                       global::IconFont::pixmap(QStringLiteral("calendar-range"), grey, 18));
+                       global::IconFont::pixmap(QStringLiteral("calendar-multiple"), grey, 18));
     painter.drawPixmap(width() - 24,
                        (height() - 18) / 2,
                        global::IconFont::pixmap(QStringLiteral("menu-down"), grey, 18));
