@@ -3,6 +3,7 @@
 // Prints the median and the 95th percentile.
 
 #include "board/services/board_providers.h"
+#include "board/services/task_filter.h"
 #include "board/services/task_filter_providers.h"
 #include "platform/date_format/fixed_clock.h"
 #include "platform/state/provider_container.h"
@@ -128,6 +129,28 @@ int main(int argc, char *argv[])
             container.set(board::searchQueryProvider, QString());
         }
     }
+    // The filter alone over the same inputs, without the holders around it.
+    board::TaskFilter::Criteria criteria;
+    criteria.projectIds = container.read(board::selectedProjectIdsProvider);
+    criteria.assigneeIds = container.read(board::selectedAssigneeIdsProvider);
+    criteria.labelIds = container.read(board::selectedLabelIdsProvider);
+    criteria.sprintIds = container.read(board::selectedSprintIdsProvider);
+    criteria.statusIds = container.read(board::selectedStatusIdsProvider);
+    criteria.priorities = container.read(board::selectedPriorityIdsProvider);
+    criteria.dueDatePreset = QStringLiteral("This Month");
+    const QList<board::Task> tasks = container.read(board::getAllTasksProvider).value();
+    std::vector<double> filterTimes;
+    for (const QString &text : texts) {
+        for (qsizetype length = 1; length <= text.size(); ++length) {
+            criteria.searchText = text.left(length);
+            QElapsedTimer timer;
+            timer.start();
+            const QList<board::Task> kept = board::TaskFilter::apply(tasks, criteria, now);
+            filterTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+            shown = int(kept.size());
+        }
+    }
+    std::sort(filterTimes.begin(), filterTimes.end());
     std::sort(times.begin(), times.end());
     const double median = times.at(times.size() / 2);
     const double p95 = times.at(std::min(times.size() - 1, size_t(double(times.size()) * 0.95)));
@@ -135,6 +158,8 @@ int main(int argc, char *argv[])
     out << "tasks: 10000, keystrokes: " << times.size() << ", last list: " << shown << "\n";
     out << "median ms: " << QString::number(median, 'f', 3) << "\n";
     out << "p95 ms: " << QString::number(p95, 'f', 3) << "\n";
+    out << "filter alone, median ms: "
+        << QString::number(filterTimes.at(filterTimes.size() / 2), 'f', 3) << "\n";
     platform::Clock::setCurrent(nullptr);
     return 0;
 }

@@ -21,10 +21,42 @@ std::optional<QJsonArray> optionalArray(const QJsonObject &json, const QString &
     return value.toArray();
 }
 
+QString detailNameOf(const std::optional<QJsonObject> &detail)
+{
+    if (!detail)
+        return QString();
+    const QJsonValue name = detail->value(QLatin1String("name"));
+    if (name.isUndefined() || name.isNull())
+        return QString();
+    return platform::textOfValue(name);
+}
+
+// The searched texts, lower-cased, apart by a separator no typed text holds, so a match never
+// spans two of them; the assignees' names are joined by blanks.
+QString searchTextOf(const Task::Fields &fields)
+{
+    QStringList names;
+    if (fields.assigneesDetail) {
+        for (const core::User &user : *fields.assigneesDetail)
+            names.append(user.name());
+    }
+    const QChar separator(0x1F);
+    return (QStringList{fields.title,
+                        fields.description,
+                        names.join(QLatin1Char(' ')),
+                        detailNameOf(fields.projectDetail),
+                        detailNameOf(fields.labelDetail),
+                        detailNameOf(fields.sprintDetail),
+                        detailNameOf(fields.statusDetail)}
+                .join(separator))
+        .toLower();
+}
+
 } // namespace
 
 Task::Task(Fields fields)
     : m_fields(std::make_shared<const Fields>(std::move(fields)))
+    , m_searchText(searchTextOf(*m_fields))
 {}
 
 Task Task::fromJson(const QJsonObject &json)

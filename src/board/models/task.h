@@ -70,6 +70,9 @@ public:
     std::optional<QString> priority() const { return m_fields->priority; }
     std::optional<QDateTime> dueDate() const { return m_fields->dueDate; }
     std::optional<qint64> position() const { return m_fields->position; }
+    /// The title, description, assignee names (joined by blanks) and the names of the project,
+    /// label, sprint and status, lower-cased, made once with the record for the search.
+    const QString &searchText() const { return m_searchText; }
     const std::optional<QList<core::User>> &assigneesDetail() const
     {
         return m_fields->assigneesDetail;
@@ -78,6 +81,7 @@ public:
 private:
     // Shared: a task is immutable, so copies (every filtered list) share one record.
     std::shared_ptr<const Fields> m_fields;
+    QString m_searchText;
 };
 
 } // namespace pelorin::board

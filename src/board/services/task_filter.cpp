@@ -11,16 +11,6 @@ namespace pelorin::board {
 
 namespace {
 
-QString detailName(const std::optional<QJsonObject> &detail)
-{
-    if (!detail)
-        return QString();
-    const QJsonValue name = detail->value(QStringLiteral("name"));
-    if (name.isUndefined() || name.isNull())
-        return QString();
-    return platform::textOfValue(name);
-}
-
 bool sameMonth(const QDate &date, const QDate &month)
 {
     return date.year() == month.year() && date.month() == month.month();
@@ -152,34 +142,8 @@ bool TaskFilter::passesDueDate(const Task &task,
 
 bool TaskFilter::matchesSearch(const Task &task, const QString &query)
 {
-    // Case-insensitive search in place of lower-cased copies: no allocation per task.
-    const auto holds = [&query](QStringView text) {
-        return text.contains(query, Qt::CaseInsensitive);
-    };
-    if (holds(task.title()) || holds(task.description()))
-        return true;
-    if (task.assigneesDetail()) {
-        const QList<core::User> &users = *task.assigneesDetail();
-        // A query with a blank may span two names joined by a blank.
-        if (query.contains(QLatin1Char(' '))) {
-            QStringList names;
-            for (const core::User &user : users)
-                names.append(user.name());
-            if (holds(names.join(QLatin1Char(' '))))
-                return true;
-        } else {
-            for (const core::User &user : users) {
-                if (holds(user.name()))
-                    return true;
-            }
-        }
-    }
-    for (const auto *detail :
-         {&task.projectDetail(), &task.labelDetail(), &task.sprintDetail(), &task.statusDetail()}) {
-        if (holds(detailName(*detail)))
-            return true;
-    }
-    return false;
+    // One search in the record's lower-cased texts, made once per loaded list.
+    return task.searchText().contains(query);
 }
 
 bool TaskFilter::passesFacets(const Task &task, const Criteria &criteria)
