@@ -1,5 +1,6 @@
 #include "tests/backend/demo_data.h"
 
+#include "tests/backend/board_demo.h"
 #include "tests/backend/meeting_demo_routes.h"
 #include "tests/backend/notification_demo_routes.h"
 
@@ -297,6 +298,7 @@ DemoData::DemoData(FakeBackend *backend, QObject *parent)
     installCorvaleRoutes();
     installNotificationDemoRoutes(*this);
     installMeetingDemoRoutes(*this);
+    new BoardDemo(*this);
 }
 
 void DemoData::setCredentials(const QString &email, const QString &password)

@@ -1,5 +1,6 @@
 #include "sprint.h"
 
+#include "platform/date_format/clock.h"
 #include "platform/json/json_error.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/ordered_json_object.h"
@@ -29,7 +30,7 @@ Sprint::Sprint(QString id,
 Sprint Sprint::fromJson(const QJsonObject &json)
 {
     using Reader = platform::JsonFields;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::Clock::current().now();
     const QString taskIdsKey = QStringLiteral("taskIds");
     QStringList taskIds;
     const QJsonValue ids = json.value(taskIdsKey);

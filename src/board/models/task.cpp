@@ -21,10 +21,42 @@ std::optional<QJsonArray> optionalArray(const QJsonObject &json, const QString &
     return value.toArray();
 }
 
+QString detailNameOf(const std::optional<QJsonObject> &detail)
+{
+    if (!detail)
+        return QString();
+    const QJsonValue name = detail->value(QLatin1String("name"));
+    if (name.isUndefined() || name.isNull())
+        return QString();
+    return platform::textOfValue(name);
+}
+
+// The searched texts, lower-cased, apart by a separator no typed text holds, so a match never
+// spans two of them; the assignees' names are joined by blanks.
+QString searchTextOf(const Task::Fields &fields)
+{
+    QStringList names;
+    if (fields.assigneesDetail) {
+        for (const core::User &user : *fields.assigneesDetail)
+            names.append(user.name());
+    }
+    const QChar separator(0x1F);
+    return (QStringList{fields.title,
+                        fields.description,
+                        names.join(QLatin1Char(' ')),
+                        detailNameOf(fields.projectDetail),
+                        detailNameOf(fields.labelDetail),
+                        detailNameOf(fields.sprintDetail),
+                        detailNameOf(fields.statusDetail)}
+                .join(separator))
+        .toLower();
+}
+
 } // namespace
 
 Task::Task(Fields fields)
-    : m_fields(std::move(fields))
+    : m_fields(std::make_shared<const Fields>(std::move(fields)))
+    , m_searchText(searchTextOf(*m_fields))
 {}
 
 Task Task::fromJson(const QJsonObject &json)
@@ -63,26 +95,26 @@ Task Task::fromJson(const QJsonObject &json)
 QByteArray Task::toJson() const
 {
     std::optional<QString> dueDate;
-    if (m_fields.dueDate)
-        dueDate = platform::JsonFields::isoText(*m_fields.dueDate);
+    if (m_fields->dueDate)
+        dueDate = platform::JsonFields::isoText(*m_fields->dueDate);
     platform::OrderedJsonObject json;
-    json.append(QStringLiteral("id"), m_fields.id);
-    json.append(QStringLiteral("title"), m_fields.title);
-    json.append(QStringLiteral("description"), m_fields.description);
-    json.append(QStringLiteral("assignees"), m_fields.assignees);
-    json.append(QStringLiteral("project"), m_fields.project);
-    json.append(QStringLiteral("sprint"), m_fields.sprint);
-    json.append(QStringLiteral("label"), m_fields.label);
-    json.append(QStringLiteral("status"), m_fields.status);
-    json.append(QStringLiteral("priority"), m_fields.priority);
+    json.append(QStringLiteral("id"), m_fields->id);
+    json.append(QStringLiteral("title"), m_fields->title);
+    json.append(QStringLiteral("description"), m_fields->description);
+    json.append(QStringLiteral("assignees"), m_fields->assignees);
+    json.append(QStringLiteral("project"), m_fields->project);
+    json.append(QStringLiteral("sprint"), m_fields->sprint);
+    json.append(QStringLiteral("label"), m_fields->label);
+    json.append(QStringLiteral("status"), m_fields->status);
+    json.append(QStringLiteral("priority"), m_fields->priority);
     json.append(QStringLiteral("due_date"), dueDate);
-    json.append(QStringLiteral("position"), m_fields.position);
+    json.append(QStringLiteral("position"), m_fields->position);
     return json.toJson();
 }
 
 Task Task::copyWith(qint64 position, std::optional<QString> status) const
 {
-    Fields fields = m_fields;
+    Fields fields = *m_fields;
     fields.position = position;
     if (status)
         fields.status = std::move(*status);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace pelorin::board {
@@ -53,29 +54,34 @@ public:
     /// The same task at position, and in status when one is given (the status detail stays).
     Task copyWith(qint64 position, std::optional<QString> status = std::nullopt) const;
 
-    const Fields &fields() const { return m_fields; }
-    QString id() const { return m_fields.id; }
-    QString title() const { return m_fields.title; }
-    QString description() const { return m_fields.description; }
-    const std::optional<QStringList> &assignees() const { return m_fields.assignees; }
-    QString project() const { return m_fields.project; }
-    const std::optional<QJsonObject> &projectDetail() const { return m_fields.projectDetail; }
-    std::optional<QString> sprint() const { return m_fields.sprint; }
-    const std::optional<QJsonObject> &sprintDetail() const { return m_fields.sprintDetail; }
-    std::optional<QString> label() const { return m_fields.label; }
-    const std::optional<QJsonObject> &labelDetail() const { return m_fields.labelDetail; }
-    QString status() const { return m_fields.status; }
-    const std::optional<QJsonObject> &statusDetail() const { return m_fields.statusDetail; }
-    std::optional<QString> priority() const { return m_fields.priority; }
-    std::optional<QDateTime> dueDate() const { return m_fields.dueDate; }
-    std::optional<qint64> position() const { return m_fields.position; }
+    const Fields &fields() const { return *m_fields; }
+    QString id() const { return m_fields->id; }
+    QString title() const { return m_fields->title; }
+    QString description() const { return m_fields->description; }
+    const std::optional<QStringList> &assignees() const { return m_fields->assignees; }
+    QString project() const { return m_fields->project; }
+    const std::optional<QJsonObject> &projectDetail() const { return m_fields->projectDetail; }
+    std::optional<QString> sprint() const { return m_fields->sprint; }
+    const std::optional<QJsonObject> &sprintDetail() const { return m_fields->sprintDetail; }
+    std::optional<QString> label() const { return m_fields->label; }
+    const std::optional<QJsonObject> &labelDetail() const { return m_fields->labelDetail; }
+    QString status() const { return m_fields->status; }
+    const std::optional<QJsonObject> &statusDetail() const { return m_fields->statusDetail; }
+    std::optional<QString> priority() const { return m_fields->priority; }
+    std::optional<QDateTime> dueDate() const { return m_fields->dueDate; }
+    std::optional<qint64> position() const { return m_fields->position; }
+    /// The title, description, assignee names (joined by blanks) and the names of the project,
+    /// label, sprint and status, lower-cased, made once with the record for the search.
+    const QString &searchText() const { return m_searchText; }
     const std::optional<QList<core::User>> &assigneesDetail() const
     {
-        return m_fields.assigneesDetail;
+        return m_fields->assigneesDetail;
     }
 
 private:
-    Fields m_fields;
+    // Shared: a task is immutable, so copies (every filtered list) share one record.
+    std::shared_ptr<const Fields> m_fields;
+    QString m_searchText;
 };
 
 } // namespace pelorin::board

@@ -102,6 +102,14 @@ QCoro::Task<Objects> loadBoardUsers(platform::Ref ref)
     co_return co_await service->getBoardMembers(*boardId);
 }
 
+QCoro::Task<std::shared_ptr<BoardSocketService>> openBoardFeed(platform::Ref ref, QString boardId)
+{
+    const QByteArray key = co_await ref.readFuture(global::encryptionKeyProvider);
+    platform::ProviderContainer *scope = &ref.container();
+    BoardSocketService::closeFeedsOnTokenChange(*scope);
+    co_return co_await BoardSocketService::create(boardId, key, scope);
+}
+
 } // namespace
 
 const platform::Provider<std::shared_ptr<BoardService>> boardServiceProvider{
@@ -142,6 +150,11 @@ const platform::FutureProvider<QList<Task>> getAllTasksProvider{QStringLiteral("
 
 const platform::FutureProvider<Objects> getAllBoardUsersProvider{
     QStringLiteral("getAllBoardUsers"), &loadBoardUsers, platform::AutoDispose};
+
+const platform::Family<platform::FutureProvider<std::shared_ptr<BoardSocketService>>, QString>
+    boardSocketProvider{QStringLiteral("boardSocket"), &openBoardFeed};
+
+const platform::NotifierProvider<AppState> appStateProvider{QStringLiteral("appState")};
 
 const platform::StateProvider<QString> searchQueryProvider{QStringLiteral("searchQuery"),
                                                            [](platform::Ref &) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "board/services/app_state.h"
 #include "board/services/board_service.h"
+#include "board/services/board_socket_service.h"
 #include "board/services/selected_board_notifier.h"
 #include "platform/state/family.h"
 #include "platform/state/future_provider.h"
@@ -52,6 +54,15 @@ extern const platform::FutureProvider<QList<Task>> getAllTasksProvider;
 /// The selected board's members for the filter bar: the empty list without a selection, but
 /// only after the store key; auto-disposed.
 extern const platform::FutureProvider<QList<QJsonObject>> getAllBoardUsersProvider;
+
+/// A board's feed, opened at the first use of its id after the store key; kept, so a board has
+/// one feed for the run. Dropped (failed entries too) when the token changes or goes.
+extern const platform::Family<platform::FutureProvider<std::shared_ptr<BoardSocketService>>,
+                              QString>
+    boardSocketProvider;
+
+/// The board home's chosen view; kept, so it survives leaving the board and changing boards.
+extern const platform::NotifierProvider<AppState> appStateProvider;
 
 /// The board's search text, trimmed and lower-cased by its writer; kept.
 extern const platform::StateProvider<QString> searchQueryProvider;

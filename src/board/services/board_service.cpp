@@ -1,5 +1,10 @@
 #include "board_service.h"
 
+#include "board/services/board_providers.h"
+#include "platform/json/ordered_json_array.h"
+#include "platform/json/ordered_json_object.h"
+#include "platform/state/provider_container.h"
+
 namespace pelorin::board {
 
 using global::ApiRequest;
@@ -19,6 +24,39 @@ ApiRequest accepting200(ApiRequest request, const QString &failurePrefix)
 {
     return std::move(request).expecting({200}, Failure::withBody(failurePrefix));
 }
+
+QStringList resourceSegments(const QString &resource, const QString &id = {})
+{
+    QStringList segments{QStringLiteral("board"), resource};
+    if (!id.isEmpty())
+        segments.append(id);
+    return segments;
+}
+
+QStringList taskSegments(const QString &taskId, const QString &action = {})
+{
+    QStringList segments = resourceSegments(QStringLiteral("tasks"), taskId);
+    if (!action.isEmpty())
+        segments.append(action);
+    return segments;
+}
+
+platform::OrderedJsonArray textArray(const QStringList &texts)
+{
+    platform::OrderedJsonArray array;
+    for (const QString &text : texts)
+        array.append(text);
+    return array;
+}
+
+std::optional<QString> optionalDay(const std::optional<QDateTime> &dateTime)
+{
+    if (!dateTime)
+        return std::nullopt;
+    return BoardService::dayText(*dateTime);
+}
+
+const QString updateTaskFailure = QStringLiteral("Failed to update task: ");
 
 template <typename Record>
 QList<Record> records(const QList<QJsonObject> &objects)
@@ -105,6 +143,437 @@ QCoro::Task<QList<Task>> BoardService::getTasksForBoard(QString boardId)
     const QList<QJsonObject> objects = co_await getBoardList(
         QStringLiteral("tasks"), boardId, QStringLiteral("Failed to fetch tasks: "));
     co_return records<Task>(objects);
+}
+
+QString BoardService::dayText(const QDateTime &dateTime)
+{
+    return dateTime.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QCoro::Task<Task> BoardService::taskReply(ApiRequest request)
+{
+    const QJsonObject object = co_await m_api.object(std::move(request));
+    co_return Task::fromJson(object);
+}
+
+QCoro::Task<Task> BoardService::patchTask(QString taskId, QByteArray body, QString failurePrefix)
+{
+    return taskReply(
+        accepting200(ApiRequest::patch(taskSegments(taskId), std::move(body)), failurePrefix));
+}
+
+// Boards and members.
+
+QCoro::Task<QJsonObject>
+BoardService::createBoard(QString name, QString description, QStringList members)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    platform::OrderedJsonObject body;
+    body.append(QStringLiteral("name"), name);
+    body.append(QStringLiteral("description"), description);
+    body.append(QStringLiteral("members"), textArray(members));
+    body.append(QStringLiteral("corvale"), corvaleId);
+    ApiRequest request =
+        ApiRequest::post({QStringLiteral("board"), QStringLiteral("boards")}, body.toJson())
+            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create board: ")));
+    co_return co_await m_api.object(std::move(request));
+}
+
+QCoro::Task<void> BoardService::updateBoardName(QString boardId, QString name)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("name"), name}};
+    return m_api.noContent(accepting200(ApiRequest::patch(boardSegments(boardId), body.toJson()),
+                                        QStringLiteral("Failed to update board name: ")));
+}
+
+QCoro::Task<void> BoardService::addBoardMember(QString boardId, QString memberId, QString role)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    const platform::OrderedJsonObject body{{QStringLiteral("member_id"), memberId},
+                                           {QStringLiteral("role"), role},
+                                           {QStringLiteral("corvale"), corvaleId}};
+    ApiRequest request =
+        ApiRequest::post(boardSegments(boardId, QStringLiteral("add-member")), body.toJson())
+            .expecting({200, 201}, Failure::withBody(QStringLiteral("Failed to add member: ")));
+    co_await m_api.noContent(std::move(request));
+}
+
+QCoro::Task<void> BoardService::removeBoardMember(QString boardId, QString memberId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("member_id"), memberId}};
+    return m_api.noContent(
+        ApiRequest::post(boardSegments(boardId, QStringLiteral("remove-member")), body.toJson())
+            .expecting({200, 204}, Failure::withBody(QStringLiteral("Failed to remove member: "))));
+}
+
+QCoro::Task<void> BoardService::changeMemberRole(QString boardId, QString memberId, QString newRole)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("member_id"), memberId},
+                                           {QStringLiteral("new_role"), newRole}};
+    return m_api.noContent(
+        ApiRequest::post(boardSegments(boardId, QStringLiteral("change-role")), body.toJson())
+            .expecting({200, 204},
+                       Failure::withBody(QStringLiteral("Failed to change member role: "))));
+}
+
+QCoro::Task<QList<QJsonObject>> BoardService::getOtherMembersUsers(QString search)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    ApiRequest request =
+        accepting200(ApiRequest::get({QStringLiteral("users"), QStringLiteral("other-members")},
+                                     {{QStringLiteral("corvale_id"), corvaleId},
+                                      {QStringLiteral("search"), search}}),
+                     QStringLiteral("Failed to load users: "));
+    co_return co_await m_api.objects(std::move(request));
+}
+
+QCoro::Task<QList<QJsonObject>>
+BoardService::getBoardMembersUsers(QString search, platform::ProviderContainer *scope)
+{
+    // Read when the call runs, so the board is the one selected at that moment.
+    const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
+    return m_api.objects(
+        accepting200(ApiRequest::get({QStringLiteral("users"), QStringLiteral("board-members")},
+                                     {{QStringLiteral("board_id"), boardId},
+                                      {QStringLiteral("search"), search}}),
+                     QStringLiteral("Failed to load users: ")));
+}
+
+// Statuses and labels.
+
+QCoro::Task<QJsonObject>
+BoardService::createStatus(QString boardId, QString color, QString name, QString type)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
+                                           {QStringLiteral("type"), type},
+                                           {QStringLiteral("board"), boardId},
+                                           {QStringLiteral("color"), color},
+                                           {QStringLiteral("corvale"), corvaleId}};
+    ApiRequest request =
+        ApiRequest::post(resourceSegments(QStringLiteral("statuses")), body.toJson())
+            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create status: ")));
+    co_return co_await m_api.object(std::move(request));
+}
+
+QCoro::Task<QJsonObject> BoardService::updateStatus(QString color, QString statusId, QString name)
+{
+    co_await m_api.requireCorvaleId();
+    const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
+                                           {QStringLiteral("color"), color}};
+    ApiRequest request = accepting200(
+        ApiRequest::patch(resourceSegments(QStringLiteral("statuses"), statusId), body.toJson()),
+        QStringLiteral("Failed to update status: "));
+    co_return co_await m_api.object(std::move(request));
+}
+
+QCoro::Task<void> BoardService::updateStatusPosition(qint64 position, QString statusId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("position"), position}};
+    return m_api.noContent(accepting200(
+        ApiRequest::patch(resourceSegments(QStringLiteral("statuses"), statusId), body.toJson()),
+        QStringLiteral("Failed to update status position: ")));
+}
+
+QCoro::Task<void> BoardService::deleteStatus(QString statusId)
+{
+    return m_api.noContent(
+        ApiRequest::remove(resourceSegments(QStringLiteral("statuses"), statusId))
+            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete status: "))));
+}
+
+QCoro::Task<QJsonObject> BoardService::createLabel(QString boardId, QString color, QString name)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
+                                           {QStringLiteral("color"), color},
+                                           {QStringLiteral("board"), boardId},
+                                           {QStringLiteral("corvale"), corvaleId}};
+    ApiRequest request =
+        ApiRequest::post(resourceSegments(QStringLiteral("labels")), body.toJson())
+            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create label: ")));
+    co_return co_await m_api.object(std::move(request));
+}
+
+QCoro::Task<QJsonObject> BoardService::updateLabel(QString color, QString labelId, QString name)
+{
+    co_await m_api.requireCorvaleId();
+    const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
+                                           {QStringLiteral("color"), color}};
+    ApiRequest request = accepting200(
+        ApiRequest::patch(resourceSegments(QStringLiteral("labels"), labelId), body.toJson()),
+        QStringLiteral("Failed to update label: "));
+    co_return co_await m_api.object(std::move(request));
+}
+
+QCoro::Task<void> BoardService::deleteLabel(QString labelId)
+{
+    return m_api.noContent(
+        ApiRequest::remove(resourceSegments(QStringLiteral("labels"), labelId))
+            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete label: "))));
+}
+
+// Projects and sprints.
+
+QCoro::Task<Project> BoardService::createProject(QString name,
+                                                 QString description,
+                                                 QString startDate,
+                                                 QString endDate,
+                                                 QString statusId,
+                                                 QString color,
+                                                 QString boardId)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
+                                           {QStringLiteral("description"), description},
+                                           {QStringLiteral("start_date"), startDate},
+                                           {QStringLiteral("end_date"), endDate},
+                                           {QStringLiteral("status"), statusId},
+                                           {QStringLiteral("board"), boardId},
+                                           {QStringLiteral("color"), color},
+                                           {QStringLiteral("corvale"), corvaleId}};
+    ApiRequest request =
+        ApiRequest::post(resourceSegments(QStringLiteral("projects")), body.toJson())
+            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create project: ")));
+    const QJsonObject reply = co_await m_api.object(std::move(request));
+    co_return Project::fromJson(reply);
+}
+
+QCoro::Task<Project> BoardService::updateProject(QString color,
+                                                 QString description,
+                                                 QDateTime endDate,
+                                                 QString name,
+                                                 QString projectId,
+                                                 QDateTime startDate,
+                                                 QString statusId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
+                                           {QStringLiteral("description"), description},
+                                           {QStringLiteral("start_date"), dayText(startDate)},
+                                           {QStringLiteral("end_date"), dayText(endDate)},
+                                           {QStringLiteral("status"), statusId},
+                                           {QStringLiteral("color"), color}};
+    ApiRequest request = accepting200(
+        ApiRequest::patch(resourceSegments(QStringLiteral("projects"), projectId), body.toJson()),
+        QStringLiteral("Failed to update project: "));
+    const QJsonObject reply = co_await m_api.object(std::move(request));
+    co_return Project::fromJson(reply);
+}
+
+QCoro::Task<void> BoardService::deleteProject(QString projectId)
+{
+    return m_api.noContent(
+        ApiRequest::remove(resourceSegments(QStringLiteral("projects"), projectId))
+            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete project: "))));
+}
+
+QCoro::Task<Sprint> BoardService::createSprint(QString name,
+                                               QString boardId,
+                                               QDateTime startDate,
+                                               QDateTime endDate,
+                                               QString goal,
+                                               QString statusId)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
+                                           {QStringLiteral("board"), boardId},
+                                           {QStringLiteral("start_date"), dayText(startDate)},
+                                           {QStringLiteral("end_date"), dayText(endDate)},
+                                           {QStringLiteral("description"), goal},
+                                           {QStringLiteral("status"), statusId},
+                                           {QStringLiteral("corvale"), corvaleId}};
+    ApiRequest request =
+        ApiRequest::post(resourceSegments(QStringLiteral("sprints")), body.toJson())
+            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create sprint: ")));
+    const QJsonObject reply = co_await m_api.object(std::move(request));
+    co_return Sprint::fromJson(reply);
+}
+
+QCoro::Task<Sprint> BoardService::updateSprint(QString sprintId,
+                                               QDateTime endDate,
+                                               QString goal,
+                                               QString name,
+                                               QDateTime startDate,
+                                               QString statusId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
+                                           {QStringLiteral("start_date"), dayText(startDate)},
+                                           {QStringLiteral("end_date"), dayText(endDate)},
+                                           {QStringLiteral("description"), goal},
+                                           {QStringLiteral("status"), statusId}};
+    ApiRequest request = accepting200(
+        ApiRequest::patch(resourceSegments(QStringLiteral("sprints"), sprintId), body.toJson()),
+        QStringLiteral("Failed to update sprint: "));
+    const QJsonObject reply = co_await m_api.object(std::move(request));
+    co_return Sprint::fromJson(reply);
+}
+
+QCoro::Task<void> BoardService::deleteSprint(QString sprintId)
+{
+    return m_api.noContent(
+        ApiRequest::remove(resourceSegments(QStringLiteral("sprints"), sprintId))
+            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete sprint: "))));
+}
+
+// Tasks.
+
+QCoro::Task<Task> BoardService::createTask(QStringList assignees,
+                                           QString boardId,
+                                           QString description,
+                                           std::optional<QDateTime> dueDate,
+                                           std::optional<QString> labelId,
+                                           std::optional<QString> priority,
+                                           std::optional<QString> projectId,
+                                           std::optional<QString> sprintId,
+                                           QString statusId,
+                                           QString title)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    const platform::OrderedJsonObject body{{QStringLiteral("title"), title},
+                                           {QStringLiteral("description"), description},
+                                           {QStringLiteral("due_date"), optionalDay(dueDate)},
+                                           {QStringLiteral("project"), projectId},
+                                           {QStringLiteral("board"), boardId},
+                                           {QStringLiteral("sprint"), sprintId},
+                                           {QStringLiteral("assignees"), textArray(assignees)},
+                                           {QStringLiteral("label"), labelId},
+                                           {QStringLiteral("status"), statusId},
+                                           {QStringLiteral("corvale"), corvaleId},
+                                           {QStringLiteral("priority"), priority}};
+    ApiRequest request =
+        ApiRequest::post(taskSegments(QString()), body.toJson())
+            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create task: ")));
+    co_return co_await taskReply(std::move(request));
+}
+
+QCoro::Task<Task> BoardService::updateTask(QStringList assignees,
+                                           QString description,
+                                           std::optional<QDateTime> dueDate,
+                                           std::optional<QString> labelId,
+                                           std::optional<QString> priority,
+                                           std::optional<QString> projectId,
+                                           std::optional<QString> sprintId,
+                                           QString statusId,
+                                           QString taskId,
+                                           QString title)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("title"), title},
+                                           {QStringLiteral("description"), description},
+                                           {QStringLiteral("project"), projectId},
+                                           {QStringLiteral("sprint"), sprintId},
+                                           {QStringLiteral("assignees"), textArray(assignees)},
+                                           {QStringLiteral("label"), labelId},
+                                           {QStringLiteral("due_date"), optionalDay(dueDate)},
+                                           {QStringLiteral("status"), statusId},
+                                           {QStringLiteral("priority"), priority}};
+    return patchTask(taskId, body.toJson(), updateTaskFailure);
+}
+
+QCoro::Task<Task>
+BoardService::updateTaskStatusAndPosition(qint64 position, QString statusId, QString taskId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("status"), statusId},
+                                           {QStringLiteral("position"), position}};
+    return taskReply(
+        accepting200(ApiRequest::post(taskSegments(taskId, QStringLiteral("move")), body.toJson()),
+                     updateTaskFailure));
+}
+
+QCoro::Task<Task> BoardService::updateTaskPosition(qint64 position, QString taskId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("position"), position}};
+    return patchTask(taskId, body.toJson(), updateTaskFailure);
+}
+
+QCoro::Task<Task> BoardService::updateTaskStatus(QString statusId, QString taskId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("status"), statusId}};
+    return patchTask(taskId, body.toJson(), updateTaskFailure);
+}
+
+QCoro::Task<Task> BoardService::updateTaskLabel(QString labelId, QString taskId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("label"), labelId}};
+    return patchTask(taskId, body.toJson(), updateTaskFailure);
+}
+
+QCoro::Task<Task> BoardService::updateTaskSprint(QString sprintId, QString taskId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("sprint"), sprintId}};
+    return patchTask(taskId, body.toJson(), updateTaskFailure);
+}
+
+QCoro::Task<Task> BoardService::updateTaskProject(QString projectId, QString taskId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("project"), projectId}};
+    return patchTask(taskId, body.toJson(), updateTaskFailure);
+}
+
+QCoro::Task<Task> BoardService::updateTaskDueDate(QDateTime dueDate, QString taskId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("due_date"), dayText(dueDate)}};
+    return patchTask(taskId, body.toJson(), updateTaskFailure);
+}
+
+QCoro::Task<Task> BoardService::updateTaskAssignees(QStringList assignees, QString taskId)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("assignees"), textArray(assignees)}};
+    return patchTask(taskId, body.toJson(), QStringLiteral("Failed to update task assignees: "));
+}
+
+QCoro::Task<void> BoardService::deleteTask(QString taskId)
+{
+    return m_api.noContent(
+        ApiRequest::remove(taskSegments(taskId))
+            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete task: "))));
+}
+
+// Comments.
+
+QCoro::Task<QList<QJsonObject>> BoardService::getComments(std::optional<QString> projectId,
+                                                          std::optional<QString> taskId)
+{
+    platform::Url::QueryItems query;
+    if (projectId)
+        query.append({QStringLiteral("project"), projectId});
+    if (taskId)
+        query.append({QStringLiteral("task"), taskId});
+    return m_api.objects(
+        accepting200(ApiRequest::get(resourceSegments(QStringLiteral("comments")), query),
+                     QStringLiteral("Failed to fetch comments: ")));
+}
+
+QCoro::Task<QJsonObject> BoardService::addComment(QString message,
+                                                  std::optional<QString> projectId,
+                                                  std::optional<QString> taskId)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    platform::OrderedJsonObject body;
+    if (projectId)
+        body.append(QStringLiteral("project"), *projectId);
+    if (taskId)
+        body.append(QStringLiteral("task"), *taskId);
+    body.append(QStringLiteral("message"), message);
+    body.append(QStringLiteral("corvale"), corvaleId);
+    ApiRequest request =
+        ApiRequest::post(resourceSegments(QStringLiteral("comments")), body.toJson())
+            .expecting({201}, Failure::withBody(QStringLiteral("Failed to add comment: ")));
+    co_return co_await m_api.object(std::move(request));
+}
+
+QCoro::Task<QJsonObject> BoardService::editComment(QString commentId, QString message)
+{
+    const platform::OrderedJsonObject body{{QStringLiteral("message"), message}};
+    return m_api.object(accepting200(
+        ApiRequest::patch(resourceSegments(QStringLiteral("comments"), commentId), body.toJson()),
+        QStringLiteral("Failed to edit comment: ")));
+}
+
+QCoro::Task<void> BoardService::deleteComment(QString commentId)
+{
+    return m_api.noContent(
+        ApiRequest::remove(resourceSegments(QStringLiteral("comments"), commentId))
+            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete comment: "))));
 }
 
 } // namespace pelorin::board

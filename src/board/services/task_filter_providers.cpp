@@ -2,6 +2,7 @@
 
 #include "board/services/board_providers.h"
 #include "board/services/task_filter.h"
+#include "platform/date_format/clock.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 
@@ -31,7 +32,7 @@ QList<Task> filterTasks(platform::Ref &ref)
     // for another board and a failure carry none.
     if (!tasks.hasValue())
         return {};
-    return TaskFilter::apply(tasks.value(), criteria, QDateTime::currentDateTime());
+    return TaskFilter::apply(tasks.value(), criteria, platform::Clock::current().now());
 }
 
 } // namespace

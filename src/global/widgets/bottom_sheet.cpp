@@ -152,7 +152,10 @@ QRect BottomSheet::panelRect() const
         contentHeight = holder->hasHeightForWidth() ? holder->heightForWidth(inner)
                                                     : holder->sizeHint().height();
     }
-    const int height = std::min(contentHeight + handleArea, int(this->height() * 0.9));
+    // A content may allow itself more of the frame than the usual 90 % ("sheetHeightCap").
+    const qreal askedCap = m_content ? m_content->property("sheetHeightCap").toReal() : 0.0;
+    const qreal cap = askedCap > 0.0 ? std::min(askedCap, 1.0) : 0.9;
+    const int height = std::min(contentHeight + handleArea, int(this->height() * cap));
     const int y = this->height() - int(height * m_progress);
     return {(this->width() - width) / 2, y, width, height};
 }

@@ -1,5 +1,6 @@
 #include "module_table.h"
 
+#include "board/screens/task_board_app.h"
 #include "calendar/screens/pelorin_calendar_app.h"
 #include "doc/screens/doc_entry_page.h"
 #include "global/utils/route_paths.h"
@@ -38,7 +39,9 @@ const QList<ModuleEntry> &ModuleTable::entries()
          false,
          QStringLiteral("Organize tasks on Kanban-style boards and more"),
          RoutePaths::board,
-         {}},
+         [](platform::ProviderContainer &container) {
+             return new board::TaskBoardApp(container);
+         }},
         {QStringLiteral("Doc"),
          QStringLiteral("file-document"),
          true,

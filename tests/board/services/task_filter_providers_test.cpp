@@ -1,6 +1,7 @@
 #include "board/services/task_filter_providers.h"
 
 #include "board/services/board_providers.h"
+#include "platform/date_format/fixed_clock.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for_task.h"
 
@@ -27,6 +28,28 @@ class TaskFilterProvidersTest : public QObject
     Q_OBJECT
 
 private slots:
+    void presetsCountFromTheProgramClock()
+    {
+        TestEnvironment env;
+        env.storeToken("tok");
+        env.backend.on(
+            "GET",
+            "/board/tasks/",
+            Reply::raw(200,
+                       R"([{"id":1,"due_date":"2030-01-02"},{"id":2,"due_date":"2030-01-03"}])",
+                       "application/json"));
+        platform::FixedClock clock(QDateTime(QDate(2030, 1, 2), QTime(23, 0)));
+        platform::Clock::setCurrent(&clock);
+        env.container->notifier(board::selectedBoardIdProvider).setBoard(QStringLiteral("b1"));
+        testing::waitForTask(env.container->future(board::getAllTasksProvider));
+        env.container->set(board::selectedDueDateFilterProvider, std::optional<QString>("Today"));
+        QCOMPARE(ids(env.container->read(board::filteredTasksProvider)), QStringList({"1"}));
+        env.container->set(board::selectedDueDateFilterProvider,
+                           std::optional<QString>("Tomorrow"));
+        QCOMPARE(ids(env.container->read(board::filteredTasksProvider)), QStringList({"2"}));
+        platform::Clock::setCurrent(nullptr);
+    }
+
     void filteredTasksFollowTheTasksAndTheSearch()
     {
         TestEnvironment env;

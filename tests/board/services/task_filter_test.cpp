@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <ctime>
+
 using namespace pelorin;
 using board::Task;
 using board::TaskFilter;
@@ -36,6 +38,13 @@ class TaskFilterTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // A zone with daylight saving: 31 March 2024 has 23 hours, 27 October 2024 has 25.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+
     void dueDatePresets_data()
     {
         QTest::addColumn<QString>("now");
@@ -108,6 +117,50 @@ private slots:
         QCOMPARE(TaskFilter::passesDueDate(
                      taskDue(due), "Custom Range", range, at("2024-05-15T10:00:00")),
                  passes);
+    }
+
+    // Presets count calendar days, so a 23- or 25-hour day moves no task to another day.
+    void daylightSavingDays_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("yesterdayOverShortDay") << "2024-04-01T00:30:00"
+                                               << "Yesterday"
+                                               << "2024-03-31T00:00:00" << true;
+        QTest::newRow("tomorrowOverShortDay") << "2024-03-30T23:30:00"
+                                              << "Tomorrow"
+                                              << "2024-03-31T12:00:00" << true;
+        QTest::newRow("tomorrowNotTwoDaysOn") << "2024-03-30T23:30:00"
+                                              << "Tomorrow"
+                                              << "2024-04-01T00:10:00" << false;
+        QTest::newRow("weekEndsSundayNightOfLongDay") << "2024-10-23T12:00:00"
+                                                      << "This Week"
+                                                      << "2024-10-27T23:30:00" << true;
+        QTest::newRow("weekNotNextMondayAfterLongDay") << "2024-10-23T12:00:00"
+                                                       << "This Week"
+                                                       << "2024-10-28T00:00:00" << false;
+    }
+
+    void daylightSavingDays()
+    {
+        QFETCH(QString, now);
+        QFETCH(QString, preset);
+        QFETCH(QString, due);
+        QFETCH(bool, passes);
+        QCOMPARE(TaskFilter::passesDueDate(taskDue(due), preset, std::nullopt, at(now)), passes);
+    }
+
+    void customRangeSlackIsOneCalendarDay()
+    {
+        const board::DueDateRange range{at("2024-04-01T00:00:00"), at("2024-04-02T00:00:00")};
+        // The day before the start is 23 hours long: a span of 24 hours would reach into the
+        // day before it.
+        QVERIFY(!TaskFilter::passesDueDate(
+            taskDue("2024-03-30T23:30:00"), "Custom Range", range, at("2024-04-05T10:00:00")));
+        QVERIFY(TaskFilter::passesDueDate(
+            taskDue("2024-04-02T18:00:00"), "Custom Range", range, at("2024-04-05T10:00:00")));
     }
 
     void search_data()

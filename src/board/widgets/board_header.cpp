@@ -1,0 +1,153 @@
+#include "board_header.h"
+
+#include "board/services/task_filter_providers.h"
+#include "board/widgets/due_date_filter_dropdown.h"
+#include "board/widgets/inline_multi_select.h"
+#include "global/widgets/breakpoints.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace pelorin::board {
+
+QString BoardHeader::facetLabel(Facet facet)
+{
+    switch (facet) {
+    case Facet::Project:
+        return QStringLiteral("Project");
+    case Facet::Sprint:
+        return QStringLiteral("Sprint");
+    case Facet::Label:
+        return QStringLiteral("Label");
+    case Facet::Status:
+        return QStringLiteral("Status");
+    case Facet::Priority:
+        return QStringLiteral("Priority");
+    case Facet::Assignee:
+        break;
+    }
+    return QStringLiteral("Assignee");
+}
+
+QString BoardHeader::facetIcon(Facet facet)
+{
+    switch (facet) {
+    case Facet::Project:
+        return QStringLiteral("folder-outline");
+    case Facet::Sprint:
+        return QStringLiteral("calendar-blank");
+    case Facet::Label:
+        return QStringLiteral("tag-outline");
+    case Facet::Status:
+        return QStringLiteral("radiobox-marked");
+    case Facet::Priority:
+        return QStringLiteral("flag-outline");
+    case Facet::Assignee:
+        break;
+    }
+    return QStringLiteral("account-outline");
+}
+
+const platform::StateProvider<QStringList> &BoardHeader::filterHolder(Facet facet)
+{
+    switch (facet) {
+    case Facet::Project:
+        return selectedProjectIdsProvider;
+    case Facet::Sprint:
+        return selectedSprintIdsProvider;
+    case Facet::Label:
+        return selectedLabelIdsProvider;
+    case Facet::Status:
+        return selectedStatusIdsProvider;
+    case Facet::Priority:
+        return selectedPriorityIdsProvider;
+    case Facet::Assignee:
+        break;
+    }
+    return selectedAssigneeIdsProvider;
+}
+
+InlineMultiSelect *BoardHeader::makeField(Facet facet, QWidget *parent)
+{
+    return new InlineMultiSelect(facetLabel(facet), facetIcon(facet), parent);
+}
+
+BoardHeader::BoardHeader(platform::ProviderContainer &container,
+                         QStringList dueDateChoices,
+                         QWidget *parent)
+    : QWidget(parent)
+{
+    setAccessibleName(QStringLiteral("Filters"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_row = new QScrollArea(this);
+    m_row->setFrameShape(QFrame::NoFrame);
+    m_row->setWidgetResizable(true);
+    m_row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_row->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_row->horizontalScrollBar()->setFixedHeight(6);
+    m_row->setFixedHeight(50);
+    auto *strip = new QWidget;
+    strip->setAutoFillBackground(false);
+    auto *fields = new QHBoxLayout(strip);
+    fields->setContentsMargins(4, 2, 4, 2);
+    fields->setSpacing(8);
+    for (Facet facet : facets) {
+        InlineMultiSelect *field = makeField(facet, strip);
+        field->setFixedWidth(160);
+        m_fields[int(facet)] = field;
+        fields->addWidget(field);
+    }
+    m_dueDate = new DueDateFilterDropdown(container, std::move(dueDateChoices), strip);
+    m_dueDate->setFixedWidth(195);
+    fields->addWidget(m_dueDate);
+    fields->addStretch(1);
+    m_row->setWidget(strip);
+    m_row->viewport()->setAutoFillBackground(false);
+    layout->addWidget(m_row);
+
+    m_narrow = new QWidget(this);
+    auto *narrow = new QHBoxLayout(m_narrow);
+    narrow->setContentsMargins(0, 0, 0, 0);
+    m_filterButton =
+        new QPushButton(global::IconFont::icon(
+                            QStringLiteral("filter-variant"), global::Theme::colors().primary, 20),
+                        QStringLiteral("Filter"),
+                        m_narrow);
+    m_filterButton->setAccessibleName(QStringLiteral("Filter"));
+    global::Theme::setButtonVariant(m_filterButton, global::Theme::ButtonVariant::Text);
+    narrow->addStretch(1);
+    narrow->addWidget(m_filterButton);
+    narrow->addStretch(1);
+    layout->addWidget(m_narrow);
+    connect(m_filterButton, &QPushButton::clicked, this, &BoardHeader::filterRequested);
+    chooseLayout();
+}
+
+void BoardHeader::chooseLayout()
+{
+    const QWidget *host = window();
+    const int width = host ? host->width() : this->width();
+    m_isWide = global::Breakpoints::isAtLeast(width, global::Breakpoints::medium);
+    m_row->setVisible(m_isWide);
+    m_narrow->setVisible(!m_isWide);
+}
+
+void BoardHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    chooseLayout();
+}
+
+void BoardHeader::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    chooseLayout();
+}
+
+} // namespace pelorin::board

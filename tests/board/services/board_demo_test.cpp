@@ -1,0 +1,135 @@
+#include "tests/backend/board_demo.h"
+
+#include "board/services/board_providers.h"
+#include "global/services/settings_keys.h"
+#include "platform/boxes/box.h"
+#include "tests/backend/demo_data.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/wait_for_task.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pelorin;
+using board::BoardService;
+using testing::BoardDemo;
+using testing::DemoData;
+using testing::TestEnvironment;
+
+namespace {
+
+// The service signed in to the demo account and its Corvale.
+struct Demo
+{
+    TestEnvironment env;
+    DemoData demo{&env.backend};
+    BoardDemo *boards = nullptr;
+    std::shared_ptr<BoardService> service;
+
+    Demo()
+    {
+        env.storeToken(demo.issueToken());
+        env.settings().put(global::SettingsKeys::currentWorkspaceId, DemoData::demoCorvaleId);
+        boards = demo.findChild<BoardDemo *>();
+        service = env.container->read(board::boardServiceProvider);
+    }
+};
+
+template <typename T>
+QString failureOf(QCoro::Task<T> task)
+{
+    try {
+        testing::waitForTask(std::move(task));
+        return QString();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace
+
+class BoardDemoTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void servesTwoBoardsWithTasksAndDetails()
+    {
+        Demo d;
+        QVERIFY(d.boards);
+        const auto boards =
+            testing::waitForTask(d.service->getCorvaleBoards(DemoData::demoCorvaleId));
+        QCOMPARE(boards.size(), 2);
+        const auto tasks = testing::waitForTask(d.service->getTasksForBoard(BoardDemo::bigBoardId));
+        QVERIFY(tasks.size() >= 300);
+        QVERIFY(tasks.first().statusDetail().has_value());
+        QVERIFY(tasks.first().assigneesDetail().has_value());
+        const auto statuses =
+            testing::waitForTask(d.service->getStatusForBoard(BoardDemo::bigBoardId));
+        QStringList types;
+        for (const QJsonObject &status : statuses)
+            types.append(status.value("type").toString());
+        QVERIFY(types.contains("task") && types.contains("project") && types.contains("sprint"));
+    }
+
+    void changesStickWithDetailsActivityAndFeed()
+    {
+        Demo d;
+        const QString boardId = BoardDemo::smallBoardId;
+        const auto statuses = testing::waitForTask(d.service->getStatusForBoard(boardId));
+        const QString statusId = statuses.first().value("id").toString();
+        const auto feed =
+            testing::waitForTask(d.env.container->future(board::boardSocketProvider(boardId)));
+        QVERIFY(QTest::qWaitFor([&] { return d.env.backend.connectedFeeds().size() == 1; }, 5000));
+        QSignalSpy pushed(feed.get(), &board::BoardSocketService::taskMessageHandled);
+        const qsizetype before = d.boards->activitiesOf(boardId).size();
+
+        const board::Task created =
+            testing::waitForTask(d.service->createTask({"2"},
+                                                       boardId,
+                                                       "Notes",
+                                                       QDateTime::currentDateTime(),
+                                                       std::nullopt,
+                                                       "High",
+                                                       std::nullopt,
+                                                       std::nullopt,
+                                                       statusId,
+                                                       "Write the brief"));
+        QCOMPARE(created.title(), QStringLiteral("Write the brief"));
+        QCOMPARE(created.statusDetail()->value("id").toString(), statusId);
+        QCOMPARE(created.assigneesDetail()->size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(pushed.size() >= 1, 5000);
+
+        const board::Task moved =
+            testing::waitForTask(d.service->updateTaskStatusAndPosition(0, statusId, created.id()));
+        QCOMPARE(moved.position(), std::optional<qint64>(0));
+        testing::waitForTask(d.service->deleteTask(created.id()));
+        QCOMPARE(d.boards->activitiesOf(boardId).size(), before + 3);
+    }
+
+    void scriptedRefusal()
+    {
+        Demo d;
+        d.boards->refuseNext("POST", "/board/labels/", 400, R"({"name":["Too long."]})");
+        QCOMPARE(failureOf(d.service->createLabel(BoardDemo::smallBoardId, "#ff000000", "x")),
+                 QStringLiteral(R"(Failed to create label: {"name":["Too long."]})"));
+        QCOMPARE(failureOf(d.service->createLabel(BoardDemo::smallBoardId, "#ff000000", "x")),
+                 QString());
+    }
+
+    void membersAndUserSearches()
+    {
+        Demo d;
+        const QString boardId = BoardDemo::smallBoardId;
+        testing::waitForTask(d.service->addBoardMember(boardId, "7", "member"));
+        testing::waitForTask(d.service->changeMemberRole(boardId, "7", "moderator"));
+        const auto members = testing::waitForTask(d.service->getBoardMembers(boardId));
+        QCOMPARE(members.last().value("role").toString(), QStringLiteral("moderator"));
+        testing::waitForTask(d.service->removeBoardMember(boardId, "7"));
+        const auto users = testing::waitForTask(d.service->getOtherMembersUsers("lea"));
+        QCOMPARE(users.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(BoardDemoTest)
+#include "board_demo_test.moc"
