@@ -1,5 +1,6 @@
 #include "tests/backend/demo_data.h"
 
+#include "tests/backend/chat_demo_routes.h"
 #include "tests/backend/notification_demo_routes.h"
 
 #include <QDateTime>
@@ -294,6 +295,7 @@ DemoData::DemoData(FakeBackend *backend, QObject *parent)
     installAccountRoutes();
     installCorvaleRoutes();
     installNotificationDemoRoutes(*this);
+    m_chat = new ChatDemo(*this);
 }
 
 void DemoData::setCredentials(const QString &email, const QString &password)
