@@ -101,7 +101,7 @@ Chat channelEntry(platform::Ref &ref, const QString &channelId)
     return base.copyWith(message.content().value_or(QString()), time, unread);
 }
 
-QString readCurrentUserId(platform::Ref &ref)
+std::optional<QString> readCurrentUserId(platform::Ref &ref)
 {
     platform::Box &settings = global::settingsBox(ref.container());
     // Follows sign-in and sign-out: a change of the stored id computes it anew.
@@ -113,8 +113,10 @@ QString readCurrentUserId(platform::Ref &ref)
         });
     ref.onDispose([connection] { QObject::disconnect(connection); });
     const QJsonValue stored = settings.value(global::SettingsKeys::userId);
+    // None rather than a failure: this holder is recomputed inside the sign-out itself, where
+    // a throw would escape into the session's steps.
     if (stored.isUndefined() || stored.isNull())
-        throw global::AppException(QStringLiteral("User ID not found"));
+        return std::nullopt;
     return platform::textOfValue(stored);
 }
 
@@ -147,8 +149,8 @@ const platform::NotifierProvider<ChatEventsNotifier> chatEventsProvider{
 const platform::Family<platform::Provider<Chat>, QString> chatUpdatesProvider{
     QStringLiteral("chatUpdates"), &channelEntry};
 
-const platform::Provider<QString> currentUserIdProvider{QStringLiteral("currentUserId"),
-                                                        &readCurrentUserId};
+const platform::Provider<std::optional<QString>> currentUserIdProvider{
+    QStringLiteral("currentUserId"), &readCurrentUserId};
 
 const platform::StateProvider<std::optional<Chat>> currentChatProvider{
     QStringLiteral("currentChat"), [](platform::Ref &) {

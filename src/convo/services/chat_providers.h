@@ -50,9 +50,9 @@ extern const platform::NotifierProvider<ChatEventsNotifier> chatEventsProvider;
 /// A channel's list entry with the latest pushed message applied: its text and time, and an
 /// unread count of 0 when it is the open conversation, else the list's count plus 1.
 extern const platform::Family<platform::Provider<Chat>, QString> chatUpdatesProvider;
-/// The signed-in user's id (settings "userId"); follows sign-in and sign-out. Reading throws
-/// "User ID not found" when none is stored.
-extern const platform::Provider<QString> currentUserIdProvider;
+/// The signed-in user's id (settings "userId"), or none when no user id is stored; follows
+/// sign-in and sign-out.
+extern const platform::Provider<std::optional<QString>> currentUserIdProvider;
 /// The open conversation, or none; set by the conversation screen.
 extern const platform::StateProvider<std::optional<Chat>> currentChatProvider;
 /// The pinned messages of each channel id, kept.

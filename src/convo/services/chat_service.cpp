@@ -64,6 +64,21 @@ QList<Message> readMessages(const QJsonArray &list, const QString &key)
     return messages;
 }
 
+/// A POST without a body that succeeds with 200.
+ApiRequest bareAction(QStringList segments, const QString &failurePrefix)
+{
+    return ApiRequest::post(std::move(segments)).expecting({200}, Failure::withBody(failurePrefix));
+}
+
+/// The PATCH that archives or unarchives a channel.
+ApiRequest archiving(const QString &channelId, bool archived, const QString &failurePrefix)
+{
+    platform::OrderedJsonObject body;
+    body.append(QStringLiteral("is_archived"), archived);
+    return ApiRequest::patch(channelPath(channelId), body.toJson())
+        .expecting({200}, Failure::withBody(failurePrefix));
+}
+
 MultipartPart textPart(const QString &name, const QString &value)
 {
     return MultipartPart{name, value.toUtf8(), QString(), QByteArray()};
@@ -122,9 +137,8 @@ QCoro::Task<QList<Chat>> ChatService::getTeams()
 
 QCoro::Task<void> ChatService::markRead(QString channelId)
 {
-    ApiRequest request =
-        ApiRequest::post(channelPath(channelId, QStringLiteral("mark_read")))
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to mark channel read: ")));
+    const QString failure = QStringLiteral("Failed to mark channel read: ");
+    ApiRequest request = bareAction(channelPath(channelId, QStringLiteral("mark_read")), failure);
     co_await m_api.noContent(std::move(request));
 }
 
@@ -207,9 +221,8 @@ QCoro::Task<QList<Message>> ChatService::getPinnedMessages(QString channelId)
 
 QCoro::Task<void> ChatService::togglePin(QString messageId)
 {
-    ApiRequest request =
-        ApiRequest::post(messagePath(messageId, QStringLiteral("pin")))
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to toggle pin: ")));
+    const QString failure = QStringLiteral("Failed to toggle pin: ");
+    ApiRequest request = bareAction(messagePath(messageId, QStringLiteral("pin")), failure);
     co_await m_api.noContent(std::move(request));
 }
 
@@ -281,37 +294,27 @@ QCoro::Task<void> ChatService::deleteChannel(QString channelId)
 
 QCoro::Task<void> ChatService::archiveChannel(QString channelId)
 {
-    platform::OrderedJsonObject body;
-    body.append(QStringLiteral("is_archived"), true);
-    ApiRequest request =
-        ApiRequest::patch(channelPath(channelId), body.toJson())
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to archive chat: ")));
-    co_await m_api.noContent(std::move(request));
+    const QString failure = QStringLiteral("Failed to archive chat: ");
+    co_await m_api.noContent(archiving(channelId, true, failure));
 }
 
 QCoro::Task<void> ChatService::unarchiveChannel(QString channelId)
 {
-    platform::OrderedJsonObject body;
-    body.append(QStringLiteral("is_archived"), false);
-    ApiRequest request =
-        ApiRequest::patch(channelPath(channelId), body.toJson())
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to unarchive chat: ")));
-    co_await m_api.noContent(std::move(request));
+    const QString failure = QStringLiteral("Failed to unarchive chat: ");
+    co_await m_api.noContent(archiving(channelId, false, failure));
 }
 
 QCoro::Task<void> ChatService::starChannel(QString channelId)
 {
-    ApiRequest request =
-        ApiRequest::post(channelPath(channelId, QStringLiteral("star")))
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to star channel: ")));
+    const QString failure = QStringLiteral("Failed to star channel: ");
+    ApiRequest request = bareAction(channelPath(channelId, QStringLiteral("star")), failure);
     co_await m_api.noContent(std::move(request));
 }
 
 QCoro::Task<void> ChatService::unstarChannel(QString channelId)
 {
-    ApiRequest request =
-        ApiRequest::post(channelPath(channelId, QStringLiteral("unstar")))
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to unstar channel: ")));
+    const QString failure = QStringLiteral("Failed to unstar channel: ");
+    ApiRequest request = bareAction(channelPath(channelId, QStringLiteral("unstar")), failure);
     co_await m_api.noContent(std::move(request));
 }
 

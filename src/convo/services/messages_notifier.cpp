@@ -224,12 +224,7 @@ void MessagesNotifier::updateMessageReaction(QString messageId, QString emoji)
 
 std::optional<QString> MessagesNotifier::signedInUserId() const
 {
-    try {
-        return ref().read(currentUserIdProvider);
-    } catch (...) {
-        // No user id stored: nobody's own message or reaction.
-        return std::nullopt;
-    }
+    return ref().read(currentUserIdProvider);
 }
 
 } // namespace pelorin::convo

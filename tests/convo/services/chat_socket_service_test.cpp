@@ -401,7 +401,7 @@ private slots:
     {
         TestEnvironment env;
         prepare(env);
-        QCOMPARE(env.container->read(convo::currentUserIdProvider), QStringLiteral("1"));
+        QCOMPARE(env.container->read(convo::currentUserIdProvider), std::optional<QString>("1"));
         env.container->set(convo::currentChatProvider, std::optional(convo::Chat::empty()));
         env.container->notifier(convo::chatEventsProvider)
             .addEvent(std::make_shared<const convo::NewMessageEvent>(
@@ -410,22 +410,25 @@ private slots:
         env.container->read(core::sessionProvider)->end(core::Session::EndRoad::SignOut);
         QVERIFY(!env.container->read(convo::currentChatProvider));
         QVERIFY(!env.container->read(convo::chatEventsProvider).value());
-        QVERIFY_THROWS_EXCEPTION(std::exception, env.container->read(convo::currentUserIdProvider));
+        QVERIFY(!env.container->read(convo::currentUserIdProvider));
     }
 
     void currentUserIdFollowsTheStore()
     {
         TestEnvironment env;
-        QVERIFY_THROWS_EXCEPTION(std::exception, env.container->read(convo::currentUserIdProvider));
+        QVERIFY(!env.container->read(convo::currentUserIdProvider));
         env.settings().put(global::SettingsKeys::userId, QStringLiteral("7"));
-        QCOMPARE(env.container->read(convo::currentUserIdProvider), QStringLiteral("7"));
+        QCOMPARE(env.container->read(convo::currentUserIdProvider), std::optional<QString>("7"));
         QObject screen;
         QStringList seen;
         env.container->watch(
-            convo::currentUserIdProvider, &screen, [&seen](const QString &id) { seen.append(id); });
+            convo::currentUserIdProvider, &screen, [&seen](const std::optional<QString> &id) {
+                seen.append(id.value_or(QStringLiteral("none")));
+            });
         env.settings().put(global::SettingsKeys::userId, QStringLiteral("8"));
-        QCOMPARE(env.container->read(convo::currentUserIdProvider), QStringLiteral("8"));
-        QCOMPARE(seen, (QStringList{"7", "8"}));
+        // A sign-out while a screen watches it: nothing escapes, the value becomes none.
+        env.container->read(core::sessionProvider)->end(core::Session::EndRoad::SignOut);
+        QCOMPARE(seen, (QStringList{"7", "8", "none"}));
     }
 
     void pinnedAndMembersHolders()
