@@ -346,7 +346,9 @@ void ChatDemo::seedMessages(const Channel &channel, int count, quint32 seedValue
         }
         message.insert(QStringLiteral("reactions"), reactions);
         QJsonArray attachments;
-        if (rng.bounded(14) == 0) {
+        // The product team shares enough files for more than one page of them.
+        const quint32 fileEvery = channel.id == adminTeamId ? 3 : 14;
+        if (rng.bounded(fileEvery) == 0) {
             if (rng.bounded(3) == 0) {
                 const QString name = QStringLiteral("Quarterly report.pdf");
                 attachments.append(attachmentJson(storeFile(name, pdfBytes()), name, sender));

@@ -82,6 +82,15 @@ private slots:
         QCOMPARE(heldIds(env, team).size(), 60);
         QVERIFY(!env.container->read(convo::messagesProvider(team)).value().hasMore());
 
+        // Files come 15 a page, the next page by the stand-in's absolute link.
+        const auto service = env.container->read(convo::chatServiceProvider);
+        const auto files = testing::waitForTask(service->getAttachmentsPage(team));
+        QCOMPARE(files.results.size(), 15);
+        QVERIFY(files.next);
+        QVERIFY(files.next->startsWith(env.backend.baseUrl()));
+        const auto moreFiles = testing::waitForTask(service->getAttachmentsPageByUrl(*files.next));
+        QVERIFY(!moreFiles.results.isEmpty());
+
         const auto members = testing::waitForTask(
             env.container->future(convo::channelMembersProvider(ChatDemo::adminTeamId)));
         QString myRole;
