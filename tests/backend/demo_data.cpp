@@ -1,6 +1,7 @@
 #include "tests/backend/demo_data.h"
 
 #include "tests/backend/board_demo.h"
+#include "tests/backend/chat_demo_routes.h"
 #include "tests/backend/meeting_demo_routes.h"
 #include "tests/backend/notification_demo_routes.h"
 
@@ -299,6 +300,7 @@ DemoData::DemoData(FakeBackend *backend, QObject *parent)
     installNotificationDemoRoutes(*this);
     installMeetingDemoRoutes(*this);
     new BoardDemo(*this);
+    m_chat = new ChatDemo(*this);
 }
 
 void DemoData::setCredentials(const QString &email, const QString &password)

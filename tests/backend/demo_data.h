@@ -13,6 +13,8 @@
 
 namespace pelorin::testing {
 
+class ChatDemo;
+
 /// A small stateful backend on a FakeBackend: one demo account that signs in with a password
 /// and gets a token, its profile and its one Corvale. Every route but the public account ones
 /// wants "Authorization: Token <token>" with a token it issued. Add more modules through
@@ -45,6 +47,13 @@ public:
     void revokeTokens() { m_tokens.clear(); }
     /// True when the request carries "Authorization: Token <t>" with an issued token.
     bool isAuthorized(const RecordedRequest &request) const;
+    /// True for a token that sign-in handed out and that was not revoked.
+    bool isIssuedToken(const QString &token) const
+    {
+        return !token.isEmpty() && m_tokens.contains(token);
+    }
+    /// The chat of the demo account.
+    ChatDemo *chat() const { return m_chat; }
 
     /// The own profile as "/users/user-profile/me/" gives it.
     QJsonObject profile() const { return m_profile; }
@@ -81,6 +90,7 @@ private:
     QSet<QString> m_tokens;
     QJsonObject m_profile;
     QJsonArray m_memberships;
+    ChatDemo *m_chat = nullptr;
 };
 
 } // namespace pelorin::testing

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <exception>
 
 namespace pelorin::testing {
@@ -203,6 +204,14 @@ void FakeBackend::acceptFeeds()
         socket->setParent(this);
         const QUrl url = socket->requestUrl();
         ConnectedFeed info{url.path(), url.query(QUrl::FullyEncoded)};
+        const bool refused = std::any_of(m_feedGates.cbegin(),
+                                         m_feedGates.cend(),
+                                         [&info](const FeedGate &gate) { return !gate(info); });
+        if (refused) {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            socket->deleteLater();
+            continue;
+        }
         m_feeds.append(Feed{socket, info});
         connect(socket,
                 &QWebSocket::textMessageReceived,

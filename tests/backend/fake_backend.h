@@ -55,6 +55,11 @@ public:
     RecordedRequest lastRequest() const;
     void clearRequests() { m_requests.clear(); }
 
+    /// Decides whether a WebSocket client may stay connected; a refused one is closed at once
+    /// (policy violation) and never counts as a feed. Every gate added must accept.
+    using FeedGate = std::function<bool(const ConnectedFeed &)>;
+    void addFeedGate(FeedGate gate) { m_feedGates.append(std::move(gate)); }
+
     QList<ConnectedFeed> connectedFeeds() const;
     /// Sends the value as a JSON text frame to every feed whose path starts with pathPrefix.
     /// Returns how many feeds got it.
@@ -100,6 +105,7 @@ private:
     QList<Route> m_routes;
     QList<RecordedRequest> m_requests;
     QList<Feed> m_feeds;
+    QList<FeedGate> m_feedGates;
 };
 
 } // namespace pelorin::testing

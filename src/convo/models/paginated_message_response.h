@@ -1,20 +1,12 @@
 #pragma once
 
 #include "convo/models/message.h"
-
-#include <QList>
-#include <QString>
-
-#include <optional>
+#include "convo/models/paginated_response.h"
 
 namespace pelorin::convo {
 
-/// One page of a channel's messages as the message endpoint returns it.
-struct PaginatedMessageResponse
-{
-    QList<Message> results;
-    /// The address of the following (older) page.
-    std::optional<QString> next;
-};
+/// One page of a channel's messages as the message endpoint returns it; "next" is the address
+/// of the following (older) page.
+using PaginatedMessageResponse = PaginatedResponse<Message>;
 
 } // namespace pelorin::convo

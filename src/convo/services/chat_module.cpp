@@ -1,5 +1,6 @@
 #include "chat_module.h"
 
+#include "convo/services/chat_feeds.h"
 #include "convo/services/chat_providers.h"
 #include "platform/state/provider_container.h"
 
@@ -14,8 +15,19 @@ global::ModuleHooks chatModuleHooks()
     };
     hooks.refreshed = hooks.corvaleSwitched;
     hooks.signedOut = [](platform::ProviderContainer &container) {
+        // The feeds first, so that nothing pushed for the old user lands in a fresh holder.
+        if (container.exists(chatFeedsProvider))
+            container.read(chatFeedsProvider)->closeAll();
         container.invalidate(getTeamsProvider);
         container.invalidate(messagesProvider);
+        container.invalidate(attachmentsProvider);
+        container.invalidate(chatEventsProvider);
+        container.invalidate(chatUpdatesProvider);
+        container.invalidate(currentUserIdProvider);
+        container.invalidate(currentChatProvider);
+        container.invalidate(pinnedMessagesProvider);
+        container.invalidate(channelMembersProvider);
+        container.invalidate(huddleHistoryProvider);
     };
     return hooks;
 }

@@ -7,10 +7,15 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace pelorin::convo {
 
 /// The message state of one channel: loading, a page of messages, or the error of the first
-/// page. Made by messagesProvider, which starts the first load at once.
+/// page. Made by messagesProvider, which starts the first load at once. The changes other than
+/// the loads act only while the state holds data. Each load carries a generation: the reply of
+/// a load that a later loadInitial superseded is dropped.
 class MessagesNotifier : public platform::Notifier<platform::AsyncValue<MessagesPage>>
 {
     Q_OBJECT
@@ -21,13 +26,50 @@ public:
 
     QString channelId() const { return m_channelId; }
 
+    /// The first page's address: "/chat/messages/?channel=<id>&page_size=50".
+    static QString firstPageUrl(const QString &channelId);
+    /// "temp-" and the current time of the current clock in milliseconds since the epoch.
+    static QString temporaryId();
+
     /// Sets loading, then the newest page of 50 messages as data (more pages exactly when the
-    /// reply names a next page) or the failure as error. Never throws; ends when the state is
-    /// set. Two calls may run side by side: the later reply wins.
+    /// reply names a next page) or the failure as error. Never throws; a later loadInitial
+    /// makes this one's reply count for nothing.
     QCoro::Task<void> loadInitial();
+    /// Fetches the next older page and appends the messages not held yet; on failure only
+    /// clears the loading-more flag. Does nothing unless data with more pages and no fetch
+    /// running. Never throws.
+    QCoro::Task<void> loadMore();
+    /// Fetches the newest page and merges it as pushed messages are merged, so what the feed
+    /// missed shows; paging stays as it is. Loads the first page instead while there is no
+    /// data. Never throws.
+    QCoro::Task<void> mergeNewest();
+
+    /// Appends a local copy being sent.
+    void addOptimisticMessage(Message message);
+    /// Merges a pushed message (or a send's reply): in place of the local copy whose id is the
+    /// temporary id when the signed-in user sent it, else in place of the message of the same
+    /// id, else appended.
+    void handleWebSocketMessage(Message message, std::optional<QString> tempId);
+    /// Replaces every message of the same id; appends nothing.
+    void updatePinStatus(Message message);
+    /// Removes every message with that id.
+    void removeMessage(QString messageId);
+    /// Replaces every message with that id by transform(message).
+    void updateMessage(QString messageId, const std::function<Message(const Message &)> &transform);
+    /// Toggles the signed-in user's reaction with that emoji on the message: removes the first
+    /// such reaction, or adds one with a temporary id. Does nothing without a signed-in user.
+    void updateMessageReaction(QString messageId, QString emoji);
 
 private:
+    void mergeInto(QList<Message> &messages,
+                   Message message,
+                   const std::optional<QString> &tempId) const;
+    std::optional<QString> signedInUserId() const;
+    template <typename Fn>
+    void changeMessages(Fn change);
+
     QString m_channelId;
+    quint64 m_generation = 0;
 };
 
 } // namespace pelorin::convo

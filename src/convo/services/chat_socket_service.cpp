@@ -1,0 +1,132 @@
+#include "chat_socket_service.h"
+
+#include "convo/models/chat_event.h"
+#include "convo/services/chat_feeds.h"
+#include "convo/services/chat_providers.h"
+#include "global/services/api_config.h"
+#include "global/services/platform_providers.h"
+#include "global/services/secure_storage.h"
+#include "global/utils/app_exception.h"
+#include "platform/json/json_fields.h"
+#include "platform/json/json_read.h"
+#include "platform/state/provider_container.h"
+#include "platform/url/url.h"
+
+#include <QLoggingCategory>
+
+namespace pelorin::convo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcChatFeed, "pelorin.chat")
+
+bool isInsecureFeed(const QString &restBase, const QString &feedBase)
+{
+    return QUrl(restBase).scheme() == QLatin1String("https")
+           && QUrl(feedBase).scheme() == QLatin1String("ws");
+}
+
+} // namespace
+
+std::unique_ptr<ChatSocketService> ChatSocketService::create(QString channelId,
+                                                             QByteArray key,
+                                                             platform::ProviderContainer &container,
+                                                             QObject *parent)
+{
+    if (!global::getToken(container, key))
+        throw global::AppException(QStringLiteral("Token not found"));
+    const platform::EnvFile *env = container.read(global::envProvider);
+    const QString feedBase = global::ApiConfig::webSocketBaseUrl(*env);
+    if (isInsecureFeed(global::ApiConfig::baseUrl(*env), feedBase))
+        throw global::AppException(QStringLiteral("The chat feed address is not secure"));
+    std::unique_ptr<ChatSocketService> service(
+        new ChatSocketService(std::move(channelId), std::move(key), feedBase, container, parent));
+    container.read(chatFeedsProvider)->add(service.get());
+    service->m_feed.open();
+    return service;
+}
+
+ChatSocketService::ChatSocketService(QString channelId,
+                                     QByteArray key,
+                                     QString feedBase,
+                                     platform::ProviderContainer &container,
+                                     QObject *parent)
+    : QObject(parent)
+    , m_channelId(std::move(channelId))
+    , m_key(std::move(key))
+    , m_feedBase(std::move(feedBase))
+    , m_container(container)
+    , m_feed(m_channelId, [this] { return nextAddress(); })
+{
+    m_feed.setRetryDelay(container.read(chatFeedsProvider)->retryDelay());
+    connect(&m_feed, &global::FeedSocket::textReceived, this, &ChatSocketService::handleFrame);
+    connect(&m_feed, &global::FeedSocket::reconnected, this, &ChatSocketService::reloadAfterGap);
+}
+
+ChatSocketService::~ChatSocketService()
+{
+    dispose();
+}
+
+void ChatSocketService::dispose()
+{
+    m_feed.close();
+}
+
+QCoro::Task<std::optional<QUrl>> ChatSocketService::nextAddress()
+{
+    // Read anew for every connection: no token stored (signed out) stops the feed.
+    const std::optional<QString> token = global::getToken(m_container, m_key);
+    if (!token || token->isEmpty())
+        co_return std::nullopt;
+    const QString address = platform::Url::join(
+        m_feedBase, {QStringLiteral("chat"), m_channelId}, {{QStringLiteral("token"), *token}});
+    co_return platform::Url::toUrl(address);
+}
+
+void ChatSocketService::handleFrame(const QString &text)
+{
+    using Reader = platform::JsonFields;
+    try {
+        const QJsonObject frame = platform::readObject(text.toUtf8());
+        const QString type = Reader::optionalText(frame, QStringLiteral("type"), QString());
+        if (type == QLatin1String("message_created") || type == QLatin1String("message_updated")) {
+            const QJsonObject json = Reader::requiredObject(frame, QStringLiteral("message"));
+            const std::optional<QString> tempId =
+                Reader::optionalText(json, QStringLiteral("temp_id"));
+            const Message message = Message::fromJson(json);
+            MessagesNotifier &target = m_container.notifier(messagesProvider(message.channel()));
+            if (json.value(QStringLiteral("update_type")) == QJsonValue(QStringLiteral("pin")))
+                target.updatePinStatus(message);
+            else
+                target.handleWebSocketMessage(message, tempId);
+            m_container.notifier(chatEventsProvider)
+                .addEvent(std::make_shared<const NewMessageEvent>(message));
+        } else if (type == QLatin1String("message_deleted")) {
+            const QString messageId = Reader::requiredText(frame, QStringLiteral("message_id"));
+            const QString channelId = Reader::requiredText(frame, QStringLiteral("channel_id"));
+            if (m_container.exists(messagesProvider(channelId)))
+                m_container.notifier(messagesProvider(channelId)).removeMessage(messageId);
+        } else if (type == QLatin1String("channel_created")
+                   || type == QLatin1String("channel_updated")
+                   || type == QLatin1String("channel_deleted")) {
+            m_container.invalidate(getTeamsProvider);
+        }
+    } catch (...) {
+        // The frame's text is not logged: only which feed dropped one.
+        qCInfo(lcChatFeed) << "chat feed" << m_channelId << "dropped a frame it could not read";
+    }
+}
+
+void ChatSocketService::reloadAfterGap()
+{
+    try {
+        if (m_container.exists(messagesProvider(m_channelId)))
+            m_container.notifier(messagesProvider(m_channelId)).mergeNewest();
+        m_container.invalidate(getTeamsProvider);
+    } catch (...) {
+        qCInfo(lcChatFeed) << "chat feed" << m_channelId << "could not reload after a gap";
+    }
+}
+
+} // namespace pelorin::convo
