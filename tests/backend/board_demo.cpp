@@ -267,7 +267,7 @@ void BoardDemo::install(DemoData &demo)
         QStringLiteral("/board/:resource/:id/"),
         QStringLiteral("/board/boards/:id/:action/"),
         QStringLiteral("/board/tasks/:id/move/"),
-        QStringLiteral("/users/other-members/"),
+        // "/users/other-members/" is the chat demo's: one answer for every module.
         QStringLiteral("/users/board-members/"),
     };
     for (const QString &pattern : patterns) {

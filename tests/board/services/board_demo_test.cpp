@@ -126,7 +126,8 @@ private slots:
         const auto members = testing::waitForTask(d.service->getBoardMembers(boardId));
         QCOMPARE(members.last().value("role").toString(), QStringLiteral("moderator"));
         testing::waitForTask(d.service->removeBoardMember(boardId, "7"));
-        const auto users = testing::waitForTask(d.service->getOtherMembersUsers("lea"));
+        // People outside the Corvale come from the one people search of the stand-in.
+        const auto users = testing::waitForTask(d.service->getOtherMembersUsers("hannah"));
         QCOMPARE(users.size(), 1);
     }
 };
