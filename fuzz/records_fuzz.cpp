@@ -1,14 +1,8 @@
-// Every record decoder of the modules over any JSON object: each reads it or throws.
+// The board's and the notifications' record decoders over any JSON object: each reads it or
+// throws. The chat's and the meetings' records have targets of their own.
 #include "board/models/project.h"
 #include "board/models/sprint.h"
 #include "board/models/task.h"
-#include "convo/models/attachment.h"
-#include "convo/models/chat.h"
-#include "convo/models/meeting_details.h"
-#include "convo/models/member.h"
-#include "convo/models/message.h"
-#include "convo/models/reaction.h"
-#include "core/models/user.h"
 #include "global/models/notification_model.h"
 
 #include <QJsonDocument>
@@ -43,13 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     decode([&] { board::Project::fromJson(json); });
     decode([&] { board::Sprint::fromJson(json); });
     decode([&] { board::Task::fromJson(json); });
-    decode([&] { convo::Attachment::fromJson(json); });
-    decode([&] { convo::Chat::fromJson(json); });
-    decode([&] { convo::MeetingDetails::fromJson(json); });
-    decode([&] { convo::Member::fromJson(json); });
-    decode([&] { convo::Message::fromJson(json); });
-    decode([&] { convo::Reaction::fromJson(json); });
-    decode([&] { core::User::fromJson(json); });
     decode([&] { global::NotificationModel::fromJson(json); });
     return 0;
 }

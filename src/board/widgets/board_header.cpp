@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace pelorin::board {
 
@@ -89,8 +90,10 @@ BoardHeader::BoardHeader(platform::ProviderContainer &container,
     m_row->setFrameShape(QFrame::NoFrame);
     m_row->setWidgetResizable(true);
     m_row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_row->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_row->horizontalScrollBar()->setFixedHeight(6);
+    // A bar would take the fields' room; Tab brings a hidden field into view, and so does the
+    // wheel.
+    m_row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_row->viewport()->installEventFilter(this);
     m_row->setFixedHeight(50);
     auto *strip = new QWidget;
     strip->setAutoFillBackground(false);
@@ -148,6 +151,19 @@ void BoardHeader::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     chooseLayout();
+}
+
+bool BoardHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    // The row has no vertical extent to scroll, so the wheel moves it sideways.
+    if (m_row && watched == m_row->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint delta = wheel->angleDelta();
+        QScrollBar *bar = m_row->horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.y() != 0 ? delta.y() : delta.x()) / 2);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pelorin::board
