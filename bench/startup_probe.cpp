@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QObject>
+#include <QStyleHints>
 #include <QTimer>
 
 #include <cstdio>
@@ -90,6 +92,8 @@ private:
 
 void installProbe()
 {
+    // A blinking caret would repaint for ever; start-up ends with the first still picture.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     auto *probe = new PaintProbe(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(probe);
 }
