@@ -13,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace pelorin;
