@@ -139,7 +139,9 @@ bool WorkflowBuilderScreen::eventFilter(QObject *watched, QEvent *event)
         setDrawerOpen(false);
         return true;
     }
-    if (watched == m_edgeHandle) {
+    if (watched == m_edgeHandle
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+        // Only mouse events may be read as such; the handle gets paint and hover events too.
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress)
             m_edgePress = mouse->globalPosition().toPoint();
