@@ -2,12 +2,12 @@
 
 #include "board/widgets/facet_option_model.h"
 #include "board/widgets/outlined_box.h"
+#include "global/widgets/card_shadow.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,11 +173,8 @@ void InlineMultiSelect::showPanel()
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, global::Theme::colors().surfaceContainerLowest);
     panel->setPalette(pal);
-    auto *shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    panel->setGraphicsEffect(shadow);
+    // Drawn once under the panel: a blur effect would re-render it at each caret blink.
+    global::CardShadow::attach(panel, 8, QPoint(0, 4), QColor(0, 0, 0, 60), 0);
 
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(8, 8, 8, 8);
