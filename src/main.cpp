@@ -1,6 +1,7 @@
 #include "app_router/startup.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/assets.h"
+#include "global/widgets/startup_warmup.h"
 #include "global/widgets/theme.h"
 #include "platform/credentials/keychain_credential_store.h"
 #include "platform/state/provider_container.h"
@@ -20,6 +21,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setOrganizationName(QStringLiteral("Pelorin"));
+    // Fonts and the first screens' pictures load on a worker meanwhile; the first layout waits.
+    global::StartupWarmup::start(
+        {QStringLiteral("image/fulllogo_white.png"), QStringLiteral("image/logo_2.png")});
     global::Theme::apply(&app);
 
     // The container and what start-up opens outlive every page that holds them: the window
@@ -37,6 +41,7 @@ int main(int argc, char *argv[])
     }
     // Start-up goes on without waiting for the window to be shown and focused.
     QTimer::singleShot(0, &window, [&window] {
+        global::StartupWarmup::wait();
         window.show();
         window.activateWindow();
     });

@@ -9,6 +9,7 @@
 #include "global/utils/app_exception.h"
 #include "global/utils/log_categories.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/startup_warmup.h"
 #include "platform/boxes/box.h"
 #include "platform/boxes/box_store.h"
 #include "platform/credentials/credential_store.h"
@@ -57,6 +58,7 @@ QCoro::Task<bool> Startup::run()
                                   static_cast<const platform::EnvFile *>(m_env.get()));
 
         step = QStringLiteral("mounting the root view");
+        global::StartupWarmup::wait();
         installFeatureModules(m_container);
         m_router = AppRouter::create(m_container);
         m_container.overrideValue(global::routerProvider, m_router.get());

@@ -2,6 +2,7 @@
 
 #include "global/utils/route_paths.h"
 #include "global/widgets/assets.h"
+#include "global/widgets/startup_warmup.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 
@@ -30,7 +31,7 @@ Splashscreen::Splashscreen(QWidget *parent)
     m_logo->setAccessibleName(QStringLiteral("Pelorin logo"));
     m_logo->setFixedSize(logoSize, logoSize);
     m_logo->setScaledContents(true);
-    m_logo->setPixmap(QPixmap(Assets::path(QStringLiteral("image/logo_2.png"))));
+    m_logo->setPixmap(QPixmap::fromImage(StartupWarmup::image(QStringLiteral("image/logo_2.png"))));
 }
 
 void Splashscreen::showEvent(QShowEvent *event)

@@ -6,7 +6,9 @@
 #include "platform/boxes/box.h"
 #include "tests/support/wait_for_task.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QEvent>
 #include <QFile>
 #include <QTest>
 
@@ -41,6 +43,11 @@ TestEnvironment::TestEnvironment()
 TestEnvironment::~TestEnvironment()
 {
     container.reset();
+    // Coroutines told of a closed sheet or a disposed holder resume from queued calls; run them
+    // now, as the program's event loop would, so none stays suspended past the test.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 QByteArray TestEnvironment::key()

@@ -1,8 +1,8 @@
 #include "brand_header.h"
 
 #include "core/screens/auth_look.h"
-#include "global/widgets/assets.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/startup_warmup.h"
 
 #include <QVBoxLayout>
 
@@ -10,7 +10,8 @@ namespace pelorin::core {
 
 BrandHeader::BrandHeader(QWidget *parent)
     : QWidget(parent)
-    , m_logoSource(global::Assets::path(QStringLiteral("image/fulllogo_white.png")))
+    , m_logoSource(QPixmap::fromImage(
+          global::StartupWarmup::image(QStringLiteral("image/fulllogo_white.png"))))
 {
     setAccessibleName(QStringLiteral("Pelorin"));
     m_logo = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "image_file_picker.h"
 
-#include <QCoro/QCoroSignal>
+#include "global/widgets/signal_waiter.h"
+
 #include <QFile>
 #include <QFileDialog>
 
@@ -12,11 +13,16 @@ QCoro::Task<std::optional<QByteArray>> ImageFilePicker::pick(QPointer<QWidget> p
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"));
+    QString path;
+    QObject::connect(dialog.data(),
+                     &QFileDialog::fileSelected,
+                     dialog.data(),
+                     [&path](const QString &selected) { path = selected; });
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const bool finished = co_await global::SignalWaiter(dialog.data(), &QFileDialog::finished);
+    if (!finished || path.isEmpty())
         co_return std::nullopt;
-    QFile file(dialog->selectedFiles().constFirst());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         co_return std::nullopt;
     const QByteArray bytes = file.readAll();

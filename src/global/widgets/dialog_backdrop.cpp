@@ -38,7 +38,7 @@ void DialogBackdrop::attach(QDialog *dialog)
     new DialogBackdrop(dialog, window);
 }
 
-void DialogBackdrop::placeOver(QDialog *dialog, const QWidget *window)
+void DialogBackdrop::placeOver(QWidget *dialog, const QWidget *window)
 {
     if (!dialog || !window)
         return;

@@ -19,7 +19,7 @@ public:
     static void attach(QDialog *dialog);
 
     /// Centres dialog over window, shrunk to the window and moved inside the window's screen.
-    static void placeOver(QDialog *dialog, const QWidget *window);
+    static void placeOver(QWidget *dialog, const QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -28,7 +28,9 @@ protected:
 private:
     DialogBackdrop(QDialog *dialog, QWidget *window);
 
-    QPointer<QDialog> m_dialog;
+    // Held as a widget: events still reach the filter while the dialog is being destroyed, when
+    // it is no longer a QDialog.
+    QPointer<QWidget> m_dialog;
 };
 
 } // namespace pelorin::global

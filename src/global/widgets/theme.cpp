@@ -1,6 +1,7 @@
 #include "theme.h"
 
 #include "assets.h"
+#include "startup_warmup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -370,23 +371,26 @@ QToolTip { background: @inverseSurface; color: @inverseOnSurface; border: none; 
 
 int Theme::loadBundledFonts()
 {
-    static int loaded = -1;
-    if (loaded >= 0)
-        return loaded;
-    loaded = 0;
-    const QDir fontDir(Assets::path(QStringLiteral("fonts")));
-    const QStringList files =
-        fontDir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
-    for (const QString &file : files) {
-        if (QFontDatabase::addApplicationFont(fontDir.filePath(file)) >= 0)
-            ++loaded;
-    }
+    // Once, from whichever thread asks first (the start-up warm-up runs it on a worker).
+    static const int loaded = [] {
+        int count = 0;
+        const QDir fontDir(Assets::path(QStringLiteral("fonts")));
+        const QStringList files =
+            fontDir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+        for (const QString &file : files) {
+            if (QFontDatabase::addApplicationFont(fontDir.filePath(file)) >= 0)
+                ++count;
+        }
+        return count;
+    }();
     return loaded;
 }
 
 void Theme::apply(QApplication *app)
 {
-    loadBundledFonts();
+    // With the start-up warm-up running, the fonts are registered on its worker meanwhile.
+    if (!StartupWarmup::started())
+        loadBundledFonts();
     // Fusion draws the same on every desktop, so the style sheet and palette look as intended.
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);

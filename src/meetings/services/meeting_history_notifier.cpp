@@ -3,11 +3,11 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/signal_waiter.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/meeting_service.h"
 #include "platform/boxes/box.h"
 
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 namespace pelorin::meetings {
@@ -77,8 +77,9 @@ QCoro::Task<void> MeetingHistoryNotifier::reload()
             m_inFlight->offset == 0 && m_inFlight->corvaleId == storedCorvaleId();
         if (!sameFirstPage)
             ++m_generation;
-        co_await qCoro(this, &MeetingHistoryNotifier::pageSettled);
-        if (!self || sameFirstPage)
+        const bool settled =
+            co_await global::SignalWaiter(this, &MeetingHistoryNotifier::pageSettled);
+        if (!settled || !self || sameFirstPage)
             co_return;
     }
     co_await fetchPage();

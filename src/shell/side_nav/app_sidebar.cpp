@@ -13,6 +13,7 @@
 #include "global/widgets/avatar.h"
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/startup_warmup.h"
 #include "module_table.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
@@ -170,7 +171,7 @@ void AppSidebar::setCollapsed(bool collapsed)
     const QString image =
         collapsed ? QStringLiteral("image/logo_2.png") : QStringLiteral("image/fulllogo_white.png");
     const int width = collapsed ? 30 : 100;
-    const QPixmap logo(Assets::path(image));
+    const QPixmap logo = QPixmap::fromImage(StartupWarmup::image(image));
     const qreal ratio = devicePixelRatioF();
     if (!logo.isNull()) {
         QPixmap scaled = logo.scaledToWidth(int(width * ratio), Qt::SmoothTransformation);

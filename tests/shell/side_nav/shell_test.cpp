@@ -247,8 +247,10 @@ private slots:
         const QString boards =
             QStringLiteral("/board/boards/corvale/") + secondId + QStringLiteral("/");
         QTRY_VERIFY(!shell.env.backend.requestsTo(QStringLiteral("GET"), boards).isEmpty());
-        for (const testing::RecordedRequest &request : shell.env.backend.requests())
-            QCOMPARE(QString::fromUtf8(request.header("x-corvale-id")), secondId);
+        for (const testing::RecordedRequest &request : shell.env.backend.requests()) {
+            QVERIFY2(QString::fromUtf8(request.header("x-corvale-id")) == secondId,
+                     qPrintable(request.method + QLatin1Char(' ') + request.path));
+        }
         // The empty board list leaves no board chosen.
         QTRY_VERIFY(!shell.env.container->read(board::selectedBoardIdProvider).has_value());
     }

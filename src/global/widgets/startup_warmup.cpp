@@ -1,0 +1,86 @@
+#include "startup_warmup.h"
+
+#include "assets.h"
+#include "icon_font.h"
+#include "theme.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <future>
+
+namespace pelorin::global {
+
+namespace {
+
+struct Warmed
+{
+    QMutex mutex;
+    std::shared_future<void> work;
+    QHash<QString, QImage> images;
+};
+
+Warmed &warmed()
+{
+    static Warmed instance;
+    return instance;
+}
+
+QImage decode(const QString &relative)
+{
+    // Converted here to the format a pixmap is made from, so that step costs nothing later.
+    return QImage(Assets::path(relative)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+void StartupWarmup::start(const QStringList &images)
+{
+    Warmed &state = warmed();
+    QMutexLocker lock(&state.mutex);
+    if (state.work.valid())
+        return;
+    state.work = std::async(std::launch::async, [images] {
+                     Theme::loadBundledFonts();
+                     IconFont::isAvailable();
+                     for (const QString &relative : images) {
+                         QImage image = decode(relative);
+                         QMutexLocker imagesLock(&warmed().mutex);
+                         warmed().images.insert(relative, std::move(image));
+                     }
+                 }).share();
+}
+
+bool StartupWarmup::started()
+{
+    QMutexLocker lock(&warmed().mutex);
+    return warmed().work.valid();
+}
+
+void StartupWarmup::wait()
+{
+    Warmed &state = warmed();
+    std::shared_future<void> work;
+    {
+        QMutexLocker lock(&state.mutex);
+        if (!state.work.valid())
+            return;
+        work = state.work;
+    }
+    work.wait();
+}
+
+QImage StartupWarmup::image(const QString &relative)
+{
+    wait();
+    {
+        QMutexLocker lock(&warmed().mutex);
+        const auto found = warmed().images.constFind(relative);
+        if (found != warmed().images.constEnd())
+            return *found;
+    }
+    return decode(relative);
+}
+
+} // namespace pelorin::global

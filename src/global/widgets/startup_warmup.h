@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace pelorin::global {
+
+/// Start-up work that needs no widget, done on a worker thread while the main thread builds
+/// the window and waits for the store key: the bundled fonts registered, the icon font's table
+/// read and the first screens' pictures decoded.
+class StartupWarmup
+{
+public:
+    /// Starts the work once the application object exists; images are paths inside the assets.
+    static void start(const QStringList &images);
+    /// Whether start() was called.
+    static bool started();
+    /// Returns when the work is done (at once when it never started). Call before the first
+    /// text is laid out, as the fonts may not be registered until then.
+    static void wait();
+    /// The decoded image of an assets path: the warmed one when there is one, else read now.
+    static QImage image(const QString &relative);
+};
+
+} // namespace pelorin::global

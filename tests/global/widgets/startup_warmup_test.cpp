@@ -1,0 +1,42 @@
+#include "global/widgets/startup_warmup.h"
+
+#include "global/widgets/icon_font.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTest>
+
+using pelorin::global::IconFont;
+using pelorin::global::StartupWarmup;
+
+class StartupWarmupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void waitingWithoutAStartReturns()
+    {
+        QVERIFY(!StartupWarmup::started());
+        StartupWarmup::wait();
+        // Not warmed: read on the spot.
+        QVERIFY(!StartupWarmup::image(QStringLiteral("image/logo_2.png")).isNull());
+    }
+
+    void workIsDoneOnceWaitReturns()
+    {
+        StartupWarmup::start(
+            {QStringLiteral("image/fulllogo_white.png"), QStringLiteral("image/missing.png")});
+        StartupWarmup::start({QStringLiteral("image/logo_2.png")});
+        QVERIFY(StartupWarmup::started());
+        StartupWarmup::wait();
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Montserrat")));
+        QVERIFY(IconFont::isAvailable());
+        const QImage logo = StartupWarmup::image(QStringLiteral("image/fulllogo_white.png"));
+        QCOMPARE(logo.size(), QSize(807, 232));
+        QCOMPARE(logo.format(), QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(StartupWarmup::image(QStringLiteral("image/missing.png")).isNull());
+    }
+};
+
+QTEST_MAIN(StartupWarmupTest)
+#include "startup_warmup_test.moc"
