@@ -40,14 +40,12 @@ QCoro::Task<bool> Startup::run()
         m_container.overrideValue(global::boxStoreProvider, m_boxes.get());
         m_container.overrideValue(global::secureStorageProvider, m_options.credentials.get());
 
+        // What needs no key is done while the credential store answers.
         step = QStringLiteral("reading the store key from the credential store");
-        const QByteArray key = co_await m_container.future(global::encryptionKeyProvider);
+        QCoro::Task<QByteArray> keyRead = m_container.future(global::encryptionKeyProvider);
 
         // A box that cannot be opened is moved aside and started anew, so a damaged file never
         // keeps the program from starting; the user is told once the window shows.
-        step = QStringLiteral("opening the box \"auth\"");
-        m_boxes->openEncryptedBoxOrSetAside(global::SettingsKeys::authBox, key);
-
         step = QStringLiteral("opening the box \"settings\"");
         m_boxes->openBoxOrSetAside(global::SettingsKeys::settingsBox);
 
@@ -56,6 +54,12 @@ QCoro::Task<bool> Startup::run()
         m_env->load(m_options.envFile);
         m_container.overrideValue(global::envProvider,
                                   static_cast<const platform::EnvFile *>(m_env.get()));
+
+        step = QStringLiteral("reading the store key from the credential store");
+        const QByteArray key = co_await keyRead;
+
+        step = QStringLiteral("opening the box \"auth\"");
+        m_boxes->openEncryptedBoxOrSetAside(global::SettingsKeys::authBox, key);
 
         step = QStringLiteral("mounting the root view");
         global::StartupWarmup::wait();

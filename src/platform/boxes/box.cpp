@@ -47,12 +47,15 @@ Box::Box(const QString &path, QString name, std::unique_ptr<BoxCipher> cipher, B
     , m_database(std::make_unique<BoxDatabase>(path, m_name))
     , m_writer(writer)
 {
-    std::vector<std::pair<QString, QByteArray>> facts{
-        {FormatFact, QByteArrayLiteral("1")},
-        {EncryptedFact, m_cipher ? QByteArrayLiteral("1") : QByteArrayLiteral("0")}};
-    if (m_cipher)
-        facts.emplace_back(KeyCheckFact, m_cipher->seal(KeyCheckText, checkAssociatedData(m_name)));
-    m_database->initializeFacts(facts);
+    m_database->initializeFacts([this] {
+        std::vector<std::pair<QString, QByteArray>> facts{
+            {FormatFact, QByteArrayLiteral("1")},
+            {EncryptedFact, m_cipher ? QByteArrayLiteral("1") : QByteArrayLiteral("0")}};
+        if (m_cipher)
+            facts.emplace_back(KeyCheckFact,
+                               m_cipher->seal(KeyCheckText, checkAssociatedData(m_name)));
+        return facts;
+    });
 
     const std::optional<QByteArray> encrypted = m_database->fact(EncryptedFact);
     if (!encrypted || (*encrypted != "0" && *encrypted != "1"))

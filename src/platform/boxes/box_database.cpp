@@ -178,7 +178,8 @@ std::optional<QByteArray> BoxDatabase::fact(const QString &name) const
     return query.blob(0);
 }
 
-bool BoxDatabase::initializeFacts(const std::vector<std::pair<QString, QByteArray>> &facts)
+bool BoxDatabase::initializeFacts(
+    const std::function<std::vector<std::pair<QString, QByteArray>>()> &makeFacts)
 {
     execute("BEGIN IMMEDIATE", "write");
     try {
@@ -186,7 +187,7 @@ bool BoxDatabase::initializeFacts(const std::vector<std::pair<QString, QByteArra
         count.step();
         const bool isNew = count.integer(0) == 0;
         if (isNew) {
-            for (const auto &[name, value] : facts) {
+            for (const auto &[name, value] : makeFacts()) {
                 Statement insert(*this, "INSERT INTO facts (name, value) VALUES (?1, ?2)", "write");
                 insert.bind(1, name);
                 insert.bind(2, value);

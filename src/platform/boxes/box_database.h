@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,9 +27,11 @@ public:
     BoxDatabase &operator=(const BoxDatabase &) = delete;
 
     std::optional<QByteArray> fact(const QString &name) const;
-    /// Stores the facts only when the box has none yet, in one transaction; returns whether it
-    /// did. Two programs opening a new box at once thus agree on one set.
-    bool initializeFacts(const std::vector<std::pair<QString, QByteArray>> &facts);
+    /// Stores the facts made by makeFacts only when the box has none yet, in one transaction;
+    /// returns whether it did. Two programs opening a new box at once thus agree on one set.
+    /// makeFacts runs only for a new box (a key check costs a random nonce).
+    bool
+    initializeFacts(const std::function<std::vector<std::pair<QString, QByteArray>>()> &makeFacts);
 
     std::vector<std::pair<QString, QByteArray>> entries() const;
     void put(const QString &key, const QByteArray &stored);
