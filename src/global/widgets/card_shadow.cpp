@@ -72,11 +72,8 @@ void CardShadow::paintEvent(QPaintEvent *)
     painter.drawPixmap(0, 0, picture(m_card->size(), devicePixelRatioF()));
 }
 
-QPixmap CardShadow::picture(QSize cardSize, qreal ratio)
+QPixmap CardShadow::layers(QSize size, qreal ratio) const
 {
-    const QSize size = cardSize + QSize(2 * m_blur, 2 * m_blur);
-    if (m_cached.deviceIndependentSize().toSize() == size && m_cached.devicePixelRatio() == ratio)
-        return m_cached;
     QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
@@ -98,6 +95,42 @@ QPixmap CardShadow::picture(QSize cardSize, qreal ratio)
         QPainterPath path;
         path.addRoundedRect(rect, m_corner + m_blur - inset, m_corner + m_blur - inset);
         painter.drawPath(path);
+    }
+    return pixmap;
+}
+
+QPixmap CardShadow::picture(QSize cardSize, qreal ratio)
+{
+    const QSize size = cardSize + QSize(2 * m_blur, 2 * m_blur);
+    if (m_cached.deviceIndependentSize().toSize() == size && m_cached.devicePixelRatio() == ratio)
+        return m_cached;
+    // Every layer is straight between its corners, so the picture is drawn once at its
+    // smallest size and its edges and middle stretched: the same pixels for a fraction of the
+    // work (the layers cover the whole card each).
+    const int margin = m_blur + m_corner + 1;
+    const QSize smallest(2 * margin + 1, 2 * margin + 1);
+    if (size.width() <= smallest.width() || size.height() <= smallest.height()) {
+        m_cached = layers(size, ratio);
+        return m_cached;
+    }
+    const QPixmap patch = layers(smallest, ratio);
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Columns and rows of the patch and of the picture: margin, one line, margin.
+    const qreal from[] = {0, qreal(margin), qreal(margin + 1), qreal(smallest.width())};
+    const qreal toX[] = {0, qreal(margin), qreal(size.width() - margin), qreal(size.width())};
+    const qreal toY[] = {0, qreal(margin), qreal(size.height() - margin), qreal(size.height())};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRectF target(QPointF(toX[column], toY[row]),
+                                QPointF(toX[column + 1], toY[row + 1]));
+            const QRectF source(QPointF(from[column] * ratio, from[row] * ratio),
+                                QPointF(from[column + 1] * ratio, from[row + 1] * ratio));
+            painter.drawPixmap(target, patch, source);
+        }
     }
     painter.end();
     m_cached = pixmap;

@@ -20,6 +20,11 @@ public:
     static CardShadow *
     attach(QWidget *card, int blurRadius, QPoint offset, QColor color, int cornerRadius);
 
+    /// The picture under a card of cardSize, kept until the size changes.
+    QPixmap picture(QSize cardSize, qreal ratio);
+    /// The same picture drawn layer by layer over its whole size (what picture() reproduces).
+    QPixmap layers(QSize size, qreal ratio) const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -27,7 +32,6 @@ protected:
 private:
     CardShadow(QWidget *card, int blurRadius, QPoint offset, QColor color, int cornerRadius);
     void follow();
-    QPixmap picture(QSize cardSize, qreal ratio);
 
     QWidget *m_card;
     int m_blur;

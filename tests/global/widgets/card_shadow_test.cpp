@@ -35,6 +35,40 @@ private slots:
         QTRY_VERIFY(page.findChildren<CardShadow *>().isEmpty());
     }
 
+    void stretchedPictureMatchesTheLayers_data()
+    {
+        QTest::addColumn<int>("blur");
+        QTest::addColumn<int>("corner");
+        QTest::addColumn<QSize>("cardSize");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("sign-in card") << 18 << 20 << QSize(460, 520) << 1.0;
+        QTest::newRow("square corners") << 8 << 0 << QSize(300, 40) << 1.0;
+        QTest::newRow("high density") << 8 << 16 << QSize(200, 120) << 2.0;
+        QTest::newRow("smaller than the patch") << 10 << 8 << QSize(10, 200) << 1.0;
+    }
+
+    void stretchedPictureMatchesTheLayers()
+    {
+        QFETCH(int, blur);
+        QFETCH(int, corner);
+        QFETCH(QSize, cardSize);
+        QFETCH(qreal, ratio);
+        QFrame card;
+        CardShadow *shadow =
+            CardShadow::attach(&card, blur, QPoint(), QColor(0, 10, 40, 90), corner);
+        const QImage stretched = shadow->picture(cardSize, ratio).toImage();
+        const QImage drawn = shadow->layers(cardSize + QSize(2 * blur, 2 * blur), ratio).toImage();
+        QCOMPARE(stretched.size(), drawn.size());
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                worst = std::max(
+                    worst, std::abs(qAlpha(stretched.pixel(x, y)) - qAlpha(drawn.pixel(x, y))));
+            }
+        }
+        QCOMPARE(worst, 0);
+    }
+
     void aCardWithoutParentGetsNoWindowOfItsOwn()
     {
         QFrame card;
