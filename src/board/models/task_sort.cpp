@@ -71,10 +71,20 @@ QList<int> stableOrder(std::vector<std::pair<Key, int>> &keys, bool ascending)
 QList<int> TaskSort::sortedRows(const QList<Task> &tasks, Field field, bool ascending)
 {
     if (field == Field::DueDate) {
+        // Local wall-clock keys need no zone lookup per task; they order local times as their
+        // instants do. Other time specs take the instant.
+        bool allLocal = true;
+        for (const Task &task : tasks)
+            allLocal = allLocal && (!task.dueDate() || task.dueDate()->timeSpec() == Qt::LocalTime);
         std::vector<std::pair<qint64, int>> keys;
         keys.reserve(size_t(tasks.size()));
-        for (int i = 0; i < tasks.size(); ++i)
-            keys.emplace_back(dueKey(tasks.at(i)).toMSecsSinceEpoch(), i);
+        for (int i = 0; i < tasks.size(); ++i) {
+            const QDateTime due = dueKey(tasks.at(i));
+            keys.emplace_back(allLocal ? due.date().toJulianDay() * 86400000
+                                             + due.time().msecsSinceStartOfDay()
+                                       : due.toMSecsSinceEpoch(),
+                              i);
+        }
         return stableOrder(keys, ascending);
     }
     std::vector<std::pair<QString, int>> keys;

@@ -139,6 +139,7 @@ CalendarView::CalendarView(platform::ProviderContainer &container, QWidget *pare
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
     m_gridLayout->setSpacing(0);
     m_gridScroll->setWidget(m_grid);
+    m_gridScroll->installEventFilter(this);
     m_body->addWidget(m_gridScroll);
     column->addLayout(m_body, 1);
 
@@ -217,7 +218,11 @@ QListView *CalendarView::makeList(QDate date, bool dayList, QWidget *parent)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    list->setStyleSheet(
+        QStringLiteral("QListView { background: transparent; } QScrollBar:vertical "
+                       "{ width: 6px; background: transparent; } QScrollBar::add-line, "
+                       "QScrollBar::sub-line { height: 0px; } QScrollBar::handle "
+                       "{ background: #c4c4c4; border-radius: 3px; min-height: 12px; }"));
     list->setAccessibleName(QStringLiteral("Tasks on ")
                             + platform::DateFormat::formatSkeleton(date, QStringLiteral("yMMMd")));
     connect(list, &QListView::activated, this, [this] {
@@ -286,6 +291,11 @@ void CalendarView::rebuild()
     }
     for (int c = 0; c < 7; ++c)
         m_gridLayout->setColumnStretch(c, 1);
+    // The rows keep their height; the space below stays empty.
+    const int rows = m_gridLayout->rowCount();
+    for (int r = 0; r < rows; ++r)
+        m_gridLayout->setRowStretch(r, 0);
+    m_gridLayout->setRowStretch(int(m_cells.size() + 6) / 7, 1);
     m_body->setCurrentWidget(m_gridScroll);
     fitCells();
 }
@@ -293,7 +303,10 @@ void CalendarView::rebuild()
 void CalendarView::fitCells()
 {
     // Cells 1.3 times wider than high.
-    const int width = m_gridScroll->viewport()->width() / 7;
+    // From the area's own width less a scroll bar, so that the bar coming or going does not
+    // change the heights again.
+    const int width =
+        (m_gridScroll->width() - m_gridScroll->verticalScrollBar()->sizeHint().width()) / 7;
     const int height = std::max(40, int(width / 1.3));
     for (QWidget *cell : std::as_const(m_cellWidgets))
         cell->setFixedHeight(height);
@@ -303,6 +316,13 @@ void CalendarView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fitCells();
+}
+
+bool CalendarView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_gridScroll && event->type() == QEvent::Resize)
+        fitCells();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pelorin::board

@@ -165,4 +165,14 @@ void KanbanTaskList::dropEvent(QDropEvent *event)
     }
 }
 
+void KanbanTaskList::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // The cards' heights follow the width they are drawn at.
+    if (m_delegate->cardWidth() != viewport()->width()) {
+        m_delegate->setCardWidth(viewport()->width());
+        scheduleDelayedItemsLayout();
+    }
+}
+
 } // namespace pelorin::board

@@ -51,8 +51,9 @@ QFont metaFont()
 
 int itemWidth(const MetaItem &item)
 {
+    // A little slack: eliding a text to its own advance may cut it by rounding.
     return std::min(maxItemWidth,
-                    iconSize + 4 + QFontMetrics(metaFont()).horizontalAdvance(item.text));
+                    iconSize + 7 + QFontMetrics(metaFont()).horizontalAdvance(item.text));
 }
 
 // Lays the items into lines of width; returns the rects relative to (0, 0).

@@ -38,6 +38,7 @@ public:
 
     /// The width cards are laid out at.
     void setCardWidth(int width) { m_cardWidth = width; }
+    int cardWidth() const { return m_cardWidth; }
 
 private:
     QString m_draggedId;

@@ -65,7 +65,12 @@ int TaskCellDelegate::paintChip(QPainter *painter,
 {
     QFont font = global::Theme::font(9, QFont::Medium);
     const QFontMetrics metrics(font);
-    const int textWidth = std::min(metrics.horizontalAdvance(text), std::max(0, rect.width() - 16));
+    const int available = std::max(0, rect.width() - 16);
+    const int advance = metrics.horizontalAdvance(text);
+    // Elided only when it does not fit: eliding to its own width may cut it by rounding.
+    const QString shown =
+        advance <= available ? text : metrics.elidedText(text, Qt::ElideRight, available);
+    const int textWidth = std::min(advance, available);
     const int width = textWidth + 16;
     const QRectF chip(rect.left(), rect.center().y() - chipHeight / 2.0 + 0.5, width, chipHeight);
     painter->save();
@@ -75,9 +80,7 @@ int TaskCellDelegate::paintChip(QPainter *painter,
     painter->drawRoundedRect(chip, chipHeight / 2.0, chipHeight / 2.0);
     painter->setPen(ink);
     painter->setFont(font);
-    painter->drawText(chip.adjusted(8, 0, -8, 0),
-                      Qt::AlignCenter,
-                      metrics.elidedText(text, Qt::ElideRight, textWidth));
+    painter->drawText(chip.adjusted(6, 0, -6, 0), Qt::AlignCenter, shown);
     painter->restore();
     return width;
 }

@@ -8,6 +8,13 @@
 
 namespace pelorin::board {
 
+namespace {
+
+// More runs of removed or added rows than this make one reset.
+constexpr int maxRuns = 64;
+
+} // namespace
+
 const QStringList TaskListModel::headings{QStringLiteral("Title"),
                                           QStringLiteral("Project"),
                                           QStringLiteral("Sprint"),
@@ -141,6 +148,33 @@ void TaskListModel::setTasks(const QList<Task> &tasks)
         seen.insert(task.id());
         nextIds.append(task.id());
         next.append(task);
+    }
+
+    // A change scattered over many runs (a new filter over thousands of tasks) costs the views
+    // less as one reset than as thousands of row signals.
+    {
+        int runs = 0;
+        bool inRun = false;
+        for (const QString &id : std::as_const(m_ids)) {
+            const bool gone = !seen.contains(id);
+            runs += gone && !inRun ? 1 : 0;
+            inRun = gone;
+        }
+        const QSet<QString> current(m_ids.cbegin(), m_ids.cend());
+        inRun = false;
+        for (const QString &id : std::as_const(nextIds)) {
+            const bool added = !current.contains(id);
+            runs += added && !inRun ? 1 : 0;
+            inRun = added;
+        }
+        if (runs > maxRuns) {
+            beginResetModel();
+            m_ids = nextIds;
+            m_tasks = next;
+            endResetModel();
+            emit tasksReplaced();
+            return;
+        }
     }
 
     // Gone rows leave in runs, from the bottom up.
