@@ -59,11 +59,10 @@ struct Figures
     double worst = 0;
 };
 
-Figures time(const std::function<void()> &prepare, const std::function<void()> &step)
+Figures time(const std::function<void()> &step)
 {
     std::vector<double> samples;
     for (int i = 0; i < runs; ++i) {
-        prepare();
         QElapsedTimer timer;
         timer.start();
         step();
@@ -86,6 +85,15 @@ int main(int argc, char **argv)
         half.append(all.at(i));
     QList<Task> reversed(all.crbegin(), all.crend());
 
+    // Times replacing the list, alternately with first and second.
+    auto alternate =
+        [](board::TaskListModel &tasks, const QList<Task> &first, const QList<Task> &second) {
+            bool isFirst = true;
+            return time([&] {
+                tasks.setTasks(isFirst ? first : second);
+                isFirst = !isFirst;
+            });
+        };
     auto report = [&](const QString &view, const QString &what, Figures figures) {
         out << view.leftJustified(10) << what.leftJustified(16)
             << QStringLiteral("median %1 ms, worst %2 ms")
@@ -103,25 +111,14 @@ int main(int argc, char **argv)
         rows.setTasks(&tasks, [&field](const QList<Task> &list) {
             return board::TaskSort::sortedRows(list, field, true);
         });
-        bool full = true;
-        report(view,
-               "filter change",
-               time([] {},
-                    [&] {
-                        tasks.setTasks(full ? half : all);
-                        full = !full;
-                    }));
+        report(view, "filter change", alternate(tasks, half, all));
         tasks.setTasks(all);
         bool flip = false;
-        report(view,
-               "sort change",
-               time([] {},
-                    [&] {
-                        field =
-                            flip ? board::TaskSort::Field::Title : board::TaskSort::Field::Assignee;
-                        flip = !flip;
-                        rows.reselect();
-                    }));
+        report(view, "sort change", time([&] {
+                   field = flip ? board::TaskSort::Field::Title : board::TaskSort::Field::Assignee;
+                   flip = !flip;
+                   rows.reselect();
+               }));
     }
 
     // Kanban: a proxy per status column.
@@ -136,22 +133,8 @@ int main(int argc, char **argv)
             });
             columns.push_back(std::move(column));
         }
-        bool full = true;
-        report("kanban",
-               "filter change",
-               time([] {},
-                    [&] {
-                        tasks.setTasks(full ? half : all);
-                        full = !full;
-                    }));
-        bool flip = true;
-        report("kanban",
-               "reordered list",
-               time([] {},
-                    [&] {
-                        tasks.setTasks(flip ? reversed : all);
-                        flip = !flip;
-                    }));
+        report("kanban", "filter change", alternate(tasks, half, all));
+        report("kanban", "reordered list", alternate(tasks, reversed, all));
     }
 
     // Calendar: a proxy per cell of a quarter, fed from one grouping by day.
@@ -181,22 +164,8 @@ int main(int argc, char **argv)
             cell->setTasks(&tasks, [&rowsOn, date](const QList<Task> &) { return rowsOn(date); });
             cells.push_back(std::move(cell));
         }
-        bool full = true;
-        report("calendar",
-               "filter change",
-               time([] {},
-                    [&] {
-                        tasks.setTasks(full ? half : all);
-                        full = !full;
-                    }));
-        bool flip = true;
-        report("calendar",
-               "reordered list",
-               time([] {},
-                    [&] {
-                        tasks.setTasks(flip ? reversed : all);
-                        flip = !flip;
-                    }));
+        report("calendar", "filter change", alternate(tasks, half, all));
+        report("calendar", "reordered list", alternate(tasks, reversed, all));
     }
     return 0;
 }
