@@ -4,8 +4,12 @@
 #include "board/widgets/task_list_model.h"
 #include "board/widgets/task_rows_proxy.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -162,6 +166,44 @@ private slots:
         // The loop stopped at the failing request.
         QVERIFY(f.env.backend.requestsTo("PATCH", "/board/statuses/s2/").isEmpty());
         QVERIFY(f.waitForRequests("GET", "/board/statuses/", loads + 1));
+    }
+
+    void deleteFromACard_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cancelKeepsTheTask") << false;
+        QTest::newRow("deleteSends") << true;
+    }
+    void deleteFromACard()
+    {
+        QFETCH(bool, confirm);
+        BoardViewsFixture f(tasks());
+        Shown shown(f);
+        QVERIFY(shown.ready());
+        emit shown.column("s2")->deleteRequested("c");
+        global::ConfirmDialog *dialog = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (auto *found = qobject_cast<global::ConfirmDialog *>(widget);
+                        found && found->isVisible())
+                        dialog = found;
+                }
+                return dialog != nullptr;
+            },
+            3000));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Delete Task"));
+        bool hasQuestion = false;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            hasQuestion = hasQuestion || label->text() == QStringLiteral("Delete \"Three\"?");
+        QVERIFY(hasQuestion);
+        (confirm ? dialog->confirmButton() : dialog->cancelButton())->click();
+        if (confirm) {
+            QVERIFY(f.waitForRequests("DELETE", "/board/tasks/c/"));
+        } else {
+            QTest::qWait(100);
+            QVERIFY(f.env.backend.requestsTo("DELETE", "/board/tasks/c/").isEmpty());
+        }
     }
 
     void horizontalWheelMovesTheRow()
