@@ -622,8 +622,13 @@ Reply BoardDemo::route(const RecordedRequest &request)
             pushTaskChange(boardId);
         return Reply::raw(204, QByteArray());
     }
-    if ((method == u"PATCH" && action.isEmpty())
-        || (isTask && action == u"move" && method == u"POST")) {
+    if (isTask && action == u"move" && method == u"POST") {
+        moveTask(index, body);
+        logActivity(boardId, QStringLiteral("task updated"));
+        pushTaskChange(boardId);
+        return Reply::json(200, reply(list->at(index)));
+    }
+    if (method == u"PATCH" && action.isEmpty()) {
         copyKeys((*list)[index], body, fields);
         logActivity(boardId, resource.chopped(1) + QStringLiteral(" updated"));
         if (isTask)
@@ -631,6 +636,43 @@ Reply BoardDemo::route(const RecordedRequest &request)
         return Reply::json(200, reply(list->at(index)));
     }
     return notFound;
+}
+
+void BoardDemo::moveTask(qsizetype index, const QJsonObject &body)
+{
+    const QString boardId = m_tasks.at(index).value(kBoard).toString();
+    const QString taskId = textOf(m_tasks.at(index).value(kId));
+    const QString from = textOf(m_tasks.at(index).value(QStringLiteral("status")));
+    const QString to = textOf(body.value(QStringLiteral("status")));
+    // The other tasks of a column of the board, in position order.
+    auto column = [&](const QString &statusId) {
+        QList<qsizetype> indexes;
+        for (qsizetype i = 0; i < m_tasks.size(); ++i) {
+            const QJsonObject &task = m_tasks.at(i);
+            if (task.value(kBoard).toString() == boardId
+                && textOf(task.value(QStringLiteral("status"))) == statusId
+                && textOf(task.value(kId)) != taskId)
+                indexes.append(i);
+        }
+        std::stable_sort(indexes.begin(), indexes.end(), [this](qsizetype a, qsizetype b) {
+            return m_tasks.at(a).value(QStringLiteral("position")).toInt()
+                   < m_tasks.at(b).value(QStringLiteral("position")).toInt();
+        });
+        return indexes;
+    };
+    QList<qsizetype> left = column(from);
+    QList<qsizetype> entered = from == to ? left : column(to);
+    const qsizetype place =
+        std::clamp<qsizetype>(body.value(QStringLiteral("position")).toInt(), 0, entered.size());
+    entered.insert(place, index);
+    m_tasks[index].insert(QStringLiteral("status"), body.value(QStringLiteral("status")));
+    // Both columns are numbered again from 0, as the backend does.
+    if (from != to) {
+        for (qsizetype i = 0; i < left.size(); ++i)
+            m_tasks[left.at(i)].insert(QStringLiteral("position"), int(i));
+    }
+    for (qsizetype i = 0; i < entered.size(); ++i)
+        m_tasks[entered.at(i)].insert(QStringLiteral("position"), int(i));
 }
 
 } // namespace pelorin::testing

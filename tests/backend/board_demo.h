@@ -21,8 +21,8 @@ struct Reply;
 /// boards (one with a few hundred tasks), their statuses of the three kinds, labels, projects,
 /// sprints, members, tasks, comments and activity log. Replies rebuild the detail objects from
 /// the stored ids; every change adds an activity entry, and every task change pushes
-/// {"model":"task"} on the board's feeds. Made by DemoData; tests find it with
-/// demo.findChild<BoardDemo *>().
+/// {"model":"task"} on the board's feeds. A move renumbers the columns it leaves and enters. Made
+/// by DemoData; tests find it with demo.findChild<BoardDemo *>().
 class BoardDemo : public QObject
 {
     Q_OBJECT
@@ -64,6 +64,9 @@ private:
     QJsonArray boardList(const QList<QJsonObject> &list, const QString &boardId) const;
     void logActivity(const QString &boardId, const QString &details);
     void pushTaskChange(const QString &boardId);
+    /// Moves the task at index to the body's status and position, renumbering the positions of
+    /// the column it leaves and the one it enters.
+    void moveTask(qsizetype index, const QJsonObject &body);
 
     QPointer<DemoData> m_demo;
     int m_nextId = 5000;

@@ -1,6 +1,10 @@
 #include "task_board_home.h"
 
+#include "board/screens/calendar_view.h"
 #include "board/screens/form_stand_in.h"
+#include "board/screens/kanban_view.h"
+#include "board/screens/table_view.h"
+#include "board/screens/timeline_view.h"
 #include "board/services/board_module.h"
 #include "board/services/board_providers.h"
 #include "board/services/task_filter_providers.h"
@@ -329,7 +333,16 @@ void TaskBoardHome::showView(const QString &view)
     if (m_view && m_shownView == name)
         return;
     delete m_view;
-    m_view = new ViewStandIn(name, m_body);
+    if (name == u"KanbanView")
+        m_view = new KanbanView(m_container, m_body);
+    else if (name == u"TableView")
+        m_view = new TableView(m_container, m_body);
+    else if (name == u"TimelineView")
+        m_view = new TimelineView(m_container, m_body);
+    else if (name == u"CalendarView")
+        m_view = new CalendarView(m_container, m_body);
+    else
+        m_view = new ViewStandIn(name, m_body);
     m_shownView = name;
     m_bodyLayout->addWidget(m_view);
     m_addButton->raise();

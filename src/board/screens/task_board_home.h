@@ -49,7 +49,8 @@ public:
     PageState pageState() const { return m_state; }
     /// The text of the error page.
     QString errorText() const;
-    /// The view shown now (a stand-in named after its view class until the views are built).
+    /// The view shown now: the kanban, table, timeline or calendar view, or a stand-in named
+    /// after its view class for the views of the grouped boards.
     QWidget *currentViewWidget() const { return m_view; }
     BoardHeader *header() const { return m_header; }
     BoardDropdown *picker() const { return m_picker; }

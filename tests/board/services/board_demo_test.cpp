@@ -107,6 +107,44 @@ private slots:
         QCOMPARE(d.boards->activitiesOf(boardId).size(), before + 3);
     }
 
+    void moveRenumbersBothColumns()
+    {
+        Demo d;
+        const QString boardId = BoardDemo::bigBoardId;
+        // Positions of a column, in position order, as the demo stores them.
+        auto column = [&](const QString &statusId) {
+            QList<QPair<int, QString>> rows;
+            for (const QJsonObject &task : d.boards->tasksOf(boardId)) {
+                if (task.value("status").toVariant().toString() == statusId)
+                    rows.append(
+                        {task.value("position").toInt(), task.value("id").toVariant().toString()});
+            }
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        const QList<QJsonObject> tasks = d.boards->tasksOf(boardId);
+        const QString from = tasks.first().value("status").toVariant().toString();
+        QString to;
+        for (const QJsonObject &task : tasks) {
+            if (task.value("status").toVariant().toString() != from)
+                to = task.value("status").toVariant().toString();
+        }
+        QVERIFY(!to.isEmpty());
+        const QString moved = column(from).at(0).second;
+        const qsizetype fromCount = column(from).size();
+        const qsizetype toCount = column(to).size();
+        testing::waitForTask(d.service->updateTaskStatusAndPosition(1, to, moved));
+        const auto left = column(from);
+        const auto entered = column(to);
+        QCOMPARE(left.size(), fromCount - 1);
+        QCOMPARE(entered.size(), toCount + 1);
+        for (qsizetype i = 0; i < left.size(); ++i)
+            QCOMPARE(left.at(i).first, int(i));
+        for (qsizetype i = 0; i < entered.size(); ++i)
+            QCOMPARE(entered.at(i).first, int(i));
+        QCOMPARE(entered.at(1).second, moved);
+    }
+
     void scriptedRefusal()
     {
         Demo d;

@@ -1,0 +1,89 @@
+#include "kanban_moves.h"
+
+#include "platform/json/json_text.h"
+
+#include <algorithm>
+
+namespace pelorin::board {
+
+namespace {
+
+qint64 positionOf(const QJsonObject &status)
+{
+    const QJsonValue value = status.value(QStringLiteral("position"));
+    return value.isDouble() ? qint64(value.toDouble()) : 0;
+}
+
+} // namespace
+
+QList<QJsonObject> KanbanMoves::statusColumns(const QList<QJsonObject> &statuses)
+{
+    QList<QJsonObject> columns;
+    for (const QJsonObject &status : statuses) {
+        if (status.value(QStringLiteral("type")).toString() == u"task")
+            columns.append(status);
+    }
+    std::stable_sort(columns.begin(), columns.end(), [](const auto &a, const auto &b) {
+        return positionOf(a) < positionOf(b);
+    });
+    return columns;
+}
+
+QList<int> KanbanMoves::columnRows(const QList<Task> &tasks, const QString &statusId)
+{
+    QList<int> rows;
+    for (int i = 0; i < tasks.size(); ++i) {
+        if (tasks.at(i).status() == statusId)
+            rows.append(i);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&tasks](int a, int b) {
+        return tasks.at(a).position().value_or(0) < tasks.at(b).position().value_or(0);
+    });
+    return rows;
+}
+
+KanbanMoves::Drop KanbanMoves::decide(const QString &draggedId,
+                                      const QString &statusId,
+                                      const QStringList &columnTaskIds,
+                                      int cardIndex)
+{
+    if (cardIndex >= 0 && cardIndex < columnTaskIds.size()
+        && columnTaskIds.at(cardIndex) != draggedId)
+        return {statusId, cardIndex, cardIndex};
+    return {statusId, columnTaskIds.size(), std::nullopt};
+}
+
+QList<Task> KanbanMoves::applyDrop(const QList<Task> &shown, const Task &task, const Drop &drop)
+{
+    QList<Task> next;
+    next.reserve(shown.size() + 1);
+    for (const Task &other : shown) {
+        if (other.id() != task.id())
+            next.append(other);
+    }
+    const Task moved = task.copyWith(drop.position, drop.statusId);
+    if (drop.cardIndex)
+        next.insert(std::clamp<qsizetype>(*drop.cardIndex, 0, next.size()), moved);
+    else
+        next.append(moved);
+    return next;
+}
+
+QList<QJsonObject> KanbanMoves::reorder(QList<QJsonObject> columns, int from, int to)
+{
+    if (from < 0 || from >= columns.size())
+        return columns;
+    const QJsonObject moved = columns.takeAt(from);
+    const int place = std::clamp(from < to ? to - 1 : to, 0, int(columns.size()));
+    columns.insert(place, moved);
+    return columns;
+}
+
+std::optional<int> KanbanMoves::wheelTarget(int dx, int dy, int value, int minimum, int maximum)
+{
+    if (dx == 0 || dy != 0)
+        return std::nullopt;
+    return std::clamp(value + dx, minimum, maximum);
+}
+
+} // namespace pelorin::board

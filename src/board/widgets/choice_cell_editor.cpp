@@ -1,0 +1,139 @@
+#include "choice_cell_editor.h"
+
+#include "board/widgets/task_cell_delegate.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/popup_placement.h"
+#include "global/widgets/theme.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QWidgetAction>
+
+namespace pelorin::board {
+
+namespace {
+
+// A menu entry drawn as the column draws it: a chip or a plain name.
+class EntryWidget : public QWidget
+{
+public:
+    EntryWidget(TaskCellEditors::Face face, bool isCurrent, QWidget *parent)
+        : QWidget(parent)
+        , m_face(std::move(face))
+        , m_isCurrent(isCurrent)
+    {
+        setMinimumSize(180, 32);
+        setMouseTracking(true);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const auto &colors = global::Theme::colors();
+        if (underMouse() || m_isCurrent)
+            painter.fillRect(
+                rect(), underMouse() ? colors.surfaceContainerHigh : colors.secondaryContainer);
+        const QRect inner = rect().adjusted(12, 5, -28, -5);
+        if (m_face.isChip) {
+            TaskCellDelegate::paintChip(&painter, inner, m_face.text, m_face.color);
+        } else {
+            painter.setPen(colors.onSurface);
+            painter.setFont(font());
+            painter.drawText(inner,
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             fontMetrics().elidedText(m_face.text, Qt::ElideRight, inner.width()));
+        }
+        if (m_isCurrent) {
+            painter.drawPixmap(
+                width() - 24,
+                (height() - 16) / 2,
+                global::IconFont::pixmap(QStringLiteral("check"), colors.primary, 16));
+        }
+    }
+
+private:
+    TaskCellEditors::Face m_face;
+    bool m_isCurrent;
+};
+
+} // namespace
+
+ChoiceCellEditor::ChoiceCellEditor(TaskCellEditors::Face face,
+                                   QList<TaskCellEditors::Face> entries,
+                                   QWidget *parent)
+    : QAbstractButton(parent)
+    , m_face(std::move(face))
+    , m_entries(std::move(entries))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(m_face.text);
+    setAccessibleDescription(QStringLiteral("Choose from the list"));
+    setAutoFillBackground(true);
+    connect(this, &QAbstractButton::clicked, this, &ChoiceCellEditor::openMenu);
+}
+
+void ChoiceCellEditor::openMenu()
+{
+    if (m_menu)
+        return;
+    m_menu = new QMenu(this);
+    m_menu->setAccessibleName(QStringLiteral("Choices"));
+    auto chosenId = std::make_shared<std::optional<QString>>();
+    for (const TaskCellEditors::Face &entry : std::as_const(m_entries)) {
+        auto *action = new QWidgetAction(m_menu);
+        action->setText(entry.text);
+        action->setCheckable(true);
+        action->setChecked(entry.id == m_face.id);
+        action->setDefaultWidget(new EntryWidget(entry, entry.id == m_face.id, m_menu));
+        const QString id = entry.id;
+        connect(action, &QAction::triggered, this, [chosenId, id] { *chosenId = id; });
+        m_menu->addAction(action);
+    }
+    // Told once the menu has closed, whichever way it closed.
+    connect(m_menu, &QMenu::aboutToHide, this, [this, chosenId] {
+        QMenu *menu = m_menu;
+        m_menu = nullptr;
+        menu->deleteLater();
+        QMetaObject::invokeMethod(
+            this, [this, chosenId] { emit chosen(*chosenId); }, Qt::QueuedConnection);
+    });
+    global::keepMenuInsideWindow(m_menu);
+    m_menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+QSize ChoiceCellEditor::sizeHint() const
+{
+    return {120, 28};
+}
+
+void ChoiceCellEditor::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto &colors = global::Theme::colors();
+    painter.fillRect(rect(), colors.surfaceContainerLow);
+    const QRect inner = rect().adjusted(8, 4, -8, -4);
+    if (m_face.isChip) {
+        TaskCellDelegate::paintChip(&painter, inner, m_face.text, m_face.color);
+    } else {
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        painter.setFont(underlined);
+        painter.setPen(colors.primary);
+        painter.drawText(
+            inner,
+            Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(underlined).elidedText(m_face.text, Qt::ElideRight, inner.width()));
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(colors.primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+}
+
+} // namespace pelorin::board

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QListView>
+#include <QPersistentModelIndex>
+#include <QPoint>
+
+namespace pelorin::board {
+
+class Task;
+class TaskCardDelegate;
+
+/// The cards of one kanban column: a list view over the column's rows, painted by
+/// TaskCardDelegate. A press released without moving is a tap (on the bin: a delete); moving
+/// with the button held drags the task (its id as data, a 280 px copy of the card under the
+/// pointer, the card's place faded). Drops of tasks are reported with the card under the
+/// pointer, or -1 when there is none.
+class KanbanTaskList : public QListView
+{
+    Q_OBJECT
+
+public:
+    /// The drag data's type: the task id as UTF-8.
+    static const QString taskMimeType;
+    /// The drag data's type of a status column: the status id as UTF-8.
+    static const QString statusMimeType;
+
+    explicit KanbanTaskList(QWidget *parent = nullptr);
+
+    TaskCardDelegate *cardDelegate() const { return m_delegate; }
+    /// The card index under point (viewport coordinates), or -1.
+    int cardAt(const QPoint &point) const;
+
+Q_SIGNALS:
+    void taskTapped(const QString &taskId);
+    void deleteRequested(const QString &taskId);
+    void taskDropped(const QString &taskId, int cardIndex);
+    /// A status column was dropped here (global point).
+    void statusDropped(const QString &statusId, const QPoint &globalPoint);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void startCardDrag(const QPersistentModelIndex &index);
+
+    TaskCardDelegate *m_delegate = nullptr;
+    QPersistentModelIndex m_pressed;
+    QPoint m_pressPoint;
+};
+
+} // namespace pelorin::board

@@ -1,0 +1,173 @@
+#include "task_card_delegate.h"
+
+#include "board/models/board_color.h"
+#include "board/widgets/task_list_model.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pelorin::board {
+
+namespace {
+
+constexpr int margin = 4;
+constexpr int pad = 12;
+constexpr int titleHeight = 22;
+constexpr int metaHeight = 20;
+constexpr int iconSize = 14;
+constexpr int maxItemWidth = 150;
+
+struct MetaItem
+{
+    QString icon;
+    QString text;
+    QColor color;
+};
+
+QList<MetaItem> metaItems(const Task &task)
+{
+    const QColor grey(0xFF616161);
+    QList<MetaItem> items;
+    if (task.projectDetail())
+        items.append(
+            {QStringLiteral("folder"), TaskListModel::detailName(task.projectDetail()), grey});
+    if (task.sprintDetail())
+        items.append({QStringLiteral("run"), TaskListModel::detailName(task.sprintDetail()), grey});
+    if (task.labelDetail()) {
+        QColor color = boardColor(TaskListModel::detailColor(task.labelDetail()), grey);
+        color.setAlpha(255);
+        items.append(
+            {QStringLiteral("label"), TaskListModel::detailName(task.labelDetail()), color});
+    }
+    return items;
+}
+
+QFont metaFont()
+{
+    return global::Theme::font(9);
+}
+
+int itemWidth(const MetaItem &item)
+{
+    // A little slack: eliding a text to its own advance may cut it by rounding.
+    return std::min(maxItemWidth,
+                    iconSize + 7 + QFontMetrics(metaFont()).horizontalAdvance(item.text));
+}
+
+// Lays the items into lines of width; returns the rects relative to (0, 0).
+QList<QRect> layoutItems(const QList<MetaItem> &items, int width)
+{
+    QList<QRect> rects;
+    int x = 0;
+    int y = 0;
+    for (const MetaItem &item : items) {
+        const int w = std::min(itemWidth(item), width);
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += metaHeight;
+        }
+        rects.append(QRect(x, y, w, metaHeight));
+        x += w + 10;
+    }
+    return rects;
+}
+
+int contentWidth(int width)
+{
+    return width - 2 * margin - 2 * pad - 32;
+}
+
+} // namespace
+
+QRect TaskCardDelegate::deleteRect(const QRect &rect)
+{
+    const QRect card = rect.adjusted(margin, margin, -margin, -margin);
+    return {card.right() - pad - 24, card.center().y() - 12, 28, 28};
+}
+
+int TaskCardDelegate::cardHeight(const Task &task, int width)
+{
+    const QList<QRect> rects = layoutItems(metaItems(task), contentWidth(width));
+    const int meta = rects.isEmpty() ? 0 : rects.last().bottom() + 1;
+    return 2 * margin + 2 * pad + titleHeight + (meta > 0 ? 4 + meta : 0);
+}
+
+void TaskCardDelegate::paintCard(QPainter *painter,
+                                 const QRect &rect,
+                                 const Task &task,
+                                 bool withActions,
+                                 bool isHovered,
+                                 bool hasFocus)
+{
+    const auto &colors = global::Theme::colors();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect).adjusted(margin, margin, -margin, -margin);
+    painter->setPen(QPen(hasFocus ? colors.primary : colors.outlineVariant, hasFocus ? 2 : 1));
+    painter->setBrush(isHovered ? colors.surfaceContainerLow : colors.surface);
+    painter->drawRoundedRect(card, 10, 10);
+
+    const int left = int(card.left()) + pad;
+    const int width = contentWidth(rect.width());
+    QFont title = global::Theme::font(10.5, QFont::DemiBold);
+    painter->setFont(title);
+    painter->setPen(colors.onSurface);
+    const QRect titleRect(left, int(card.top()) + pad, width, titleHeight);
+    painter->drawText(titleRect,
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(title).elidedText(task.title(), Qt::ElideRight, width));
+
+    const QList<MetaItem> items = metaItems(task);
+    const QList<QRect> rects = layoutItems(items, width);
+    painter->setFont(metaFont());
+    const QFontMetrics metrics(metaFont());
+    for (int i = 0; i < items.size(); ++i) {
+        const QRect r = rects.at(i).translated(left, titleRect.bottom() + 5);
+        const QColor iconColor = items.at(i).color;
+        painter->drawPixmap(r.left(),
+                            r.center().y() - iconSize / 2,
+                            global::IconFont::pixmap(items.at(i).icon, iconColor, iconSize));
+        painter->setPen(QColor(0xFF616161));
+        const QRect textRect = r.adjusted(iconSize + 4, 0, 0, 0);
+        painter->drawText(textRect,
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(items.at(i).text, Qt::ElideRight, textRect.width()));
+    }
+    if (withActions) {
+        painter->drawPixmap(
+            deleteRect(rect).adjusted(5, 5, -5, -5),
+            global::IconFont::pixmap(QStringLiteral("delete"), QColor(0xFFE53935), 18));
+    }
+    painter->restore();
+}
+
+void TaskCardDelegate::paint(QPainter *painter,
+                             const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    const Task *task = TaskListModel::taskOf(index);
+    if (!task)
+        return;
+    const bool isDragged = !m_draggedId.isEmpty() && task->id() == m_draggedId;
+    painter->save();
+    if (isDragged)
+        painter->setOpacity(0.5);
+    paintCard(painter,
+              option.rect,
+              *task,
+              !isDragged,
+              option.state & QStyle::State_MouseOver,
+              option.state & QStyle::State_HasFocus);
+    painter->restore();
+}
+
+QSize TaskCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const Task *task = TaskListModel::taskOf(index);
+    Q_UNUSED(option);
+    return {m_cardWidth, task ? cardHeight(*task, m_cardWidth) : 60};
+}
+
+} // namespace pelorin::board

@@ -1,0 +1,212 @@
+#include "task_cell_delegate.h"
+
+#include "board/widgets/assignee_cell_editor.h"
+#include "board/widgets/choice_cell_editor.h"
+#include "board/widgets/task_list_model.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pelorin::board {
+
+namespace {
+
+constexpr int chipHeight = 22;
+constexpr int padding = 8;
+constexpr int actionSize = 28;
+
+QRect actionRect(const QRect &cell, int which)
+{
+    const int top = cell.top() + (cell.height() - actionSize) / 2;
+    return {cell.left() + padding + which * (actionSize + 6), top, actionSize, actionSize};
+}
+
+} // namespace
+
+TaskCellDelegate::TaskCellDelegate(TaskCellEditors *editors, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_editors(editors)
+{}
+
+std::optional<TaskCellEditors::Column> TaskCellDelegate::editorColumn(int column)
+{
+    switch (column) {
+    case TaskListModel::Project:
+        return TaskCellEditors::Column::Project;
+    case TaskListModel::Sprint:
+        return TaskCellEditors::Column::Sprint;
+    case TaskListModel::Label:
+        return TaskCellEditors::Column::Label;
+    case TaskListModel::Status:
+        return TaskCellEditors::Column::Status;
+    case TaskListModel::Assignee:
+        return TaskCellEditors::Column::Assignee;
+    default:
+        return std::nullopt;
+    }
+}
+
+int TaskCellDelegate::actionAt(const QRect &cell, const QPoint &point)
+{
+    for (int which = 0; which < 2; ++which) {
+        if (actionRect(cell, which).contains(point))
+            return which;
+    }
+    return -1;
+}
+
+int TaskCellDelegate::paintChip(QPainter *painter,
+                                const QRect &rect,
+                                const QString &text,
+                                const QColor &fill,
+                                const QColor &ink)
+{
+    QFont font = global::Theme::font(9, QFont::Medium);
+    const QFontMetrics metrics(font);
+    const int available = std::max(0, rect.width() - 16);
+    const int advance = metrics.horizontalAdvance(text);
+    // Elided only when it does not fit: eliding to its own width may cut it by rounding.
+    const QString shown =
+        advance <= available ? text : metrics.elidedText(text, Qt::ElideRight, available);
+    const int textWidth = std::min(advance, available);
+    const int width = textWidth + 16;
+    const QRectF chip(rect.left(), rect.center().y() - chipHeight / 2.0 + 0.5, width, chipHeight);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(chip, chipHeight / 2.0, chipHeight / 2.0);
+    painter->setPen(ink);
+    painter->setFont(font);
+    painter->drawText(chip.adjusted(6, 0, -6, 0), Qt::AlignCenter, shown);
+    painter->restore();
+    return width;
+}
+
+void TaskCellDelegate::paint(QPainter *painter,
+                             const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    const Task *task = TaskListModel::taskOf(index);
+    if (!task)
+        return;
+    const auto &colors = global::Theme::colors();
+    painter->save();
+    if (option.state & QStyle::State_MouseOver)
+        painter->fillRect(option.rect, colors.surfaceContainerLow);
+    const QRect inner = option.rect.adjusted(padding, 0, -padding, 0);
+    const QFontMetrics metrics(option.font);
+    auto drawText = [&](const QString &text, const QColor &color, bool underline = false) {
+        QFont font = option.font;
+        font.setUnderline(underline);
+        painter->setFont(font);
+        painter->setPen(color);
+        painter->drawText(inner,
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(font).elidedText(text, Qt::ElideRight, inner.width()));
+    };
+    switch (index.column()) {
+    case TaskListModel::Title:
+        drawText(task->title(), colors.primary);
+        break;
+    case TaskListModel::Project:
+    case TaskListModel::Sprint:
+    case TaskListModel::Label:
+    case TaskListModel::Status: {
+        const auto face = TaskCellEditors::displayFace(*editorColumn(index.column()), *task);
+        if (face.isChip)
+            paintChip(painter, inner, face.text, face.color);
+        else
+            drawText(face.text, colors.onSurface);
+        break;
+    }
+    case TaskListModel::DueDate:
+        drawText(index.data().toString(), colors.onSurface);
+        break;
+    case TaskListModel::Assignee: {
+        int x = inner.left();
+        const auto &users = task->assigneesDetail();
+        if (users) {
+            for (const core::User &user : *users) {
+                if (x >= inner.right())
+                    break;
+                QRect room(x, inner.top(), inner.right() - x, inner.height());
+                x += paintChip(painter,
+                               room,
+                               TaskListModel::userLabel(user),
+                               colors.secondaryContainer,
+                               colors.onSecondaryContainer)
+                     + 4;
+            }
+        }
+        if (!users || users->isEmpty())
+            drawText(QStringLiteral("Unassigned"), colors.onSurfaceVariant);
+        break;
+    }
+    case TaskListModel::Actions:
+        painter->drawPixmap(
+            actionRect(option.rect, 0).adjusted(5, 5, -5, -5),
+            global::IconFont::pixmap(QStringLiteral("pencil"), QColor(0xFF1E88E5), 18));
+        painter->drawPixmap(
+            actionRect(option.rect, 1).adjusted(5, 5, -5, -5),
+            global::IconFont::pixmap(QStringLiteral("delete"), QColor(0xFFE53935), 18));
+        break;
+    default:
+        break;
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(colors.primary, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    }
+    painter->restore();
+}
+
+QSize TaskCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    Q_UNUSED(option);
+    Q_UNUSED(index);
+    return {120, 48};
+}
+
+QWidget *TaskCellDelegate::createEditor(QWidget *parent,
+                                        const QStyleOptionViewItem &,
+                                        const QModelIndex &index) const
+{
+    const Task *task = TaskListModel::taskOf(index);
+    const auto column = editorColumn(index.column());
+    if (!task || !column || !m_editors)
+        return nullptr;
+    const QString taskId = task->id();
+    if (*column == TaskCellEditors::Column::Assignee) {
+        auto *editor = new AssigneeCellEditor(m_editors, taskId, parent);
+        connect(editor, &AssigneeCellEditor::saveRequested, this, [this, taskId] {
+            emit assigneesSaved(taskId);
+        });
+        connect(editor, &AssigneeCellEditor::cancelRequested, this, [this, taskId] {
+            emit assigneesCancelled(taskId);
+        });
+        return editor;
+    }
+    auto *editor = new ChoiceCellEditor(
+        m_editors->editFace(*column, m_editors->pendingChoice(*column, taskId)),
+        m_editors->entries(*column),
+        parent);
+    const TaskCellEditors::Column which = *column;
+    connect(
+        editor, &ChoiceCellEditor::chosen, this, [this, which, taskId](std::optional<QString> id) {
+            emit choiceMade(which, taskId, id);
+        });
+    return editor;
+}
+
+void TaskCellDelegate::updateEditorGeometry(QWidget *editor,
+                                            const QStyleOptionViewItem &option,
+                                            const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
+} // namespace pelorin::board

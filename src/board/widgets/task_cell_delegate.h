@@ -1,0 +1,56 @@
+#pragma once
+
+#include "board/widgets/task_cell_editors.h"
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+namespace pelorin::board {
+
+/// Paints the cells of a task table (title, the pop-up columns' faces, the due date, the
+/// assignee chips and the action buttons) and creates the one editor widget of an open cell:
+/// a ChoiceCellEditor for the Project, Sprint, Label and Status columns, an AssigneeCellEditor
+/// for the Assignee column. Columns follow TaskListModel::Column.
+class TaskCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    TaskCellDelegate(TaskCellEditors *editors, QObject *parent = nullptr);
+
+    void paint(QPainter *painter,
+               const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent,
+                          const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor,
+                              const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+    /// The editor column of a table column, or none for Title, Due Date and Actions.
+    static std::optional<TaskCellEditors::Column> editorColumn(int column);
+    /// Which action button of the Actions cell rect holds point: 0 edit, 1 delete, -1 none.
+    static int actionAt(const QRect &cell, const QPoint &point);
+    /// Paints a compact chip: text in white on fill, at the start of rect; returns its width.
+    static int paintChip(QPainter *painter,
+                         const QRect &rect,
+                         const QString &text,
+                         const QColor &fill,
+                         const QColor &ink = Qt::white);
+
+Q_SIGNALS:
+    /// An open choice cell's menu was chosen from (id) or dismissed (no id).
+    void choiceMade(pelorin::board::TaskCellEditors::Column column,
+                    const QString &taskId,
+                    std::optional<QString> id) const;
+    /// The open assignee cell's save or cancel button was pressed.
+    void assigneesSaved(const QString &taskId) const;
+    void assigneesCancelled(const QString &taskId) const;
+
+private:
+    QPointer<TaskCellEditors> m_editors;
+};
+
+} // namespace pelorin::board

@@ -1,0 +1,206 @@
+#include "board/screens/table_view.h"
+
+#include "board/widgets/task_list_model.h"
+#include "board/widgets/task_rows_proxy.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/confirm_dialog.h"
+#include "tests/board/support/board_views_fixture.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace pelorin;
+using board::TableView;
+using board::TaskListModel;
+using testing::BoardViewsFixture;
+using testing::Reply;
+
+namespace {
+
+QJsonArray threeTasks()
+{
+    return {BoardViewsFixture::task("a", "banana", "s2", 0, "2026-02-01T10:00:00"),
+            BoardViewsFixture::task("b", "Cherry", "s1", 1),
+            BoardViewsFixture::task("c", "apple", "s10", 2, "2026-01-01T10:00:00")};
+}
+
+QStringList shownIds(TableView &view)
+{
+    QStringList ids;
+    for (int row = 0; row < view.rows()->rowCount(); ++row)
+        ids.append(view.rows()->taskAt(row).id());
+    return ids;
+}
+
+global::ConfirmDialog *openConfirm()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
+            dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+struct Shown
+{
+    global::AppFrame frame;
+    TableView *view;
+
+    explicit Shown(BoardViewsFixture &f)
+        : view(new TableView(*f.env.container))
+    {
+        frame.setContent(view);
+        frame.resize(1280, 720);
+        frame.show();
+    }
+};
+
+} // namespace
+
+class TableViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headingTapsSort_data()
+    {
+        QTest::addColumn<QList<int>>("taps");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("startByTitleAscending") << QList<int>{} << QStringList{"b", "c", "a"};
+        QTest::newRow("secondTapTurns") << QList<int>{0} << QStringList{"a", "c", "b"};
+        QTest::newRow("newColumnAscending") << QList<int>{0, 4} << QStringList{"b", "c", "a"};
+        QTest::newRow("statusDescending") << QList<int>{4, 4} << QStringList{"a", "c", "b"};
+        QTest::newRow("dueMissingLast") << QList<int>{5} << QStringList{"c", "a", "b"};
+        QTest::newRow("dueMissingFirst") << QList<int>{5, 5} << QStringList{"b", "a", "c"};
+        QTest::newRow("actionsDoesNotSort") << QList<int>{7} << QStringList{"b", "c", "a"};
+    }
+    void headingTapsSort()
+    {
+        QFETCH(QList<int>, taps);
+        QFETCH(QStringList, expected);
+        BoardViewsFixture f(threeTasks());
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->rows()->rowCount() == 3; }, 5000));
+        for (int column : taps)
+            shown.view->table()->horizontalHeader()->sectionClicked(column);
+        QCOMPARE(shownIds(*shown.view), expected);
+    }
+
+    void headingsAndEmptyTable()
+    {
+        BoardViewsFixture f;
+        Shown shown(f);
+        QCOMPARE(shown.view->table()->model()->columnCount(), 8);
+        QStringList headings;
+        for (int column = 0; column < 8; ++column)
+            headings.append(
+                shown.view->table()->model()->headerData(column, Qt::Horizontal).toString());
+        QCOMPARE(headings, TaskListModel::headings);
+        QTest::qWait(100);
+        QCOMPARE(shown.view->table()->model()->rowCount(), 0);
+    }
+
+    void tappingACellOpensItsEditorWidget()
+    {
+        BoardViewsFixture f(threeTasks());
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->rows()->rowCount() == 3; }, 5000));
+        shown.view->tapCell(0, TaskListModel::Status);
+        const QModelIndex status = shown.view->rows()->index(0, TaskListModel::Status);
+        QVERIFY(shown.view->table()->indexWidget(status));
+        shown.view->tapCell(1, TaskListModel::Status);
+        QVERIFY(!shown.view->table()->indexWidget(status));
+        QVERIFY(
+            shown.view->table()->indexWidget(shown.view->rows()->index(1, TaskListModel::Status)));
+        shown.view->editors()->dismiss(board::TaskCellEditors::Column::Status);
+        QVERIFY(
+            !shown.view->table()->indexWidget(shown.view->rows()->index(1, TaskListModel::Status)));
+    }
+
+    void deleteConfirmation_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cancelDeletesNothing") << false;
+        QTest::newRow("deleteSendsAndAnnounces") << true;
+    }
+    void deleteConfirmation()
+    {
+        QFETCH(bool, confirm);
+        BoardViewsFixture f(threeTasks());
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->rows()->rowCount() == 3; }, 5000));
+        QTest::keyClick(shown.view->table(), Qt::Key_Home);
+        shown.view->table()->setCurrentIndex(shown.view->rows()->index(0, 0));
+        QTest::keyClick(shown.view->table(), Qt::Key_Delete);
+        global::ConfirmDialog *dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (dialog = openConfirm()) != nullptr; }, 3000));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Delete Task"));
+        QVERIFY(!dialog->findChildren<QLabel *>().isEmpty());
+        bool hasQuestion = false;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            hasQuestion =
+                hasQuestion
+                || label->text()
+                       == QStringLiteral("Are you sure you want to delete task \"Cherry\"?");
+        QVERIFY(hasQuestion);
+        (confirm ? dialog->confirmButton() : dialog->cancelButton())->click();
+        if (confirm) {
+            QVERIFY(f.waitForRequests("DELETE", "/board/tasks/b/"));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return shown.frame.currentMessage()
+                           == QStringLiteral("Task \"Cherry\" deleted");
+                },
+                3000));
+        } else {
+            QTest::qWait(100);
+            QVERIFY(f.env.backend.requestsTo("DELETE", "/board/tasks/b/").isEmpty());
+        }
+    }
+
+    void failedDeletionShowsTheServiceText()
+    {
+        BoardViewsFixture f(threeTasks());
+        f.env.backend.on("DELETE", "/board/tasks/b/", Reply::raw(500, "locked"));
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->rows()->rowCount() == 3; }, 5000));
+        shown.view->table()->setCurrentIndex(shown.view->rows()->index(0, 0));
+        QTest::keyClick(shown.view->table(), Qt::Key_Delete);
+        global::ConfirmDialog *dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (dialog = openConfirm()) != nullptr; }, 3000));
+        dialog->confirmButton()->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return shown.frame.currentMessage()
+                       == QStringLiteral("Failed to delete task: locked");
+            },
+            3000));
+        QCOMPARE(shown.view->rows()->rowCount(), 3);
+    }
+
+    void oneFeedSubscriptionForTheBoardAtStart()
+    {
+        BoardViewsFixture f(threeTasks());
+        Shown shown(f);
+        QVERIFY(shown.view->hasFeedSubscription());
+        QVERIFY(QTest::qWaitFor([&] { return f.env.backend.connectedFeeds().size() == 1; }, 5000));
+        f.env.container->notifier(board::selectedBoardIdProvider).setState(QStringLiteral("b2"));
+        QTest::qWait(100);
+        QCOMPARE(f.env.backend.connectedFeeds().size(), 1);
+    }
+
+    void noBoardNoSubscription()
+    {
+        BoardViewsFixture f;
+        f.env.container->notifier(board::selectedBoardIdProvider).setState(std::nullopt);
+        Shown shown(f);
+        QVERIFY(!shown.view->hasFeedSubscription());
+    }
+};
+
+QTEST_MAIN(TableViewTest)
+#include "table_view_test.moc"
