@@ -10,13 +10,14 @@
 #include "convo/widgets/message_image_store.h"
 #include "convo/widgets/message_list_model.h"
 #include "convo/widgets/message_list_view.h"
+#include "global/widgets/painted_row_delegate.h"
 #include "global/widgets/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTextStream>
 
 #include <algorithm>
@@ -82,9 +83,34 @@ QList<Message> makeMessages(const QDateTime &now)
     return messages;
 }
 
+/// Plain text rows: the row's description on one line at a fixed height.
+class PlainRowDelegate : public global::PaintedRowDelegate
+{
+public:
+    using PaintedRowDelegate::PaintedRowDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), 28);
+    }
+
+    void paint(QPainter *painter,
+               const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        drawElidedText(painter,
+                       option.rect.adjusted(12, 0, -12, 0),
+                       index.data(Qt::DisplayRole).toString(),
+                       global::Theme::font(),
+                       QColor(0x1F, 0x1F, 0x1F));
+    }
+};
+
 struct Result
 {
     double openMs = 0;
+    double groupingMs = 0;
+    double modelMs = 0;
     std::vector<double> frames;
 
     double percentile(double p) const
@@ -95,12 +121,12 @@ struct Result
     }
 };
 
-Result run(const QList<Message> &messages, const QDateTime &now, bool bubbles)
+Result run(const QList<Message> &messages, const QDateTime &now, bool bubbles, bool scroll = true)
 {
     convo::MessageListView view;
     view.resize(1280, 720);
     if (!bubbles)
-        view.setItemDelegate(new QStyledItemDelegate(&view));
+        view.setItemDelegate(new PlainRowDelegate(&view));
     view.bubbleDelegate()->setReader(
         QStringLiteral("1"), QStringLiteral("me@pelorin.test"), QString());
     QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
@@ -114,13 +140,16 @@ Result run(const QList<Message> &messages, const QDateTime &now, bool bubbles)
     QElapsedTimer timer;
     timer.start();
     convo::MessageGrouping grouping;
-    view.listModel()->setRows(grouping.groupedMessages(messages, now), false, false);
+    const QList<convo::ConversationRow> rows = grouping.groupedMessages(messages, now);
+    result.groupingMs = double(timer.nsecsElapsed()) / 1e6;
+    view.listModel()->setRows(rows, false, false);
+    result.modelMs = double(timer.nsecsElapsed()) / 1e6 - result.groupingMs;
     view.jumpToEnd();
     view.viewport()->repaint();
     result.openMs = double(timer.nsecsElapsed()) / 1e6;
 
     QScrollBar *bar = view.verticalScrollBar();
-    for (int guard = 0; guard < 200000; ++guard) {
+    for (int guard = 0; scroll && guard < 200000; ++guard) {
         if (bar->value() == 0 && view.listModel()->windowStart() == 0)
             break;
         timer.restart();
@@ -142,8 +171,8 @@ int main(int argc, char **argv)
     const QDateTime now = QDateTime::currentDateTime();
     const QList<Message> messages = makeMessages(now);
 
-    // One warm-up run, so fonts and glyph caches are loaded for both.
-    run(messages.mid(0, 200), now, true);
+    // One warm-up opening, so fonts, glyph caches and the zone data are loaded for both.
+    run(messages, now, true, false);
     const Result bubble = run(messages, now, true);
     const Result plain = run(messages, now, false);
 
@@ -154,6 +183,9 @@ int main(int argc, char **argv)
         << " frames of " << frameStep << " px\n";
     out << "open:            bubble " << bubble.openMs << " ms, plain " << plain.openMs
         << " ms, ratio " << bubble.openMs / plain.openMs << "\n";
+    out << "  of which:      grouping " << bubble.groupingMs << " ms, model " << bubble.modelMs
+        << " ms, layout and paint " << bubble.openMs - bubble.groupingMs - bubble.modelMs
+        << " ms\n";
     out << "frame median:    bubble " << bubble.percentile(0.5) << " ms, plain "
         << plain.percentile(0.5) << " ms\n";
     out << "frame 99th pct:  bubble " << bubble.percentile(0.99) << " ms, plain "

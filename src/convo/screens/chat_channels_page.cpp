@@ -46,7 +46,7 @@ public:
                              + QStringLiteral(" unread")
                        : chat.name();
         case Qt::UserRole:
-            return chat.isGroup()     ? QStringLiteral("account-group")
+            return chat.isGroup()     ? QStringLiteral("account-multiple")
                    : chat.isMeeting() ? QStringLiteral("video")
                                       : QStringLiteral("account");
         case Qt::UserRole + 1:

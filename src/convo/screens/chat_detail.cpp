@@ -224,7 +224,7 @@ void ChatDetail::buildUi()
     m_tabs->setAccessibleName(QStringLiteral("Conversation tabs"));
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(true);
-    m_tabs->addTab(global::IconFont::icon(QStringLiteral("chat"), colors.primary, 18),
+    m_tabs->addTab(global::IconFont::icon(QStringLiteral("message-text"), colors.primary, 18),
                    QStringLiteral("Messages"));
     m_tabs->addTab(global::IconFont::icon(QStringLiteral("file"), colors.primary, 18),
                    QStringLiteral("Media"));
@@ -340,7 +340,7 @@ ChatDetail::addHeaderButtons(QWidget *parent, int iconSize, QLayout *layout)
                                     QStringLiteral("Manage Members"),
                                     iconSize);
     buttons.convert = makeToolButton(
-        parent, QStringLiteral("account-group"), QStringLiteral("Convert to Team"), iconSize);
+        parent, QStringLiteral("account-multiple"), QStringLiteral("Convert to Team"), iconSize);
     buttons.huddle =
         makeToolButton(parent, QStringLiteral("headset"), QStringLiteral("Start Huddle"), iconSize);
     buttons.copyLink = makeToolButton(
@@ -460,7 +460,7 @@ void ChatDetail::buildChatAvatar()
 {
     const QString base = m_container.read(chatServiceProvider)->baseUrl();
     if (m_chat.isGroup() || m_chat.isMeeting()) {
-        m_avatar->setPlaceholderIcon(QStringLiteral("account-group"));
+        m_avatar->setPlaceholderIcon(QStringLiteral("account-multiple"));
         const QString address = m_chat.avatar().value_or(QString());
         m_avatar->setImageUrl(address.isEmpty() ? QUrl()
                                                 : MessageBubble::resolveAddress(address, base));
@@ -831,18 +831,17 @@ void ChatDetail::showOptions(const Message &message)
     auto *list = new ActionSheetList;
     list->setObjectName(QStringLiteral("messageOptions"));
     QPointer<ChatDetail> self(this);
-    list->addEntry(isPinned ? QStringLiteral("pin-outline") : QStringLiteral("pin"),
+    list->addEntry(isPinned ? QStringLiteral("pin-off") : QStringLiteral("pin"),
                    isPinned ? QStringLiteral("Unpin Message") : QStringLiteral("Pin Message"),
                    [self, message] {
                        if (self)
                            self->togglePin(message);
                    });
-    list->addEntry(QStringLiteral("emoticon-outline"),
-                   QStringLiteral("Add / Remove Reaction"),
-                   [self, message] {
-                       if (self)
-                           self->showEmojiPicker(message);
-                   });
+    list->addEntry(
+        QStringLiteral("emoticon"), QStringLiteral("Add / Remove Reaction"), [self, message] {
+            if (self)
+                self->showEmojiPicker(message);
+        });
     const QString id = message.id();
     if (isMe) {
         list->addEntry(
@@ -877,7 +876,7 @@ void ChatDetail::showEmojiPicker(const Message &message)
         auto *button = new QToolButton(grid);
         button->setText(emoji.at(i));
         button->setAccessibleName(QStringLiteral("React with ") + emoji.at(i));
-        button->setFont(global::Theme::font(20));
+        button->setFont(MessageBubble::emojiFont(global::Theme::font(20)));
         button->setFixedSize(56, 56);
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);

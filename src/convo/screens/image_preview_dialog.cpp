@@ -71,7 +71,7 @@ void ZoomImageView::paintEvent(QPaintEvent *)
     if (m_image.isNull()) {
         const qreal ratio = devicePixelRatioF();
         const QString glyph =
-            m_loading ? QStringLiteral("image-outline") : QStringLiteral("image-broken-variant");
+            m_loading ? QStringLiteral("image") : QStringLiteral("image-broken-variant");
         painter.drawPixmap(rect().center() - QPoint(24, 24),
                            global::IconFont::pixmap(glyph, QColor(0x9E, 0x9E, 0x9E), 48, ratio));
         return;

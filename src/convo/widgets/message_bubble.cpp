@@ -107,6 +107,16 @@ void drawCoverImage(QPainter *painter, const QRect &rect, const QImage &image)
 
 } // namespace
 
+QFont MessageBubble::emojiFont(const QFont &base)
+{
+    // The colour emoji font first: other fonts draw some emoji as one-colour outlines.
+    QFont font = base;
+    QStringList families{QStringLiteral("Noto Color Emoji")};
+    families.append(base.families());
+    font.setFamilies(families);
+    return font;
+}
+
 const QRegularExpression &MessageBubble::mentionPattern()
 {
     static const QRegularExpression pattern(QStringLiteral(R"(@[\w\.\-]+@[\w\.\-]+\.\w+)"));
@@ -331,8 +341,9 @@ MessageBubble::Layout MessageBubble::layout(const Input &input, int width, const
         }
         QList<QSize> sizes;
         for (qsizetype i = 0; i < emoji.size(); ++i) {
-            const QString label = emoji.at(i) + QLatin1Char(' ') + QString::number(counts.at(i));
-            sizes.append(QSize(metrics.horizontalAdvance(label) + 18, chipHeight));
+            const int w = QFontMetrics(emojiFont(font)).horizontalAdvance(emoji.at(i)) + 4
+                          + metrics.horizontalAdvance(QString::number(counts.at(i)));
+            sizes.append(QSize(w + 20, chipHeight));
         }
         QList<QRect> rects;
         y += gap;
@@ -489,9 +500,18 @@ void MessageBubble::paint(QPainter *painter,
         painter->drawRoundedRect(chip.rect, chipHeight / 2.0, chipHeight / 2.0);
         painter->setFont(layout.font);
         painter->setPen(darkText);
-        painter->drawText(chip.rect,
+        const QString count = QString::number(chip.count);
+        const int countWidth = QFontMetrics(layout.font).horizontalAdvance(count);
+        const QRect countRect(
+            chip.rect.right() - 10 - countWidth, chip.rect.top(), countWidth, chip.rect.height());
+        painter->drawText(countRect, Qt::AlignCenter, count);
+        painter->setFont(emojiFont(layout.font));
+        painter->drawText(QRect(chip.rect.left() + 10,
+                                chip.rect.top(),
+                                countRect.left() - 4 - chip.rect.left() - 10,
+                                chip.rect.height()),
                           Qt::AlignCenter,
-                          chip.emoji + QLatin1Char(' ') + QString::number(chip.count));
+                          chip.emoji);
     }
 
     if (layout.taskRect.isValid()) {

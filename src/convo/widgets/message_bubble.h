@@ -115,6 +115,8 @@ public:
         QString task;
     };
 
+    /// base with the colour emoji font before its own families.
+    static QFont emojiFont(const QFont &base);
     /// The pattern of a mention: "@" followed by an e-mail address.
     static const QRegularExpression &mentionPattern();
     /// The pieces of the trimmed text: mentions without their "@", semi-bold, green when they

@@ -4,18 +4,47 @@
 #include "platform/date_format/iso8601.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace pelorin::convo {
 
-std::optional<QDateTime> MessageGrouping::localTime(const QString &createdAt)
+std::optional<MessageGrouping::Stamp> MessageGrouping::stampOf(const QString &createdAt)
 {
-    const auto found = m_times.constFind(createdAt);
-    if (found != m_times.constEnd())
+    const auto found = m_stamps.constFind(createdAt);
+    if (found != m_stamps.constEnd())
         return *found;
-    const std::optional<QDateTime> time =
-        platform::Iso8601::parse(createdAt, platform::Iso8601::ToLocal);
-    m_times.insert(createdAt, time);
-    return time;
+    std::optional<Stamp> stamp;
+    const std::optional<QDateTime> parsed =
+        platform::Iso8601::parse(createdAt, platform::Iso8601::KeepZone);
+    if (parsed && parsed->timeSpec() == Qt::LocalTime) {
+        stamp = Stamp{parsed->toMSecsSinceEpoch(), parsed->date()};
+    } else if (parsed) {
+        const qint64 msecs = parsed->toMSecsSinceEpoch();
+        const int offset = offsetAt(msecs);
+        stamp = Stamp{
+            msecs, QDateTime::fromMSecsSinceEpoch(msecs + qint64(offset) * 1000, Qt::UTC).date()};
+    }
+    m_stamps.insert(createdAt, stamp);
+    return stamp;
+}
+
+int MessageGrouping::offsetAt(qint64 msecsSinceEpoch)
+{
+    if (m_spanFrom < m_spanUntil && msecsSinceEpoch >= m_spanFrom && msecsSinceEpoch < m_spanUntil)
+        return m_spanOffset;
+    // A conversion to local time per message is slow; the offset only changes at the zone's
+    // transitions, so it is looked up once per span between two of them.
+    if (!m_zone.isValid())
+        m_zone = QTimeZone::systemTimeZone();
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
+    const QTimeZone::OffsetData before = m_zone.previousTransition(at.addMSecs(1));
+    const QTimeZone::OffsetData after = m_zone.nextTransition(at);
+    m_spanFrom = before.atUtc.isValid() ? before.atUtc.toMSecsSinceEpoch()
+                                        : std::numeric_limits<qint64>::min();
+    m_spanUntil = after.atUtc.isValid() ? after.atUtc.toMSecsSinceEpoch()
+                                        : std::numeric_limits<qint64>::max();
+    m_spanOffset = m_zone.offsetFromUtc(at);
+    return m_spanOffset;
 }
 
 QString MessageGrouping::dayLabel(QDate date, const QDateTime &now)
@@ -34,17 +63,17 @@ QList<ConversationRow> MessageGrouping::groupedMessages(const QList<Message> &me
     struct Item
     {
         const Message *message;
-        std::optional<QDateTime> time;
+        std::optional<Stamp> time;
     };
     QList<Item> readable;
     QList<Item> unreadable;
     readable.reserve(messages.size());
     for (const Message &message : messages) {
-        std::optional<QDateTime> time = localTime(message.createdAt());
-        (time ? readable : unreadable).append(Item{&message, std::move(time)});
+        std::optional<Stamp> time = stampOf(message.createdAt());
+        (time ? readable : unreadable).append(Item{&message, time});
     }
     std::stable_sort(readable.begin(), readable.end(), [](const Item &a, const Item &b) {
-        return *a.time < *b.time;
+        return a.time->msecsSinceEpoch < b.time->msecsSinceEpoch;
     });
 
     QList<ConversationRow> rows;
@@ -54,7 +83,7 @@ QList<ConversationRow> MessageGrouping::groupedMessages(const QList<Message> &me
     // The sender of the row before, when that row is a message.
     std::optional<QString> previousSender;
     for (const Item &item : std::as_const(readable)) {
-        const QDate day = item.time->date();
+        const QDate day = item.time->localDate;
         if (rows.isEmpty() || day != currentDay) {
             currentDay = day;
             auto label = labels.constFind(day);

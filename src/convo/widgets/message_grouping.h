@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -17,8 +18,16 @@ namespace pelorin::convo {
 class MessageGrouping
 {
 public:
-    /// The creation time in local time; none when the text is no ISO 8601 date-time.
-    std::optional<QDateTime> localTime(const QString &createdAt);
+    /// A creation time as the grouping reads it: the instant and its local date.
+    struct Stamp
+    {
+        qint64 msecsSinceEpoch = 0;
+        QDate localDate;
+    };
+
+    /// The creation time's instant and local date; none when the text is no ISO 8601
+    /// date-time.
+    std::optional<Stamp> stampOf(const QString &createdAt);
 
     /// The flat list of day labels and messages: the messages sorted by creation time, each day
     /// led by its label ("Today", "Yesterday" or the long date). Messages whose time cannot be
@@ -30,7 +39,14 @@ public:
     static QString dayLabel(QDate date, const QDateTime &now);
 
 private:
-    QHash<QString, std::optional<QDateTime>> m_times;
+    /// The zone's offset over the span between two of its transitions.
+    int offsetAt(qint64 msecsSinceEpoch);
+
+    QHash<QString, std::optional<Stamp>> m_stamps;
+    QTimeZone m_zone;
+    qint64 m_spanFrom = 0;
+    qint64 m_spanUntil = 0;
+    int m_spanOffset = 0;
 };
 
 } // namespace pelorin::convo
