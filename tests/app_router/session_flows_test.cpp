@@ -152,9 +152,11 @@ private slots:
         // The meeting history follows the Corvale: its first page is asked for again.
         const QString history = QStringLiteral(
             "GET /meet/meetings/my-meetings/?corvale=second-corvale&limit=20&offset=0");
+        // The chat page on screen watches the channel list, which follows the Corvale too.
+        const QString channels = QStringLiteral("GET /chat/channels/?corvale_id=second-corvale");
         QCOMPARE(corvaleSwitch,
-                 QStringList({"GET /board/boards/corvale/second-corvale/", history}));
-        QCOMPARE(refresh, QStringList({"GET /core/corvales/member/", history}));
+                 QStringList({"GET /board/boards/corvale/second-corvale/", channels, history}));
+        QCOMPARE(refresh, QStringList({"GET /core/corvales/member/", history, channels}));
         QCOMPARE(signOut, QStringList({"GET /users/user-profile/me/", "POST /auth/logout/"}));
     }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -24,15 +25,18 @@ public:
 
 protected:
     /// Brings the rows from the current ids to next. The callbacks change the records in step:
-    /// remove(row), move(from, to), insert(row, indexInNext), replace(row, indexInNext).
+    /// remove(row), move(from, to), insert(row, indexInNext), replace(row, indexInNext); replace
+    /// tells whether the record changed, and only a changed row is reported.
     struct Steps
     {
         std::function<void(int)> remove;
         std::function<void(int, int)> move;
         std::function<void(int, int)> insert;
-        std::function<void(int, int)> replace;
+        std::function<bool(int, int)> replace;
     };
     void applyIds(const QStringList &next, const Steps &steps);
+    /// Inserts ids as rows from row on in one step; insert(row, index) adds each record.
+    void insertIds(int row, const QStringList &ids, const std::function<void(int, int)> &insert);
 
     QStringList m_ids;
 };
@@ -43,11 +47,17 @@ class RecordListModel : public RecordListModelBase
 {
 public:
     using IdOf = std::function<QString(const Record &)>;
+    /// Tells whether two records with the same id show the same; without one every kept row
+    /// is reported changed.
+    using Same = std::function<bool(const Record &, const Record &)>;
 
     explicit RecordListModel(IdOf idOf, QObject *parent = nullptr)
         : RecordListModelBase(parent)
         , m_idOf(std::move(idOf))
     {}
+
+    /// Reports a kept row changed only when same() says it differs.
+    void setSame(Same same) { m_same = std::move(same); }
 
     const QList<Record> &records() const { return m_records; }
     const Record &recordAt(int row) const { return m_records.at(row); }
@@ -58,10 +68,15 @@ public:
     {
         QList<Record> unique;
         QStringList ids;
+        QSet<QString> seen;
+        unique.reserve(next.size());
+        ids.reserve(next.size());
+        seen.reserve(next.size());
         for (const Record &record : next) {
             const QString id = m_idOf(record);
-            if (ids.contains(id))
+            if (seen.contains(id))
                 continue;
+            seen.insert(id);
             ids.append(id);
             unique.append(record);
         }
@@ -71,12 +86,27 @@ public:
                   [this](int from, int to) { m_records.move(from, to); },
                   [this, &unique](int row, int index) { m_records.insert(row, unique.at(index)); },
                   [this, &unique](int row, int index) {
+                      const bool changed = !m_same || !m_same(m_records.at(row), unique.at(index));
                       m_records[row] = unique.at(index);
+                      return changed;
                   }});
+    }
+
+    /// Inserts records whose ids the list does not hold yet before row, as one insertion.
+    void insertRecords(int row, const QList<Record> &records)
+    {
+        QStringList ids;
+        ids.reserve(records.size());
+        for (const Record &record : records)
+            ids.append(m_idOf(record));
+        insertIds(row, ids, [this, &records](int at, int index) {
+            m_records.insert(at, records.at(index));
+        });
     }
 
 private:
     IdOf m_idOf;
+    Same m_same;
     QList<Record> m_records;
 };
 

@@ -2,6 +2,7 @@
 
 #include "board/screens/task_board_app.h"
 #include "calendar/screens/pelorin_calendar_app.h"
+#include "convo/screens/chat_channels_page.h"
 #include "doc/screens/doc_entry_page.h"
 #include "global/utils/route_paths.h"
 #include "mail/screens/pelorin_email_app.h"
@@ -25,7 +26,9 @@ const QList<ModuleEntry> &ModuleTable::entries()
          false,
          QStringLiteral("Real-time messaging for seamless team collaboration"),
          RoutePaths::chat,
-         {}},
+         [](platform::ProviderContainer &container) {
+             return new convo::ChatChannelsPage(container);
+         }},
         {QStringLiteral("Meet"),
          QStringLiteral("video"),
          false,

@@ -1,0 +1,200 @@
+// Times the conversation's message list over one channel holding 10,000 messages (mixed
+// lengths, mentions, reactions, pictures, meeting cards, a hundred days): opening it (grouping,
+// model, first layout scrolled to the end, first paint) and scrolling the whole list to the top
+// frame by frame, once with the bubble delegate and once with the same model drawn as plain
+// text rows. Prints both and their ratio. Run offscreen: QT_QPA_PLATFORM=offscreen.
+
+#include "convo/models/message.h"
+#include "convo/widgets/message_bubble_delegate.h"
+#include "convo/widgets/message_grouping.h"
+#include "convo/widgets/message_image_store.h"
+#include "convo/widgets/message_list_model.h"
+#include "convo/widgets/message_list_view.h"
+#include "global/widgets/painted_row_delegate.h"
+#include "global/widgets/theme.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextStream>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+using namespace pelorin;
+using convo::Message;
+
+namespace {
+
+constexpr int messageCount = 10000;
+constexpr int frameStep = 90;
+
+QString pictureUrl(int i)
+{
+    return QStringLiteral("https://files.pelorin.test/p%1.png").arg(i % 24);
+}
+
+QList<Message> makeMessages(const QDateTime &now)
+{
+    const QStringList words{"deploy", "review",  "the",   "release", "notes", "tomorrow", "after",
+                            "lunch",  "please",  "check", "numbers", "again", "looks",    "good",
+                            "thanks", "meeting", "moved", "design",  "draft", "ready"};
+    std::mt19937 random(18);
+    QList<Message> messages;
+    messages.reserve(messageCount);
+    const QDateTime start = now.addDays(-100);
+    for (int i = 0; i < messageCount; ++i) {
+        Message::Fields fields;
+        fields.id = QStringLiteral("m%1").arg(i);
+        const int sender = int(random() % 4);
+        fields.sender = core::User(QString::number(sender + 1),
+                                   QStringList{"Me", "Ana Lopez", "Bo Chen", "Dee Park"}.at(sender),
+                                   QString());
+        fields.createdAt = start.addSecs(qint64(i) * 864).toUTC().toString(Qt::ISODateWithMs);
+        fields.channel = QStringLiteral("c1");
+        fields.messageType = QStringLiteral("text");
+        const int length =
+            int(random() % 100) < 70 ? 3 + int(random() % 12) : 20 + int(random() % 80);
+        QStringList text;
+        for (int w = 0; w < length; ++w)
+            text.append(words.at(int(random() % words.size())));
+        if (i % 7 == 0)
+            text.insert(1, QStringLiteral("@ana@pelorin.test"));
+        fields.content = text.join(' ');
+        if (i % 5 == 0) {
+            fields.reactions = {convo::Reaction("r1", "👍", "2"), convo::Reaction("r2", "🎉", "1")};
+        }
+        if (i % 40 == 0) {
+            fields.attachments = {convo::Attachment(
+                pictureUrl(i), "image", std::nullopt, fields.createdAt, fields.sender.id())};
+        }
+        if (i % 97 == 0) {
+            fields.messageType = QStringLiteral("meeting");
+            const QDateTime begin = start.addSecs(qint64(i) * 864);
+            fields.meetingDetails = convo::MeetingDetails(
+                "h" + QString::number(i), "Huddle", 3, begin, begin.addSecs(1800), false);
+        }
+        fields.pinned = i % 50 == 0;
+        messages.append(Message(std::move(fields)));
+    }
+    return messages;
+}
+
+/// Plain text rows: the row's description on one line at a fixed height.
+class PlainRowDelegate : public global::PaintedRowDelegate
+{
+public:
+    using PaintedRowDelegate::PaintedRowDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), 28);
+    }
+
+    void paint(QPainter *painter,
+               const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        drawElidedText(painter,
+                       option.rect.adjusted(12, 0, -12, 0),
+                       index.data(Qt::DisplayRole).toString(),
+                       global::Theme::font(),
+                       QColor(0x1F, 0x1F, 0x1F));
+    }
+};
+
+struct Result
+{
+    double openMs = 0;
+    double groupingMs = 0;
+    double modelMs = 0;
+    std::vector<double> frames;
+
+    double percentile(double p) const
+    {
+        std::vector<double> sorted = frames;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.at(std::min(sorted.size() - 1, size_t(p * double(sorted.size()))));
+    }
+};
+
+Result run(const QList<Message> &messages, const QDateTime &now, bool bubbles, bool scroll = true)
+{
+    convo::MessageListView view;
+    view.resize(1280, 720);
+    if (!bubbles)
+        view.setItemDelegate(new PlainRowDelegate(&view));
+    view.bubbleDelegate()->setReader(
+        QStringLiteral("1"), QStringLiteral("me@pelorin.test"), QString());
+    QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(0x80, 0xA0, 0xC0));
+    for (int i = 0; i < 24; ++i)
+        view.images()->insert(QUrl(pictureUrl(i)), picture);
+    view.show();
+    QCoreApplication::processEvents();
+
+    Result result;
+    QElapsedTimer timer;
+    timer.start();
+    convo::MessageGrouping grouping;
+    const QList<convo::ConversationRow> rows = grouping.groupedMessages(messages, now);
+    result.groupingMs = double(timer.nsecsElapsed()) / 1e6;
+    view.listModel()->setRows(rows, false, false);
+    result.modelMs = double(timer.nsecsElapsed()) / 1e6 - result.groupingMs;
+    view.jumpToEnd();
+    view.viewport()->repaint();
+    result.openMs = double(timer.nsecsElapsed()) / 1e6;
+
+    QScrollBar *bar = view.verticalScrollBar();
+    for (int guard = 0; scroll && guard < 200000; ++guard) {
+        if (bar->value() == 0 && view.listModel()->windowStart() == 0)
+            break;
+        timer.restart();
+        bar->setValue(bar->value() - frameStep);
+        // The queued growth of the window runs in the same frame, as the event loop would.
+        QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+        view.viewport()->repaint();
+        result.frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    global::Theme::apply(&app);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<Message> messages = makeMessages(now);
+
+    // One warm-up opening, so fonts, glyph caches and the zone data are loaded for both.
+    run(messages, now, true, false);
+    const Result bubble = run(messages, now, true);
+    const Result plain = run(messages, now, false);
+
+    QTextStream out(stdout);
+    out.setRealNumberPrecision(2);
+    out.setRealNumberNotation(QTextStream::FixedNotation);
+    out << "chat_list_bench: " << messageCount << " messages, " << bubble.frames.size()
+        << " frames of " << frameStep << " px\n";
+    out << "open:            bubble " << bubble.openMs << " ms, plain " << plain.openMs
+        << " ms, ratio " << bubble.openMs / plain.openMs << "\n";
+    out << "  of which:      grouping " << bubble.groupingMs << " ms, model " << bubble.modelMs
+        << " ms, layout and paint " << bubble.openMs - bubble.groupingMs - bubble.modelMs
+        << " ms\n";
+    out << "frame median:    bubble " << bubble.percentile(0.5) << " ms, plain "
+        << plain.percentile(0.5) << " ms\n";
+    out << "frame 99th pct:  bubble " << bubble.percentile(0.99) << " ms, plain "
+        << plain.percentile(0.99) << " ms, ratio "
+        << bubble.percentile(0.99) / plain.percentile(0.99) << "\n";
+    out << "frame slowest:   bubble " << bubble.percentile(1.0) << " ms, plain "
+        << plain.percentile(1.0) << " ms\n";
+    const bool ok = bubble.openMs < 100 && bubble.percentile(0.99) < 16;
+    out << (ok ? "within budget (open < 100 ms, 99th pct frame < 16 ms)\n"
+               : "OVER BUDGET (open < 100 ms, 99th pct frame < 16 ms)\n");
+    return 0;
+}

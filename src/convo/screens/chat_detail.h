@@ -1,0 +1,203 @@
+#pragma once
+
+#include "convo/models/chat.h"
+#include "convo/models/message.h"
+#include "convo/widgets/conversation_row.h"
+#include "convo/widgets/mention_candidate_model.h"
+#include "convo/widgets/message_grouping.h"
+#include "convo/widgets/pending_files_row.h"
+#include "platform/state/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+namespace pelorin::global {
+class Avatar;
+}
+
+namespace pelorin::platform {
+class ProviderContainer;
+}
+
+namespace pelorin::convo {
+
+class ChatFilePicker;
+class ChatSocketService;
+class DesktopActions;
+class MentionField;
+class MessageListView;
+class MessagesNotifier;
+
+/// The screen of one open channel: a header (wide from 800 px of window width, narrow below),
+/// the tabs "Messages", "Media" and "Pins", the message list grouped by day with paging, the
+/// composer with mentions and files, and the actions on messages and on the channel. It opens
+/// the channel's feed, marks the channel read and keeps currentChatProvider on its channel
+/// while it lives.
+class ChatDetail : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The scroll distance from the end within which the list counts as near it.
+    static constexpr int nearBottomDistance = 200;
+    /// The reaction emoji of the emoji sheet, in order.
+    static const QStringList &reactionEmoji();
+
+    ChatDetail(Chat chat, platform::ProviderContainer &container, QWidget *parent = nullptr);
+    ~ChatDetail() override;
+
+    const Chat &chat() const { return m_chat; }
+    /// Gives the screen a channel: another id starts over with that channel; the same id
+    /// changes nothing.
+    void setChat(Chat chat);
+    /// Puts the page of the "Media" (1) or "Pins" (2) tab in place.
+    void setTabPage(int index, QWidget *page);
+    /// Replaces the clipboard and launcher (tests).
+    void setDesktopActions(std::shared_ptr<DesktopActions> actions);
+    /// Replaces the file picker (tests).
+    void setFilePicker(std::shared_ptr<ChatFilePicker> picker);
+
+    // What the screen holds, for the shell and tests.
+    bool isWideLayout() const { return m_wide; }
+    bool isNearBottom() const { return m_nearBottom; }
+    bool isSelectionMode() const { return m_selectionMode; }
+    QStringList selectedIds() const { return m_selectedIds; }
+    const QList<PendingFile> &pendingFiles() const { return m_pendingFiles; }
+    const QList<MentionCandidate> &mentionCandidates() const { return m_candidates; }
+    QString mirroredText() const { return m_mirroredText; }
+    QString userId() const { return m_userId; }
+    std::optional<QString> otherUserPicture() const { return m_otherPicture; }
+    MessageListView *messageList() const { return m_list; }
+    MentionField *mentionField() const { return m_field; }
+    QTabBar *tabBar() const { return m_tabs; }
+    ChatSocketService *socket() const { return m_socket.get(); }
+    /// The web-app address, "/join/" and the channel's room identifier.
+    QString huddleLink() const;
+
+    /// The flat list of day labels and messages of the list.
+    QList<ConversationRow> groupedMessages(const QList<Message> &messages);
+    /// Marks the channel read without waiting and reloads the channel list.
+    void markRead();
+
+    QCoro::Task<> loadCurrentUser();
+    QCoro::Task<> loadOtherUserProfile();
+    QCoro::Task<> connectSocket();
+    QCoro::Task<> loadAllMembers();
+    QCoro::Task<> sendMessage();
+    QCoro::Task<> uploadFile();
+    /// Adds picked files after the pending ones.
+    void addPendingFiles(const QList<PendingFile> &files);
+    /// Removes the pending file at index.
+    void removePendingFile(int index);
+
+    void showOptions(const Message &message);
+    void showEmojiPicker(const Message &message);
+    QCoro::Task<> reactToMessage(QString messageId, QString emoji);
+    QCoro::Task<> togglePin(Message message);
+    QCoro::Task<> deleteMessage(QString messageId, bool forEveryone);
+    void toggleSelectionMode();
+    /// Adds a message to the selection, or takes it out.
+    void toggleSelected(const QString &messageId);
+    void confirmDeleteSelected();
+    QCoro::Task<> openFile(QString address);
+    QCoro::Task<> openImagePreview(QString address);
+    void startHuddle();
+    void copyHuddleLink();
+    void convertToTeam();
+    void joinHuddle(const Message &message);
+
+Q_SIGNALS:
+    /// The narrow header's back button.
+    void closeRequested();
+    /// The wide header's picture: the owner opens the member profile.
+    void profileRequested(const pelorin::convo::Chat &chat);
+    /// "Manage Members": the owner opens the team members dialog.
+    void manageMembersRequested(const pelorin::convo::Chat &chat);
+    /// The message list was laid out after a change of its data (tests).
+    void listSettled();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct HeaderButtons
+    {
+        QToolButton *manage = nullptr;
+        QToolButton *convert = nullptr;
+        QToolButton *huddle = nullptr;
+        QToolButton *copyLink = nullptr;
+        QToolButton *select = nullptr;
+        QToolButton *deleteSelected = nullptr;
+    };
+
+    void buildUi();
+    QWidget *buildWideHeader();
+    QWidget *buildNarrowHeader();
+    HeaderButtons addHeaderButtons(QWidget *parent, int iconSize, QLayout *layout);
+    void refreshHeader();
+    void updateLayoutMode();
+    void watchChannel();
+    void applyMessages();
+    void afterListBuild();
+    void handleTabChange(int index);
+    void buildChatAvatar();
+    void refreshReader();
+    void showPendingFiles();
+    QCoro::Task<> searchMembers(QString word);
+    MessagesNotifier &notifier();
+    void showMessage(const QString &text);
+
+    platform::ProviderContainer &m_container;
+    Chat m_chat;
+    MessageGrouping m_grouping;
+    QString m_userId;
+    bool m_wide = true;
+    bool m_nearBottom = true;
+    bool m_firstListBuild = false;
+    bool m_jumpPending = false;
+    bool m_afterBuildQueued = false;
+    bool m_selectionMode = false;
+    QStringList m_selectedIds;
+    QList<PendingFile> m_pendingFiles;
+    int m_nextFileKey = 0;
+    QList<MentionCandidate> m_candidates;
+    QString m_mirroredText;
+    std::optional<QString> m_otherPicture;
+    platform::Subscription m_messagesWatch;
+    std::unique_ptr<ChatSocketService> m_socket;
+    quint64 m_channelGeneration = 0;
+    std::shared_ptr<DesktopActions> m_desktop;
+    std::shared_ptr<ChatFilePicker> m_picker;
+
+    QWidget *m_wideHeader = nullptr;
+    QWidget *m_narrowHeader = nullptr;
+    HeaderButtons m_wideButtons;
+    HeaderButtons m_narrowButtons;
+    global::Avatar *m_avatar = nullptr;
+    QLabel *m_wideName = nullptr;
+    QLabel *m_narrowName = nullptr;
+    QTabBar *m_tabs = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QStackedWidget *m_listStates = nullptr;
+    QLabel *m_errorLabel = nullptr;
+    MessageListView *m_list = nullptr;
+    PendingFilesRow *m_filesRow = nullptr;
+    MentionField *m_field = nullptr;
+    QToolButton *m_attach = nullptr;
+    QToolButton *m_send = nullptr;
+};
+
+} // namespace pelorin::convo

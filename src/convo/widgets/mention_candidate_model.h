@@ -1,0 +1,43 @@
+#pragma once
+
+#include "global/models/record_list_model.h"
+#include "global/widgets/painted_row_delegate.h"
+
+#include <QMap>
+#include <QString>
+
+namespace pelorin::convo {
+
+/// A mention candidate: "id" (the member's e-mail), "display" (the text shown and inserted)
+/// and, from a search, "name".
+using MentionCandidate = QMap<QString, QString>;
+
+/// The candidates the mention popup lists.
+class MentionCandidateModel : public global::RecordListModel<MentionCandidate>
+{
+    Q_OBJECT
+
+public:
+    enum Role { IdRole = Qt::UserRole + 1 };
+
+    explicit MentionCandidateModel(QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role) const override;
+};
+
+/// Paints a candidate: a circle with the first character of its display text, the display
+/// text and its id in grey.
+class MentionCandidateDelegate : public global::PaintedRowDelegate
+{
+    Q_OBJECT
+
+public:
+    using PaintedRowDelegate::PaintedRowDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter,
+               const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+};
+
+} // namespace pelorin::convo

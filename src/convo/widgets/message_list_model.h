@@ -1,0 +1,52 @@
+#pragma once
+
+#include "convo/widgets/conversation_row.h"
+#include "global/models/record_list_model.h"
+
+#include <QList>
+
+namespace pelorin::convo {
+
+/// The rows of the conversation's message list: the grouped day labels and messages, led by
+/// "Load earlier messages" while older pages exist and followed by a progress row while one
+/// loads. Only the newest rows are offered at first (a window over the grouped list), and the
+/// window grows towards older rows as the reader scrolls up, so opening a long channel lays out
+/// only what the reader can reach soon. Changes arrive as row inserts, removes and updates.
+class MessageListModel : public global::RecordListModel<ConversationRow>
+{
+    Q_OBJECT
+
+public:
+    enum Role { KindRole = Qt::UserRole + 1, IdRole, ShowHeaderRole };
+
+    /// How many grouped rows the window starts with and grows by.
+    static constexpr int windowStep = 120;
+
+    explicit MessageListModel(QObject *parent = nullptr);
+
+    /// Applies a new grouped list and the page's paging flags. A window that reached the oldest
+    /// row keeps reaching it (older pages show at the top); another keeps its oldest row.
+    void setRows(const QList<ConversationRow> &grouped, bool hasMore, bool isLoadingMore);
+    /// Offers up to count more of the older grouped rows; false when all are offered.
+    bool extendWindow(int count = windowStep);
+    /// The index in the grouped list of the oldest row offered.
+    int windowStart() const { return m_windowStart; }
+    /// The whole grouped list.
+    const QList<ConversationRow> &groupedRows() const { return m_grouped; }
+
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    /// A row's text for screen readers: the sender, the time, the text, the files, the
+    /// reactions and the marks.
+    static QString describe(const ConversationRow &row);
+
+private:
+    QList<ConversationRow> visibleRows() const;
+
+    QList<ConversationRow> m_grouped;
+    int m_windowStart = 0;
+    bool m_hasMore = false;
+    bool m_isLoadingMore = false;
+};
+
+} // namespace pelorin::convo

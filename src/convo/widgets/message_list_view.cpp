@@ -1,0 +1,272 @@
+#include "message_list_view.h"
+
+#include "convo/widgets/message_bubble_delegate.h"
+#include "convo/widgets/message_image_store.h"
+#include "convo/widgets/message_list_model.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+
+namespace pelorin::convo {
+
+MessageListView::MessageListView(QWidget *parent)
+    : QListView(parent)
+    , m_model(new MessageListModel(this))
+    , m_images(new MessageImageStore(this))
+    , m_delegate(new MessageBubbleDelegate(m_model, m_images, this))
+{
+    setObjectName(QStringLiteral("messageList"));
+    setAccessibleName(QStringLiteral("Messages"));
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(false);
+    setMouseTracking(false);
+    setFrameShape(QFrame::NoFrame);
+    verticalScrollBar()->setSingleStep(24);
+    viewport()->setAutoFillBackground(true);
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(longPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        const QModelIndex index = indexAt(m_pressPoint);
+        if (const auto message = messageAt(index.row())) {
+            m_longPressed = true;
+            emit optionsRequested(*message);
+        }
+    });
+    connect(m_model,
+            &QAbstractItemModel::dataChanged,
+            this,
+            [this](const QModelIndex &from, const QModelIndex &to) {
+                QStringList ids;
+                for (int row = from.row(); row <= to.row(); ++row)
+                    ids.append(m_model->recordAt(row).id());
+                m_delegate->forget(ids);
+                scheduleDelayedItemsLayout();
+            });
+    connect(
+        m_images, &MessageImageStore::imageSettled, viewport(), [this] { viewport()->update(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value < std::max(800, viewport()->height() * 2) && m_model->windowStart() > 0)
+            scheduleGrowth();
+    });
+}
+
+void MessageListView::setSelectionModeOn(bool on, const QSet<QString> &selected)
+{
+    m_selectionOn = on;
+    m_delegate->setSelectedIds(selected);
+    viewport()->update();
+}
+
+void MessageListView::layoutNow()
+{
+    executeDelayedItemsLayout();
+}
+
+void MessageListView::relayout()
+{
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+MessageListView::Anchor MessageListView::anchor() const
+{
+    const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 1));
+    if (!top.isValid())
+        return {};
+    return {m_model->recordAt(top.row()).id(), visualRect(top).top()};
+}
+
+void MessageListView::restoreAnchor(const Anchor &anchor)
+{
+    if (anchor.id.isEmpty())
+        return;
+    const int row = m_model->rowOfId(anchor.id);
+    if (row < 0)
+        return;
+    const int top = visualRect(m_model->index(row)).top();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + top - anchor.offset);
+}
+
+void MessageListView::jumpToEnd()
+{
+    if (m_animation)
+        m_animation->stop();
+    layoutNow();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void MessageListView::animateToEnd()
+{
+    layoutNow();
+    QScrollBar *bar = verticalScrollBar();
+    if (!m_animation) {
+        m_animation = new QPropertyAnimation(bar, "value", this);
+        m_animation->setDuration(300);
+        m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    }
+    m_animation->stop();
+    if (bar->value() == bar->maximum())
+        return;
+    m_animation->setStartValue(bar->value());
+    m_animation->setEndValue(bar->maximum());
+    m_animation->start();
+}
+
+bool MessageListView::growTowardsTop()
+{
+    m_growthPending = false;
+    QScrollBar *bar = verticalScrollBar();
+    if (m_model->windowStart() == 0 || bar->value() >= std::max(800, viewport()->height() * 2))
+        return false;
+    layoutNow();
+    const Anchor kept = anchor();
+    if (!m_model->extendWindow())
+        return false;
+    layoutNow();
+    restoreAnchor(kept);
+    return true;
+}
+
+void MessageListView::scheduleGrowth()
+{
+    if (m_growthPending)
+        return;
+    m_growthPending = true;
+    QMetaObject::invokeMethod(this, &MessageListView::growTowardsTop, Qt::QueuedConnection);
+}
+
+std::optional<Message> MessageListView::messageAt(int row) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return std::nullopt;
+    const ConversationRow &record = m_model->recordAt(row);
+    if (record.kind != ConversationRow::Kind::Message)
+        return std::nullopt;
+    return record.message;
+}
+
+void MessageListView::resizeEvent(QResizeEvent *event)
+{
+    m_delegate->setRowWidth(viewport()->width());
+    QListView::resizeEvent(event);
+    m_delegate->setRowWidth(viewport()->width());
+}
+
+void MessageListView::mousePressEvent(QMouseEvent *event)
+{
+    m_longPressed = false;
+    if (event->button() == Qt::LeftButton) {
+        m_pressPoint = event->position().toPoint();
+        m_longPress.start();
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        setCurrentIndex(index);
+    setFocus(Qt::MouseFocusReason);
+}
+
+void MessageListView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_longPress.isActive()
+        && (event->position().toPoint() - m_pressPoint).manhattanLength() > 8)
+        m_longPress.stop();
+}
+
+void MessageListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPending = m_longPress.isActive();
+    m_longPress.stop();
+    if (event->button() != Qt::LeftButton || m_longPressed || !wasPending)
+        return;
+    activateAt(event->position().toPoint());
+}
+
+void MessageListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void MessageListView::activateAt(QPoint viewportPoint)
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!index.isValid())
+        return;
+    activateRow(index.row(), viewportPoint - visualRect(index).topLeft());
+}
+
+void MessageListView::activateRow(int row, QPoint rowPoint)
+{
+    const ConversationRow &record = m_model->recordAt(row);
+    if (record.kind == ConversationRow::Kind::LoadEarlier) {
+        emit loadEarlierClicked();
+        return;
+    }
+    if (record.kind != ConversationRow::Kind::Message)
+        return;
+    const Message message = *record.message;
+    if (m_selectionOn) {
+        emit selectionToggled(message.id());
+        return;
+    }
+    const MessageBubble::Hit hit = MessageBubble::hitTest(m_delegate->bubbleLayout(row), rowPoint);
+    switch (hit.kind) {
+    case MessageBubble::HitKind::Reaction:
+        emit reactionClicked(message.id(), hit.value);
+        break;
+    case MessageBubble::HitKind::Image:
+        emit imageClicked(hit.value);
+        break;
+    case MessageBubble::HitKind::File:
+        emit fileClicked(hit.value);
+        break;
+    case MessageBubble::HitKind::JoinHuddle:
+        emit joinHuddleClicked(message);
+        break;
+    case MessageBubble::HitKind::None:
+        break;
+    }
+}
+
+void MessageListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_longPress.stop();
+    const QModelIndex index =
+        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    if (const auto message = messageAt(index.row())) {
+        m_longPressed = true;
+        emit optionsRequested(*message);
+    }
+}
+
+void MessageListView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid()
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_Space)) {
+        const ConversationRow &record = m_model->recordAt(current.row());
+        if (record.kind == ConversationRow::Kind::Message && !m_selectionOn) {
+            // The keyboard opens the first thing a mouse could: a picture, a file or the
+            // meeting's join button.
+            const MessageBubble::Layout layout = m_delegate->bubbleLayout(current.row());
+            if (!layout.tiles.isEmpty())
+                activateRow(current.row(), layout.tiles.first().rect.center());
+            else if (layout.hasCard)
+                activateRow(current.row(), layout.joinRect.center());
+        } else {
+            activateRow(current.row(), {});
+        }
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+} // namespace pelorin::convo

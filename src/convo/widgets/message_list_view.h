@@ -1,0 +1,98 @@
+#pragma once
+
+#include "convo/models/message.h"
+#include "convo/widgets/message_bubble.h"
+
+#include <QListView>
+#include <QPoint>
+#include <QSet>
+#include <QTimer>
+
+class QPropertyAnimation;
+
+namespace pelorin::convo {
+
+class MessageBubbleDelegate;
+class MessageImageStore;
+class MessageListModel;
+
+/// The conversation's message list: a list view over MessageListModel painted by
+/// MessageBubbleDelegate. It turns clicks on a row's chips, pictures, files and "Join Huddle"
+/// into signals, opens a row's options on a long press (the mouse held 500 ms), a secondary
+/// click or the menu key, grows the model's window as the reader nears the top and holds the
+/// reader's place when rows arrive above.
+class MessageListView : public QListView
+{
+    Q_OBJECT
+
+public:
+    /// Where the reader is: the row at the top of the view and how far it stands from the top.
+    struct Anchor
+    {
+        QString id;
+        int offset = 0;
+    };
+
+    static constexpr int longPressMs = 500;
+
+    explicit MessageListView(QWidget *parent = nullptr);
+
+    MessageListModel *listModel() const { return m_model; }
+    MessageBubbleDelegate *bubbleDelegate() const { return m_delegate; }
+    MessageImageStore *images() const { return m_images; }
+
+    /// While on, a click on a message row toggles its selection.
+    void setSelectionModeOn(bool on, const QSet<QString> &selected);
+    /// Lays the rows out now, so the scroll range is current.
+    void layoutNow();
+    /// Lays the rows out again at the next turn (their heights may have changed).
+    void relayout();
+    /// The row at the top of the view.
+    Anchor anchor() const;
+    /// Scrolls so the anchor's row stands where it stood; does nothing when the row went.
+    void restoreAnchor(const Anchor &anchor);
+    /// Jumps to the end.
+    void jumpToEnd();
+    /// Scrolls to the end in 300 ms with an ease-out curve.
+    void animateToEnd();
+    /// Offers more older rows when the reader is near the top; true when rows were added.
+    bool growTowardsTop();
+    /// The message of a row, or none for another row.
+    std::optional<Message> messageAt(int row) const;
+    /// Acts as a click at a point of the viewport (tests and the keyboard).
+    void activateAt(QPoint viewportPoint);
+
+Q_SIGNALS:
+    void optionsRequested(const pelorin::convo::Message &message);
+    void reactionClicked(const QString &messageId, const QString &emoji);
+    void imageClicked(const QString &address);
+    void fileClicked(const QString &address);
+    void joinHuddleClicked(const pelorin::convo::Message &message);
+    void loadEarlierClicked();
+    void selectionToggled(const QString &messageId);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void activateRow(int row, QPoint rowPoint);
+    void scheduleGrowth();
+
+    MessageListModel *m_model;
+    MessageImageStore *m_images;
+    MessageBubbleDelegate *m_delegate;
+    QTimer m_longPress;
+    QPoint m_pressPoint;
+    bool m_longPressed = false;
+    bool m_selectionOn = false;
+    bool m_growthPending = false;
+    QPropertyAnimation *m_animation = nullptr;
+};
+
+} // namespace pelorin::convo

@@ -1,0 +1,734 @@
+#include "convo/screens/chat_detail.h"
+
+#include "convo/services/chat_providers.h"
+#include "convo/widgets/desktop_actions.h"
+#include "convo/widgets/mention_field.h"
+#include "convo/widgets/message_list_model.h"
+#include "convo/widgets/message_list_view.h"
+#include "global/services/api_config.h"
+#include "global/services/settings_keys.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_sheet.h"
+#include "platform/boxes/box.h"
+#include "platform/state/provider_container.h"
+#include "tests/support/test_environment.h"
+
+#include <QJsonArray>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pelorin;
+using convo::Chat;
+using convo::ChatDetail;
+using testing::Reply;
+
+namespace {
+
+const QString channelId = QStringLiteral("dm-1");
+
+QJsonObject messageJson(const QString &id, int sender, int minute, const QString &content = {})
+{
+    const QDateTime at = QDateTime::currentDateTimeUtc().addSecs(-3600 + minute * 60);
+    return QJsonObject{{"id", id},
+                       {"created_at", at.toString(Qt::ISODateWithMs)},
+                       {"sender",
+                        QJsonObject{{"id", sender},
+                                    {"full_name", sender == 1 ? "Me Myself" : "Ana Lopez"},
+                                    {"email", sender == 1 ? "me@p.test" : "ana@p.test"}}},
+                       {"message_type", "text"},
+                       {"content", content.isEmpty() ? id : content},
+                       {"channel", channelId}};
+}
+
+QJsonObject pageJson(const QJsonArray &results, const QString &next = {})
+{
+    return QJsonObject{{"count", int(results.size())},
+                       {"previous", QJsonValue()},
+                       {"next", next.isEmpty() ? QJsonValue() : QJsonValue(next)},
+                       {"results", results}};
+}
+
+Chat chatOf(bool isGroup,
+            bool isMeeting,
+            std::optional<QString> roomIdentifier = std::nullopt,
+            std::optional<QList<convo::Member>> members = std::nullopt)
+{
+    Chat::Fields fields;
+    fields.id = channelId;
+    fields.name = QStringLiteral("Ana Lopez");
+    fields.isGroup = isGroup;
+    fields.isMeeting = isMeeting;
+    fields.roomId = QStringLiteral("room-1");
+    fields.roomIdentifier = std::move(roomIdentifier);
+    fields.members = std::move(members);
+    return Chat(std::move(fields));
+}
+
+class RecordingDesktop : public convo::DesktopActions
+{
+public:
+    void copyText(const QString &text) override { copied.append(text); }
+    bool openExternally(const QUrl &url) override
+    {
+        opened.append(url.toString());
+        return true;
+    }
+
+    QStringList copied;
+    QStringList opened;
+};
+
+struct Screen
+{
+    explicit Screen(QJsonArray messages = {},
+                    Chat chat = chatOf(false, false),
+                    QSize size = QSize(1280, 720),
+                    const QString &next = {})
+    {
+        env.storeToken("tok");
+        env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("w1"));
+        env.settings().put(global::SettingsKeys::userId, QStringLiteral("1"));
+        env.settings().put(global::SettingsKeys::userEmail, QStringLiteral("me@p.test"));
+        env.settings().put(global::SettingsKeys::userName, QStringLiteral("Me Myself"));
+        env.backend.on("GET", "/chat/messages/", Reply::json(200, pageJson(messages, next)));
+        env.backend.on("POST", "/chat/channels/:id/mark_read/", Reply::json(200, QJsonObject{}));
+        env.backend.on("GET", "/chat/channels/", Reply::json(200, QJsonArray{}));
+        env.backend.on("GET", "/users/corvale-members/", [](const testing::RecordedRequest &r) {
+            QJsonArray users{
+                QJsonObject{{"id", 2}, {"full_name", "Ana Lopez"}, {"email", "ana@p.test"}},
+                QJsonObject{{"id", 3}, {"full_name", "Bo Chen"}, {"email", "bo@p.test"}}};
+            const QString word = r.queryValue("search");
+            QJsonArray found;
+            for (const QJsonValue &user : users) {
+                if (user.toObject().value("email").toString().contains(word))
+                    found.append(user);
+            }
+            return Reply::json(200, found);
+        });
+        env.backend.on("GET", "/users/user-profile/:id/", [](const testing::RecordedRequest &r) {
+            return Reply::json(
+                200, QJsonObject{{"profile_picture", "/p/" + r.pathParam("id") + ".png"}});
+        });
+        frame.resize(size);
+        detail = new ChatDetail(std::move(chat), *env.container);
+        detail->setDesktopActions(desktop);
+        frame.setContent(detail);
+        frame.show();
+    }
+
+    ~Screen()
+    {
+        // Let replies still under way (some are delayed) reach their handlers first.
+        QTest::qWait(250);
+        frame.setContent(nullptr);
+    }
+
+    convo::MessagesPage page()
+    {
+        return env.container->read(convo::messagesProvider(channelId)).value();
+    }
+
+    QStringList ids()
+    {
+        QStringList out;
+        const convo::MessagesPage current = page();
+        for (const auto &message : current.messages())
+            out.append(message.id());
+        return out;
+    }
+
+    bool loaded() { return env.container->read(convo::messagesProvider(channelId)).hasValue(); }
+
+    int requestsTo(const QString &method, const QString &path)
+    {
+        return int(env.backend.requestsTo(method, path).size());
+    }
+
+    /// The visible header button with that tooltip, or null.
+    QToolButton *headerButton(const QString &tip)
+    {
+        for (QToolButton *button : detail->findChildren<QToolButton *>()) {
+            if (button->toolTip() == tip && button->isVisible())
+                return button;
+        }
+        return nullptr;
+    }
+
+    QStringList sheetEntries()
+    {
+        QStringList out;
+        auto *sheet = frame.findChild<global::BottomSheet *>();
+        if (!sheet)
+            return out;
+        for (QPushButton *entry : sheet->findChildren<QPushButton *>())
+            out.append(entry->text());
+        return out;
+    }
+
+    void chooseSheetEntry(const QString &text)
+    {
+        auto *sheet = frame.findChild<global::BottomSheet *>();
+        QVERIFY(sheet);
+        for (QPushButton *entry : sheet->findChildren<QPushButton *>()) {
+            if (entry->text() == text) {
+                QPointer<global::BottomSheet> closing(sheet);
+                entry->click();
+                QTRY_VERIFY(!closing);
+                return;
+            }
+        }
+        QFAIL(qPrintable("No entry " + text));
+    }
+
+    testing::TestEnvironment env;
+    global::AppFrame frame;
+    ChatDetail *detail = nullptr;
+    std::shared_ptr<RecordingDesktop> desktop = std::make_shared<RecordingDesktop>();
+};
+
+QJsonArray someMessages(int count)
+{
+    QJsonArray out;
+    for (int i = 0; i < count; ++i)
+        out.append(messageJson("m" + QString::number(i), i % 3 ? 2 : 1, i));
+    return out;
+}
+
+} // namespace
+
+class ChatDetailTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headersAtTheBreakpoint_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("799IsNarrow") << 799 << false;
+        QTest::newRow("800IsWide") << 800 << true;
+    }
+
+    void headersAtTheBreakpoint()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        Screen screen({}, chatOf(true, false), QSize(width, 600));
+        QCOMPARE(screen.detail->isWideLayout(), wide);
+        QCOMPARE(screen.detail->findChild<QWidget *>("wideHeader")->isVisible(), wide);
+        QCOMPARE(screen.detail->findChild<QWidget *>("chatAvatar")->isVisible(), wide);
+        QCOMPARE(screen.detail->findChild<QWidget *>("backButton")->isVisible(), !wide);
+        QStringList order;
+        for (const char *tip : {"Manage Members",
+                                "Convert to Team",
+                                "Start Huddle",
+                                "Copy Huddle Link",
+                                "Select Messages",
+                                "Delete Selected"}) {
+            if (screen.headerButton(QString::fromUtf8(tip)))
+                order.append(QString::fromUtf8(tip));
+        }
+        QCOMPARE(
+            order,
+            QStringList({"Manage Members", "Start Huddle", "Copy Huddle Link", "Select Messages"}));
+        QCOMPARE(screen.detail->tabBar()->count(), 3);
+        QCOMPARE(screen.detail->tabBar()->tabText(2), "Pins");
+    }
+
+    void openingMarksReadAndBecomesTheOpenChat()
+    {
+        Screen screen(someMessages(3));
+        QTRY_VERIFY(screen.loaded());
+        QTRY_COMPARE(screen.requestsTo("POST", "/chat/channels/dm-1/mark_read/"), 3);
+        const auto open = screen.env.container->read(convo::currentChatProvider);
+        QVERIFY(open);
+        QCOMPARE(open->id(), channelId);
+        // A later change of the open chat to this channel marks it read again.
+        screen.env.container->set(convo::currentChatProvider, std::optional<Chat>());
+        screen.env.container->set(convo::currentChatProvider,
+                                  std::optional<Chat>(chatOf(false, false)));
+        QTRY_COMPARE(screen.requestsTo("POST", "/chat/channels/dm-1/mark_read/"), 4);
+        delete screen.detail;
+        QVERIFY(!screen.env.container->read(convo::currentChatProvider));
+    }
+
+    void listRowsAndPaging()
+    {
+        Screen screen(someMessages(3),
+                      chatOf(false, false),
+                      QSize(1280, 720),
+                      "/chat/messages/?channel=dm-1&page=2");
+        QTRY_VERIFY(screen.loaded());
+        auto *model = screen.detail->messageList()->listModel();
+        QTRY_COMPARE(model->rowCount(), 5);
+        QCOMPARE(model->data(model->index(0), Qt::DisplayRole).toString(), "Load earlier messages");
+        QCOMPARE(model->data(model->index(1), Qt::DisplayRole).toString(), "Today");
+        // The older page arrives; the button goes and the messages sort to the top.
+        screen.env.backend.on(
+            "GET", "/chat/messages/", Reply::json(200, pageJson({messageJson("old", 2, -30)})));
+        auto *view = screen.detail->messageList();
+        view->layoutNow();
+        view->scrollToTop();
+        view->activateAt(view->visualRect(model->index(0)).center());
+        QTRY_COMPARE(model->rowCount(), 5);
+        QTRY_COMPARE(model->recordAt(1).id(), "old");
+        QCOMPARE(model->recordAt(0).kind, convo::ConversationRow::Kind::DayLabel);
+    }
+
+    void failedFirstPageShowsTheError()
+    {
+        Screen screen;
+        screen.env.backend.on("GET", "/chat/messages/", Reply::raw(500, "<html>"));
+        screen.env.container->notifier(convo::messagesProvider(channelId)).loadInitial();
+        auto *error = screen.detail->findChild<QLabel *>("messagesError");
+        QTRY_VERIFY(error->isVisible());
+        QVERIFY(error->text().startsWith("Error: "));
+        QVERIFY(screen.detail->mentionField()->isVisible());
+    }
+
+    void scrollingAndJumps()
+    {
+        Screen screen(someMessages(60));
+        auto *view = screen.detail->messageList();
+        QScrollBar *bar = view->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(screen.detail->isNearBottom());
+
+        // Within 200 px of the end counts as near it.
+        bar->setValue(bar->maximum() - 150);
+        QVERIFY(screen.detail->isNearBottom());
+        bar->setValue(0);
+        QVERIFY(!screen.detail->isNearBottom());
+
+        // A message arriving while the reader is far up leaves the view where it is.
+        auto &notifier = screen.env.container->notifier(convo::messagesProvider(channelId));
+        notifier.handleWebSocketMessage(convo::Message::fromJson(messageJson("pushed", 2, 61)),
+                                        std::nullopt);
+        QSignalSpy settled(screen.detail, &ChatDetail::listSettled);
+        QVERIFY(settled.wait());
+        QCOMPARE(bar->value(), 0);
+
+        // Back on "Messages" from another tab, the list jumps to its end.
+        screen.detail->tabBar()->setCurrentIndex(1);
+        screen.detail->tabBar()->setCurrentIndex(0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+
+        // Near the end, a new message scrolls the list along to the new end.
+        notifier.handleWebSocketMessage(
+            convo::Message::fromJson(messageJson("pushed2", 2, 62, QString(300, 'x'))),
+            std::nullopt);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+    }
+
+    void sendingNothingDoesNothing()
+    {
+        Screen screen(someMessages(1));
+        QTRY_VERIFY(screen.loaded());
+        QTest::qWait(0);
+        const int marks = screen.requestsTo("POST", "/chat/channels/dm-1/mark_read/");
+        screen.detail->mentionField()->setPlainText("   \n  ");
+        screen.detail->findChild<QToolButton *>("sendButton")->click();
+        QTest::qWait(50);
+        QCOMPARE(screen.requestsTo("POST", "/chat/messages/"), 0);
+        QCOMPARE(screen.ids(), QStringList{"m0"});
+        QCOMPARE(screen.requestsTo("POST", "/chat/channels/dm-1/mark_read/"), marks);
+    }
+
+    void sendShowsAtOnceAndTheReplyReplacesIt()
+    {
+        Screen screen(someMessages(1));
+        QTRY_VERIFY(screen.loaded());
+        screen.env.backend.on("POST", "/chat/messages/", [](const testing::RecordedRequest &r) {
+            QJsonObject reply = messageJson("srv-1", 1, 2, "Hello @ana@p.test");
+            reply.insert("temp_id", r.json().toObject().value("temp_id"));
+            return Reply::json(201, reply);
+        });
+        screen.detail->mentionField()->setPlainText("  Hello @ana@p.test ");
+        screen.detail->sendMessage();
+        // At once: the local copy, and an empty composer.
+        const QStringList now = screen.ids();
+        QCOMPARE(now.size(), 2);
+        QVERIFY(now.last().startsWith("temp-"));
+        QCOMPARE(screen.page().messages().last().messageType(), "optimistic");
+        QCOMPARE(screen.page().messages().last().content().value_or(QString()),
+                 "Hello @ana@p.test");
+        QCOMPARE(screen.page().messages().last().sender().name(), "Me Myself");
+        QVERIFY(screen.detail->mentionField()->toPlainText().isEmpty());
+        // The 201 reply takes its place without waiting for the feed.
+        QTRY_COMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
+        const auto sent = screen.env.backend.requestsTo("POST", "/chat/messages/").first();
+        QCOMPARE(sent.json().toObject().value("content").toString(), "Hello @ana@p.test");
+        QCOMPARE(sent.json().toObject().value("temp_id").toString(), now.last());
+        // The echo then changes nothing.
+        auto &notifier = screen.env.container->notifier(convo::messagesProvider(channelId));
+        QJsonObject echo = messageJson("srv-1", 1, 2, "Hello @ana@p.test");
+        echo.insert("temp_id", now.last());
+        notifier.handleWebSocketMessage(convo::Message::fromJson(echo), now.last());
+        QCOMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
+    }
+
+    void failedSendLosesNothing()
+    {
+        Screen screen(someMessages(1));
+        QTRY_VERIFY(screen.loaded());
+        screen.env.backend.on("POST", "/chat/messages/", Reply::raw(500, "down"));
+        screen.detail->addPendingFiles({convo::PendingFile{{}, "a.txt", 1, QByteArray("a")}});
+        screen.detail->mentionField()->setPlainText("Hi there");
+        screen.detail->sendMessage();
+        QCOMPARE(screen.ids().size(), 2);
+        QVERIFY(screen.detail->pendingFiles().isEmpty());
+        QTRY_COMPARE(screen.frame.currentMessage(),
+                     "Failed to send: Exception: Failed to send with attachments: down");
+        QCOMPARE(screen.ids(), QStringList{"m0"});
+        QCOMPARE(screen.detail->mentionField()->toPlainText(), "Hi there");
+        QCOMPARE(screen.detail->pendingFiles().size(), 1);
+        QCOMPARE(screen.detail->pendingFiles().first().name, "a.txt");
+    }
+
+    void sendWithoutUserFailsBeforeTheLocalCopy()
+    {
+        Screen screen(someMessages(1));
+        QTRY_VERIFY(screen.loaded());
+        screen.env.settings().remove(global::SettingsKeys::userId);
+        screen.detail->mentionField()->setPlainText("Hi");
+        screen.detail->sendMessage();
+        QCOMPARE(screen.ids(), QStringList{"m0"});
+        QVERIFY(screen.frame.currentMessage().startsWith("Failed to send: "));
+        QCOMPARE(screen.requestsTo("POST", "/chat/messages/"), 0);
+        QCOMPARE(screen.detail->mentionField()->toPlainText(), "Hi");
+    }
+
+    void filesOnlySendCarriesTheFiles()
+    {
+        Screen screen(someMessages(1));
+        QTRY_VERIFY(screen.loaded());
+        screen.env.backend.on("POST", "/chat/messages/", Reply::raw(500, "x").withDelay(200));
+        screen.detail->addPendingFiles({convo::PendingFile{{}, "n.pdf", 3, QByteArray("pdf")}});
+        screen.detail->sendMessage();
+        const auto local = screen.page().messages().last();
+        QCOMPARE(local.content().value_or("absent"), QString());
+        QVERIFY(local.attachments().isEmpty());
+        QTRY_COMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
+        const auto sent = screen.env.backend.requestsTo("POST", "/chat/messages/").first();
+        QVERIFY(sent.body.contains("filename=\"n.pdf\""));
+    }
+
+    void fileChips()
+    {
+        Screen screen;
+        auto file = [](const QString &name) {
+            return convo::PendingFile{{}, name, 1, "x"};
+        };
+        screen.detail->addPendingFiles({file("a"), file("b")});
+        screen.detail->addPendingFiles({file("a"), file("b")});
+        auto *row = screen.detail->findChild<QListView *>("pendingFiles");
+        QVERIFY(row->isVisible());
+        QCOMPARE(row->model()->rowCount(), 4);
+        screen.detail->removePendingFile(1);
+        QStringList names;
+        for (int i = 0; i < row->model()->rowCount(); ++i)
+            names.append(row->model()->index(i, 0).data().toString());
+        QCOMPARE(names, QStringList({"a", "a", "b"}));
+        // The chip's delete control removes it.
+        row->setCurrentIndex(row->model()->index(0, 0));
+        QTest::keyClick(row, Qt::Key_Delete);
+        QCOMPARE(screen.detail->pendingFiles().size(), 2);
+        screen.detail->removePendingFile(0);
+        screen.detail->removePendingFile(0);
+        QVERIFY(!row->isVisible());
+    }
+
+    void mentionCandidates()
+    {
+        Screen screen;
+        QTRY_COMPARE(screen.detail->mentionCandidates().size(), 2);
+        QCOMPARE(screen.detail->mentionCandidates().first().value("display"),
+                 "Ana Lopez(ana@p.test)");
+        QCOMPARE(screen.detail->mentionCandidates().first().value("id"), "ana@p.test");
+        auto *field = screen.detail->mentionField();
+        field->setFocus();
+        QTest::keyClicks(field, "Hi @An");
+        // Before a search reply the first candidates serve, matched ignoring case.
+        const auto before = field->matchingCandidates();
+        QCOMPARE(before.size(), 1);
+        QCOMPARE(before.first().value("display"), "Ana Lopez(ana@p.test)");
+        // Each keystroke after the trigger searches with the lower-cased word.
+        QTRY_VERIFY(screen.env.backend.requests().size() > 0);
+        QTRY_COMPARE(screen.detail->mentionCandidates().size(), 1);
+        QCOMPARE(screen.detail->mentionCandidates().first().value("display"), "ana@p.test");
+        QCOMPARE(screen.detail->mentionCandidates().first().value("name"), "Ana Lopez");
+        QStringList searched;
+        for (const auto &request : screen.env.backend.requestsTo("GET", "/users/corvale-members/"))
+            searched.append(request.queryValue("search"));
+        QVERIFY(searched.contains("an"));
+        QVERIFY(field->isCandidateListShown());
+        field->chooseCandidate(0);
+        QCOMPARE(field->toPlainText(), "Hi @ana@p.test ");
+        QCOMPARE(field->textCursor().position(), field->toPlainText().size());
+        QCOMPARE(screen.detail->mirroredText(), "Hi @[__ana@p.test__](__ana@p.test__) ");
+        QVERIFY(!field->isCandidateListShown());
+    }
+
+    void optionsByOwnership_data()
+    {
+        QTest::addColumn<int>("sender");
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("own") << 1 << false
+                             << QStringList{"Pin Message",
+                                            "Add / Remove Reaction",
+                                            "Delete for Everyone",
+                                            "Delete for Me"};
+        QTest::newRow("othersPinned")
+            << 2 << true << QStringList{"Unpin Message", "Add / Remove Reaction", "Remove"};
+    }
+
+    void optionsByOwnership()
+    {
+        QFETCH(int, sender);
+        QFETCH(bool, pinned);
+        QFETCH(QStringList, entries);
+        QJsonObject json = messageJson("m1", sender, 0);
+        json.insert("pinned", pinned);
+        Screen screen(QJsonArray{json});
+        QTRY_VERIFY(screen.loaded());
+        screen.detail->showOptions(screen.page().messages().first());
+        QCOMPARE(screen.sheetEntries(), entries);
+    }
+
+    void deleteScopes_data()
+    {
+        QTest::addColumn<int>("sender");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("scope");
+        QTest::newRow("removeOthers") << 2 << "Remove"
+                                      << "me";
+        QTest::newRow("deleteForMe") << 1 << "Delete for Me"
+                                     << "me";
+        QTest::newRow("deleteForEveryone") << 1 << "Delete for Everyone"
+                                           << "all";
+    }
+
+    void deleteScopes()
+    {
+        QFETCH(int, sender);
+        QFETCH(QString, entry);
+        QFETCH(QString, scope);
+        Screen screen(QJsonArray{messageJson("m1", sender, 0)});
+        QTRY_VERIFY(screen.loaded());
+        screen.env.backend.on("DELETE", "/chat/messages/m1/", Reply::raw(204, ""));
+        screen.detail->showOptions(screen.page().messages().first());
+        screen.chooseSheetEntry(entry);
+        QTRY_COMPARE(screen.requestsTo("DELETE", "/chat/messages/m1/"), 1);
+        QCOMPARE(screen.env.backend.requestsTo("DELETE", "/chat/messages/m1/")
+                     .first()
+                     .queryValue("scope"),
+                 scope);
+        // The message stays until the feed reports its deletion.
+        QTest::qWait(20);
+        QCOMPARE(screen.ids(), QStringList{"m1"});
+    }
+
+    void failedDeleteShowsTheMessage()
+    {
+        Screen screen(QJsonArray{messageJson("m1", 1, 0)});
+        QTRY_VERIFY(screen.loaded());
+        screen.env.backend.on("DELETE", "/chat/messages/m1/", Reply::raw(400, "no"));
+        screen.detail->deleteMessage("m1", true);
+        QTRY_COMPARE(screen.frame.currentMessage(), "Delete failed: Exception: Delete failed: no");
+    }
+
+    void reactionsRollBack_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("kept") << 200 << QStringList{"👍:2", "👍:1"};
+        QTest::newRow("rolledBack") << 500 << QStringList{"👍:2"};
+    }
+
+    void reactionsRollBack()
+    {
+        QFETCH(int, status);
+        QFETCH(QStringList, after);
+        QJsonObject json = messageJson("m1", 2, 0);
+        json.insert("reactions",
+                    QJsonArray{QJsonObject{{"id", "9"}, {"emoji", "👍"}, {"user", "2"}}});
+        Screen screen(QJsonArray{json});
+        QTRY_VERIFY(screen.loaded());
+        screen.env.backend.on(
+            "POST", "/chat/messages/m1/react/", Reply::json(status, QJsonObject{}).withDelay(100));
+        auto reactions = [&screen] {
+            QStringList out;
+            const convo::Message message = screen.page().messages().first();
+            for (const auto &reaction : message.reactions())
+                out.append(reaction.emoji() + ":" + reaction.user());
+            return out;
+        };
+        screen.detail->reactToMessage("m1", "👍");
+        QCOMPARE(reactions(), QStringList({"👍:2", "👍:1"}));
+        QTRY_COMPARE(screen.requestsTo("POST", "/chat/messages/m1/react/"), 1);
+        QTRY_COMPARE(reactions(), after);
+        if (status != 200)
+            QTRY_VERIFY(screen.frame.currentMessage().startsWith("Reaction failed: "));
+    }
+
+    void pinsRollBack_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("pinnedAfter");
+        QTest::newRow("pinned") << 200 << true;
+        QTest::newRow("rolledBack") << 500 << false;
+    }
+
+    void pinsRollBack()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, pinnedAfter);
+        Screen screen(QJsonArray{messageJson("m1", 2, 0)});
+        QTRY_VERIFY(screen.loaded());
+        screen.env.backend.on(
+            "POST", "/chat/messages/m1/pin/", Reply::json(status, QJsonObject{}).withDelay(100));
+        screen.env.backend.on("GET", "/chat/messages/pinned/", Reply::json(200, QJsonArray{}));
+        // A pins list that exists reloads after a successful pin only.
+        screen.env.container->read(convo::pinnedMessagesProvider(channelId));
+        screen.detail->togglePin(screen.page().messages().first());
+        QVERIFY(screen.page().messages().first().pinned());
+        QTRY_COMPARE(screen.requestsTo("POST", "/chat/messages/m1/pin/"), 1);
+        QTRY_COMPARE(screen.page().messages().first().pinned(), pinnedAfter);
+        if (status != 200) {
+            QTRY_VERIFY(screen.frame.currentMessage().startsWith("Pin/unpin failed: "));
+            QVERIFY(
+                !screen.env.container->read(convo::pinnedMessagesProvider(channelId)).isLoading());
+        }
+    }
+
+    void selectionMode()
+    {
+        Screen screen(someMessages(3));
+        QTRY_VERIFY(screen.loaded());
+        screen.env.backend.on("DELETE", "/chat/messages/:id/", Reply::raw(204, ""));
+        QVERIFY(!screen.headerButton("Delete Selected"));
+        screen.headerButton("Select Messages")->click();
+        QVERIFY(screen.detail->isSelectionMode());
+        QVERIFY(screen.headerButton("Cancel Select"));
+        QVERIFY(screen.headerButton("Delete Selected"));
+
+        // While on, a click on a row toggles its selection.
+        auto *view = screen.detail->messageList();
+        view->layoutNow();
+        auto *model = view->listModel();
+        const int row = model->rowOfId("m1");
+        const QPoint centre = view->visualRect(model->index(row)).center();
+        view->activateAt(centre);
+        QCOMPARE(screen.detail->selectedIds(), QStringList{"m1"});
+        view->activateAt(centre);
+        QVERIFY(screen.detail->selectedIds().isEmpty());
+
+        // An empty selection deletes nothing and leaves selection mode.
+        screen.headerButton("Delete Selected")->click();
+        screen.chooseSheetEntry("Delete for Me");
+        QVERIFY(!screen.detail->isSelectionMode());
+        QTest::qWait(20);
+        QCOMPARE(screen.requestsTo("DELETE", "/chat/messages/m1/"), 0);
+
+        // Two selected: one request each, in the order chosen, side by side.
+        screen.detail->toggleSelectionMode();
+        screen.detail->toggleSelected("m2");
+        screen.detail->toggleSelected("m0");
+        screen.detail->confirmDeleteSelected();
+        screen.chooseSheetEntry("Delete for Everyone");
+        QVERIFY(!screen.detail->isSelectionMode());
+        QVERIFY(screen.detail->selectedIds().isEmpty());
+        QTRY_COMPARE(screen.requestsTo("DELETE", "/chat/messages/m2/"), 1);
+        QTRY_COMPARE(screen.requestsTo("DELETE", "/chat/messages/m0/"), 1);
+        QCOMPARE(screen.env.backend.requestsTo("DELETE", "/chat/messages/m2/")
+                     .first()
+                     .queryValue("scope"),
+                 "all");
+        screen.headerButton("Select Messages")->click();
+        screen.headerButton("Cancel Select")->click();
+        QVERIFY(!screen.detail->isSelectionMode());
+    }
+
+    void openFile_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "https://files.p.test/a.pdf" << true;
+        QTest::newRow("http") << "http://127.0.0.1:9/a.pdf" << true;
+        QTest::newRow("ftp") << "ftp://files.p.test/a.pdf" << false;
+        QTest::newRow("localFile") << "file:///etc/passwd" << false;
+        QTest::newRow("relative") << "/media/a.pdf" << false;
+        QTest::newRow("noHost") << "http:///a.pdf" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+    }
+
+    void openFile()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        Screen screen;
+        screen.detail->openFile(address);
+        QCOMPARE(screen.desktop->opened.size(), opens ? 1 : 0);
+        QCOMPARE(screen.frame.currentMessage(), opens ? QString() : "Can't open file.");
+    }
+
+    void huddleLink_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("withRoom") << "abc-def"
+                                  << "/join/abc-def";
+        QTest::newRow("withoutRoom") << QString() << "/join/";
+    }
+
+    void huddleLink()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, suffix);
+        Screen screen(
+            {},
+            chatOf(false,
+                   true,
+                   identifier.isNull() ? std::nullopt : std::optional<QString>(identifier)));
+        screen.headerButton("Copy Huddle Link")->click();
+        QCOMPARE(screen.desktop->copied, QStringList{global::ApiConfig::webAppUrl() + suffix});
+        QCOMPARE(screen.frame.currentMessage(), "Huddle link successfully copied");
+        screen.headerButton("Convert to Team")->click();
+        QCOMPARE(screen.frame.currentMessage(),
+                 "Converting a meeting chat to a team is not available yet");
+    }
+
+    void otherMembersPicture_data()
+    {
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<int>("profileRequests");
+        QTest::newRow("otherMember") << QStringList{"1", "2"} << 1;
+        QTest::newRow("onlyMe") << QStringList{"1"} << 0;
+    }
+
+    void otherMembersPicture()
+    {
+        QFETCH(QStringList, members);
+        QFETCH(int, profileRequests);
+        QList<convo::Member> list;
+        for (const QString &id : members)
+            list.append(convo::Member::withId(id));
+        Screen screen({}, chatOf(false, false, std::nullopt, list));
+        QTest::qWait(100);
+        QTRY_COMPARE(screen.requestsTo("GET", "/users/user-profile/2/"), profileRequests);
+        if (profileRequests)
+            QTRY_COMPARE(screen.detail->otherUserPicture().value_or(QString()), "/p/2.png");
+        else
+            QVERIFY(!screen.detail->otherUserPicture());
+    }
+};
+
+QTEST_MAIN(ChatDetailTest)
+#include "chat_detail_test.moc"

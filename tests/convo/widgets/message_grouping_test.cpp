@@ -1,0 +1,252 @@
+#include "convo/widgets/message_grouping.h"
+
+#include "convo/widgets/message_list_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <ctime>
+
+using namespace pelorin;
+using convo::ConversationRow;
+using convo::Message;
+
+namespace {
+
+Message messageAt(const QString &id, const QString &createdAt, const QString &sender = "u1")
+{
+    Message::Fields fields;
+    fields.id = id;
+    fields.content = id;
+    fields.createdAt = createdAt;
+    fields.sender = core::User(sender, "Name " + sender, QString());
+    fields.messageType = QStringLiteral("text");
+    fields.channel = QStringLiteral("c1");
+    return Message(std::move(fields));
+}
+
+/// "label" for a day row, "id" or "id*" (with header) for a message row.
+QString shape(const QList<ConversationRow> &rows)
+{
+    QStringList parts;
+    for (const ConversationRow &row : rows) {
+        switch (row.kind) {
+        case ConversationRow::Kind::DayLabel:
+            parts.append("[" + row.label + "]");
+            break;
+        case ConversationRow::Kind::Message:
+            parts.append(row.message->id() + (row.showHeader ? "*" : ""));
+            break;
+        case ConversationRow::Kind::LoadEarlier:
+            parts.append("<earlier>");
+            break;
+        case ConversationRow::Kind::LoadingMore:
+            parts.append("<loading>");
+            break;
+        }
+    }
+    return parts.join(' ');
+}
+
+QString shape(const convo::MessageListModel &model)
+{
+    return shape(model.records());
+}
+
+/// A list of n messages by alternating senders, one minute apart on one day.
+QList<Message> manyMessages(int n, int firstIndex = 0)
+{
+    QList<Message> out;
+    for (int i = firstIndex; i < firstIndex + n; ++i) {
+        const QDateTime at =
+            QDateTime(QDate(2025, 3, 1), QTime(8, 0), Qt::UTC).addSecs(qint64(i) * 60);
+        out.append(messageAt(QString::number(i), at.toString(Qt::ISODate), i % 2 ? "a" : "b"));
+    }
+    return out;
+}
+
+} // namespace
+
+class MessageGroupingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Local time five hours behind UTC in March: the server's UTC times move a day.
+        qputenv("TZ", "America/New_York");
+        tzset();
+    }
+
+    void dayLabels_data()
+    {
+        QTest::addColumn<QString>("createdAt");
+        QTest::addColumn<QString>("label");
+        // Now is 2025-03-05 10:00 local (15:00 UTC).
+        QTest::newRow("today") << "2025-03-05T14:00:00Z"
+                               << "Today";
+        QTest::newRow("todayJustAfterMidnightLocal") << "2025-03-05T05:01:00Z"
+                                                     << "Today";
+        QTest::newRow("yesterdayAt2359Local") << "2025-03-05T04:59:00Z"
+                                              << "Yesterday";
+        QTest::newRow("dayBeforeYesterday") << "2025-03-03T15:00:00Z"
+                                            << "March 3, 2025";
+        // 02:30 UTC on the 4th is 21:30 on the 3rd in New York.
+        QTest::newRow("utcDateIsNotLocalDate") << "2025-03-04T02:30:00Z"
+                                               << "March 3, 2025";
+        QTest::newRow("localTextWithoutZone") << "2025-03-04T23:30:00"
+                                              << "Yesterday";
+        QTest::newRow("offsetText") << "2025-03-05T01:00:00+02:00"
+                                    << "Yesterday";
+    }
+
+    void dayLabels()
+    {
+        QFETCH(QString, createdAt);
+        QFETCH(QString, label);
+        const QDateTime now(QDate(2025, 3, 5), QTime(10, 0), Qt::LocalTime);
+        convo::MessageGrouping grouping;
+        const auto rows = grouping.groupedMessages({messageAt("m", createdAt)}, now);
+        QCOMPARE(shape(rows), "[" + label + "] m*");
+    }
+
+    void headerRule_data()
+    {
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sameSenderTwice")
+            << QStringList{"a:10:00:u1", "b:10:01:u1"} << "[Today] a* b";
+        QTest::newRow("senderChanges")
+            << QStringList{"a:10:00:u1", "b:10:01:u2", "c:10:02:u1"} << "[Today] a* b* c*";
+        QTest::newRow("dayLabelGivesHeader")
+            << QStringList{"a:y23:00:u1", "b:10:00:u1"} << "[Yesterday] a* [Today] b*";
+        QTest::newRow("sortedByTime") << QStringList{"b:10:05:u1", "a:10:00:u2"} << "[Today] a* b*";
+    }
+
+    void headerRule()
+    {
+        QFETCH(QStringList, messages);
+        QFETCH(QString, expected);
+        const QDateTime now(QDate(2025, 3, 5), QTime(12, 0), Qt::LocalTime);
+        QList<Message> list;
+        for (const QString &spec : messages) {
+            const QStringList parts = spec.split(':');
+            QString time = parts.at(1);
+            QDate day(2025, 3, 5);
+            if (time.startsWith('y')) {
+                day = day.addDays(-1);
+                time = time.mid(1);
+            }
+            const QDateTime at(day, QTime(time.toInt(), parts.at(2).toInt()), Qt::LocalTime);
+            list.append(messageAt(parts.at(0), at.toString(Qt::ISODate), parts.at(3)));
+        }
+        convo::MessageGrouping grouping;
+        QCOMPARE(shape(grouping.groupedMessages(list, now)), expected);
+    }
+
+    void unreadableTimesKeepTheirOrderAfterTheOthers()
+    {
+        const QDateTime now(QDate(2025, 3, 5), QTime(12, 0), Qt::LocalTime);
+        convo::MessageGrouping grouping;
+        const auto rows = grouping.groupedMessages({messageAt("x", "not a date", "u1"),
+                                                    messageAt("a", "2025-03-05T15:00:00Z", "u1"),
+                                                    messageAt("y", "", "u2")},
+                                                   now);
+        QCOMPARE(shape(rows), "[Today] a* x y*");
+    }
+
+    void extraRows_data()
+    {
+        QTest::addColumn<bool>("hasMore");
+        QTest::addColumn<bool>("loadingMore");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("noMorePages") << false << false << "[March 1, 2025] 0* 1*";
+        QTest::newRow("morePages") << true << false << "<earlier> [March 1, 2025] 0* 1*";
+        QTest::newRow("pageLoading") << true << true << "<earlier> [March 1, 2025] 0* 1* <loading>";
+    }
+
+    void extraRows()
+    {
+        QFETCH(bool, hasMore);
+        QFETCH(bool, loadingMore);
+        QFETCH(QString, expected);
+        convo::MessageGrouping grouping;
+        convo::MessageListModel model;
+        QAbstractItemModelTester tester(&model);
+        const QDateTime now(QDate(2025, 3, 5), QTime(12, 0), Qt::LocalTime);
+        model.setRows(grouping.groupedMessages(manyMessages(2), now), hasMore, loadingMore);
+        QCOMPARE(shape(model), expected);
+    }
+
+    void olderPageArrivesAsInsertsAtTheTop()
+    {
+        convo::MessageGrouping grouping;
+        convo::MessageListModel model;
+        QAbstractItemModelTester tester(&model);
+        const QDateTime now(QDate(2025, 3, 5), QTime(12, 0), Qt::LocalTime);
+        QList<Message> messages = manyMessages(3, 10);
+        model.setRows(grouping.groupedMessages(messages, now), true, false);
+        QCOMPARE(shape(model), "<earlier> [March 1, 2025] 10* 11* 12*");
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        messages.append(manyMessages(2, 8));
+        model.setRows(grouping.groupedMessages(messages, now), false, false);
+        QCOMPARE(shape(model), "[March 1, 2025] 8* 9* 10* 11* 12*");
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(inserts.count(), 2);
+        QCOMPARE(inserts.first().at(1).toInt(), 1);
+        // Only the row whose header changed is reported; "10" still follows another sender.
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void changedMessageIsOneUpdate()
+    {
+        convo::MessageGrouping grouping;
+        convo::MessageListModel model;
+        const QDateTime now(QDate(2025, 3, 5), QTime(12, 0), Qt::LocalTime);
+        QList<Message> messages = manyMessages(3);
+        model.setRows(grouping.groupedMessages(messages, now), false, false);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        messages[1] = messages[1].copyWith(true);
+        model.setRows(grouping.groupedMessages(messages, now), false, false);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.first().at(0).value<QModelIndex>().row(), 2);
+        QCOMPARE(inserts.count(), 0);
+    }
+
+    void windowOffersTheNewestRowsAndGrows()
+    {
+        convo::MessageGrouping grouping;
+        convo::MessageListModel model;
+        QAbstractItemModelTester tester(&model);
+        const QDateTime now(QDate(2025, 3, 5), QTime(12, 0), Qt::LocalTime);
+        QList<Message> messages = manyMessages(300);
+        model.setRows(grouping.groupedMessages(messages, now), true, false);
+        // 301 grouped rows (one day label); the newest window step of them is offered.
+        QCOMPARE(model.rowCount(), convo::MessageListModel::windowStep);
+        QCOMPARE(model.recordAt(model.rowCount() - 1).id(), "299");
+
+        // A new message joins the end; the oldest offered row stays the oldest.
+        const QString oldest = model.recordAt(0).id();
+        messages.append(manyMessages(1, 300));
+        model.setRows(grouping.groupedMessages(messages, now), true, false);
+        QCOMPARE(model.recordAt(0).id(), oldest);
+        QCOMPARE(model.recordAt(model.rowCount() - 1).id(), "300");
+
+        QVERIFY(model.extendWindow());
+        QVERIFY(model.extendWindow());
+        QVERIFY(!model.extendWindow());
+        QCOMPARE(model.windowStart(), 0);
+        QCOMPARE(model.rowCount(), 302 + 1);
+        QCOMPARE(model.recordAt(0).kind, ConversationRow::Kind::LoadEarlier);
+        QCOMPARE(model.recordAt(1).kind, ConversationRow::Kind::DayLabel);
+    }
+};
+
+QTEST_GUILESS_MAIN(MessageGroupingTest)
+#include "message_grouping_test.moc"
