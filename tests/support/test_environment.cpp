@@ -44,7 +44,11 @@ TestEnvironment::~TestEnvironment()
 {
     container.reset();
     // Coroutines told of a closed sheet or a disposed holder resume from queued calls; run them
-    // now, as the program's event loop would, so none stays suspended past the test.
+    // now, as the program's event loop would, so none stays suspended past the test. The routes
+    // and listeners may point into a fixture already gone, so requests still arriving meanwhile
+    // go unanswered by them.
+    backend.clearRoutes();
+    backend.disconnect();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
