@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -58,10 +59,14 @@ public:
     {
         QList<Record> unique;
         QStringList ids;
+        QSet<QString> seen;
+        unique.reserve(next.size());
+        ids.reserve(next.size());
         for (const Record &record : next) {
             const QString id = m_idOf(record);
-            if (ids.contains(id))
+            if (seen.contains(id))
                 continue;
+            seen.insert(id);
             ids.append(id);
             unique.append(record);
         }
