@@ -43,6 +43,13 @@ struct MeetingStore
     }
 };
 
+// A twelve-digit identifier for the room's share link, the same for the same id.
+QString roomIdentifier(const QString &id)
+{
+    const quint64 digits = 400000000000ULL + qHash(id, 7) % 500000000000ULL;
+    return QString::number(digits);
+}
+
 QJsonObject makeRoom(const QString &id, const QString &name, bool personal, bool password)
 {
     QJsonObject room{{QStringLiteral("id"), id},
@@ -51,7 +58,7 @@ QJsonObject makeRoom(const QString &id, const QString &name, bool personal, bool
                      {QStringLiteral("require_password"), password},
                      {QStringLiteral("auto_record"), false},
                      {QStringLiteral("created_at"), QStringLiteral("2026-01-05T09:00:00Z")},
-                     {QStringLiteral("room_identifier"), id + QStringLiteral("-link")},
+                     {QStringLiteral("room_identifier"), roomIdentifier(id)},
                      {QStringLiteral("default_room"), personal}};
     if (password)
         room.insert(QStringLiteral("default_password"), roomPassword);

@@ -24,13 +24,15 @@ public:
     int rowOfId(const QString &id) const;
 
 protected:
-    /// Brings the rows from the current ids to next. The callbacks change the records in step:
-    /// remove(row), move(from, to), insert(row, indexInNext), replace(row, indexInNext).
+    /// Brings the rows from the current ids to next, in runs: neighbouring rows that go or come
+    /// are removed or inserted together. The callbacks change the records in step:
+    /// remove(row, count), move(from, to), insert(row, indexInNext, count),
+    /// replace(row, indexInNext).
     struct Steps
     {
-        std::function<void(int)> remove;
+        std::function<void(int, int)> remove;
         std::function<void(int, int)> move;
-        std::function<void(int, int)> insert;
+        std::function<void(int, int, int)> insert;
         std::function<void(int, int)> replace;
     };
     void applyIds(const QStringList &next, const Steps &steps);
@@ -70,14 +72,16 @@ public:
             ids.append(id);
             unique.append(record);
         }
-        applyIds(
-            ids,
-            Steps{[this](int row) { m_records.removeAt(row); },
-                  [this](int from, int to) { m_records.move(from, to); },
-                  [this, &unique](int row, int index) { m_records.insert(row, unique.at(index)); },
-                  [this, &unique](int row, int index) {
-                      m_records[row] = unique.at(index);
-                  }});
+        applyIds(ids,
+                 Steps{[this](int row, int count) { m_records.remove(row, count); },
+                       [this](int from, int to) { m_records.move(from, to); },
+                       [this, &unique](int row, int index, int count) {
+                           m_records = m_records.mid(0, row) + unique.mid(index, count)
+                                       + m_records.mid(row);
+                       },
+                       [this, &unique](int row, int index) {
+                           m_records[row] = unique.at(index);
+                       }});
     }
 
 private:
