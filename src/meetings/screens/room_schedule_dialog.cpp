@@ -112,24 +112,13 @@ QString RoomScheduleDialog::emptyText(bool showPast)
 
 void RoomScheduleDialog::render(const platform::AsyncValue<QList<Meeting>> &value)
 {
-    const bool firstLoad = value.isLoading() && !value.hasValue() && !value.hasError();
-    m_progress->setVisible(firstLoad);
-    QList<Meeting> shown;
-    QString message;
-    if (value.hasError()) {
-        message =
-            QStringLiteral("Error loading: ") + global::shownFailureText(value.errorMessage());
-    } else if (value.hasValue()) {
-        // The moment is taken once for this drawing.
-        shown =
-            visibleMeetings(value.value(), m_past->isChecked(), platform::Clock::current().now());
-        if (shown.isEmpty())
-            message = emptyText(m_past->isChecked());
-    }
-    m_message->setText(message);
-    m_message->setVisible(!firstLoad && !message.isEmpty());
-    m_cards->meetings()->setRecords(shown);
-    m_cards->setVisible(!shown.isEmpty());
+    m_cards->showState(
+        m_progress, m_message, value, [this](const QList<Meeting> &meetings, QString &text) {
+            const bool showPast = m_past->isChecked();
+            text = emptyText(showPast);
+            // The moment is taken once for this drawing.
+            return visibleMeetings(meetings, showPast, platform::Clock::current().now());
+        });
 }
 
 QCoro::Task<> RoomScheduleDialog::join(Meeting meeting)

@@ -1,8 +1,11 @@
 #include "meeting_card_list.h"
 
+#include "global/utils/app_exception.h"
 #include "meetings/widgets/meeting_card_delegate.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
 #include <QScrollBar>
 
 namespace pelorin::meetings {
@@ -56,6 +59,27 @@ void MeetingCardList::setCardLayout(int cardWidth, int perRow)
     m_perRow = std::max(1, perRow);
     scheduleDelayedItemsLayout();
     fitHeight();
+}
+
+QList<Meeting> MeetingCardList::showState(
+    QProgressBar *progress,
+    QLabel *message,
+    const platform::AsyncValue<QList<Meeting>> &value,
+    const std::function<QList<Meeting>(const QList<Meeting> &, QString &)> &pick)
+{
+    const bool firstLoad = value.isLoading() && !value.hasValue() && !value.hasError();
+    progress->setVisible(firstLoad);
+    QList<Meeting> shown;
+    QString text;
+    if (value.hasError())
+        text = QStringLiteral("Error loading: ") + global::shownFailureText(value.errorMessage());
+    else if (value.hasValue())
+        shown = pick(value.value(), text);
+    message->setText(shown.isEmpty() ? text : QString());
+    message->setVisible(!firstLoad && !message->text().isEmpty());
+    m_model->setRecords(shown);
+    setVisible(!shown.isEmpty());
+    return shown;
 }
 
 void MeetingCardList::fitHeight()

@@ -2,8 +2,14 @@
 
 #include "meetings/models/meeting.h"
 #include "meetings/widgets/meeting_list_model.h"
+#include "platform/state/async_value.h"
 
 #include <QListView>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
 
 namespace pelorin::meetings {
 
@@ -28,6 +34,15 @@ public:
     /// Sets the cards' width and, for a wrapped list, how many stand in a row.
     void setCardLayout(int cardWidth, int perRow);
     int perRow() const { return m_perRow; }
+
+    /// Draws a list area from the state of its meetings: the progress indicator on a first
+    /// load; "Error loading: " and the failure; else the cards that pick chooses from the
+    /// loaded meetings, or the text it gives when it chooses none. Returns the cards shown.
+    QList<Meeting>
+    showState(QProgressBar *progress,
+              QLabel *message,
+              const platform::AsyncValue<QList<Meeting>> &value,
+              const std::function<QList<Meeting>(const QList<Meeting> &, QString &)> &pick);
 
 Q_SIGNALS:
     void joinRequested(const pelorin::meetings::Meeting &meeting);

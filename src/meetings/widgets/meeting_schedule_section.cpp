@@ -165,23 +165,12 @@ void MeetingScheduleSection::showDay(const QDateTime &day)
 
 void MeetingScheduleSection::render(const platform::AsyncValue<QList<Meeting>> &value)
 {
-    const bool firstLoad = value.isLoading() && !value.hasValue() && !value.hasError();
-    m_progress->setVisible(firstLoad);
-    QList<Meeting> shown;
-    QString message;
-    if (value.hasError()) {
-        message =
-            QStringLiteral("Error loading: ") + global::shownFailureText(value.errorMessage());
-    } else if (value.hasValue()) {
-        m_meetings = value.value();
-        if (m_meetings.isEmpty())
-            message = QStringLiteral("No meetings scheduled for this date");
-        shown = m_meetings.mid(0, m_visible);
-    }
-    m_message->setText(message);
-    m_message->setVisible(!firstLoad && !message.isEmpty());
-    m_cards->meetings()->setRecords(shown);
-    m_cards->setVisible(!shown.isEmpty());
+    const QList<Meeting> shown = m_cards->showState(
+        m_progress, m_message, value, [this](const QList<Meeting> &meetings, QString &text) {
+            m_meetings = meetings;
+            text = QStringLiteral("No meetings scheduled for this date");
+            return meetings.mid(0, m_visible);
+        });
     m_seeMore->setVisible(!shown.isEmpty() && m_visible < m_meetings.size());
 }
 
