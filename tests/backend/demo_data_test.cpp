@@ -39,6 +39,8 @@ private slots:
     void listsTheDemoCorvale();
     void signOutEndsTheToken();
     void profileChangesStick();
+    void meetingsAroundToday();
+    void editedMeetingsStick();
     void resetLinkChecksTheAddress_data();
     void resetLinkChecksTheAddress();
 
@@ -242,6 +244,54 @@ void DemoDataTest::profileChangesStick()
     QCOMPARE(profile.value(QStringLiteral("location")).toString(), QStringLiteral("Lisbon"));
     QCOMPARE(profile.value(QStringLiteral("do_not_disturb")).toBool(), true);
     QCOMPARE(profile.value(QStringLiteral("full_name")).toString(), QStringLiteral("Demo User"));
+}
+
+void DemoDataTest::meetingsAroundToday()
+{
+    const QByteArray authorization = "Token " + m_demo->issueToken().toLatin1();
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QJsonArray day = call(QStringLiteral("GET"),
+                                QStringLiteral("/meet/meetings/?start_date=") + today,
+                                {},
+                                authorization)
+                               .json.toArray();
+    QVERIFY(day.size() > 3);
+    const QJsonArray series = call(QStringLiteral("GET"),
+                                   QStringLiteral("/meet/meetings/?room=room-lantern"),
+                                   {},
+                                   authorization)
+                                  .json.toArray();
+    QVERIFY(series.size() > 50);
+    int past = 0;
+    for (const QJsonValue &meeting : series) {
+        past += QDateTime::fromString(
+                    meeting.toObject().value(QStringLiteral("start_time")).toString(), Qt::ISODate)
+                < QDateTime::currentDateTimeUtc();
+    }
+    QVERIFY(past > 10);
+    QVERIFY(past < series.size() - 10);
+}
+
+void DemoDataTest::editedMeetingsStick()
+{
+    const QByteArray authorization = "Token " + m_demo->issueToken().toLatin1();
+    const Answer updated = call(QStringLiteral("PATCH"),
+                                QStringLiteral("/meet/meetings/mt-1/"),
+                                {{QStringLiteral("title"), QStringLiteral("Renamed review")}},
+                                authorization);
+    QCOMPARE(updated.status, 200);
+    const QJsonArray series = call(QStringLiteral("GET"),
+                                   QStringLiteral("/meet/meetings/?room=room-atlas"),
+                                   {},
+                                   authorization)
+                                  .json.toArray();
+    bool found = false;
+    for (const QJsonValue &meeting : series) {
+        if (meeting.toObject().value(QStringLiteral("id")).toString() == QLatin1String("mt-1"))
+            found = meeting.toObject().value(QStringLiteral("title")).toString()
+                    == QLatin1String("Renamed review");
+    }
+    QVERIFY(found);
 }
 
 void DemoDataTest::resetLinkChecksTheAddress_data()

@@ -43,6 +43,13 @@ struct MeetingStore
     }
 };
 
+// A twelve-digit identifier for the room's share link, the same for the same id.
+QString roomIdentifier(const QString &id)
+{
+    const quint64 digits = 400000000000ULL + qHash(id, 7) % 500000000000ULL;
+    return QString::number(digits);
+}
+
 QJsonObject makeRoom(const QString &id, const QString &name, bool personal, bool password)
 {
     QJsonObject room{{QStringLiteral("id"), id},
@@ -51,7 +58,7 @@ QJsonObject makeRoom(const QString &id, const QString &name, bool personal, bool
                      {QStringLiteral("require_password"), password},
                      {QStringLiteral("auto_record"), false},
                      {QStringLiteral("created_at"), QStringLiteral("2026-01-05T09:00:00Z")},
-                     {QStringLiteral("room_identifier"), id + QStringLiteral("-link")},
+                     {QStringLiteral("room_identifier"), roomIdentifier(id)},
                      {QStringLiteral("default_room"), personal}};
     if (password)
         room.insert(QStringLiteral("default_password"), roomPassword);
@@ -142,6 +149,36 @@ std::shared_ptr<MeetingStore> initialStore()
                     QStringLiteral("room-summit"),
                     QString()),
     };
+
+    // More than three meetings today, some on the days around it.
+    const QStringList dayTitles{QStringLiteral("Stand-up"),
+                                QStringLiteral("Customer demo"),
+                                QStringLiteral("Roadmap review"),
+                                QStringLiteral("Hiring panel"),
+                                QStringLiteral("Release check")};
+    const QList<std::pair<int, int>> dayMeetings{
+        {0, 8}, {0, 12}, {0, 17}, {-1, 10}, {-1, 14}, {2, 9}, {2, 13}, {-3, 11}, {5, 16}};
+    int extra = 0;
+    for (const auto &[offset, hour] : dayMeetings) {
+        ++extra;
+        store->meetings.append(
+            makeMeeting(QStringLiteral("mt-day-%1").arg(extra),
+                        QString::number(610000000000LL + extra * 104729),
+                        dayTitles.at(extra % dayTitles.size()),
+                        at(today.addDays(offset), hour, 30),
+                        names.at(extra % names.size()).toLower().prepend(QStringLiteral("room-")),
+                        QString()));
+    }
+    // A long weekly series in one room, half of it past.
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    for (int week = -40; week <= 40; ++week) {
+        store->meetings.append(makeMeeting(QStringLiteral("mt-series-%1").arg(week + 41),
+                                           QString::number(720000000000LL + (week + 41) * 7919),
+                                           QStringLiteral("Lantern weekly review"),
+                                           at(monday.addDays(7 * week), 16, 0),
+                                           QStringLiteral("room-lantern"),
+                                           QStringLiteral("FREQ=WEEKLY;BYDAY=MO")));
+    }
 
     const QStringList titles{QStringLiteral("Sprint planning"),
                              QStringLiteral("Customer call"),
@@ -304,13 +341,26 @@ void installMeetingDemoRoutes(DemoData &demo)
         store->meetings.append(meeting);
         return Reply::json(201, meeting);
     });
-    demo.onAuthorized(QStringLiteral("PATCH"),
-                      meetings + QStringLiteral(":id/"),
-                      [store](const RecordedRequest &request) {
-                          const QString id = request.pathParam(QStringLiteral("id"));
-                          return deleted(removeWithId(store->meetings, id)
-                                         || removeWithId(store->history, id));
-                      });
+    demo.onAuthorized(
+        QStringLiteral("PATCH"),
+        meetings + QStringLiteral(":id/"),
+        [store](const RecordedRequest &request) {
+            const QString id = request.pathParam(QStringLiteral("id"));
+            const QJsonObject sent = body(request);
+            for (qsizetype i = 0; i < store->meetings.size(); ++i) {
+                QJsonObject meeting = store->meetings.at(i).toObject();
+                if (meeting.value(QStringLiteral("id")).toString() != id)
+                    continue;
+                for (const char *key :
+                     {"title", "description", "start_time", "meeting_type", "recurrence_rule"}) {
+                    if (sent.contains(QLatin1String(key)))
+                        meeting.insert(QLatin1String(key), sent.value(QLatin1String(key)));
+                }
+                store->meetings.replace(i, meeting);
+                return Reply::json(200, meeting);
+            }
+            return Reply::detail(404, QStringLiteral("Not found."));
+        });
     demo.onAuthorized(
         QStringLiteral("DELETE"),
         meetings + QStringLiteral(":id/"),

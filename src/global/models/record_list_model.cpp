@@ -17,38 +17,62 @@ int RecordListModelBase::rowOfId(const QString &id) const
 void RecordListModelBase::applyIds(const QStringList &next, const Steps &steps)
 {
     const QSet<QString> wanted(next.cbegin(), next.cend());
-    for (int row = int(m_ids.size()) - 1; row >= 0; --row) {
-        if (wanted.contains(m_ids.at(row)))
+    for (int row = int(m_ids.size()) - 1; row >= 0;) {
+        if (wanted.contains(m_ids.at(row))) {
+            --row;
             continue;
-        beginRemoveRows({}, row, row);
-        m_ids.removeAt(row);
-        steps.remove(row);
+        }
+        int first = row;
+        while (first > 0 && !wanted.contains(m_ids.at(first - 1)))
+            --first;
+        beginRemoveRows({}, first, row);
+        m_ids.remove(first, row - first + 1);
+        steps.remove(first, row - first + 1);
         endRemoveRows();
+        row = first - 1;
     }
+
     // After the removals every held id is wanted; an id not held is inserted without a search.
-    QSet<QString> held(m_ids.cbegin(), m_ids.cend());
-    for (int index = 0; index < next.size(); ++index) {
+    const QSet<QString> held(m_ids.cbegin(), m_ids.cend());
+    int changedFrom = -1;
+    const auto reportChanged = [this, &changedFrom](int end) {
+        if (changedFrom >= 0 && end > changedFrom)
+            emit dataChanged(this->index(changedFrom), this->index(end - 1));
+        changedFrom = -1;
+    };
+    for (int index = 0; index < next.size();) {
         const QString &id = next.at(index);
-        const int row = held.contains(id) ? int(m_ids.indexOf(id, index)) : -1;
-        if (row == index) {
-            if (steps.replace(index, index))
-                emit dataChanged(this->index(index), this->index(index));
-        } else if (row > index) {
+        if (!held.contains(id)) {
+            reportChanged(index);
+            int last = index;
+            while (last + 1 < next.size() && !held.contains(next.at(last + 1)))
+                ++last;
+            const int count = last - index + 1;
+            beginInsertRows({}, index, last);
+            m_ids = m_ids.mid(0, index) + next.mid(index, count) + m_ids.mid(index);
+            steps.insert(index, index, count);
+            endInsertRows();
+            index = last + 1;
+            continue;
+        }
+        const int row = int(m_ids.indexOf(id, index));
+        if (row > index) {
+            reportChanged(index);
             // Qt's move places the row before the destination row.
             beginMoveRows({}, row, row, {}, index);
             m_ids.move(row, index);
             steps.move(row, index);
             endMoveRows();
-            if (steps.replace(index, index))
-                emit dataChanged(this->index(index), this->index(index));
-        } else {
-            beginInsertRows({}, index, index);
-            m_ids.insert(index, id);
-            held.insert(id);
-            steps.insert(index, index);
-            endInsertRows();
         }
+        if (steps.replace(index, index)) {
+            if (changedFrom < 0)
+                changedFrom = index;
+        } else {
+            reportChanged(index);
+        }
+        ++index;
     }
+    reportChanged(int(next.size()));
 }
 
 void RecordListModelBase::insertIds(int row,

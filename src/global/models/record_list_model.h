@@ -24,14 +24,16 @@ public:
     int rowOfId(const QString &id) const;
 
 protected:
-    /// Brings the rows from the current ids to next. The callbacks change the records in step:
-    /// remove(row), move(from, to), insert(row, indexInNext), replace(row, indexInNext); replace
-    /// tells whether the record changed, and only a changed row is reported.
+    /// Brings the rows from the current ids to next, in runs: neighbouring rows that go or come
+    /// are removed or inserted together, and neighbouring changed rows reported together. The
+    /// callbacks change the records in step: remove(row, count), move(from, to),
+    /// insert(row, indexInNext, count), replace(row, indexInNext); replace tells whether the
+    /// record changed, and only a changed row is reported.
     struct Steps
     {
-        std::function<void(int)> remove;
+        std::function<void(int, int)> remove;
         std::function<void(int, int)> move;
-        std::function<void(int, int)> insert;
+        std::function<void(int, int, int)> insert;
         std::function<bool(int, int)> replace;
     };
     void applyIds(const QStringList &next, const Steps &steps);
@@ -80,16 +82,19 @@ public:
             ids.append(id);
             unique.append(record);
         }
-        applyIds(
-            ids,
-            Steps{[this](int row) { m_records.removeAt(row); },
-                  [this](int from, int to) { m_records.move(from, to); },
-                  [this, &unique](int row, int index) { m_records.insert(row, unique.at(index)); },
-                  [this, &unique](int row, int index) {
-                      const bool changed = !m_same || !m_same(m_records.at(row), unique.at(index));
-                      m_records[row] = unique.at(index);
-                      return changed;
-                  }});
+        applyIds(ids,
+                 Steps{[this](int row, int count) { m_records.remove(row, count); },
+                       [this](int from, int to) { m_records.move(from, to); },
+                       [this, &unique](int row, int index, int count) {
+                           m_records = m_records.mid(0, row) + unique.mid(index, count)
+                                       + m_records.mid(row);
+                       },
+                       [this, &unique](int row, int index) {
+                           const bool changed =
+                               !m_same || !m_same(m_records.at(row), unique.at(index));
+                           m_records[row] = unique.at(index);
+                           return changed;
+                       }});
     }
 
     /// Inserts records whose ids the list does not hold yet before row, as one insertion.

@@ -2,19 +2,38 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/services/meeting_providers.h"
+#include "meetings/widgets/create_room_sheet.h"
 #include "meetings/widgets/meeting_action_button.h"
+#include "meetings/widgets/meeting_schedule_section.h"
 #include "meetings/widgets/meeting_sheet.h"
 #include "meetings/widgets/meeting_sheets.h"
+#include "meetings/widgets/rooms_section.h"
 #include "platform/state/provider_container.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelorin::meetings {
+
+namespace {
+
+QWidget *sectionHeader(const QString &title, QWidget *parent)
+{
+    auto *label = global::makeLabel(title, parent);
+    label->setObjectName(QStringLiteral("sectionHeader"));
+    label->setFont(global::Theme::font(13, QFont::Bold));
+    label->setAccessibleName(title);
+    return label;
+}
+
+} // namespace
 
 MeetingsHome::MeetingsHome(platform::ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
@@ -45,17 +64,48 @@ MeetingsHome::MeetingsHome(platform::ProviderContainer &container, QWidget *pare
     m_join = new MeetingActionButton(QStringLiteral("login"), QStringLiteral("Join"), actions);
     m_join->setObjectName(QStringLiteral("joinMeetingButton"));
     m_join->setToolTip(QStringLiteral("Join a meeting by its ID"));
+    m_schedule = new MeetingActionButton(
+        QStringLiteral("calendar-plus"), QStringLiteral("Schedule"), actions);
+    m_schedule->setObjectName(QStringLiteral("scheduleMeetingButton"));
+    m_schedule->setToolTip(QStringLiteral("Schedule a meeting"));
     // Spread evenly across the width.
     row->addStretch(1);
     row->addWidget(m_new);
     row->addStretch(1);
     row->addWidget(m_join);
     row->addStretch(1);
+    row->addWidget(m_schedule);
+    row->addStretch(1);
     column->addWidget(actions);
+
+    column->addWidget(sectionHeader(QStringLiteral("Upcoming Meetings"), content));
+    m_upcoming = new MeetingScheduleSection(m_container, content);
+    column->addWidget(m_upcoming);
+
+    auto *spaces = new QHBoxLayout;
+    spaces->addWidget(sectionHeader(QStringLiteral("Spaces"), content), 1);
+    m_newRoom = new QPushButton(QStringLiteral("New"), content);
+    m_newRoom->setObjectName(QStringLiteral("newRoomButton"));
+    m_newRoom->setAccessibleName(QStringLiteral("New space"));
+    m_newRoom->setIcon(global::IconFont::icon(QStringLiteral("plus"), Qt::white));
+    applyMeetingAccent(m_newRoom);
+    spaces->addWidget(m_newRoom);
+    column->addLayout(spaces);
+    m_rooms = new RoomsSection(m_container, content);
+    column->addWidget(m_rooms);
+
+    column->addWidget(sectionHeader(QStringLiteral("Meeting History"), content));
     column->addStretch(1);
     scroll->setWidget(content);
 
     connect(m_new, &QAbstractButton::clicked, this, [this] { startInPersonalRoom(); });
+    connect(m_schedule, &QAbstractButton::clicked, this, [this] {
+        ScheduleMeetingForm::open(this, m_container, std::nullopt);
+    });
+    connect(m_newRoom, &QPushButton::clicked, this, [this] {
+        QCoro::Task<> sheet = CreateRoomSheet::show(this, m_container);
+        Q_UNUSED(sheet);
+    });
     connect(m_join, &QAbstractButton::clicked, this, [this] {
         QCoro::Task<> sheet = showJoinByIdSheet(this, m_container);
         Q_UNUSED(sheet);
@@ -88,6 +138,7 @@ void MeetingsHome::applyWindowWidth()
         !global::Breakpoints::isAtLeast(window()->width(), global::Breakpoints::medium);
     m_new->setCompact(compact);
     m_join->setCompact(compact);
+    m_schedule->setCompact(compact);
 }
 
 void MeetingsHome::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPushButton;
+
 namespace pelorin::platform {
 class ProviderContainer;
 }
@@ -9,9 +11,13 @@ class ProviderContainer;
 namespace pelorin::meetings {
 
 class MeetingActionButton;
+class MeetingScheduleSection;
+class RoomsSection;
 
-/// The Meet tab's page: the action row ("New" starts an instant meeting in the personal room,
-/// "Join" joins by ID). Watches the rooms, so the personal room is loaded when "New" is pressed.
+/// The Meet tab's page, one scrolling column: the action row ("New" starts an instant meeting
+/// in the personal room, "Join" joins by ID, "Schedule" opens an empty schedule form), the
+/// upcoming meetings of one day, the "Spaces" row with its "New" (create-room sheet) and the
+/// rooms, and the "Meeting History" header.
 class MeetingsHome : public QWidget
 {
     Q_OBJECT
@@ -21,6 +27,10 @@ public:
 
     MeetingActionButton *newButton() const { return m_new; }
     MeetingActionButton *joinButton() const { return m_join; }
+    MeetingActionButton *scheduleButton() const { return m_schedule; }
+    QPushButton *newRoomButton() const { return m_newRoom; }
+    MeetingScheduleSection *scheduleSection() const { return m_upcoming; }
+    RoomsSection *roomsSection() const { return m_rooms; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -33,6 +43,10 @@ private:
     platform::ProviderContainer &m_container;
     MeetingActionButton *m_new = nullptr;
     MeetingActionButton *m_join = nullptr;
+    MeetingActionButton *m_schedule = nullptr;
+    QPushButton *m_newRoom = nullptr;
+    MeetingScheduleSection *m_upcoming = nullptr;
+    RoomsSection *m_rooms = nullptr;
 };
 
 } // namespace pelorin::meetings

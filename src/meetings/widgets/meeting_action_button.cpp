@@ -4,6 +4,7 @@
 #include "global/widgets/theme.h"
 
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleOptionFocusRect>
 
 namespace pelorin::meetings {
@@ -82,6 +83,17 @@ void MeetingActionButton::paintEvent(QPaintEvent *)
     painter.drawText(QRect(0, diameter + 6, width(), height() - diameter - 6),
                      Qt::AlignHCenter | Qt::AlignTop,
                      text());
+}
+
+void applyMeetingAccent(QPushButton *button)
+{
+    global::Theme::setButtonVariant(button, global::Theme::ButtonVariant::Filled);
+    const QColor accent(global::Theme::seedColor);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; }"
+                       " QPushButton:hover { background: %2; }"
+                       " QPushButton:pressed { background: %3; }")
+            .arg(accent.name(), accent.lighter(125).name(), accent.darker(120).name()));
 }
 
 } // namespace pelorin::meetings

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+class QPushButton;
+
 namespace pelorin::meetings {
 
 /// A round button in the meetings accent colour with its icon in the centre and its label under
@@ -27,5 +29,8 @@ private:
     QString m_icon;
     bool m_compact = false;
 };
+
+/// Marks a filled button of the module in the meetings accent colour, white on #0032A3.
+void applyMeetingAccent(QPushButton *button);
 
 } // namespace pelorin::meetings

@@ -116,6 +116,40 @@ private slots:
         QCOMPARE(model.rowOfId(QStringLiteral("b")), 2);
         QCOMPARE(model.rowOfId(QStringLiteral("a")), -1);
     }
+
+    void neighbouringRowsComeAndGoTogether_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("insertions");
+        QTest::addColumn<int>("removals");
+        QTest::newRow("blockInFront") << "c d"
+                                      << "a b c d" << 1 << 0;
+        QTest::newRow("blockGoneInFront") << "a b c d"
+                                          << "c d" << 0 << 1;
+        QTest::newRow("twoBlocksGone") << "a b c d e"
+                                       << "c" << 0 << 2;
+        QTest::newRow("twoBlocksNew") << "c"
+                                      << "a b c d e" << 2 << 0;
+    }
+
+    void neighbouringRowsComeAndGoTogether()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, insertions);
+        QFETCH(int, removals);
+        RowModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRecords(rows(before));
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.setRecords(rows(after));
+        QCOMPARE(inserted.size(), insertions);
+        QCOMPARE(removed.size(), removals);
+        QCOMPARE(shown(model).remove(QLatin1Char(':')), after);
+    }
 };
 
 QTEST_GUILESS_MAIN(RecordListModelTest)

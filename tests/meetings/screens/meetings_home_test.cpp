@@ -2,16 +2,23 @@
 
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
+#include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/services/meeting_providers.h"
+#include "meetings/widgets/create_room_sheet.h"
 #include "meetings/widgets/instant_meeting_sheet.h"
 #include "meetings/widgets/join_by_id_sheet.h"
 #include "meetings/widgets/meeting_action_button.h"
+#include "meetings/widgets/meeting_dialog.h"
+#include "meetings/widgets/meeting_schedule_section.h"
+#include "meetings/widgets/rooms_section.h"
 #include "platform/boxes/box.h"
 #include "tests/support/test_environment.h"
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace pelorin;
 using namespace pelorin::meetings;
@@ -108,6 +115,40 @@ private slots:
         QTRY_COMPARE(page.frame.width(), width);
         QTRY_COMPARE(page.home->newButton()->circleDiameter(), diameter);
         QCOMPARE(page.home->joinButton()->circleDiameter(), diameter);
+        QCOMPARE(page.home->scheduleButton()->circleDiameter(), diameter);
+    }
+
+    void pageHoldsTheSectionsInOrder()
+    {
+        Page page(QJsonArray{room("r1", "Mine", true)});
+        QStringList headers;
+        for (QLabel *label : page.home->findChildren<QLabel *>("sectionHeader"))
+            headers.append(label->text());
+        QCOMPARE(headers, (QStringList{"Upcoming Meetings", "Spaces", "Meeting History"}));
+        QVERIFY(page.home->scheduleSection()->isVisible());
+        QTRY_COMPARE(page.home->roomsSection()->cards().size(), 1);
+    }
+
+    void scheduleOpensAnEmptyForm()
+    {
+        Page page(QJsonArray{});
+        QTest::mouseClick(page.home->scheduleButton(), Qt::LeftButton);
+        MeetingDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = page.frame.findChild<MeetingDialog *>()));
+        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Schedule Meeting"));
+        auto *form = qobject_cast<ScheduleMeetingForm *>(dialog->content());
+        QVERIFY(form && !form->isEditMode());
+        QCOMPARE(form->dateButton()->text(), QStringLiteral("Pick Date"));
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page.frame.findChild<MeetingDialog *>());
+    }
+
+    void newSpaceOpensTheCreateRoomSheet()
+    {
+        Page page(QJsonArray{});
+        QCOMPARE(page.home->newRoomButton()->text(), QStringLiteral("New"));
+        QTest::mouseClick(page.home->newRoomButton(), Qt::LeftButton);
+        QTRY_VERIFY(page.frame.findChild<CreateRoomSheet *>());
     }
 };
 

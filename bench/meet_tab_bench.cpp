@@ -1,0 +1,158 @@
+// The Meet tab in one run: a room schedule of 10,000 meetings built, filtered and sorted (bound
+// 20 ms), the frame time of scrolling it (bound 16 ms), and the time from choosing the Meet tab
+// to its first paint, and to its lists painted, against the loopback stand-in. Run under a
+// display (Xvfb is fine) or offscreen.
+#include "global/services/settings_keys.h"
+#include "global/widgets/app_frame.h"
+#include "meetings/screens/meetings_home.h"
+#include "meetings/screens/room_schedule_dialog.h"
+#include "meetings/services/meeting_providers.h"
+#include "meetings/widgets/meeting_card_list.h"
+#include "meetings/widgets/meeting_schedule_section.h"
+#include "meetings/widgets/rooms_section.h"
+#include "platform/boxes/box.h"
+#include "platform/state/provider_container.h"
+#include "tests/backend/demo_data.h"
+#include "tests/support/test_environment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace pelorin;
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values.at(values.size() / 2);
+}
+
+QList<meetings::Meeting> series(int count, const QDateTime &now)
+{
+    QList<meetings::Meeting> list;
+    list.reserve(count);
+    QRandomGenerator random(17);
+    for (int i = 0; i < count; ++i) {
+        meetings::Meeting meeting;
+        meeting.id = QStringLiteral("m%1").arg(i);
+        meeting.meetingId = QString::number(100000000000LL + i);
+        meeting.title = QStringLiteral("Weekly review %1").arg(i);
+        meeting.meetingType = QStringLiteral("recurring");
+        // Half before now, half after, in no order.
+        meeting.startTime =
+            now.addSecs(qint64(random.bounded(2 * 365 * 24)) * 3600 - 365LL * 24 * 3600).toUTC();
+        meeting.room = QStringLiteral("r1");
+        list.append(meeting);
+    }
+    return list;
+}
+
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+void spin(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<meetings::Meeting> meetings = series(10000, now);
+
+    // Building, filtering and sorting the schedule, into a shown list.
+    meetings::MeetingCardList list(meetings::MeetingListModel::Style::Room, false);
+    list.resize(600, 560);
+    list.show();
+    spin(50);
+    std::vector<double> filterTimes;
+    std::vector<double> totalTimes;
+    for (int run = 0; run < 7; ++run) {
+        const bool showPast = run % 2 == 0;
+        QElapsedTimer timer;
+        timer.start();
+        const QList<meetings::Meeting> shown =
+            meetings::RoomScheduleDialog::visibleMeetings(meetings, showPast, now);
+        filterTimes.push_back(timer.nsecsElapsed() / 1e6);
+        list.meetings()->setRecords(shown);
+        totalTimes.push_back(timer.nsecsElapsed() / 1e6);
+        spin(20);
+    }
+    std::printf("room schedule of 10000: filter and sort %.2f ms, with the list model %.2f ms "
+                "(median of 7, bound 20 ms)\n",
+                median(filterTimes),
+                median(totalTimes));
+
+    // Scrolling: each step moves by a card and repaints at once.
+    list.meetings()->setRecords(meetings::RoomScheduleDialog::visibleMeetings(meetings, true, now));
+    spin(50);
+    std::vector<double> frames;
+    QScrollBar *bar = list.verticalScrollBar();
+    for (int step = 0; step < 200; ++step) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(bar->value() + 120);
+        list.viewport()->repaint();
+        frames.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("scrolling it: frame %.2f ms median, %.2f ms worst of 200 (bound 16 ms)\n",
+                median(frames),
+                *std::max_element(frames.begin(), frames.end()));
+    list.hide();
+
+    // The Meet tab against the stand-in.
+    testing::TestEnvironment env;
+    testing::DemoData demo(&env.backend);
+    env.storeToken(demo.issueToken());
+    env.settings().put(global::SettingsKeys::currentWorkspaceId, testing::DemoData::demoCorvaleId);
+    global::AppFrame frame;
+    frame.resize(1280, 720);
+    frame.show();
+    spin(100);
+    PaintWatch watch;
+    QElapsedTimer timer;
+    timer.start();
+    auto *home = new meetings::MeetingsHome(*env.container);
+    home->installEventFilter(&watch);
+    frame.setContent(home);
+    while (!watch.painted && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double firstPaint = timer.nsecsElapsed() / 1e6;
+    auto *upcoming = home->scheduleSection();
+    auto *rooms = home->roomsSection();
+    while ((upcoming->cards()->model()->rowCount() == 0 || rooms->cards().isEmpty())
+           && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    frame.repaint();
+    const double listed = timer.nsecsElapsed() / 1e6;
+    std::printf("Meet tab: first paint %.1f ms, upcoming meetings and rooms painted %.1f ms\n",
+                firstPaint,
+                listed);
+    return 0;
+}

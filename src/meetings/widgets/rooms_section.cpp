@@ -1,0 +1,109 @@
+#include "rooms_section.h"
+
+#include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
+#include "meetings/screens/room_schedule_dialog.h"
+#include "meetings/services/meeting_providers.h"
+#include "meetings/services/share_links.h"
+#include "meetings/widgets/meeting_dialog.h"
+#include "meetings/widgets/meeting_sheets.h"
+#include "meetings/widgets/room_card.h"
+#include "platform/state/provider_container.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelorin::meetings {
+
+using global::Theme;
+
+RoomsSection::RoomsSection(platform::ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("roomsSection"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    m_error = global::makeLabel(QString(), this, true);
+    m_error->setObjectName(QStringLiteral("roomsError"));
+    m_error->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_error);
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(10);
+    column->addLayout(m_list);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("roomsProgress"));
+    m_progress->setAccessibleName(QStringLiteral("Loading rooms"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedSize(160, 4);
+    column->addWidget(m_progress, 0, Qt::AlignHCenter);
+    m_seeMore = new QPushButton(QStringLiteral("See More"), this);
+    m_seeMore->setObjectName(QStringLiteral("roomsSeeMore"));
+    m_seeMore->setAccessibleName(QStringLiteral("See More spaces"));
+    Theme::setButtonVariant(m_seeMore, Theme::ButtonVariant::Text);
+    column->addWidget(m_seeMore, 0, Qt::AlignHCenter);
+    connect(m_seeMore, &QPushButton::clicked, this, [this] {
+        QCoro::Task<> more = m_container.notifier(roomsProvider).loadMore();
+        Q_UNUSED(more);
+    });
+    m_container.watch(roomsProvider, this, [this](const RoomsState &state) { render(state); });
+}
+
+void RoomsSection::render(const RoomsState &state)
+{
+    const bool failed = state.error.has_value();
+    m_error->setText(failed ? QStringLiteral("Error loading rooms: ") + *state.error : QString());
+    m_error->setVisible(failed);
+
+    // Cards are made again only when the rooms themselves changed.
+    QStringList shownIds;
+    for (RoomCard *card : std::as_const(m_cards))
+        shownIds.append(card->room().id);
+    QStringList ids;
+    for (const MeetingRoom &room : state.rooms)
+        ids.append(room.id);
+    if (failed || ids != shownIds) {
+        for (RoomCard *card : std::as_const(m_cards)) {
+            card->hide();
+            m_list->removeWidget(card);
+            card->deleteLater();
+        }
+        m_cards.clear();
+    }
+    if (!failed && m_cards.isEmpty()) {
+        for (const MeetingRoom &room : state.rooms) {
+            auto *card = new RoomCard(room, this);
+            connect(card, &RoomCard::meetRequested, this, [this](const MeetingRoom &chosen) {
+                QCoro::Task<> sheet =
+                    showStartInstantMeetingSheet(this, m_container, chosen.id, chosen.name);
+                Q_UNUSED(sheet);
+            });
+            connect(card, &RoomCard::copyRequested, this, &RoomsSection::copyLink);
+            connect(card, &RoomCard::scheduleRequested, this, [this](const MeetingRoom &chosen) {
+                RoomScheduleDialog::open(this, m_container, chosen);
+            });
+            m_list->addWidget(card);
+            m_cards.append(card);
+        }
+    }
+    m_progress->setVisible(!failed && state.isLoading);
+    m_seeMore->setVisible(!failed && state.hasMore && !state.isLoading && !state.rooms.isEmpty());
+}
+
+void RoomsSection::copyLink(const MeetingRoom &room)
+{
+    // A room without an identifier has no link of its own: nothing is copied.
+    if (!room.roomIdentifier || room.roomIdentifier->isEmpty()) {
+        MeetingDialog::showMessage(this, QStringLiteral("This space has no meeting link"));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(shareLink(*room.roomIdentifier));
+    MeetingDialog::showMessage(this, QStringLiteral("Instant meeting link copied"));
+}
+
+} // namespace pelorin::meetings
