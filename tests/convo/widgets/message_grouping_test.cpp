@@ -197,8 +197,10 @@ private slots:
         model.setRows(grouping.groupedMessages(messages, now), false, false);
         QCOMPARE(shape(model), "[March 1, 2025] 8* 9* 10* 11* 12*");
         QCOMPARE(resets.count(), 0);
-        QCOMPARE(inserts.count(), 2);
+        // The two older messages come as one run of rows under the day label.
+        QCOMPARE(inserts.count(), 1);
         QCOMPARE(inserts.first().at(1).toInt(), 1);
+        QCOMPARE(inserts.first().at(2).toInt(), 2);
         // Only the row whose header changed is reported; "10" still follows another sender.
         QCOMPARE(changes.count(), 0);
     }
