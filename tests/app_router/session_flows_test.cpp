@@ -144,11 +144,15 @@ private slots:
 
         const QString demoBoards =
             QStringLiteral("GET /board/boards/corvale/") + testing::DemoData::demoCorvaleId + "/";
+        // The chat page shown at sign-in asks for its channels once the Corvale is chosen.
+        const QString demoChannels =
+            QStringLiteral("GET /chat/channels/?corvale_id=") + testing::DemoData::demoCorvaleId;
         QCOMPARE(signIn,
                  QStringList({"POST /auth/login/",
                               "GET /core/corvales/member/",
                               "GET /notification/notifications/",
-                              demoBoards}));
+                              demoBoards,
+                              demoChannels}));
         // The meeting history follows the Corvale: its first page is asked for again.
         const QString history = QStringLiteral(
             "GET /meet/meetings/my-meetings/?corvale=second-corvale&limit=20&offset=0");

@@ -327,12 +327,17 @@ void ChatDemo::seedMessages(const Channel &channel, int count, quint32 seedValue
                             {QStringLiteral("created_at"), isoUtc(created)},
                             {QStringLiteral("pinned"), rng.bounded(25) == 0},
                             {QStringLiteral("sender"), userJson(sender)},
-                            {QStringLiteral("is_task_created"), rng.bounded(40) == 0},
+                            {QStringLiteral("is_task_created"), false},
                             {QStringLiteral("task"), QJsonValue::Null},
                             {QStringLiteral("message_type"), QStringLiteral("text")},
                             {QStringLiteral("meeting_details"), QJsonValue::Null},
                             {QStringLiteral("channel"), channel.id},
                             {QStringLiteral("temp_id"), QJsonValue::Null}};
+        if (rng.bounded(40) == 0) {
+            message.insert(QStringLiteral("is_task_created"), true);
+            message.insert(QStringLiteral("task"),
+                           QStringLiteral("Task: ") + content.section(QLatin1Char(' '), 0, 3));
+        }
         QJsonArray reactions;
         if (rng.bounded(5) == 0) {
             const int many = 1 + int(rng.bounded(3));

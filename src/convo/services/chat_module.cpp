@@ -13,6 +13,8 @@ global::ModuleHooks chatModuleHooks()
     hooks.corvaleSwitched = [](platform::ProviderContainer &container) {
         container.invalidate(getTeamsProvider);
     };
+    // The first choice after sign-in too: a page shown before it asked without a Corvale.
+    hooks.corvaleChosen = hooks.corvaleSwitched;
     hooks.refreshed = hooks.corvaleSwitched;
     hooks.signedOut = [](platform::ProviderContainer &container) {
         // The feeds first, so that nothing pushed for the old user lands in a fresh holder.
