@@ -267,12 +267,14 @@ void MentionField::resizeEvent(QResizeEvent *event)
 
 bool MentionField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    // The type first: while the list is being destroyed its events still come here, and it is
+    // no longer a list view then.
+    if (event->type() == QEvent::MouseButtonRelease && m_list && watched == m_list->viewport()) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         chooseCandidate(m_list->indexAt(mouse->position().toPoint()).row());
         return true;
     }
-    if (m_list && watched == window() && event->type() == QEvent::Resize && isCandidateListShown())
+    if (event->type() == QEvent::Resize && watched == window() && m_list && isCandidateListShown())
         placeList();
     return QPlainTextEdit::eventFilter(watched, event);
 }

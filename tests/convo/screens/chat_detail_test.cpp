@@ -14,6 +14,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
