@@ -2,8 +2,10 @@
 
 #include "global/widgets/signal_waiter.h"
 
+#include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileDialog>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace pelorin::core {
 
@@ -22,10 +24,12 @@ QCoro::Task<std::optional<QByteArray>> ImageFilePicker::pick(QPointer<QWidget> p
     const bool finished = co_await global::SignalWaiter(dialog.data(), &QFileDialog::finished);
     if (!finished || path.isEmpty())
         co_return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        co_return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    // Read on a worker: a large picture or a slow disk would otherwise hold the window.
+    QFuture<QByteArray> reading = QtConcurrent::run([path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    });
+    const QByteArray bytes = co_await reading;
     if (bytes.isEmpty())
         co_return std::nullopt;
     co_return bytes;
