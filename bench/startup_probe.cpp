@@ -2,14 +2,19 @@
 // nothing has painted for a second, the time from STARTUP_T0_NS (the launcher's clock before it
 // started the process) to the last paint, the processor time used by then (steadier than the
 // wall clock on a busy machine), and the process's proportional set size.
+// With STARTUP_SIGN_IN="<email> <password>" it instead signs in on the still sign-in screen and
+// reports once the signed-in window is still, so that the next start is a signed-in one.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QObject>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <ctime>
@@ -71,14 +76,55 @@ protected:
     }
 
 private:
+    static bool signInShown()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            for (QWidget *widget : top->findChildren<QWidget *>()) {
+                if (widget->isVisible() && widget->accessibleName() == QLatin1String("Sign in"))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Fills the sign-in form's two fields and presses Return in the password field.
+    bool signIn()
+    {
+        const QStringList credentials = qEnvironmentVariable("STARTUP_SIGN_IN").split(u' ');
+        if (credentials.size() != 2)
+            return false;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            QList<QLineEdit *> fields;
+            for (QLineEdit *field : top->findChildren<QLineEdit *>()) {
+                if (field->isVisible())
+                    fields.append(field);
+            }
+            if (fields.size() >= 2) {
+                fields.at(0)->setText(credentials.at(0));
+                fields.at(1)->setText(credentials.at(1));
+                Q_EMIT fields.at(1)->returnPressed();
+                return true;
+            }
+        }
+        return false;
+    }
+
     void report()
     {
+        if (!m_signInSent && qEnvironmentVariableIsSet("STARTUP_SIGN_IN")) {
+            m_signInSent = true;
+            if (signIn()) {
+                m_quiet.start(5000);
+                return;
+            }
+        }
         const double ms = m_lastPaintNs && m_startNs ? (m_lastPaintNs - m_startNs) / 1e6 : -1.0;
-        std::printf("lastPaintMs=%.1f cpuMs=%.1f pssKiB=%lld paints=%d\n",
+        std::printf("lastPaintMs=%.1f cpuMs=%.1f pssKiB=%lld paints=%d signInShown=%d\n",
                     ms,
                     m_cpuAtLastPaint,
                     pssKiB(),
-                    m_paints);
+                    m_paints,
+                    int(signInShown()));
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
@@ -87,6 +133,7 @@ private:
     qint64 m_lastPaintNs = 0;
     double m_cpuAtLastPaint = 0;
     int m_paints = 0;
+    bool m_signInSent = false;
     QTimer m_quiet;
 };
 

@@ -52,11 +52,17 @@ function(_pelorin_use_pch target)
 endfunction()
 
 # pelorin_add_module(NAME <name> SOURCES <files...> DEPENDS <targets...>)
-# Creates the static library pelorin_<name> with the alias Pelorin::<name>.
+# Creates the library pelorin_<name> with the alias Pelorin::<name>: static, or shared under
+# PELORIN_SHARED_MODULES (the sanitizer build, where every test carrying its own copy of the
+# instrumented modules would take tens of gigabytes).
 function(pelorin_add_module)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS" ${ARGN})
     set(target pelorin_${ARG_NAME})
-    add_library(${target} STATIC ${ARG_SOURCES})
+    if(PELORIN_SHARED_MODULES)
+        add_library(${target} SHARED ${ARG_SOURCES})
+    else()
+        add_library(${target} STATIC ${ARG_SOURCES})
+    endif()
     add_library(Pelorin::${ARG_NAME} ALIAS ${target})
     _pelorin_common_settings(${target})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})

@@ -5,6 +5,7 @@
 #include "theme.h"
 
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -29,8 +30,11 @@ Warmed &warmed()
 
 QImage decode(const QString &relative)
 {
+    // The pictures are PNG: naming the format spares loading every image plugin to ask it.
+    QImageReader reader(Assets::path(relative), "png");
+    reader.setAutoDetectImageFormat(false);
     // Converted here to the format a pixmap is made from, so that step costs nothing later.
-    return QImage(Assets::path(relative)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
