@@ -39,13 +39,6 @@ int main(int argc, char *argv[])
         placed.moveCenter(screen->availableGeometry().center());
         window.move(placed.topLeft());
     }
-    // Start-up goes on without waiting for the window to be shown and focused.
-    QTimer::singleShot(0, &window, [&window] {
-        global::StartupWarmup::wait();
-        window.show();
-        window.activateWindow();
-    });
-
     QString initialRoute;
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
@@ -62,6 +55,13 @@ int main(int argc, char *argv[])
         window);
     auto started = startup.run();
     Q_UNUSED(started);
+    // Shown once the event loop runs, after the credential store has been asked for the key, so
+    // its answer and the warm-up overlap the wait below.
+    QTimer::singleShot(0, &window, [&window] {
+        global::StartupWarmup::wait();
+        window.show();
+        window.activateWindow();
+    });
     const int code = QApplication::exec();
     frame.reset();
     return code;

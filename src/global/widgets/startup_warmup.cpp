@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 
 #include <future>
+#include <vector>
 
 namespace pelorin::global {
 
@@ -45,14 +46,21 @@ void StartupWarmup::start(const QStringList &images)
     QMutexLocker lock(&state.mutex);
     if (state.work.valid())
         return;
-    state.work = std::async(std::launch::async, [images] {
+    // Each picture decodes on a worker of its own beside the fonts, so the wait is the longest
+    // of them rather than their sum.
+    std::vector<std::shared_future<void>> pictures;
+    for (const QString &relative : images) {
+        pictures.push_back(std::async(std::launch::async, [relative] {
+                               QImage image = decode(relative);
+                               QMutexLocker imagesLock(&warmed().mutex);
+                               warmed().images.insert(relative, std::move(image));
+                           }).share());
+    }
+    state.work = std::async(std::launch::async, [pictures = std::move(pictures)] {
                      Theme::loadBundledFonts();
                      IconFont::isAvailable();
-                     for (const QString &relative : images) {
-                         QImage image = decode(relative);
-                         QMutexLocker imagesLock(&warmed().mutex);
-                         warmed().images.insert(relative, std::move(image));
-                     }
+                     for (const std::shared_future<void> &picture : pictures)
+                         picture.wait();
                  }).share();
 }
 
