@@ -1,6 +1,7 @@
 #include "icon_font.h"
 
 #include "assets.h"
+#include "icon_font_engine.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -120,17 +121,10 @@ QPixmap IconFont::pixmap(const QString &name, const QColor &color, int size, qre
 
 QIcon IconFont::icon(const QString &name, const QColor &color, int size)
 {
-    if (glyph(name).isEmpty())
+    const QString text = glyph(name);
+    if (text.isEmpty())
         return {};
-    QIcon result;
-    result.addPixmap(pixmap(name, color, size, 1.0));
-    result.addPixmap(pixmap(name, color, size, 2.0));
-    // Disabled controls show the glyph faded rather than Qt's grey emboss of it.
-    QColor faded = color.isValid() ? color : QGuiApplication::palette().color(QPalette::Text);
-    faded.setAlphaF(0.38f);
-    result.addPixmap(pixmap(name, faded, size, 1.0), QIcon::Disabled);
-    result.addPixmap(pixmap(name, faded, size, 2.0), QIcon::Disabled);
-    return result;
+    return QIcon(new IconFontEngine(text, color, size));
 }
 
 } // namespace pelorin::global

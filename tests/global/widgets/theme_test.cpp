@@ -4,6 +4,9 @@
 #include "global/widgets/icon_font.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 
 #include <cmath>
@@ -110,6 +113,42 @@ private Q_SLOTS:
             for (int x = 0; x < image.width(); ++x)
                 inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
         QVERIFY(inked > 20);
+    }
+
+    // Icons are drawn at the size and ratio asked for; disabled ones are fainter.
+    void iconDrawsAtTheAskedSize()
+    {
+        if (!IconFont::isAvailable())
+            QSKIP("Material Design icon font not installed");
+        const QIcon icon = IconFont::icon(QStringLiteral("lock-outline"), Qt::black, 24);
+        QVERIFY(!icon.isNull());
+        const auto ink = [](const QPixmap &pm) {
+            const QImage image = pm.toImage();
+            qint64 total = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    total += qAlpha(image.pixel(x, y));
+            return total;
+        };
+        const QPixmap normal = icon.pixmap(QSize(24, 24), 1.0);
+        QCOMPARE(normal.size(), QSize(24, 24));
+        const QPixmap sharp = icon.pixmap(QSize(24, 24), 2.0);
+        QCOMPARE(sharp.size(), QSize(48, 48));
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        QCOMPARE(icon.pixmap(QSize(40, 40), 1.0).size(), QSize(40, 40));
+        const qint64 faded = ink(icon.pixmap(QSize(24, 24), 1.0, QIcon::Disabled));
+        QVERIFY(ink(normal) > 0);
+        QVERIFY(faded > 0);
+        QVERIFY(faded < ink(normal) / 2);
+        // Painting fills the rectangle's square at the painter's ratio.
+        QImage canvas(32, 24, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            icon.paint(&painter, QRect(0, 0, 32, 24));
+        }
+        QVERIFY(ink(QPixmap::fromImage(canvas)) > 0);
+        QCOMPARE(qAlpha(canvas.pixel(1, 12)), 0);
     }
 };
 
