@@ -3,6 +3,7 @@
 #include "board/screens/form_stand_in.h"
 #include "board/services/board_providers.h"
 #include "board/services/task_filter_providers.h"
+#include "board/widgets/task_item_delegate.h"
 #include "board/widgets/task_list_model.h"
 #include "board/widgets/task_rows_proxy.h"
 #include "board/widgets/timeline_chart_delegate.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 
@@ -39,46 +39,35 @@ constexpr int listWidth = 250;
 constexpr int rowHeight = TimelineChartDelegate::rowHeight;
 
 // A listed task: bold title and, in grey, the due date or "No due date".
-class ListDelegate : public QStyledItemDelegate
+class ListDelegate : public TaskItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TaskItemDelegate::TaskItemDelegate;
 
-    void paint(QPainter *painter,
-               const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
+    void paintTask(QPainter *painter,
+                   const QStyleOptionViewItem &option,
+                   const QModelIndex &,
+                   const Task &task) const override
     {
-        const Task *task = TaskListModel::taskOf(index);
-        if (!task)
-            return;
         const auto &colors = global::Theme::colors();
-        painter->save();
-        if (option.state & QStyle::State_MouseOver)
-            painter->fillRect(option.rect, colors.surfaceContainerLow);
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(colors.primary, 2));
-            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
-        }
+        paintTaskBackground(painter, option);
         painter->setPen(colors.outlineVariant);
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         const QRect inner = option.rect.adjusted(12, 0, -12, 0);
-        QFont bold = global::Theme::font(10.5, QFont::Bold);
-        painter->setFont(bold);
-        painter->setPen(colors.onSurface);
-        painter->drawText(
-            QRect(inner.left(), inner.center().y() - 20, inner.width(), 20),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(bold).elidedText(task->title(), Qt::ElideRight, inner.width()));
+        drawElidedText(painter,
+                       QRect(inner.left(), inner.center().y() - 20, inner.width(), 20),
+                       task.title(),
+                       global::Theme::font(10.5, QFont::Bold),
+                       colors.onSurface);
         painter->setFont(global::Theme::font(9));
         painter->setPen(QColor(0xFF757575));
         const QString due =
-            task->dueDate()
-                ? platform::DateFormat::formatSkeleton(*task->dueDate(), QStringLiteral("yMMMd"))
+            task.dueDate()
+                ? platform::DateFormat::formatSkeleton(*task.dueDate(), QStringLiteral("yMMMd"))
                 : QStringLiteral("No due date");
         painter->drawText(QRect(inner.left(), inner.center().y() + 2, inner.width(), 18),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           due);
-        painter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {

@@ -15,7 +15,7 @@ constexpr int lineHeight = 15;
 } // namespace
 
 CalendarEntryDelegate::CalendarEntryDelegate(Style style, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : TaskItemDelegate(parent)
     , m_style(style)
 {}
 
@@ -26,52 +26,46 @@ QColor CalendarEntryDelegate::entryColor(const Task &task)
     return color;
 }
 
-void CalendarEntryDelegate::paint(QPainter *painter,
-                                  const QStyleOptionViewItem &option,
-                                  const QModelIndex &index) const
+void CalendarEntryDelegate::paintTask(QPainter *painter,
+                                      const QStyleOptionViewItem &option,
+                                      const QModelIndex &,
+                                      const Task &task) const
 {
-    const Task *task = TaskListModel::taskOf(index);
-    if (!task)
-        return;
     const auto &colors = global::Theme::colors();
-    painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(option.rect).adjusted(2, 2, -2, -2);
     painter->setPen(option.state & QStyle::State_HasFocus ? QPen(colors.primary, 2) : Qt::NoPen);
-    painter->setBrush(m_style == Style::DayList ? QColor(0xFFE8F5E9) : entryColor(*task));
+    painter->setBrush(m_style == Style::DayList ? QColor(0xFFE8F5E9) : entryColor(task));
     painter->drawRoundedRect(box, 4, 4);
     const QRect inner = box.toRect().adjusted(6, 3, -6, -3);
-    QFont bold = global::Theme::font(m_style == Style::DayList ? 10.5 : 8.5, QFont::Bold);
-    painter->setFont(bold);
-    painter->setPen(colors.onSurface);
     int y = inner.top();
     const int titleHeight = m_style == Style::DayList ? inner.height() : lineHeight;
-    painter->drawText(QRect(inner.left(), y, inner.width(), titleHeight),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(bold).elidedText(task->title(), Qt::ElideRight, inner.width()));
+    drawElidedText(painter,
+                   QRect(inner.left(), y, inner.width(), titleHeight),
+                   task.title(),
+                   global::Theme::font(m_style == Style::DayList ? 10.5 : 8.5, QFont::Bold),
+                   colors.onSurface);
     if (m_style == Style::Cell) {
-        QFont small = global::Theme::font(8);
-        painter->setFont(small);
-        const QFontMetrics metrics(small);
-        const QString project = TaskListModel::detailName(task->projectDetail());
+        const QFont small = global::Theme::font(8);
+        const QString project = TaskListModel::detailName(task.projectDetail());
         if (!project.isEmpty()) {
             y += lineHeight;
-            painter->setPen(QColor(0xFF757575));
-            painter->drawText(QRect(inner.left(), y, inner.width(), lineHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(project, Qt::ElideRight, inner.width()));
+            drawElidedText(painter,
+                           QRect(inner.left(), y, inner.width(), lineHeight),
+                           project,
+                           small,
+                           QColor(0xFF757575));
         }
-        const QString label = TaskListModel::detailName(task->labelDetail());
+        const QString label = TaskListModel::detailName(task.labelDetail());
         if (!label.isEmpty()) {
             y += lineHeight;
-            painter->setPen(QColor(0xFF9E9E9E));
-            painter->drawText(
-                QRect(inner.left(), y, inner.width(), lineHeight),
-                Qt::AlignLeft | Qt::AlignVCenter,
-                metrics.elidedText(QLatin1Char('#') + label, Qt::ElideRight, inner.width()));
+            drawElidedText(painter,
+                           QRect(inner.left(), y, inner.width(), lineHeight),
+                           QLatin1Char('#') + label,
+                           small,
+                           QColor(0xFF9E9E9E));
         }
     }
-    painter->restore();
 }
 
 QSize CalendarEntryDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const

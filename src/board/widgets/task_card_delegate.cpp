@@ -111,29 +111,26 @@ void TaskCardDelegate::paintCard(QPainter *painter,
 
     const int left = int(card.left()) + pad;
     const int width = contentWidth(rect.width());
-    QFont title = global::Theme::font(10.5, QFont::DemiBold);
-    painter->setFont(title);
-    painter->setPen(colors.onSurface);
     const QRect titleRect(left, int(card.top()) + pad, width, titleHeight);
-    painter->drawText(titleRect,
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(title).elidedText(task.title(), Qt::ElideRight, width));
+    drawElidedText(painter,
+                   titleRect,
+                   task.title(),
+                   global::Theme::font(10.5, QFont::DemiBold),
+                   colors.onSurface);
 
     const QList<MetaItem> items = metaItems(task);
     const QList<QRect> rects = layoutItems(items, width);
-    painter->setFont(metaFont());
-    const QFontMetrics metrics(metaFont());
     for (int i = 0; i < items.size(); ++i) {
         const QRect r = rects.at(i).translated(left, titleRect.bottom() + 5);
         const QColor iconColor = items.at(i).color;
         painter->drawPixmap(r.left(),
                             r.center().y() - iconSize / 2,
                             global::IconFont::pixmap(items.at(i).icon, iconColor, iconSize));
-        painter->setPen(QColor(0xFF616161));
-        const QRect textRect = r.adjusted(iconSize + 4, 0, 0, 0);
-        painter->drawText(textRect,
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(items.at(i).text, Qt::ElideRight, textRect.width()));
+        drawElidedText(painter,
+                       r.adjusted(iconSize + 4, 0, 0, 0),
+                       items.at(i).text,
+                       metaFont(),
+                       QColor(0xFF616161));
     }
     if (withActions) {
         painter->drawPixmap(
@@ -143,24 +140,20 @@ void TaskCardDelegate::paintCard(QPainter *painter,
     painter->restore();
 }
 
-void TaskCardDelegate::paint(QPainter *painter,
-                             const QStyleOptionViewItem &option,
-                             const QModelIndex &index) const
+void TaskCardDelegate::paintTask(QPainter *painter,
+                                 const QStyleOptionViewItem &option,
+                                 const QModelIndex &,
+                                 const Task &task) const
 {
-    const Task *task = TaskListModel::taskOf(index);
-    if (!task)
-        return;
-    const bool isDragged = !m_draggedId.isEmpty() && task->id() == m_draggedId;
-    painter->save();
+    const bool isDragged = !m_draggedId.isEmpty() && task.id() == m_draggedId;
     if (isDragged)
         painter->setOpacity(0.5);
     paintCard(painter,
               option.rect,
-              *task,
+              task,
               !isDragged,
               option.state & QStyle::State_MouseOver,
               option.state & QStyle::State_HasFocus);
-    painter->restore();
 }
 
 QSize TaskCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -1,24 +1,19 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "board/widgets/task_item_delegate.h"
 
 namespace pelorin::board {
-
-class Task;
 
 /// Paints a kanban card (TaskCard): the title, a wrapping line of the project, sprint and label
 /// with their icons, and the red bin button at the end. The card of the task being dragged is
 /// drawn at half opacity without the button.
-class TaskCardDelegate : public QStyledItemDelegate
+class TaskCardDelegate : public TaskItemDelegate
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TaskItemDelegate::TaskItemDelegate;
 
-    void paint(QPainter *painter,
-               const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     /// The bin button of a card drawn in rect.
@@ -39,6 +34,12 @@ public:
     /// The width cards are laid out at.
     void setCardWidth(int width) { m_cardWidth = width; }
     int cardWidth() const { return m_cardWidth; }
+
+protected:
+    void paintTask(QPainter *painter,
+                   const QStyleOptionViewItem &option,
+                   const QModelIndex &index,
+                   const Task &task) const override;
 
 private:
     QString m_draggedId;

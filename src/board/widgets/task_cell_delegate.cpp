@@ -26,7 +26,7 @@ QRect actionRect(const QRect &cell, int which)
 } // namespace
 
 TaskCellDelegate::TaskCellDelegate(TaskCellEditors *editors, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : TaskItemDelegate(parent)
     , m_editors(editors)
 {}
 
@@ -85,37 +85,26 @@ int TaskCellDelegate::paintChip(QPainter *painter,
     return width;
 }
 
-void TaskCellDelegate::paint(QPainter *painter,
-                             const QStyleOptionViewItem &option,
-                             const QModelIndex &index) const
+void TaskCellDelegate::paintTask(QPainter *painter,
+                                 const QStyleOptionViewItem &option,
+                                 const QModelIndex &index,
+                                 const Task &task) const
 {
-    const Task *task = TaskListModel::taskOf(index);
-    if (!task)
-        return;
     const auto &colors = global::Theme::colors();
-    painter->save();
-    if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(option.rect, colors.surfaceContainerLow);
+    paintTaskBackground(painter, option);
     const QRect inner = option.rect.adjusted(padding, 0, -padding, 0);
-    const QFontMetrics metrics(option.font);
-    auto drawText = [&](const QString &text, const QColor &color, bool underline = false) {
-        QFont font = option.font;
-        font.setUnderline(underline);
-        painter->setFont(font);
-        painter->setPen(color);
-        painter->drawText(inner,
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(font).elidedText(text, Qt::ElideRight, inner.width()));
+    auto drawText = [&](const QString &text, const QColor &color) {
+        drawElidedText(painter, inner, text, option.font, color);
     };
     switch (index.column()) {
     case TaskListModel::Title:
-        drawText(task->title(), colors.primary);
+        drawText(task.title(), colors.primary);
         break;
     case TaskListModel::Project:
     case TaskListModel::Sprint:
     case TaskListModel::Label:
     case TaskListModel::Status: {
-        const auto face = TaskCellEditors::displayFace(*editorColumn(index.column()), *task);
+        const auto face = TaskCellEditors::displayFace(*editorColumn(index.column()), task);
         if (face.isChip)
             paintChip(painter, inner, face.text, face.color);
         else
@@ -127,7 +116,7 @@ void TaskCellDelegate::paint(QPainter *painter,
         break;
     case TaskListModel::Assignee: {
         int x = inner.left();
-        const auto &users = task->assigneesDetail();
+        const auto &users = task.assigneesDetail();
         if (users) {
             for (const core::User &user : *users) {
                 if (x >= inner.right())
@@ -156,12 +145,6 @@ void TaskCellDelegate::paint(QPainter *painter,
     default:
         break;
     }
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(colors.primary, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
-    }
-    painter->restore();
 }
 
 QSize TaskCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

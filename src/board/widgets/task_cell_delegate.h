@@ -1,9 +1,9 @@
 #pragma once
 
 #include "board/widgets/task_cell_editors.h"
+#include "board/widgets/task_item_delegate.h"
 
 #include <QPointer>
-#include <QStyledItemDelegate>
 
 namespace pelorin::board {
 
@@ -11,16 +11,13 @@ namespace pelorin::board {
 /// assignee chips and the action buttons) and creates the one editor widget of an open cell:
 /// a ChoiceCellEditor for the Project, Sprint, Label and Status columns, an AssigneeCellEditor
 /// for the Assignee column. Columns follow TaskListModel::Column.
-class TaskCellDelegate : public QStyledItemDelegate
+class TaskCellDelegate : public TaskItemDelegate
 {
     Q_OBJECT
 
 public:
     TaskCellDelegate(TaskCellEditors *editors, QObject *parent = nullptr);
 
-    void paint(QPainter *painter,
-               const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent,
                           const QStyleOptionViewItem &option,
@@ -48,6 +45,12 @@ Q_SIGNALS:
     /// The open assignee cell's save or cancel button was pressed.
     void assigneesSaved(const QString &taskId) const;
     void assigneesCancelled(const QString &taskId) const;
+
+protected:
+    void paintTask(QPainter *painter,
+                   const QStyleOptionViewItem &option,
+                   const QModelIndex &index,
+                   const Task &task) const override;
 
 private:
     QPointer<TaskCellEditors> m_editors;

@@ -149,6 +149,13 @@ void TaskListModel::setTasks(const QList<Task> &tasks)
         nextIds.append(task.id());
         next.append(task);
     }
+    auto replaceAll = [&] {
+        beginResetModel();
+        m_ids = nextIds;
+        m_tasks = next;
+        endResetModel();
+        emit tasksReplaced();
+    };
 
     // A change scattered over many runs (a new filter over thousands of tasks) costs the views
     // less as one reset than as thousands of row signals.
@@ -168,11 +175,7 @@ void TaskListModel::setTasks(const QList<Task> &tasks)
             inRun = added;
         }
         if (runs > maxRuns) {
-            beginResetModel();
-            m_ids = nextIds;
-            m_tasks = next;
-            endResetModel();
-            emit tasksReplaced();
+            replaceAll();
             return;
         }
     }
@@ -207,11 +210,7 @@ void TaskListModel::setTasks(const QList<Task> &tasks)
         ++keptIndex;
     }
     if (!inOrder) {
-        beginResetModel();
-        m_ids = nextIds;
-        m_tasks = next;
-        endResetModel();
-        emit tasksReplaced();
+        replaceAll();
         return;
     }
 

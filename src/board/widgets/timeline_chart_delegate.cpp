@@ -21,7 +21,7 @@ constexpr int barHeight = 60;
 } // namespace
 
 TimelineChartDelegate::TimelineChartDelegate(QAbstractItemView *view, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : TaskItemDelegate(parent)
     , m_view(view)
 {}
 
@@ -49,15 +49,12 @@ QRect TimelineChartDelegate::barRect(const Task &task, const QRect &rowRect) con
                  barHeight);
 }
 
-void TimelineChartDelegate::paint(QPainter *painter,
-                                  const QStyleOptionViewItem &option,
-                                  const QModelIndex &index) const
+void TimelineChartDelegate::paintTask(QPainter *painter,
+                                      const QStyleOptionViewItem &option,
+                                      const QModelIndex &,
+                                      const Task &task) const
 {
-    const Task *task = TaskListModel::taskOf(index);
-    if (!task)
-        return;
     const auto &colors = global::Theme::colors();
-    painter->save();
     const QRect row = option.rect;
     // Only the grid lines of the cells in view.
     int firstX = 0;
@@ -76,38 +73,38 @@ void TimelineChartDelegate::paint(QPainter *painter,
     }
     painter->drawLine(row.left(), row.bottom(), row.left() + m_chartWidth, row.bottom());
 
-    const QRect bar = barRect(*task, row);
+    const QRect bar = barRect(task, row);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(barColor(*task));
+    painter->setBrush(barColor(task));
     painter->drawRoundedRect(QRectF(bar), 6, 6);
     painter->setClipRect(bar.adjusted(6, 0, -4, 0));
     const int textLeft = bar.left() + 8;
     const int textWidth = std::max(0, bar.width() - 12);
-    QFont bold = global::Theme::font(9.5, QFont::Bold);
-    painter->setFont(bold);
-    painter->setPen(Qt::white);
-    painter->drawText(QRect(textLeft, bar.top() + 3, textWidth, 18),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(bold).elidedText(task->title(), Qt::ElideRight, textWidth));
-    QFont small = global::Theme::font(8.5);
-    painter->setFont(small);
-    const QString project = task->projectDetail() ? TaskListModel::detailName(task->projectDetail())
-                                                  : QStringLiteral("No Project");
+    drawElidedText(painter,
+                   QRect(textLeft, bar.top() + 3, textWidth, 18),
+                   task.title(),
+                   global::Theme::font(9.5, QFont::Bold),
+                   Qt::white);
+    const QFont small = global::Theme::font(8.5);
+    const QString project = task.projectDetail() ? TaskListModel::detailName(task.projectDetail())
+                                                 : QStringLiteral("No Project");
     painter->drawPixmap(textLeft,
                         bar.top() + 23,
                         global::IconFont::pixmap(QStringLiteral("briefcase"), Qt::white, 13));
-    painter->drawText(QRect(textLeft + 16, bar.top() + 21, std::max(0, textWidth - 16), 17),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(small).elidedText(project, Qt::ElideRight, textWidth - 16));
-    const QString label = TaskListModel::detailName(task->labelDetail());
-    if (task->labelDetail() && !label.isEmpty()) {
-        painter->drawText(
-            QRect(textLeft, bar.top() + 39, textWidth, 17),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(small).elidedText(QLatin1Char('#') + label, Qt::ElideRight, textWidth));
+    drawElidedText(painter,
+                   QRect(textLeft + 16, bar.top() + 21, std::max(0, textWidth - 16), 17),
+                   project,
+                   small,
+                   Qt::white);
+    const QString label = TaskListModel::detailName(task.labelDetail());
+    if (task.labelDetail() && !label.isEmpty()) {
+        drawElidedText(painter,
+                       QRect(textLeft, bar.top() + 39, textWidth, 17),
+                       QLatin1Char('#') + label,
+                       small,
+                       Qt::white);
     }
-    painter->restore();
 }
 
 QSize TimelineChartDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const

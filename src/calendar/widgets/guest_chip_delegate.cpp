@@ -3,7 +3,6 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,7 +18,7 @@ constexpr int maxChipWidth = 360;
 } // namespace
 
 GuestChipDelegate::GuestChipDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+    : PaintedRowDelegate(parent)
 {}
 
 QRect GuestChipDelegate::closeRect(const QRect &rect)
@@ -75,13 +74,9 @@ bool GuestChipDelegate::editorEvent(QEvent *event,
                                     const QStyleOptionViewItem &option,
                                     const QModelIndex &index)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
+    const std::optional<QPoint> at = leftReleaseAt(event);
+    if (!at || !closeRect(option.rect).adjusted(-4, -4, 4, 4).contains(*at))
         return false;
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton
-        || !closeRect(option.rect).adjusted(-4, -4, 4, 4).contains(mouse->position().toPoint())) {
-        return false;
-    }
     Q_EMIT removeRequested(index.row());
     return true;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "global/widgets/painted_row_delegate.h"
 
 namespace pelorin::calendar {
 
 /// Paints a guest as a pill with its text and a close glyph; a click on the glyph asks for the
 /// guest's removal.
-class GuestChipDelegate : public QStyledItemDelegate
+class GuestChipDelegate : public global::PaintedRowDelegate
 {
     Q_OBJECT
 

@@ -11,20 +11,13 @@
 
 namespace pelorin::global {
 
-DialogBackdrop::DialogBackdrop(QDialog *dialog, QWidget *window)
+DialogBackdrop::DialogBackdrop(QWidget *window, const QColor &scrim)
     : QWidget(window)
-    , m_dialog(dialog)
+    , m_scrim(scrim)
 {
-    setObjectName(QStringLiteral("dialogBackdrop"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(window->rect());
     window->installEventFilter(this);
-    dialog->installEventFilter(this);
-    connect(dialog, &QDialog::finished, this, &QObject::deleteLater);
-    connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
-    show();
-    raise();
 }
 
 void DialogBackdrop::attach(QDialog *dialog)
@@ -35,7 +28,15 @@ void DialogBackdrop::attach(QDialog *dialog)
     if (!dialog->testAttribute(Qt::WA_Resized))
         dialog->adjustSize();
     placeOver(dialog, window);
-    new DialogBackdrop(dialog, window);
+    auto *backdrop = new DialogBackdrop(window);
+    backdrop->setObjectName(QStringLiteral("dialogBackdrop"));
+    backdrop->setAttribute(Qt::WA_TransparentForMouseEvents);
+    backdrop->m_dialog = dialog;
+    dialog->installEventFilter(backdrop);
+    connect(dialog, &QDialog::finished, backdrop, &QObject::deleteLater);
+    connect(dialog, &QObject::destroyed, backdrop, &QObject::deleteLater);
+    backdrop->show();
+    backdrop->raise();
 }
 
 void DialogBackdrop::placeOver(QWidget *dialog, const QWidget *window)
@@ -68,19 +69,27 @@ bool DialogBackdrop::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
-        if (m_dialog && m_dialog->isVisible())
-            placeOver(m_dialog, parentWidget());
-    } else if (watched == m_dialog && event->type() == QEvent::Hide) {
+        windowResized();
+    } else if (m_dialog && watched == m_dialog && event->type() == QEvent::Hide) {
         deleteLater();
     }
     return QWidget::eventFilter(watched, event);
 }
 
+void DialogBackdrop::windowResized()
+{
+    if (m_dialog && m_dialog->isVisible())
+        placeOver(m_dialog, parentWidget());
+}
+
 void DialogBackdrop::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor scrim = Theme::colors().scrim;
-    scrim.setAlphaF(0.32f);
+    QColor scrim = m_scrim;
+    if (!scrim.isValid()) {
+        scrim = Theme::colors().scrim;
+        scrim.setAlphaF(0.32f);
+    }
     painter.fillRect(rect(), scrim);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -8,7 +9,8 @@ class QDialog;
 namespace pelorin::global {
 
 /// Dims the program's window behind a dialog for as long as the dialog is shown, and keeps the
-/// dialog centred over that window and inside its screen.
+/// dialog centred over that window and inside its screen. Also the base of OverlayFrame, the
+/// dialogs drawn inside the window.
 class DialogBackdrop : public QWidget
 {
     Q_OBJECT
@@ -22,15 +24,20 @@ public:
     static void placeOver(QWidget *dialog, const QWidget *window);
 
 protected:
+    /// Covers window, and keeps covering it as it is resized, dimmed with scrim (the theme's
+    /// when invalid).
+    explicit DialogBackdrop(QWidget *window, const QColor &scrim = QColor());
+    /// Called once the backdrop has followed its window to a new size: places the dialog again.
+    virtual void windowResized();
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    DialogBackdrop(QDialog *dialog, QWidget *window);
-
     // Held as a widget: events still reach the filter while the dialog is being destroyed, when
     // it is no longer a QDialog.
     QPointer<QWidget> m_dialog;
+    QColor m_scrim;
 };
 
 } // namespace pelorin::global

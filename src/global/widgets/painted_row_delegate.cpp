@@ -1,5 +1,6 @@
 #include "painted_row_delegate.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -40,6 +41,16 @@ void PaintedRowDelegate::drawElidedText(QPainter *painter,
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
     painter->drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
     painter->restore();
+}
+
+std::optional<QPoint> PaintedRowDelegate::leftReleaseAt(const QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return std::nullopt;
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return std::nullopt;
+    return mouse->position().toPoint();
 }
 
 } // namespace pelorin::global

@@ -2,11 +2,13 @@
 
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace pelorin::global {
 
 /// Base of the delegates that paint list rows themselves: the row's background (hover,
-/// selection and the keyboard focus ring) and elided plain text. Outside text is never read as
-/// markup here.
+/// selection and the keyboard focus ring), elided plain text and the clicks on painted buttons.
+/// Outside text is never read as markup here.
 class PaintedRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ protected:
                                const QFont &font,
                                const QColor &color,
                                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+    /// Where the left mouse button was released, for editorEvent(); none for any other event.
+    static std::optional<QPoint> leftReleaseAt(const QEvent *event);
 };
 
 } // namespace pelorin::global

@@ -5,7 +5,6 @@
 #include "global/widgets/icon_font.h"
 #include "mail_look.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -98,15 +97,12 @@ bool AccountListDelegate::editorEvent(QEvent *event,
                                       const QStyleOptionViewItem &option,
                                       const QModelIndex &index)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton
-            && closeButtonRect(option.rect).contains(mouse->position().toPoint())) {
-            Q_EMIT removeRequested(index.row());
-            return true;
-        }
+    const std::optional<QPoint> at = leftReleaseAt(event);
+    if (at && closeButtonRect(option.rect).contains(*at)) {
+        Q_EMIT removeRequested(index.row());
+        return true;
     }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    return PaintedRowDelegate::editorEvent(event, model, option, index);
 }
 
 } // namespace pelorin::mail

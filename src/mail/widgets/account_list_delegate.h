@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "global/widgets/painted_row_delegate.h"
 
 namespace pelorin::mail {
 
 /// Paints one connected account: a blue round avatar with the name's first character, the
 /// name over the address, and a small grey close button at the right whose click asks for the
 /// account's removal.
-class AccountListDelegate : public QStyledItemDelegate
+class AccountListDelegate : public global::PaintedRowDelegate
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using PaintedRowDelegate::PaintedRowDelegate;
 
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,

@@ -6,7 +6,6 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -40,17 +39,10 @@ QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-void drawElided(QPainter *painter, const QRect &rect, const QString &text, const QFont &font)
-{
-    painter->setFont(font);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
-    painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, shown);
-}
-
 } // namespace
 
 MeetingCardDelegate::MeetingCardDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+    : PaintedRowDelegate(parent)
 {}
 
 QRect MeetingCardDelegate::joinRect(const QRect &card)
@@ -103,11 +95,11 @@ void MeetingCardDelegate::paint(QPainter *painter,
     const QRect copy = copyRect(card);
     const qreal ratio = painter->device()->devicePixelRatioF();
 
-    painter->setPen(colors.onSurface);
-    drawElided(painter,
-               QRect(area.left(), area.top(), edit.left() - 8 - area.left(), rowHeight),
-               index.data(Qt::DisplayRole).toString(),
-               pixelFont(15, QFont::DemiBold));
+    drawElidedText(painter,
+                   QRect(area.left(), area.top(), edit.left() - 8 - area.left(), rowHeight),
+                   index.data(Qt::DisplayRole).toString(),
+                   pixelFont(15, QFont::DemiBold),
+                   colors.onSurface);
     painter->drawPixmap(
         edit.center().x() - 9,
         edit.center().y() - 9,
@@ -120,16 +112,16 @@ void MeetingCardDelegate::paint(QPainter *painter,
     painter->setFont(pixelFont(13, QFont::DemiBold));
     painter->drawText(join, Qt::AlignCenter, QStringLiteral("Join"));
 
-    painter->setPen(colors.onSurfaceVariant);
-    drawElided(painter,
-               QRect(area.left(), card.top() + startTop, area.width(), startHeight),
-               index.data(MeetingListModel::StartTextRole).toString(),
-               pixelFont(13));
-    painter->setPen(colors.onSurface);
-    drawElided(painter,
-               QRect(area.left(), copy.top(), copy.left() - 8 - area.left(), copy.height()),
-               index.data(MeetingListModel::IdTextRole).toString(),
-               pixelFont(13));
+    drawElidedText(painter,
+                   QRect(area.left(), card.top() + startTop, area.width(), startHeight),
+                   index.data(MeetingListModel::StartTextRole).toString(),
+                   pixelFont(13),
+                   colors.onSurfaceVariant);
+    drawElidedText(painter,
+                   QRect(area.left(), copy.top(), copy.left() - 8 - area.left(), copy.height()),
+                   index.data(MeetingListModel::IdTextRole).toString(),
+                   pixelFont(13),
+                   colors.onSurface);
     painter->drawPixmap(copy.center().x() - 8,
                         copy.center().y() - 8,
                         global::IconFont::pixmap(
@@ -147,21 +139,18 @@ bool MeetingCardDelegate::editorEvent(QEvent *event,
                                       const QStyleOptionViewItem &option,
                                       const QModelIndex &index)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
+    const std::optional<QPoint> at = leftReleaseAt(event);
+    if (!at)
         return false;
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const QPoint at = mouse->position().toPoint();
-    if (joinRect(option.rect).contains(at)) {
+    if (joinRect(option.rect).contains(*at)) {
         Q_EMIT joinClicked(index.row());
         return true;
     }
-    if (editRect(option.rect).contains(at)) {
+    if (editRect(option.rect).contains(*at)) {
         Q_EMIT editClicked(index.row());
         return true;
     }
-    if (copyRect(option.rect).contains(at)) {
+    if (copyRect(option.rect).contains(*at)) {
         Q_EMIT copyClicked(index.row());
         return true;
     }
@@ -174,7 +163,7 @@ bool MeetingCardDelegate::helpEvent(QHelpEvent *event,
                                     const QModelIndex &index)
 {
     if (event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
+        return PaintedRowDelegate::helpEvent(event, view, option, index);
     QString tip;
     if (editRect(option.rect).contains(event->pos()))
         tip = QStringLiteral("Edit");
@@ -183,7 +172,7 @@ bool MeetingCardDelegate::helpEvent(QHelpEvent *event,
     else if (joinRect(option.rect).contains(event->pos()))
         tip = QStringLiteral("Join");
     if (tip.isEmpty())
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
+        return PaintedRowDelegate::helpEvent(event, view, option, index);
     QToolTip::showText(event->globalPos(), tip, view);
     return true;
 }

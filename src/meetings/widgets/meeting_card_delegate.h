@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "global/widgets/painted_row_delegate.h"
 
 namespace pelorin::meetings {
 
 /// Paints a meeting as a raised card: the title with a pencil button ("Edit") and a "Join"
 /// button on the first row, the start line, then the ID line with a copy button ("Copy invite
 /// link"). A click on a button emits its signal with the card's row.
-class MeetingCardDelegate : public QStyledItemDelegate
+class MeetingCardDelegate : public global::PaintedRowDelegate
 {
     Q_OBJECT
 

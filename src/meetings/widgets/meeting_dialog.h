@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
-#include <QWidget>
+#include "global/widgets/overlay_frame.h"
 
 class QLabel;
 class QToolButton;
-class QVBoxLayout;
 
 namespace pelorin::meetings {
 
@@ -14,7 +11,7 @@ namespace pelorin::meetings {
 /// window, holds a panel at most 600 pixels wide with a header band (title and a close button)
 /// above the content, and closes without saving on a tap outside the panel, Escape or the close
 /// button. It goes away with the widget it was opened from and deletes itself once closed.
-class MeetingDialog : public QWidget
+class MeetingDialog : public global::OverlayFrame
 {
     Q_OBJECT
 
@@ -32,31 +29,18 @@ public:
     static MeetingDialog *
     open(QWidget *origin, const QString &title, QWidget *content, double share, Height height);
     /// The dialog holding widget, or null.
-    static MeetingDialog *of(QWidget *widget);
+    static MeetingDialog *of(QWidget *widget) { return enclosing<MeetingDialog>(widget); }
     /// Shows text for 4 s in the message bar of the root frame of from's window, which stands
     /// above the module's dialogs.
     static void showMessage(QWidget *from, const QString &text);
 
-    QWidget *panel() const { return m_panel; }
     QWidget *content() const { return m_content; }
     QLabel *titleLabel() const { return m_title; }
     QToolButton *closeButton() const { return m_close; }
 
-    /// Closes and deletes the dialog; later calls do nothing.
-    void dismiss();
-    /// Completes once the dialog has closed (or was destroyed).
-    QCoro::Task<> untilClosed();
-
-Q_SIGNALS:
-    void closed();
-
 protected:
+    QRect panelPlace() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    /// Tab and Shift+Tab go round the dialog's controls only.
-    bool focusNextPrevChild(bool next) override;
 
 private:
     MeetingDialog(QWidget *frame,
@@ -65,15 +49,12 @@ private:
                   QWidget *content,
                   double share,
                   Height height);
-    void layoutPanel();
 
-    QWidget *m_panel = nullptr;
     QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
     QToolButton *m_close = nullptr;
     double m_share = 0.9;
     Height m_height = Height::FitContent;
-    bool m_closing = false;
 };
 
 } // namespace pelorin::meetings

@@ -8,10 +8,6 @@
 #include "platform/router/router_view.h"
 #include "shell/settings_screen/settings_screens.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace pelorin::shell {
@@ -21,30 +17,23 @@ using namespace pelorin::global;
 QRect SettingsDialog::panelGeometry(const QSize &window)
 {
     const int side = Breakpoints::isAtLeast(window.width(), Breakpoints::medium) ? 80 : 0;
-    const QRect room(
-        side, 40, std::max(0, window.width() - 2 * side), std::max(0, window.height() - 80));
-    const int width = std::min(room.width(), 700);
-    const int height = std::min(room.height(), int(window.height() * 0.9));
-    return QRect(room.x() + (room.width() - width) / 2,
-                 room.y() + (room.height() - height) / 2,
-                 width,
-                 height);
+    return centredPanel(
+        window, QSize(700, int(window.height() * 0.9)), QMargins(side, 40, side, 40));
 }
 
 SettingsDialog::SettingsDialog(QWidget *origin, platform::ProviderContainer &container)
-    : QWidget(origin->window())
-    , m_origin(origin)
+    : OverlayFrame(origin->window(), origin, QColor(0, 0, 0, 110))
 {
     setObjectName(QStringLiteral("settingsDialog"));
     setAccessibleName(QStringLiteral("Settings dialog"));
-    setFocusPolicy(Qt::StrongFocus);
+    setPanelRadius(24);
 
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("settingsPanel"));
-    m_panel->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(m_panel);
+    QWidget *card = panel();
+    card->setObjectName(QStringLiteral("settingsPanel"));
+    card->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_frame = new AppFrame(m_panel);
+    m_frame = new AppFrame(card);
     m_screens = new SettingsScreens(container, origin);
     m_frame->setContent(m_screens);
     layout->addWidget(m_frame);
@@ -64,75 +53,17 @@ SettingsDialog::SettingsDialog(QWidget *origin, platform::ProviderContainer &con
         });
     });
 
-    // The dialog belongs to the page it was opened from: leaving or losing it closes the dialog.
-    connect(origin, &QObject::destroyed, this, &SettingsDialog::dismiss);
+    // The dialog belongs to the page it was opened from: leaving it closes the dialog too.
     if (platform::Router *router = platform::RouterView::routerOf(origin))
         connect(router, &platform::Router::locationChanged, this, &SettingsDialog::dismiss);
 
-    parentWidget()->installEventFilter(this);
     layoutPanel();
-}
-
-void SettingsDialog::dismiss()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    hide();
-    Q_EMIT closed();
-    deleteLater();
-}
-
-void SettingsDialog::layoutPanel()
-{
-    if (!parentWidget())
-        return;
-    setGeometry(parentWidget()->rect());
-    const QRect geometry = panelGeometry(size());
-    m_panel->setGeometry(geometry);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(geometry.size())), 24, 24);
-    m_panel->setMask(QRegion(path.toFillPolygon().toPolygon()));
-}
-
-bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        layoutPanel();
-    return QWidget::eventFilter(watched, event);
-}
-
-void SettingsDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 110));
-}
-
-void SettingsDialog::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_panel->geometry().contains(event->position().toPoint()))
-        dismiss();
-}
-
-void SettingsDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        dismiss();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool SettingsDialog::focusNextPrevChild(bool next)
-{
-    return FocusRules::moveFocusWithin(m_panel, next) || QWidget::focusNextPrevChild(next);
 }
 
 SettingsDialog *showSettingsDialog(QWidget *parent, platform::ProviderContainer &container)
 {
     auto *dialog = new SettingsDialog(parent, container);
-    dialog->show();
-    dialog->raise();
+    dialog->showOnTop();
     // The keyboard starts inside the dialog, on its first field.
     if (!FocusRules::focusFirstField(dialog->panel()))
         dialog->setFocus();

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "global/widgets/overlay_frame.h"
+
 #include <QColor>
-#include <QCoro/QCoroTask>
 #include <QMargins>
-#include <QPointer>
-#include <QWidget>
 
 class QScrollArea;
-class QVBoxLayout;
 
 namespace pelorin::slot {
 
 /// A modal dialog of the booking module drawn over the whole window: it dims the window, keeps
 /// keyboard focus inside its panel and closes on Escape, on a click outside the panel and when
 /// the page it was opened from goes away. It deletes itself once closed.
-class OverlayDialog : public QWidget
+class OverlayDialog : public global::OverlayFrame
 {
     Q_OBJECT
 
@@ -41,16 +39,10 @@ public:
     static QRect panelGeometry(const QSize &window, const Sizing &sizing, int contentHeight);
 
     /// The dialog holding widget, or null.
-    static OverlayDialog *of(QWidget *widget);
+    static OverlayDialog *of(QWidget *widget) { return enclosing<OverlayDialog>(widget); }
 
     /// Shows the dialog above everything in the window and focuses its first control.
     void open();
-    /// Closes the dialog: emits closed() once, then deletes it.
-    void dismiss();
-    /// True once dismiss() has been called.
-    bool isClosing() const { return m_closing; }
-    /// Completes when the dialog has closed or was destroyed.
-    QCoro::Task<> untilClosed();
 
     /// The panel's fill (white by default) and corner radius (16).
     void setPanelLook(const QColor &fill, int radius);
@@ -59,29 +51,19 @@ public:
     /// The panel's place inside the dialog.
     QRect panelRect() const;
 
-Q_SIGNALS:
-    /// Emitted once when the dialog closes, before it deletes itself.
-    void closed();
-
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    QRect panelPlace() const override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
-    void layoutPanel();
     int contentHeight(int panelWidth) const;
 
     Sizing m_sizing;
-    QWidget *m_panel = nullptr;
     QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     QMargins m_padding;
     QColor m_fill = Qt::white;
     int m_radius = 16;
-    bool m_closing = false;
 };
 
 } // namespace pelorin::slot
