@@ -1,6 +1,6 @@
 #include "create_corvale_form.h"
 
-#include "core/screens/image_file_picker.h"
+#include "core/screens/corvale_identity_card.h"
 #include "core/screens/invite_rows_editor.h"
 #include "core/screens/workspace_card.h"
 #include "core/services/corvale_service.h"
@@ -10,9 +10,7 @@
 #include "global/utils/app_exception.h"
 #include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
-#include "global/widgets/avatar.h"
 #include "global/widgets/chip.h"
-#include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "platform/boxes/box.h"
@@ -23,7 +21,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,29 +49,8 @@ CreateCorvaleForm::CreateCorvaleForm(platform::ProviderContainer &container,
     m_title->setObjectName(QStringLiteral("createCorvaleTitle"));
     layout->addWidget(m_title);
 
-    auto *identity = new WorkspaceCard(this);
-    m_avatar = new global::Avatar(80, identity);
-    m_avatar->setObjectName(QStringLiteral("logoAvatar"));
-    m_avatar->setPlaceholderIcon(QStringLiteral("camera"));
-    m_avatar->setAccessibleName(QStringLiteral("Corvale logo"));
-    m_avatar->setAccessibleDescription(QStringLiteral("Choose a picture"));
-    m_avatar->setFocusPolicy(Qt::StrongFocus);
-    m_avatar->setCursor(Qt::PointingHandCursor);
-    identity->column()->addWidget(m_avatar, 0, Qt::AlignHCenter);
-    identity->column()->addWidget(global::makeLabel(QStringLiteral("Corvale Name"), identity));
-    m_name = new QLineEdit(identity);
-    m_name->setObjectName(QStringLiteral("corvaleNameField"));
-    m_name->setAccessibleName(QStringLiteral("Corvale Name"));
-    m_name->setPlaceholderText(QStringLiteral("e.g. Marketing Team"));
-    m_name->addAction(global::IconFont::icon(QStringLiteral("domain")), QLineEdit::LeadingPosition);
-    identity->column()->addWidget(m_name);
-    m_nameError = global::makeLabel(QString(), identity);
-    m_nameError->setObjectName(QStringLiteral("corvaleNameError"));
-    m_nameError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-    m_nameError->hide();
-    global::reserveLine(m_nameError);
-    identity->column()->addWidget(m_nameError);
-    layout->addWidget(identity);
+    m_identity = new CorvaleIdentityCard(this);
+    layout->addWidget(m_identity);
 
     auto *inviteCard = new WorkspaceCard(this);
     auto *inviteHeading = global::makeLabel(QStringLiteral("Invite Team Members"), inviteCard);
@@ -112,7 +88,6 @@ CreateCorvaleForm::CreateCorvaleForm(platform::ProviderContainer &container,
     layout->addWidget(m_create);
     layout->addStretch(1);
 
-    connect(m_avatar, &global::Avatar::clicked, this, [this] { pickImage(); });
     connect(m_public, &QAbstractButton::clicked, this, [this] { setPublic(true); });
     connect(m_private, &QAbstractButton::clicked, this, [this] { setPublic(false); });
     connect(m_create, &QPushButton::clicked, this, [this] { createCorvale(); });
@@ -121,7 +96,7 @@ CreateCorvaleForm::CreateCorvaleForm(platform::ProviderContainer &container,
 
 QString CreateCorvaleForm::nameError() const
 {
-    return m_nameError->text();
+    return m_identity->nameError();
 }
 
 void CreateCorvaleForm::resizeEvent(QResizeEvent *event)
@@ -147,30 +122,19 @@ void CreateCorvaleForm::setPublic(bool isPublic)
 
 void CreateCorvaleForm::setPickedLogo(const QByteArray &bytes)
 {
-    m_logo = QString::fromLatin1(bytes.toBase64());
-    m_avatar->setImageBytes(bytes);
+    m_identity->setPickedLogo(bytes);
+}
+
+std::optional<QString> CreateCorvaleForm::logo() const
+{
+    return m_identity->pickedLogo();
 }
 
 bool CreateCorvaleForm::validate()
 {
-    // The name is not trimmed: a name of spaces passes.
-    const QString nameMessage = m_name->text().isEmpty() ? QStringLiteral("Required") : QString();
-    m_nameError->setText(nameMessage);
-    m_nameError->setVisible(!nameMessage.isEmpty());
+    const bool nameValid = m_identity->validateName();
     const bool invitesValid = m_invites->validate();
-    return nameMessage.isEmpty() && invitesValid;
-}
-
-QCoro::Task<> CreateCorvaleForm::pickImage()
-{
-    QPointer<CreateCorvaleForm> self(this);
-    try {
-        const std::optional<QByteArray> bytes = co_await ImageFilePicker::pick(self.data());
-        if (self && bytes)
-            self->setPickedLogo(*bytes);
-    } catch (...) {
-        // A failed pick changes nothing.
-    }
+    return nameValid && invitesValid;
 }
 
 QCoro::Task<> CreateCorvaleForm::createCorvale()
@@ -180,10 +144,10 @@ QCoro::Task<> CreateCorvaleForm::createCorvale()
     try {
         if (!validate())
             co_return;
-        const QString name = m_name->text();
+        const QString name = m_identity->name();
         const bool isPublic = m_isPublic;
         const QStringList invitedEmails = m_invites->texts();
-        const std::optional<QString> logo = m_logo;
+        const std::optional<QString> logo = m_identity->pickedLogo();
         std::function<void(QString)> onCreated = m_onCreated;
         co_await container->future(global::encryptionKeyProvider);
         const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);

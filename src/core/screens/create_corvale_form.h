@@ -7,7 +7,6 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace pelorin::platform {
@@ -15,12 +14,12 @@ class ProviderContainer;
 }
 
 namespace pelorin::global {
-class Avatar;
 class Chip;
-} // namespace pelorin::global
+}
 
 namespace pelorin::core {
 
+class CorvaleIdentityCard;
 class InviteRowsEditor;
 
 /// The title size of the Corvale forms: 28 when the window is at least 768 px wide, else 24.
@@ -41,7 +40,7 @@ public:
     /// Uses bytes as the picked logo, as a file picked in the picker would.
     void setPickedLogo(const QByteArray &bytes);
     /// The picked logo as bare base64 text, or none.
-    std::optional<QString> logo() const { return m_logo; }
+    std::optional<QString> logo() const;
     bool isPublic() const { return m_isPublic; }
     /// The error under the name field, or an empty text.
     QString nameError() const;
@@ -50,19 +49,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<> pickImage();
     QCoro::Task<> createCorvale();
     bool validate();
     void setPublic(bool isPublic);
 
     platform::ProviderContainer &m_container;
     std::function<void(QString)> m_onCreated;
-    std::optional<QString> m_logo;
     bool m_isPublic = true;
     QLabel *m_title = nullptr;
-    global::Avatar *m_avatar = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLabel *m_nameError = nullptr;
+    CorvaleIdentityCard *m_identity = nullptr;
     InviteRowsEditor *m_invites = nullptr;
     global::Chip *m_public = nullptr;
     global::Chip *m_private = nullptr;

@@ -2,8 +2,8 @@
 
 #include "core/models/corvale_member.h"
 #include "core/models/corvale_roles.h"
+#include "core/screens/corvale_identity_card.h"
 #include "core/screens/corvale_members_card.h"
-#include "core/screens/image_file_picker.h"
 #include "core/screens/invite_rows_editor.h"
 #include "core/screens/workspace_card.h"
 #include "core/services/corvale_service.h"
@@ -33,7 +33,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -190,27 +189,8 @@ void ManageCorvaleScreen::buildForm()
     top->addWidget(close);
     layout->addLayout(top);
 
-    auto *identity = new WorkspaceCard(form);
-    m_avatar = new global::Avatar(80, identity);
-    m_avatar->setObjectName(QStringLiteral("logoAvatar"));
-    m_avatar->setAccessibleName(QStringLiteral("Corvale logo"));
-    m_avatar->setAccessibleDescription(QStringLiteral("Choose a picture"));
-    m_avatar->setPlaceholderIcon(QStringLiteral("camera"));
-    identity->column()->addWidget(m_avatar, 0, Qt::AlignHCenter);
-    identity->column()->addWidget(global::makeLabel(QStringLiteral("Corvale Name"), identity));
-    m_name = new QLineEdit(identity);
-    m_name->setObjectName(QStringLiteral("corvaleNameField"));
-    m_name->setAccessibleName(QStringLiteral("Corvale Name"));
-    m_name->setPlaceholderText(QStringLiteral("e.g. Marketing Team"));
-    m_name->addAction(global::IconFont::icon(QStringLiteral("domain")), QLineEdit::LeadingPosition);
-    identity->column()->addWidget(m_name);
-    m_nameError = global::makeLabel(QString(), identity);
-    m_nameError->setObjectName(QStringLiteral("corvaleNameError"));
-    m_nameError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-    m_nameError->hide();
-    global::reserveLine(m_nameError);
-    identity->column()->addWidget(m_nameError);
-    layout->addWidget(identity);
+    m_identity = new CorvaleIdentityCard(form);
+    layout->addWidget(m_identity);
 
     auto *privacy = new WorkspaceCard(form);
     privacy->column()->addWidget(heading(QStringLiteral("Corvale Privacy"), privacy));
@@ -271,10 +251,6 @@ void ManageCorvaleScreen::buildForm()
     layout->addStretch(1);
 
     connect(close, &QToolButton::clicked, this, &ManageCorvaleScreen::closeDialog);
-    connect(m_avatar, &global::Avatar::clicked, this, [this] {
-        if (canUpdateSettings())
-            pickImage();
-    });
     connect(m_public, &QAbstractButton::clicked, this, [this] {
         m_isPublic = true;
         refreshForm();
@@ -297,11 +273,9 @@ void ManageCorvaleScreen::refreshForm()
 {
     m_stack->setCurrentIndex(m_loading ? 0 : 1);
     const bool manager = canUpdateSettings();
-    m_name->setEnabled(manager);
+    m_identity->setEditable(manager);
     m_public->setEnabled(manager);
     m_private->setEnabled(manager);
-    m_avatar->setCursor(manager ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    m_avatar->setFocusPolicy(manager ? Qt::StrongFocus : Qt::NoFocus);
     m_public->setChecked(m_isPublic);
     m_private->setChecked(!m_isPublic);
     m_privacyText->setText(m_isPublic
@@ -338,20 +312,21 @@ void ManageCorvaleScreen::applyLoaded(const QJsonObject &corvale,
     m_ownMembershipId = ownMembership;
     m_loading = false;
     if (reload == Reload::Everything) {
-        m_name->setText(corvale.value(QStringLiteral("name")).toString());
+        m_identity->setName(corvale.value(QStringLiteral("name")).toString());
         m_isPublic = corvale.value(QStringLiteral("privacy")).toString() == QLatin1String("public");
         m_logo = corvale.value(QStringLiteral("logo")).toString();
-        m_pickedLogo.reset();
+        m_identity->clearPickedLogo();
+        global::Avatar *avatar = m_identity->avatar();
         const QString logo = m_logo.trimmed();
         if (logo.isEmpty() || logo.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
-            m_avatar->setImage(QImage());
+            avatar->setImage(QImage());
         else if (logo.startsWith(QLatin1String("http")))
-            m_avatar->setImageUrl(QUrl(logo));
+            avatar->setImageUrl(QUrl(logo));
         else if (logo.startsWith(QLatin1String("data:image")))
-            m_avatar->setImageBytes(
+            avatar->setImageBytes(
                 QByteArray::fromBase64(logo.section(QLatin1Char(','), 1).toLatin1()));
         else
-            m_avatar->setImageBytes(QByteArray::fromBase64(logo.toLatin1()));
+            avatar->setImageBytes(QByteArray::fromBase64(logo.toLatin1()));
     }
     refreshForm();
     m_members->setMembers(members, role());
@@ -359,8 +334,7 @@ void ManageCorvaleScreen::applyLoaded(const QJsonObject &corvale,
 
 void ManageCorvaleScreen::setPickedLogo(const QByteArray &bytes)
 {
-    m_pickedLogo = QString::fromLatin1(bytes.toBase64());
-    m_avatar->setImageBytes(bytes);
+    m_identity->setPickedLogo(bytes);
 }
 
 void ManageCorvaleScreen::closeDialog()
@@ -397,29 +371,14 @@ QCoro::Task<> ManageCorvaleScreen::fetchCorvale(Reload reload)
     }
 }
 
-QCoro::Task<> ManageCorvaleScreen::pickImage()
-{
-    QPointer<ManageCorvaleScreen> self(this);
-    try {
-        const std::optional<QByteArray> bytes = co_await ImageFilePicker::pick(self.data());
-        if (self && bytes)
-            self->setPickedLogo(*bytes);
-    } catch (...) {
-        // A failed pick changes nothing.
-    }
-}
-
 QCoro::Task<> ManageCorvaleScreen::updateCorvale()
 {
     QPointer<ManageCorvaleScreen> self(this);
     platform::ProviderContainer *container = &m_container;
     try {
-        const QString nameMessage =
-            m_name->text().isEmpty() ? QStringLiteral("Required") : QString();
-        m_nameError->setText(nameMessage);
-        m_nameError->setVisible(!nameMessage.isEmpty());
+        const bool nameValid = m_identity->validateName();
         const bool invitesValid = m_invites->validate();
-        if (!nameMessage.isEmpty() || !invitesValid)
+        if (!nameValid || !invitesValid)
             co_return;
         QStringList invitedEmails;
         for (const QString &text : m_invites->texts()) {
@@ -429,12 +388,12 @@ QCoro::Task<> ManageCorvaleScreen::updateCorvale()
         // Only image data goes back: an address or a path relative to the API stays on the
         // server as it is.
         QString logo;
-        if (m_pickedLogo)
-            logo = QStringLiteral("data:image/png;base64,") + *m_pickedLogo;
+        if (const std::optional<QString> picked = m_identity->pickedLogo())
+            logo = QStringLiteral("data:image/png;base64,") + *picked;
         else if (m_logo.startsWith(QLatin1String("data:image")))
             logo = m_logo;
         const QString id = m_corvaleId;
-        const QString name = m_name->text();
+        const QString name = m_identity->name();
         const bool isPublic = m_isPublic;
         const QList<std::pair<QString, QString>> memberRoles = m_memberRoles;
         co_await container->future(global::encryptionKeyProvider);

@@ -12,7 +12,6 @@
 
 class QDialog;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
@@ -21,12 +20,12 @@ class ProviderContainer;
 }
 
 namespace pelorin::global {
-class Avatar;
 class Chip;
-} // namespace pelorin::global
+}
 
 namespace pelorin::core {
 
+class CorvaleIdentityCard;
 class CorvaleMembersCard;
 class InviteRowsEditor;
 
@@ -82,7 +81,6 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    QCoro::Task<> pickImage();
     QCoro::Task<> updateCorvale();
     QCoro::Task<> leaveCorvale();
     QCoro::Task<> deleteCorvale();
@@ -97,16 +95,13 @@ private:
     bool m_loading = true;
     bool m_isPublic = true;
     QString m_logo;
-    std::optional<QString> m_pickedLogo;
     QList<std::pair<QString, QString>> m_memberRoles;
     std::optional<QString> m_role;
     QString m_ownMembershipId;
     quint64 m_loadCount = 0;
 
     QStackedWidget *m_stack = nullptr;
-    global::Avatar *m_avatar = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLabel *m_nameError = nullptr;
+    CorvaleIdentityCard *m_identity = nullptr;
     global::Chip *m_public = nullptr;
     global::Chip *m_private = nullptr;
     QLabel *m_privacyText = nullptr;
