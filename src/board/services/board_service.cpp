@@ -33,6 +33,30 @@ QStringList resourceSegments(const QString &resource, const QString &id = {})
     return segments;
 }
 
+/// POST board/<resource>/ with body, accepting 201.
+ApiRequest createRequest(const QString &resource, QByteArray body, const QString &failurePrefix)
+{
+    return ApiRequest::post(resourceSegments(resource), std::move(body))
+        .expecting({201}, Failure::withBody(failurePrefix));
+}
+
+/// PATCH board/<resource>/<id>/ with body, accepting 200.
+ApiRequest updateRequest(const QString &resource,
+                         const QString &id,
+                         QByteArray body,
+                         const QString &failurePrefix)
+{
+    return accepting200(ApiRequest::patch(resourceSegments(resource, id), std::move(body)),
+                        failurePrefix);
+}
+
+/// DELETE board/<resource>/<id>/, accepting 204.
+ApiRequest deleteRequest(const QString &resource, const QString &id, const QString &failurePrefix)
+{
+    return ApiRequest::remove(resourceSegments(resource, id))
+        .expecting({204}, Failure::withBody(failurePrefix));
+}
+
 QStringList taskSegments(const QString &taskId, const QString &action = {})
 {
     QStringList segments = resourceSegments(QStringLiteral("tasks"), taskId);
@@ -250,9 +274,8 @@ BoardService::createStatus(QString boardId, QString color, QString name, QString
                                            {QStringLiteral("board"), boardId},
                                            {QStringLiteral("color"), color},
                                            {QStringLiteral("corvale"), corvaleId}};
-    ApiRequest request =
-        ApiRequest::post(resourceSegments(QStringLiteral("statuses")), body.toJson())
-            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create status: ")));
+    ApiRequest request = createRequest(
+        QStringLiteral("statuses"), body.toJson(), QStringLiteral("Failed to create status: "));
     co_return co_await m_api.object(std::move(request));
 }
 
@@ -261,25 +284,26 @@ QCoro::Task<QJsonObject> BoardService::updateStatus(QString color, QString statu
     co_await m_api.requireCorvaleId();
     const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
                                            {QStringLiteral("color"), color}};
-    ApiRequest request = accepting200(
-        ApiRequest::patch(resourceSegments(QStringLiteral("statuses"), statusId), body.toJson()),
-        QStringLiteral("Failed to update status: "));
+    ApiRequest request = updateRequest(QStringLiteral("statuses"),
+                                       statusId,
+                                       body.toJson(),
+                                       QStringLiteral("Failed to update status: "));
     co_return co_await m_api.object(std::move(request));
 }
 
 QCoro::Task<void> BoardService::updateStatusPosition(qint64 position, QString statusId)
 {
     const platform::OrderedJsonObject body{{QStringLiteral("position"), position}};
-    return m_api.noContent(accepting200(
-        ApiRequest::patch(resourceSegments(QStringLiteral("statuses"), statusId), body.toJson()),
-        QStringLiteral("Failed to update status position: ")));
+    return m_api.noContent(updateRequest(QStringLiteral("statuses"),
+                                         statusId,
+                                         body.toJson(),
+                                         QStringLiteral("Failed to update status position: ")));
 }
 
 QCoro::Task<void> BoardService::deleteStatus(QString statusId)
 {
-    return m_api.noContent(
-        ApiRequest::remove(resourceSegments(QStringLiteral("statuses"), statusId))
-            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete status: "))));
+    return m_api.noContent(deleteRequest(
+        QStringLiteral("statuses"), statusId, QStringLiteral("Failed to delete status: ")));
 }
 
 QCoro::Task<QJsonObject> BoardService::createLabel(QString boardId, QString color, QString name)
@@ -289,9 +313,8 @@ QCoro::Task<QJsonObject> BoardService::createLabel(QString boardId, QString colo
                                            {QStringLiteral("color"), color},
                                            {QStringLiteral("board"), boardId},
                                            {QStringLiteral("corvale"), corvaleId}};
-    ApiRequest request =
-        ApiRequest::post(resourceSegments(QStringLiteral("labels")), body.toJson())
-            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create label: ")));
+    ApiRequest request = createRequest(
+        QStringLiteral("labels"), body.toJson(), QStringLiteral("Failed to create label: "));
     co_return co_await m_api.object(std::move(request));
 }
 
@@ -300,17 +323,17 @@ QCoro::Task<QJsonObject> BoardService::updateLabel(QString color, QString labelI
     co_await m_api.requireCorvaleId();
     const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
                                            {QStringLiteral("color"), color}};
-    ApiRequest request = accepting200(
-        ApiRequest::patch(resourceSegments(QStringLiteral("labels"), labelId), body.toJson()),
-        QStringLiteral("Failed to update label: "));
+    ApiRequest request = updateRequest(QStringLiteral("labels"),
+                                       labelId,
+                                       body.toJson(),
+                                       QStringLiteral("Failed to update label: "));
     co_return co_await m_api.object(std::move(request));
 }
 
 QCoro::Task<void> BoardService::deleteLabel(QString labelId)
 {
-    return m_api.noContent(
-        ApiRequest::remove(resourceSegments(QStringLiteral("labels"), labelId))
-            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete label: "))));
+    return m_api.noContent(deleteRequest(
+        QStringLiteral("labels"), labelId, QStringLiteral("Failed to delete label: ")));
 }
 
 // Projects and sprints.
@@ -332,9 +355,8 @@ QCoro::Task<Project> BoardService::createProject(QString name,
                                            {QStringLiteral("board"), boardId},
                                            {QStringLiteral("color"), color},
                                            {QStringLiteral("corvale"), corvaleId}};
-    ApiRequest request =
-        ApiRequest::post(resourceSegments(QStringLiteral("projects")), body.toJson())
-            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create project: ")));
+    ApiRequest request = createRequest(
+        QStringLiteral("projects"), body.toJson(), QStringLiteral("Failed to create project: "));
     const QJsonObject reply = co_await m_api.object(std::move(request));
     co_return Project::fromJson(reply);
 }
@@ -353,18 +375,18 @@ QCoro::Task<Project> BoardService::updateProject(QString color,
                                            {QStringLiteral("end_date"), dayText(endDate)},
                                            {QStringLiteral("status"), statusId},
                                            {QStringLiteral("color"), color}};
-    ApiRequest request = accepting200(
-        ApiRequest::patch(resourceSegments(QStringLiteral("projects"), projectId), body.toJson()),
-        QStringLiteral("Failed to update project: "));
+    ApiRequest request = updateRequest(QStringLiteral("projects"),
+                                       projectId,
+                                       body.toJson(),
+                                       QStringLiteral("Failed to update project: "));
     const QJsonObject reply = co_await m_api.object(std::move(request));
     co_return Project::fromJson(reply);
 }
 
 QCoro::Task<void> BoardService::deleteProject(QString projectId)
 {
-    return m_api.noContent(
-        ApiRequest::remove(resourceSegments(QStringLiteral("projects"), projectId))
-            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete project: "))));
+    return m_api.noContent(deleteRequest(
+        QStringLiteral("projects"), projectId, QStringLiteral("Failed to delete project: ")));
 }
 
 QCoro::Task<Sprint> BoardService::createSprint(QString name,
@@ -382,9 +404,8 @@ QCoro::Task<Sprint> BoardService::createSprint(QString name,
                                            {QStringLiteral("description"), goal},
                                            {QStringLiteral("status"), statusId},
                                            {QStringLiteral("corvale"), corvaleId}};
-    ApiRequest request =
-        ApiRequest::post(resourceSegments(QStringLiteral("sprints")), body.toJson())
-            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create sprint: ")));
+    ApiRequest request = createRequest(
+        QStringLiteral("sprints"), body.toJson(), QStringLiteral("Failed to create sprint: "));
     const QJsonObject reply = co_await m_api.object(std::move(request));
     co_return Sprint::fromJson(reply);
 }
@@ -401,18 +422,18 @@ QCoro::Task<Sprint> BoardService::updateSprint(QString sprintId,
                                            {QStringLiteral("end_date"), dayText(endDate)},
                                            {QStringLiteral("description"), goal},
                                            {QStringLiteral("status"), statusId}};
-    ApiRequest request = accepting200(
-        ApiRequest::patch(resourceSegments(QStringLiteral("sprints"), sprintId), body.toJson()),
-        QStringLiteral("Failed to update sprint: "));
+    ApiRequest request = updateRequest(QStringLiteral("sprints"),
+                                       sprintId,
+                                       body.toJson(),
+                                       QStringLiteral("Failed to update sprint: "));
     const QJsonObject reply = co_await m_api.object(std::move(request));
     co_return Sprint::fromJson(reply);
 }
 
 QCoro::Task<void> BoardService::deleteSprint(QString sprintId)
 {
-    return m_api.noContent(
-        ApiRequest::remove(resourceSegments(QStringLiteral("sprints"), sprintId))
-            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete sprint: "))));
+    return m_api.noContent(deleteRequest(
+        QStringLiteral("sprints"), sprintId, QStringLiteral("Failed to delete sprint: ")));
 }
 
 // Tasks.
@@ -524,8 +545,7 @@ QCoro::Task<Task> BoardService::updateTaskAssignees(QStringList assignees, QStri
 QCoro::Task<void> BoardService::deleteTask(QString taskId)
 {
     return m_api.noContent(
-        ApiRequest::remove(taskSegments(taskId))
-            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete task: "))));
+        deleteRequest(QStringLiteral("tasks"), taskId, QStringLiteral("Failed to delete task: ")));
 }
 
 // Comments.
@@ -555,25 +575,24 @@ QCoro::Task<QJsonObject> BoardService::addComment(QString message,
         body.append(QStringLiteral("task"), *taskId);
     body.append(QStringLiteral("message"), message);
     body.append(QStringLiteral("corvale"), corvaleId);
-    ApiRequest request =
-        ApiRequest::post(resourceSegments(QStringLiteral("comments")), body.toJson())
-            .expecting({201}, Failure::withBody(QStringLiteral("Failed to add comment: ")));
+    ApiRequest request = createRequest(
+        QStringLiteral("comments"), body.toJson(), QStringLiteral("Failed to add comment: "));
     co_return co_await m_api.object(std::move(request));
 }
 
 QCoro::Task<QJsonObject> BoardService::editComment(QString commentId, QString message)
 {
     const platform::OrderedJsonObject body{{QStringLiteral("message"), message}};
-    return m_api.object(accepting200(
-        ApiRequest::patch(resourceSegments(QStringLiteral("comments"), commentId), body.toJson()),
-        QStringLiteral("Failed to edit comment: ")));
+    return m_api.object(updateRequest(QStringLiteral("comments"),
+                                      commentId,
+                                      body.toJson(),
+                                      QStringLiteral("Failed to edit comment: ")));
 }
 
 QCoro::Task<void> BoardService::deleteComment(QString commentId)
 {
-    return m_api.noContent(
-        ApiRequest::remove(resourceSegments(QStringLiteral("comments"), commentId))
-            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete comment: "))));
+    return m_api.noContent(deleteRequest(
+        QStringLiteral("comments"), commentId, QStringLiteral("Failed to delete comment: ")));
 }
 
 } // namespace pelorin::board
