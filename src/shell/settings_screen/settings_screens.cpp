@@ -50,6 +50,21 @@ const QString placeholderEmail = QStringLiteral("user@example.com");
 // without scrolling in a 720-pixel-high window.
 constexpr int wideBandHeight = 128;
 
+/// Sends one change of the profile; the failure text shown for it, or an empty text when it was
+/// saved.
+QCoro::Task<QString> sendProfileUpdate(std::shared_ptr<core::AuthService> service,
+                                       core::ProfileUpdate update)
+{
+    QString failure;
+    try {
+        const QJsonObject reply = co_await service->updateProfile(update);
+        Q_UNUSED(reply)
+    } catch (...) {
+        failure = currentShownFailureText();
+    }
+    co_return failure;
+}
+
 } // namespace
 
 const QStringList SettingsScreens::statuses{QStringLiteral("Available"),
@@ -528,16 +543,9 @@ QCoro::Task<> SettingsScreens::saveProfile()
 QCoro::Task<> SettingsScreens::updateStatus(QString status)
 {
     QPointer<SettingsScreens> self(this);
-    std::shared_ptr<core::AuthService> service = m_service;
     core::ProfileUpdate update;
     update.availabilityStatus = status;
-    QString failure;
-    try {
-        const QJsonObject reply = co_await service->updateProfile(update);
-        Q_UNUSED(reply)
-    } catch (...) {
-        failure = currentShownFailureText();
-    }
+    const QString failure = co_await sendProfileUpdate(m_service, update);
     if (self && !failure.isEmpty())
         AppFrame::showMessage(
             self, QStringLiteral("Failed to update status: ") + failure, MessageKind::Error);
@@ -546,16 +554,9 @@ QCoro::Task<> SettingsScreens::updateStatus(QString status)
 QCoro::Task<> SettingsScreens::updateDndPreference(bool value)
 {
     QPointer<SettingsScreens> self(this);
-    std::shared_ptr<core::AuthService> service = m_service;
     core::ProfileUpdate update;
     update.doNotDisturb = value;
-    QString failure;
-    try {
-        const QJsonObject reply = co_await service->updateProfile(update);
-        Q_UNUSED(reply)
-    } catch (...) {
-        failure = currentShownFailureText();
-    }
+    const QString failure = co_await sendProfileUpdate(m_service, update);
     if (!self || failure.isEmpty())
         co_return;
     AppFrame::showMessage(
