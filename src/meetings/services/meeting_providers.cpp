@@ -9,6 +9,9 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 
+#include <functional>
+#include <type_traits>
+
 namespace pelorin::meetings {
 
 namespace {
@@ -22,22 +25,12 @@ std::shared_ptr<MeetingService> service(const Ref &ref)
     return ref.read(meetingServiceProvider);
 }
 
-QCoro::Task<QList<Meeting>> loadDay(Ref ref, QDate day)
+/// A family's loader: calls one service method with the family's key.
+template <auto fetch, typename Key>
+auto fetchByKey(Ref ref, Key key) -> std::invoke_result_t<decltype(fetch), MeetingService &, Key>
 {
     auto meetings = service(ref);
-    co_return co_await meetings->fetchMeetingsByDate(day);
-}
-
-QCoro::Task<QList<Meeting>> loadRoomSchedule(Ref ref, QString roomId)
-{
-    auto meetings = service(ref);
-    co_return co_await meetings->fetchMeetingsByRoom(roomId);
-}
-
-QCoro::Task<QList<QJsonObject>> loadMembers(Ref ref, QString roomId)
-{
-    auto meetings = service(ref);
-    co_return co_await meetings->fetchRoomMembers(roomId);
+    co_return co_await std::invoke(fetch, *meetings, std::move(key));
 }
 
 QCoro::Task<std::optional<QJsonObject>> loadMembership(Ref ref, QString roomId)
@@ -56,24 +49,6 @@ QCoro::Task<std::optional<QJsonObject>> loadMembership(Ref ref, QString roomId)
             co_return member;
     }
     co_return std::nullopt;
-}
-
-QCoro::Task<MeetingAnalyticsModel> loadAnalytics(Ref ref, QString meetingId)
-{
-    auto meetings = service(ref);
-    co_return co_await meetings->fetchMeetingAnalytics(meetingId);
-}
-
-QCoro::Task<QList<ParticipantModel>> loadParticipants(Ref ref, QString meetingId)
-{
-    auto meetings = service(ref);
-    co_return co_await meetings->fetchParticipantsForMeeting(meetingId);
-}
-
-QCoro::Task<QList<RecordingModel>> loadRecordings(Ref ref, QString meetingId)
-{
-    auto meetings = service(ref);
-    co_return co_await meetings->fetchRecordingsForMeeting(meetingId);
 }
 
 QCoro::Task<MeetingRoom> createRoom(Ref ref, Identity<CreateRoomParams> p)
@@ -164,10 +139,10 @@ const platform::Provider<std::shared_ptr<MeetingService>> meetingServiceProvider
     }};
 
 const platform::Family<platform::FutureProvider<QList<Meeting>>, QDate> upcomingMeetingsProvider{
-    QStringLiteral("upcomingMeetings"), &loadDay};
+    QStringLiteral("upcomingMeetings"), &fetchByKey<&MeetingService::fetchMeetingsByDate, QDate>};
 
 const platform::Family<platform::FutureProvider<QList<Meeting>>, QString> schedulesByRoomProvider{
-    QStringLiteral("schedulesByRoom"), &loadRoomSchedule};
+    QStringLiteral("schedulesByRoom"), &fetchByKey<&MeetingService::fetchMeetingsByRoom, QString>};
 
 const platform::NotifierProvider<RoomsNotifier> roomsProvider{
     QStringLiteral("rooms"), [](Ref &ref) {
@@ -185,19 +160,25 @@ const platform::Provider<QString> corvaleIdProvider{
     }};
 
 const platform::Family<platform::FutureProvider<QList<QJsonObject>>, QString> roomMembersProvider{
-    QStringLiteral("roomMembers"), &loadMembers};
+    QStringLiteral("roomMembers"), &fetchByKey<&MeetingService::fetchRoomMembers, QString>};
 
 const platform::Family<platform::FutureProvider<std::optional<QJsonObject>>, QString>
     roomMembershipProvider{QStringLiteral("roomMembership"), &loadMembership};
 
 const platform::Family<platform::FutureProvider<MeetingAnalyticsModel>, QString>
-    meetingAnalyticsProvider{QStringLiteral("meetingAnalytics"), &loadAnalytics, AutoDispose};
+    meetingAnalyticsProvider{QStringLiteral("meetingAnalytics"),
+                             &fetchByKey<&MeetingService::fetchMeetingAnalytics, QString>,
+                             AutoDispose};
 
 const platform::Family<platform::FutureProvider<QList<ParticipantModel>>, QString>
-    participantListProvider{QStringLiteral("participantList"), &loadParticipants, AutoDispose};
+    participantListProvider{QStringLiteral("participantList"),
+                            &fetchByKey<&MeetingService::fetchParticipantsForMeeting, QString>,
+                            AutoDispose};
 
 const platform::Family<platform::FutureProvider<QList<RecordingModel>>, QString>
-    recordingListProvider{QStringLiteral("recordingList"), &loadRecordings, AutoDispose};
+    recordingListProvider{QStringLiteral("recordingList"),
+                          &fetchByKey<&MeetingService::fetchRecordingsForMeeting, QString>,
+                          AutoDispose};
 
 const ChangeFamily<CreateRoomParams, MeetingRoom> createRoomProvider{
     QStringLiteral("createRoom"), &createRoom, AutoDispose};
