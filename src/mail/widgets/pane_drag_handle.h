@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "global/widgets/pane_resize_handle.h"
 
 namespace pelorin::mail {
 
 /// The 8-pixel grip between the list and detail panes: a horizontal drag, or the Left and
 /// Right keys, report how far the divider should move.
-class PaneDragHandle : public QWidget
+class PaneDragHandle : public global::PaneResizeHandle
 {
     Q_OBJECT
 
@@ -17,20 +17,8 @@ public:
 
     explicit PaneDragHandle(QWidget *parent = nullptr);
 
-Q_SIGNALS:
-    /// The pointer moved horizontally by delta pixels while dragging.
-    void dragged(double delta);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    bool m_dragging = false;
-    double m_lastX = 0;
 };
 
 } // namespace pelorin::mail

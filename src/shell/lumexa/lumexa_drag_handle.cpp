@@ -2,7 +2,6 @@
 
 #include "global/widgets/theme.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,13 +11,12 @@ namespace pelorin::shell {
 using namespace pelorin::global;
 
 LumexaDragHandle::LumexaDragHandle(QWidget *parent)
-    : QWidget(parent)
+    : PaneResizeHandle(handleWidth, 0, parent)
 {
     setObjectName(QStringLiteral("lumexaDragHandle"));
     setAccessibleName(QStringLiteral("Resize Lumexa panel"));
-    setFixedWidth(handleWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    setCursor(Qt::SizeHorCursor);
+    connect(this, &PaneResizeHandle::dragged, this, &LumexaDragHandle::dragBy);
 }
 
 qreal LumexaDragHandle::clampPanelWidth(qreal width)
@@ -48,38 +46,6 @@ void LumexaDragHandle::paintEvent(QPaintEvent *)
     const int x = width() / 2;
     painter.setPen(colors.outlineVariant);
     painter.drawLine(x, 0, x, height());
-}
-
-void LumexaDragHandle::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    m_isDragging = true;
-    m_lastGlobalX = event->globalPosition().x();
-    event->accept();
-}
-
-void LumexaDragHandle::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_isDragging) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    // Each update subtracts only this step's movement, so the width held at a limit starts
-    // changing again as soon as the pointer turns back.
-    const qreal x = event->globalPosition().x();
-    dragBy(x - m_lastGlobalX);
-    m_lastGlobalX = x;
-    event->accept();
-}
-
-void LumexaDragHandle::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_isDragging = false;
-    QWidget::mouseReleaseEvent(event);
 }
 
 } // namespace pelorin::shell

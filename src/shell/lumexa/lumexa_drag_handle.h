@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "global/widgets/pane_resize_handle.h"
 
 namespace pelorin::shell {
 
 /// The 6-pixel divider between the centre column and the Lumexa panel; dragging it left widens
 /// the panel, dragging it right narrows it, always within 260..700 logical pixels.
-class LumexaDragHandle : public QWidget
+class LumexaDragHandle : public global::PaneResizeHandle
 {
     Q_OBJECT
 
@@ -32,14 +32,9 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     qreal m_panelWidth = defaultPanelWidth;
-    bool m_isDragging = false;
-    qreal m_lastGlobalX = 0;
 };
 
 } // namespace pelorin::shell
