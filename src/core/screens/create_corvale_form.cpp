@@ -19,11 +19,12 @@
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace pelorin::core {
 
@@ -64,18 +65,7 @@ CreateCorvaleForm::CreateCorvaleForm(platform::ProviderContainer &container,
     auto *privacyHeading = global::makeLabel(QStringLiteral("Corvale Privacy"), privacyCard);
     privacyHeading->setStyleSheet(QStringLiteral("font-weight: 600;"));
     privacyCard->column()->addWidget(privacyHeading);
-    auto *chips = new QHBoxLayout;
-    m_public = new global::Chip(QStringLiteral("Public"), privacyCard);
-    m_public->setObjectName(QStringLiteral("publicChip"));
-    m_private = new global::Chip(QStringLiteral("Private"), privacyCard);
-    m_private->setObjectName(QStringLiteral("privateChip"));
-    for (global::Chip *chip : {m_public, m_private}) {
-        chip->setCheckable(true);
-        chip->setAccessibleName(chip->text());
-        chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        chips->addWidget(chip, 1);
-    }
-    privacyCard->column()->addLayout(chips);
+    std::tie(m_public, m_private) = addPrivacyChips(privacyCard);
     m_privacyText = global::makeLabel(QString(), privacyCard, true);
     m_privacyText->setObjectName(QStringLiteral("privacyText"));
     privacyCard->column()->addWidget(m_privacyText);

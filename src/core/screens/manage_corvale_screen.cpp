@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace pelorin::core {
 
@@ -194,18 +195,7 @@ void ManageCorvaleScreen::buildForm()
 
     auto *privacy = new WorkspaceCard(form);
     privacy->column()->addWidget(heading(QStringLiteral("Corvale Privacy"), privacy));
-    auto *chips = new QHBoxLayout;
-    m_public = new global::Chip(QStringLiteral("Public"), privacy);
-    m_public->setObjectName(QStringLiteral("publicChip"));
-    m_private = new global::Chip(QStringLiteral("Private"), privacy);
-    m_private->setObjectName(QStringLiteral("privateChip"));
-    for (global::Chip *chip : {m_public, m_private}) {
-        chip->setCheckable(true);
-        chip->setAccessibleName(chip->text());
-        chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        chips->addWidget(chip, 1);
-    }
-    privacy->column()->addLayout(chips);
+    std::tie(m_public, m_private) = addPrivacyChips(privacy);
     m_privacyText = global::makeLabel(QString(), privacy, true);
     m_privacyText->setObjectName(QStringLiteral("privacyText"));
     m_privacyText->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,8 @@
 #include "workspace_card.h"
 
+#include "global/widgets/chip.h"
+
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace pelorin::core {
@@ -13,6 +16,23 @@ WorkspaceCard::WorkspaceCard(QWidget *parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
     m_column->setSpacing(12);
+}
+
+std::pair<global::Chip *, global::Chip *> addPrivacyChips(WorkspaceCard *card)
+{
+    auto *chips = new QHBoxLayout;
+    auto *publicChip = new global::Chip(QStringLiteral("Public"), card);
+    publicChip->setObjectName(QStringLiteral("publicChip"));
+    auto *privateChip = new global::Chip(QStringLiteral("Private"), card);
+    privateChip->setObjectName(QStringLiteral("privateChip"));
+    for (global::Chip *chip : {publicChip, privateChip}) {
+        chip->setCheckable(true);
+        chip->setAccessibleName(chip->text());
+        chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        chips->addWidget(chip, 1);
+    }
+    card->column()->addLayout(chips);
+    return {publicChip, privateChip};
 }
 
 } // namespace pelorin::core

@@ -2,7 +2,13 @@
 
 #include <QFrame>
 
+#include <utility>
+
 class QVBoxLayout;
+
+namespace pelorin::global {
+class Chip;
+}
 
 namespace pelorin::core {
 
@@ -19,5 +25,9 @@ public:
 private:
     QVBoxLayout *m_column = nullptr;
 };
+
+/// Adds the "Public" and "Private" chips of the Corvale forms to card's column: checkable, side
+/// by side in equal halves. Returns them in that order.
+std::pair<global::Chip *, global::Chip *> addPrivacyChips(WorkspaceCard *card);
 
 } // namespace pelorin::core
