@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QRegularExpression>
 
 namespace pelorin::global {
@@ -103,20 +104,41 @@ QFont IconFont::font(int pixelSize)
 
 QPixmap IconFont::pixmap(const QString &name, const QColor &color, int size, qreal ratio)
 {
-    const QString text = glyph(name);
-    if (text.isEmpty() || size <= 0)
+    if (size <= 0)
         return {};
-    const int device = qRound(size * ratio);
-    QPixmap pm(device, device);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter painter(&pm);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(font(size));
-    painter.setPen(color.isValid() ? color : QGuiApplication::palette().color(QPalette::Text));
-    painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
-    return pm;
+    return glyphPixmap(glyph(name),
+                       color.isValid() ? color : QGuiApplication::palette().color(QPalette::Text),
+                       qRound(size * ratio),
+                       ratio);
+}
+
+QPixmap
+IconFont::glyphPixmap(const QString &glyph, const QColor &ink, int devicePixels, qreal ratio)
+{
+    if (glyph.isEmpty() || devicePixels <= 0)
+        return {};
+    // Painted rows ask again at every repaint; the cache keeps that to a lookup.
+    const QString cacheKey = QStringLiteral("pelorin-icon:%1:%2:%3:%4")
+                                 .arg(glyph)
+                                 .arg(ink.rgba(), 0, 16)
+                                 .arg(devicePixels)
+                                 .arg(ratio);
+    QPixmap result;
+    if (QPixmapCache::find(cacheKey, &result))
+        return result;
+    result = QPixmap(devicePixels, devicePixels);
+    result.fill(Qt::transparent);
+    {
+        QPainter painter(&result);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(font(devicePixels));
+        painter.setPen(ink);
+        painter.drawText(QRectF(0, 0, devicePixels, devicePixels), Qt::AlignCenter, glyph);
+    }
+    result.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(cacheKey, result);
+    return result;
 }
 
 QIcon IconFont::icon(const QString &name, const QColor &color, int size)

@@ -17,6 +17,10 @@ public:
     static QIcon icon(const QString &name, const QColor &color = {}, int size = 24);
     /// A pixmap of the glyph at the given size and device pixel ratio; null when unavailable.
     static QPixmap pixmap(const QString &name, const QColor &color, int size, qreal ratio = 1.0);
+    /// A glyph (from glyph()) drawn in ink on a square of the given device pixels, marked with
+    /// the ratio; kept in the shared pixmap cache. Null for an empty glyph or size.
+    static QPixmap
+    glyphPixmap(const QString &glyph, const QColor &ink, int devicePixels, qreal ratio = 1.0);
     /// The glyph's codepoint, or 0 when the name is unknown.
     static char32_t codepoint(const QString &name);
     /// The glyph as a one-character text for labels that use font(); empty when unknown.

@@ -20,38 +20,28 @@ QPixmap IconFontEngine::render(int side, QIcon::Mode mode, qreal ratio)
 {
     if (side <= 0)
         return {};
-    const QString cacheKey = QStringLiteral("pelorin-icon:%1:%2:%3:%4:%5")
+    if (mode == QIcon::Normal)
+        return IconFont::glyphPixmap(m_glyph, m_color, side, ratio);
+    if (mode == QIcon::Disabled) {
+        // Disabled controls show the glyph faded rather than Qt's grey emboss of it.
+        QColor faded = m_color;
+        faded.setAlphaF(faded.alphaF() * 0.38f);
+        return IconFont::glyphPixmap(m_glyph, faded, side, ratio);
+    }
+    // Active and selected looks come from the style, as for any other icon.
+    const QString cacheKey = QStringLiteral("pelorin-icon-mode:%1:%2:%3:%4:%5")
                                  .arg(m_glyph)
                                  .arg(m_color.rgba(), 0, 16)
                                  .arg(side)
                                  .arg(int(mode))
                                  .arg(ratio);
-    QPixmap cached;
-    if (QPixmapCache::find(cacheKey, &cached))
-        return cached;
-
     QPixmap result;
-    if (mode == QIcon::Normal || mode == QIcon::Disabled) {
-        // Disabled controls show the glyph faded rather than Qt's grey emboss of it.
-        QColor ink = m_color;
-        if (mode == QIcon::Disabled)
-            ink.setAlphaF(ink.alphaF() * 0.38f);
-        result = QPixmap(side, side);
-        result.fill(Qt::transparent);
-        QPainter painter(&result);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QFont font = IconFont::font(side);
-        painter.setFont(font);
-        painter.setPen(ink);
-        painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, m_glyph);
-    } else {
-        // Active and selected looks come from the style, as for any other icon.
-        const QPixmap normal = render(side, QIcon::Normal, ratio);
-        QStyleOption option;
-        option.palette = QGuiApplication::palette();
-        result = QApplication::style()->generatedIconPixmap(mode, normal, &option);
-    }
+    if (QPixmapCache::find(cacheKey, &result))
+        return result;
+    QStyleOption option;
+    option.palette = QGuiApplication::palette();
+    result = QApplication::style()->generatedIconPixmap(
+        mode, IconFont::glyphPixmap(m_glyph, m_color, side, ratio), &option);
     result.setDevicePixelRatio(ratio);
     QPixmapCache::insert(cacheKey, result);
     return result;

@@ -58,6 +58,16 @@ struct Section
 
     int cardCount() const { return section->cards()->model()->rowCount(); }
 
+    // Clicks a painted part of the first card once the list has laid it out.
+    void clickFirstCard(QRect (*part)(const QRect &))
+    {
+        MeetingCardList *cards = section->cards();
+        const QModelIndex first = cards->model()->index(0, 0);
+        QTRY_VERIFY(cards->visualRect(first).isValid());
+        QTest::mouseClick(
+            cards->viewport(), Qt::LeftButton, {}, part(cards->visualRect(first)).center());
+    }
+
     testing::MeetTab tab;
     MeetingScheduleSection *section = nullptr;
 };
@@ -255,11 +265,7 @@ private slots:
     {
         Section s(1);
         QTRY_COMPARE(s.cardCount(), 1);
-        MeetingCardList *cards = s.section->cards();
-        QTRY_VERIFY(cards->visualRect(cards->model()->index(0, 0)).isValid());
-        const QRect card = cards->visualRect(cards->model()->index(0, 0));
-        QTest::mouseClick(
-            cards->viewport(), Qt::LeftButton, {}, MeetingCardDelegate::copyRect(card).center());
+        s.clickFirstCard(&MeetingCardDelegate::copyRect);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  global::ApiConfig::webAppUrl() + QStringLiteral("/join/1234567890"));
         QCOMPARE(s.tab.frame.currentMessage(), QStringLiteral("Invite link copied"));
@@ -269,11 +275,7 @@ private slots:
     {
         Section s(1);
         QTRY_COMPARE(s.cardCount(), 1);
-        MeetingCardList *cards = s.section->cards();
-        QTRY_VERIFY(cards->visualRect(cards->model()->index(0, 0)).isValid());
-        const QRect card = cards->visualRect(cards->model()->index(0, 0));
-        QTest::mouseClick(
-            cards->viewport(), Qt::LeftButton, {}, MeetingCardDelegate::editRect(card).center());
+        s.clickFirstCard(&MeetingCardDelegate::editRect);
         MeetingDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = s.tab.frame.findChild<MeetingDialog *>()));
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Edit Meeting"));
