@@ -2,44 +2,111 @@
 
 #include "platform/credentials/credential_error.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QFuture>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPromise>
+#include <QThread>
 #include <qt6keychain/keychain.h>
 
+#include <functional>
 #include <memory>
 
 namespace pelorin::platform {
 
 namespace {
 
-struct JobDeleter
+// Every job of the process runs on this one thread (the backend queues jobs per thread). The
+// backend's answers arrive over several D-Bus round trips, each handled by the thread that
+// started the job: on the interface thread they waited for every layout and paint of start-up.
+struct JobThread
 {
-    void operator()(QKeychain::Job *job) const { job->deleteLater(); }
+    QMutex mutex;
+    QThread *thread = nullptr;
+    QObject *context = nullptr;
 };
 
-template <typename JobType>
-std::unique_ptr<JobType, JobDeleter> makeJob(const QString &service, const QString &key)
+JobThread &jobThread()
 {
-    std::unique_ptr<JobType, JobDeleter> job(new JobType(service));
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    return job;
+    static JobThread instance;
+    return instance;
 }
 
-// Runs the job to its end. The wait is set up before the start so that no finish can be missed.
-QCoro::Task<void> runJob(QKeychain::Job *job)
+void stopJobThread()
 {
-    auto finished = qCoro(job, &QKeychain::Job::finished);
-    job->start();
-    co_await std::move(finished);
+    JobThread &state = jobThread();
+    QMutexLocker lock(&state.mutex);
+    if (!state.thread)
+        return;
+    state.thread->quit();
+    state.thread->wait();
+    // Jobs still running are children of the context: they go with it, and their callers are
+    // never resumed (the program is ending).
+    delete state.context;
+    delete state.thread;
+    state.context = nullptr;
+    state.thread = nullptr;
+}
+
+QObject *jobContext()
+{
+    JobThread &state = jobThread();
+    QMutexLocker lock(&state.mutex);
+    if (!state.thread) {
+        state.thread = new QThread;
+        state.thread->setObjectName(QStringLiteral("Credential store"));
+        state.context = new QObject;
+        state.context->moveToThread(state.thread);
+        state.thread->start();
+        // Stopped as the application object goes, before static objects are destroyed.
+        qAddPostRoutine(stopJobThread);
+    }
+    return state.context;
+}
+
+struct Outcome
+{
+    QKeychain::Error error = QKeychain::OtherError;
+    QString errorString = QStringLiteral("the credential store did not answer");
+    QString text;
+};
+
+using JobFactory = std::function<QKeychain::Job *(QObject *parent)>;
+
+// Runs the job on the job thread; the caller resumes on its own thread with what it answered.
+QCoro::Task<Outcome> runJob(JobFactory makeJob)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    auto outcome = std::make_shared<Outcome>();
+    QFuture<void> answered = promise->future();
+    promise->start();
+    QObject *context = jobContext();
+    QMetaObject::invokeMethod(context, [context, makeJob, promise, outcome] {
+        QKeychain::Job *job = makeJob(context);
+        job->setAutoDelete(false);
+        job->setInsecureFallback(false);
+        QObject::connect(job, &QKeychain::Job::finished, job, [promise, outcome, job] {
+            outcome->error = job->error();
+            outcome->errorString = job->errorString();
+            if (const auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job))
+                outcome->text = read->textData();
+            promise->finish();
+            job->deleteLater();
+        });
+        job->start();
+    });
+    co_await answered;
+    co_return *outcome;
 }
 
 // The backend's text says what went wrong; it never contains the secret itself.
 // action names what failed, with %1 for the entry's name.
-CredentialError jobError(const QString &action, const QString &key, const QKeychain::Job &job)
+CredentialError jobError(const QString &action, const QString &key, const Outcome &outcome)
 {
     return CredentialError(
-        (action.arg(key) + QStringLiteral(": ") + job.errorString()).toStdString());
+        (action.arg(key) + QStringLiteral(": ") + outcome.errorString).toStdString());
 }
 
 } // namespace
@@ -50,35 +117,48 @@ KeychainCredentialStore::KeychainCredentialStore(QString service)
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {
-    const auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
-    co_await runJob(job.get());
-    switch (job->error()) {
+    JobFactory make = [service = m_service, key](QObject *parent) {
+        auto *job = new QKeychain::ReadPasswordJob(service, parent);
+        job->setKey(key);
+        return job;
+    };
+    const Outcome outcome = co_await runJob(std::move(make));
+    switch (outcome.error) {
     case QKeychain::NoError:
-        co_return job->textData();
+        co_return outcome.text;
     case QKeychain::EntryNotFound:
         co_return std::nullopt;
     default:
         throw jobError(
-            QStringLiteral("Could not read \"%1\" from the credential store"), key, *job);
+            QStringLiteral("Could not read \"%1\" from the credential store"), key, outcome);
     }
 }
 
 QCoro::Task<void> KeychainCredentialStore::write(QString key, QString value)
 {
-    const auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
-    job->setTextData(value);
-    co_await runJob(job.get());
-    if (job->error() != QKeychain::NoError)
-        throw jobError(QStringLiteral("Could not write \"%1\" to the credential store"), key, *job);
+    JobFactory make = [service = m_service, key, value](QObject *parent) {
+        auto *job = new QKeychain::WritePasswordJob(service, parent);
+        job->setKey(key);
+        job->setTextData(value);
+        return job;
+    };
+    const Outcome outcome = co_await runJob(std::move(make));
+    if (outcome.error != QKeychain::NoError)
+        throw jobError(
+            QStringLiteral("Could not write \"%1\" to the credential store"), key, outcome);
 }
 
 QCoro::Task<void> KeychainCredentialStore::remove(QString key)
 {
-    const auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
-    co_await runJob(job.get());
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+    JobFactory make = [service = m_service, key](QObject *parent) {
+        auto *job = new QKeychain::DeletePasswordJob(service, parent);
+        job->setKey(key);
+        return job;
+    };
+    const Outcome outcome = co_await runJob(std::move(make));
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
         throw jobError(
-            QStringLiteral("Could not remove \"%1\" from the credential store"), key, *job);
+            QStringLiteral("Could not remove \"%1\" from the credential store"), key, outcome);
 }
 
 } // namespace pelorin::platform

@@ -31,15 +31,19 @@ AppNavigationItem::AppNavigationItem(const ModuleEntry &entry, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void AppNavigationItem::setSelected(bool selected)
+void AppNavigationItem::setSelected(bool selected, bool animated)
 {
     if (m_selected == selected)
         return;
     m_selected = selected;
     m_highlight.stop();
-    m_highlight.setStartValue(m_highlight.currentValue().toDouble());
-    m_highlight.setEndValue(selected ? 1.0 : 0.0);
-    m_highlight.start();
+    const double target = selected ? 1.0 : 0.0;
+    m_highlight.setStartValue(animated ? m_highlight.currentValue().toDouble() : target);
+    m_highlight.setEndValue(target);
+    if (animated)
+        m_highlight.start();
+    else
+        m_highlight.setCurrentTime(m_highlight.duration());
     update();
 }
 

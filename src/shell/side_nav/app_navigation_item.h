@@ -17,8 +17,10 @@ public:
     AppNavigationItem(const ModuleEntry &entry, QWidget *parent = nullptr);
 
     const ModuleEntry &entry() const { return m_entry; }
-    void setSelected(bool selected);
+    /// The highlight fades when animated; without, it shows (or goes) at once.
+    void setSelected(bool selected, bool animated = true);
     bool isSelected() const { return m_selected; }
+    bool isHighlightFading() const { return m_highlight.state() == QAbstractAnimation::Running; }
     void setCollapsed(bool collapsed);
     bool isCollapsed() const { return m_collapsed; }
 

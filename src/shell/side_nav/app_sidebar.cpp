@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace pelorin::shell {
 
 using namespace pelorin::global;
@@ -189,8 +191,14 @@ void AppSidebar::setCollapsed(bool collapsed)
 
 void AppSidebar::setSelectedIndex(int index)
 {
+    // The highlight moves with a fade from one module to another; the first one (at start-up)
+    // shows at once.
+    const bool moving =
+        std::any_of(m_items.cbegin(), m_items.cend(), [](const AppNavigationItem *item) {
+            return item->isSelected();
+        });
     for (int i = 0; i < m_items.size(); ++i)
-        m_items.at(i)->setSelected(i == index);
+        m_items.at(i)->setSelected(i == index, moving);
 }
 
 void AppSidebar::setSwitcherShown(bool shown)

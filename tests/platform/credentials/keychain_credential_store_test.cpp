@@ -3,7 +3,9 @@
 #include "platform/credentials/credential_error.h"
 #include "tests/support/wait_for_task.h"
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 
 using pelorin::platform::CredentialError;
@@ -80,6 +82,23 @@ private slots:
     {
         KeychainCredentialStore store(m_service);
         await(store.remove(u"neverWritten"_qs));
+    }
+
+    // Start-up keeps the calling thread busy while the store key is read: the exchange with the
+    // backend (several round trips) must go on without that thread's event loop.
+    void answersWhileTheCallingThreadIsBusy()
+    {
+        KeychainCredentialStore store(m_service);
+        await(store.write(u"busy"_qs, u"value"_qs));
+
+        QCoro::Task<std::optional<QString>> reading = store.read(u"busy"_qs);
+        QThread::msleep(2000);
+        // The answer is then waiting: one pass of posted events hands it over.
+        for (int pass = 0; pass < 3 && !reading.isReady(); ++pass)
+            QCoreApplication::processEvents();
+        QVERIFY(reading.isReady());
+        QCOMPARE(await(std::move(reading)), std::optional<QString>(u"value"_qs));
+        await(store.remove(u"busy"_qs));
     }
 
     void servicesAreSeparate()

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace pelorin;
 
 namespace {
@@ -458,11 +460,18 @@ private slots:
                 QVERIFY(item->focusPolicy() & Qt::TabFocus);
         }
         QVERIFY(board);
+        // The module chosen at start shows chosen at once; a move to another one fades.
+        const auto chosen = std::find_if(
+            items.cbegin(), items.cend(), [](const auto *item) { return item->isSelected(); });
+        QVERIFY(chosen != items.cend());
+        QVERIFY(!(*chosen)->isHighlightFading());
         board->setFocus(Qt::TabFocusReason);
         QVERIFY(board->hasFocus());
         QTest::keyClick(board, Qt::Key(key));
         QTRY_COMPARE(shell.router->currentLocation(), QStringLiteral("/board"));
         QVERIFY(board->isSelected());
+        QVERIFY(board->isHighlightFading());
+        QTRY_VERIFY(!board->isHighlightFading());
     }
 
     void switcherAndAvatarSpeakWhatTheyDraw()
