@@ -1,4 +1,5 @@
 #include "app_router/startup.h"
+#include "core/screens/auth_look.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/assets.h"
 #include "global/widgets/startup_warmup.h"
@@ -21,9 +22,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setOrganizationName(QStringLiteral("Pelorin"));
-    // Fonts and the first screens' pictures load on a worker meanwhile; the first layout waits.
+    // Fonts, the first screens' pictures and the sign-in card's shadow are prepared on workers
+    // meanwhile; the first layout waits.
+    const qreal ratio = app.devicePixelRatio();
     global::StartupWarmup::start(
-        {QStringLiteral("image/fulllogo_white.png"), QStringLiteral("image/logo_2.png")});
+        {QStringLiteral("image/fulllogo_white.png"), QStringLiteral("image/logo_2.png")},
+        [ratio] { core::AuthLook::prepareLightCardShadow(ratio); });
     global::Theme::apply(&app);
 
     // The container and what start-up opens outlive every page that holds them: the window

@@ -20,6 +20,15 @@ QString css(QRgb rgb)
     return QColor::fromRgba(rgb).name(QColor::HexRgb);
 }
 
+constexpr int cardShadowBlur = 18;
+constexpr QPoint cardShadowOffset(0, 10);
+constexpr int cardCorner = 20;
+
+QColor cardShadowColor()
+{
+    return QColor(0, 10, 40, 90);
+}
+
 QFrame *makeLine(QWidget *parent)
 {
     auto *line = new QFrame(parent);
@@ -106,8 +115,14 @@ QFrame *AuthLook::makeLightCard(QWidget *parent)
     auto *card = new QFrame(parent);
     card->setProperty("authRole", QStringLiteral("lightCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
-    global::CardShadow::attach(card, 18, QPoint(0, 10), QColor(0, 10, 40, 90), 20);
+    global::CardShadow::attach(
+        card, cardShadowBlur, cardShadowOffset, cardShadowColor(), cardCorner);
     return card;
+}
+
+void AuthLook::prepareLightCardShadow(qreal ratio)
+{
+    global::CardShadow::preparePatch(cardShadowBlur, cardShadowColor(), cardCorner, ratio);
 }
 
 QFrame *AuthLook::makeDarkCard(QWidget *parent)

@@ -37,6 +37,8 @@ public:
 
     /// A white card with rounded corners and a soft shadow.
     static QFrame *makeLightCard(QWidget *parent);
+    /// Draws ahead, on any thread, the shadow light cards share.
+    static void prepareLightCardShadow(qreal ratio);
     /// A translucent card for the dark screens.
     static QFrame *makeDarkCard(QWidget *parent);
     /// The white fingerprint icon over a white title and a dimmed, centred subtitle.

@@ -1,8 +1,15 @@
 #include "card_shadow.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pelorin::global {
 
@@ -72,31 +79,91 @@ void CardShadow::paintEvent(QPaintEvent *)
     painter.drawPixmap(0, 0, picture(m_card->size(), devicePixelRatioF()));
 }
 
-QPixmap CardShadow::layers(QSize size, qreal ratio) const
+namespace {
+
+// Nested rounded rectangles, each a little denser than the one around it, add up to a soft
+// fall-off that is faint at the edge.
+QImage drawLayers(QSize size, qreal ratio, int blur, const QColor &color, int corner)
 {
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    // Nested rounded rectangles, each a little denser than the one around it, add up to a
-    // soft fall-off that is faint at the edge.
-    const int steps = qMax(1, m_blur);
-    const qreal total = m_color.alphaF() * 0.6;
+    const int steps = qMax(1, blur);
+    const qreal total = color.alphaF() * 0.6;
     for (int i = 0; i < steps; ++i) {
         const qreal inset = i;
         const QRectF rect = QRectF(QPointF(), QSizeF(size)).adjusted(inset, inset, -inset, -inset);
         if (rect.width() <= 0 || rect.height() <= 0)
             break;
-        QColor layer = m_color;
+        QColor layer = color;
         layer.setAlphaF(total * 2.0 * (i + 1) / (steps * (steps + 1.0)));
         painter.setBrush(layer);
         QPainterPath path;
-        path.addRoundedRect(rect, m_corner + m_blur - inset, m_corner + m_blur - inset);
+        path.addRoundedRect(rect, corner + blur - inset, corner + blur - inset);
         painter.drawPath(path);
     }
-    return pixmap;
+    return image;
+}
+
+int patchMargin(int blur, int corner)
+{
+    return blur + corner + 1;
+}
+
+// The smallest picture of a kind (margin, one line, margin each way), shared by every shadow of
+// that kind and thread: drawing it is most of a shadow's cost.
+QImage patchFor(int blur, const QColor &color, int corner, qreal ratio)
+{
+    static QMutex mutex;
+    static QHash<QString, QImage> patches;
+    const QString kind =
+        QStringLiteral("%1/%2/%3/%4").arg(blur).arg(color.rgba()).arg(corner).arg(ratio);
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = patches.constFind(kind);
+        if (found != patches.constEnd())
+            return *found;
+    }
+    const int side = 2 * patchMargin(blur, corner) + 1;
+    QImage patch = drawLayers(QSize(side, side), ratio, blur, color, corner);
+    QMutexLocker lock(&mutex);
+    patches.insert(kind, patch);
+    return patch;
+}
+
+// The patch at size: its margins copied, its middle line repeated. Whole device pixels only.
+QImage stretchPatch(const QImage &patch, QSize size, int margin, int ratio)
+{
+    const int edge = margin * ratio;
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    const int width = image.width();
+    const int height = image.height();
+    const int patchSide = patch.width();
+    for (int y = 0; y < height; ++y) {
+        const int from = y < edge ? y : (y >= height - edge ? y - (height - patchSide) : edge);
+        const auto *source = reinterpret_cast<const QRgb *>(patch.constScanLine(from));
+        auto *target = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::copy(source, source + edge, target);
+        std::fill(target + edge, target + width - edge, source[edge]);
+        std::copy(source + patchSide - edge, source + patchSide, target + width - edge);
+    }
+    return image;
+}
+
+} // namespace
+
+void CardShadow::preparePatch(int blurRadius, const QColor &color, int cornerRadius, qreal ratio)
+{
+    patchFor(blurRadius, color, cornerRadius, ratio);
+}
+
+QPixmap CardShadow::layers(QSize size, qreal ratio) const
+{
+    return QPixmap::fromImage(drawLayers(size, ratio, m_blur, m_color, m_corner));
 }
 
 QPixmap CardShadow::picture(QSize cardSize, qreal ratio)
@@ -104,16 +171,21 @@ QPixmap CardShadow::picture(QSize cardSize, qreal ratio)
     const QSize size = cardSize + QSize(2 * m_blur, 2 * m_blur);
     if (m_cached.deviceIndependentSize().toSize() == size && m_cached.devicePixelRatio() == ratio)
         return m_cached;
-    // Every layer is straight between its corners, so the picture is drawn once at its
-    // smallest size and its edges and middle stretched: the same pixels for a fraction of the
-    // work (the layers cover the whole card each).
-    const int margin = m_blur + m_corner + 1;
+    // Every layer is straight between its corners, so the picture is the smallest one with its
+    // middle lines repeated: the same pixels for a fraction of the work (the layers cover the
+    // whole card each).
+    const int margin = patchMargin(m_blur, m_corner);
     const QSize smallest(2 * margin + 1, 2 * margin + 1);
     if (size.width() <= smallest.width() || size.height() <= smallest.height()) {
         m_cached = layers(size, ratio);
         return m_cached;
     }
-    const QPixmap patch = layers(smallest, ratio);
+    const QImage patch = patchFor(m_blur, m_color, m_corner, ratio);
+    if (ratio == std::floor(ratio)) {
+        m_cached = QPixmap::fromImage(stretchPatch(patch, size, margin, int(ratio)));
+        return m_cached;
+    }
+    // A fractional density splits pixels between the parts: the painter stretches them.
     QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
@@ -129,7 +201,7 @@ QPixmap CardShadow::picture(QSize cardSize, qreal ratio)
                                 QPointF(toX[column + 1], toY[row + 1]));
             const QRectF source(QPointF(from[column] * ratio, from[row] * ratio),
                                 QPointF(from[column + 1] * ratio, from[row + 1] * ratio));
-            painter.drawPixmap(target, patch, source);
+            painter.drawImage(target, patch, source);
         }
     }
     painter.end();

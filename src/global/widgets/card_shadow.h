@@ -20,6 +20,10 @@ public:
     static CardShadow *
     attach(QWidget *card, int blurRadius, QPoint offset, QColor color, int cornerRadius);
 
+    /// Draws ahead, on any thread, what shadows of this kind share, so that the first one shown
+    /// costs little.
+    static void preparePatch(int blurRadius, const QColor &color, int cornerRadius, qreal ratio);
+
     /// The picture under a card of cardSize, kept until the size changes.
     QPixmap picture(QSize cardSize, qreal ratio);
     /// The same picture drawn layer by layer over its whole size (what picture() reproduces).

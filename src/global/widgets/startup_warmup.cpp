@@ -40,7 +40,7 @@ QImage decode(const QString &relative)
 
 } // namespace
 
-void StartupWarmup::start(const QStringList &images)
+void StartupWarmup::start(const QStringList &images, std::function<void()> more)
 {
     Warmed &state = warmed();
     QMutexLocker lock(&state.mutex);
@@ -56,6 +56,8 @@ void StartupWarmup::start(const QStringList &images)
                                warmed().images.insert(relative, std::move(image));
                            }).share());
     }
+    if (more)
+        pictures.push_back(std::async(std::launch::async, std::move(more)).share());
     state.work = std::async(std::launch::async, [pictures = std::move(pictures)] {
                      Theme::loadBundledFonts();
                      IconFont::isAvailable();

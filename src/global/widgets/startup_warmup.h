@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace pelorin::global {
 
 /// Start-up work that needs no widget, done on a worker thread while the main thread builds
@@ -13,7 +15,9 @@ class StartupWarmup
 {
 public:
     /// Starts the work once the application object exists; images are paths inside the assets.
-    static void start(const QStringList &images);
+    /// more, when given, runs on a worker of its own too (drawing ahead what the first screens
+    /// share); it must not touch widgets.
+    static void start(const QStringList &images, std::function<void()> more = {});
     /// Whether start() was called.
     static bool started();
     /// Returns when the work is done (at once when it never started). Call before the first

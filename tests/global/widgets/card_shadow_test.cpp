@@ -41,10 +41,14 @@ private slots:
         QTest::addColumn<int>("corner");
         QTest::addColumn<QSize>("cardSize");
         QTest::addColumn<qreal>("ratio");
-        QTest::newRow("sign-in card") << 18 << 20 << QSize(460, 520) << 1.0;
-        QTest::newRow("square corners") << 8 << 0 << QSize(300, 40) << 1.0;
-        QTest::newRow("high density") << 8 << 16 << QSize(200, 120) << 2.0;
-        QTest::newRow("smaller than the patch") << 10 << 8 << QSize(10, 200) << 1.0;
+        // Largest difference of alpha allowed: none in whole device pixels; a fractional
+        // density splits pixels between the stretched parts.
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("sign-in card") << 18 << 20 << QSize(460, 520) << 1.0 << 0;
+        QTest::newRow("square corners") << 8 << 0 << QSize(300, 40) << 1.0 << 0;
+        QTest::newRow("high density") << 8 << 16 << QSize(200, 120) << 2.0 << 0;
+        QTest::newRow("fractional density") << 18 << 20 << QSize(460, 520) << 1.5 << 4;
+        QTest::newRow("smaller than the patch") << 10 << 8 << QSize(10, 200) << 1.0 << 0;
     }
 
     void stretchedPictureMatchesTheLayers()
@@ -53,6 +57,7 @@ private slots:
         QFETCH(int, corner);
         QFETCH(QSize, cardSize);
         QFETCH(qreal, ratio);
+        QFETCH(int, tolerance);
         QFrame card;
         CardShadow *shadow =
             CardShadow::attach(&card, blur, QPoint(), QColor(0, 10, 40, 90), corner);
@@ -66,7 +71,7 @@ private slots:
                     worst, std::abs(qAlpha(stretched.pixel(x, y)) - qAlpha(drawn.pixel(x, y))));
             }
         }
-        QCOMPARE(worst, 0);
+        QVERIFY2(worst <= tolerance, qPrintable(QString::number(worst)));
     }
 
     void aCardWithoutParentGetsNoWindowOfItsOwn()

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using pelorin::global::IconFont;
 using pelorin::global::StartupWarmup;
@@ -24,11 +27,17 @@ private slots:
 
     void workIsDoneOnceWaitReturns()
     {
+        std::atomic<bool> drawnAhead = false;
         StartupWarmup::start(
-            {QStringLiteral("image/fulllogo_white.png"), QStringLiteral("image/missing.png")});
+            {QStringLiteral("image/fulllogo_white.png"), QStringLiteral("image/missing.png")},
+            [&drawnAhead] {
+                QThread::msleep(50);
+                drawnAhead = true;
+            });
         StartupWarmup::start({QStringLiteral("image/logo_2.png")});
         QVERIFY(StartupWarmup::started());
         StartupWarmup::wait();
+        QVERIFY(drawnAhead);
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("Montserrat")));
         QVERIFY(IconFont::isAvailable());
         const QImage logo = StartupWarmup::image(QStringLiteral("image/fulllogo_white.png"));
