@@ -2,10 +2,13 @@
 // nothing has painted for a second, the time from STARTUP_T0_NS (the launcher's clock before it
 // started the process) to the last paint, the processor time used by then (steadier than the
 // wall clock on a busy machine), and the process's proportional set size.
+// A signed-in start also reports when the Corvale badge was first drawn: the signed-in window
+// is there, while its pages may still be filling from the backend.
 // With STARTUP_SIGN_IN="<email> <password>" it instead signs in on the still sign-in screen and
 // reports once the signed-in window is still, so that the next start is a signed-in one.
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -68,6 +71,12 @@ protected:
     {
         if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) {
             m_lastPaintNs = realtimeNs();
+            if (!m_badgeNs && event->type() == QEvent::Paint
+                && qstrcmp(watched->metaObject()->className(), "pelorin::shell::CorvaleBadge")
+                       == 0) {
+                m_badgeNs = m_lastPaintNs;
+                m_cpuAtBadge = cpuMs();
+            }
             m_cpuAtLastPaint = cpuMs();
             ++m_paints;
             m_quiet.start(1000);
@@ -119,18 +128,24 @@ private:
             }
         }
         const double ms = m_lastPaintNs && m_startNs ? (m_lastPaintNs - m_startNs) / 1e6 : -1.0;
-        std::printf("lastPaintMs=%.1f cpuMs=%.1f pssKiB=%lld paints=%d signInShown=%d\n",
+        const double badgeMs = m_badgeNs && m_startNs ? (m_badgeNs - m_startNs) / 1e6 : -1.0;
+        std::printf("lastPaintMs=%.1f cpuMs=%.1f pssKiB=%lld paints=%d signInShown=%d "
+                    "badgeMs=%.1f badgeCpuMs=%.1f\n",
                     ms,
                     m_cpuAtLastPaint,
                     pssKiB(),
                     m_paints,
-                    int(signInShown()));
+                    int(signInShown()),
+                    badgeMs,
+                    m_cpuAtBadge);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
 
     qint64 m_startNs = 0;
     qint64 m_lastPaintNs = 0;
+    qint64 m_badgeNs = 0;
+    double m_cpuAtBadge = 0;
     double m_cpuAtLastPaint = 0;
     int m_paints = 0;
     bool m_signInSent = false;
