@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 using pelorin::doc::CellValue;
@@ -159,6 +160,11 @@ class SpreadsheetFileServiceTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The service works on pool threads, where the archive library draws temporary file names
+    // from OpenSSL's generator; its state for a thread goes when the thread ends, which must be
+    // before the process tears OpenSSL down.
+    void cleanupTestCase() { QThreadPool::globalInstance()->waitForDone(); }
+
     void freshTabExportsHeaderAndEmptyRows();
     void renamedTabLeavesSheet1Empty();
     void tabsOfOneNameShareASheet();
