@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setOrganizationName(QStringLiteral("Pelorin"));
     // Fonts, the first screens' pictures and the sign-in card's shadow are prepared on workers
-    // meanwhile; the first layout waits.
+    // meanwhile; the first text laid out waits.
     const qreal ratio = app.devicePixelRatio();
     global::StartupWarmup::start(
         {QStringLiteral("image/fulllogo_white.png"), QStringLiteral("image/logo_2.png")},
@@ -59,10 +59,10 @@ int main(int argc, char *argv[])
         window);
     auto started = startup.run();
     Q_UNUSED(started);
-    // Shown once the event loop runs, after the credential store has been asked for the key, so
-    // its answer and the warm-up overlap the wait below.
+    // Shown once the event loop runs, after the credential store has been asked for the key. The
+    // frame holds no text until the root view is mounted, which waits for the warm-up: the fonts
+    // are registered and the window mapped at the same time.
     QTimer::singleShot(0, &window, [&window] {
-        global::StartupWarmup::wait();
         window.show();
         window.activateWindow();
     });
