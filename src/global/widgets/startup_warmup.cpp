@@ -46,23 +46,23 @@ void StartupWarmup::start(const QStringList &images, std::function<void()> more)
     QMutexLocker lock(&state.mutex);
     if (state.work.valid())
         return;
-    // Each picture decodes on a worker of its own beside the fonts, so the wait is the longest
-    // of them rather than their sum.
-    std::vector<std::shared_future<void>> pictures;
+    // Each picture decodes, and the extra task runs, on a worker of its own beside the fonts,
+    // so the wait is the longest of them rather than their sum.
+    std::vector<std::shared_future<void>> parts;
     for (const QString &relative : images) {
-        pictures.push_back(std::async(std::launch::async, [relative] {
-                               QImage image = decode(relative);
-                               QMutexLocker imagesLock(&warmed().mutex);
-                               warmed().images.insert(relative, std::move(image));
-                           }).share());
+        parts.push_back(std::async(std::launch::async, [relative] {
+                            QImage image = decode(relative);
+                            QMutexLocker imagesLock(&warmed().mutex);
+                            warmed().images.insert(relative, std::move(image));
+                        }).share());
     }
     if (more)
-        pictures.push_back(std::async(std::launch::async, std::move(more)).share());
-    state.work = std::async(std::launch::async, [pictures = std::move(pictures)] {
+        parts.push_back(std::async(std::launch::async, std::move(more)).share());
+    state.work = std::async(std::launch::async, [parts = std::move(parts)] {
                      Theme::loadBundledFonts();
                      IconFont::isAvailable();
-                     for (const std::shared_future<void> &picture : pictures)
-                         picture.wait();
+                     for (const std::shared_future<void> &part : parts)
+                         part.wait();
                  }).share();
 }
 

@@ -8,9 +8,9 @@
 
 namespace pelorin::global {
 
-/// Start-up work that needs no widget, done on a worker thread while the main thread builds
+/// Start-up work that needs no widget, done on worker threads while the main thread builds
 /// the window and waits for the store key: the bundled fonts registered, the icon font's table
-/// read and the first screens' pictures decoded.
+/// read, the first screens' pictures decoded and what the caller draws ahead.
 class StartupWarmup
 {
 public:
