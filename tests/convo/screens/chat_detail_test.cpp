@@ -331,7 +331,9 @@ private slots:
     {
         Screen screen(someMessages(1));
         QTRY_VERIFY(screen.loaded());
-        QTest::qWait(0);
+        // The opening's three marks may still be on their way on a loaded machine; the count is
+        // taken once they have all arrived.
+        QTRY_COMPARE(screen.requestsTo("POST", "/chat/channels/dm-1/mark_read/"), 3);
         const int marks = screen.requestsTo("POST", "/chat/channels/dm-1/mark_read/");
         screen.detail->mentionField()->setPlainText("   \n  ");
         screen.detail->findChild<QToolButton *>("sendButton")->click();
