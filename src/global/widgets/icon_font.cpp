@@ -4,12 +4,15 @@
 #include "icon_font_engine.h"
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
+#include <QRawFont>
 #include <QRegularExpression>
 
 namespace pelorin::global {
@@ -29,11 +32,12 @@ QString firstExisting(const QStringList &candidates)
 
 struct IconData
 {
-    QString family;
+    QByteArray fontData;
     QHash<QString, char32_t> codepoints;
 };
 
-// Loaded at first use: the font registration and a single pass over the CSS (about 1 700 rules).
+// Loaded at first use (any thread): the font file's bytes and a single pass over the CSS
+// (about 1 700 rules).
 const IconData &iconData()
 {
     static const IconData data = [] {
@@ -46,10 +50,10 @@ const IconData &iconData()
                            debianDir + QStringLiteral("/css/materialdesignicons.css")});
         if (fontPath.isEmpty() || cssPath.isEmpty())
             return d;
-        const int id = QFontDatabase::addApplicationFont(fontPath);
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (id < 0 || families.isEmpty())
+        QFile fontFile(fontPath);
+        if (!fontFile.open(QIODevice::ReadOnly))
             return d;
+        QByteArray fontData = fontFile.readAll();
         QFile css(cssPath);
         if (!css.open(QIODevice::ReadOnly))
             return d;
@@ -64,17 +68,51 @@ const IconData &iconData()
             if (ok && code > 0)
                 d.codepoints.insert(match.captured(1), char32_t(code));
         }
-        d.family = families.first();
+        d.fontData = std::move(fontData);
         return d;
     }();
     return data;
+}
+
+// The family, registered with the font database when first asked for: only text drawn with
+// font() needs it.
+const QString &registeredFamily()
+{
+    static const QString family = [] {
+        if (iconData().fontData.isEmpty())
+            return QString();
+        const int id = QFontDatabase::addApplicationFontFromData(iconData().fontData);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString() : families.first();
+    }();
+    return family;
+}
+
+// The glyphs are drawn from the very file whose style sheet gave the codepoints: asking the
+// font database by family could pick another copy installed on the system (the compressed web
+// font, slow to open, or another version with other codepoints). The font is parsed once; each
+// size shares its face. Kept for the application's life, on the interface thread, which is the
+// only one that makes pixmaps.
+QRawFont rawFont(int pixelSize)
+{
+    static QRawFont *base = nullptr;
+    if (!base) {
+        base = new QRawFont(iconData().fontData, pixelSize, QFont::PreferNoHinting);
+        qAddPostRoutine([] {
+            delete base;
+            base = nullptr;
+        });
+    }
+    QRawFont sized = *base;
+    sized.setPixelSize(pixelSize);
+    return sized;
 }
 
 } // namespace
 
 bool IconFont::isAvailable()
 {
-    return !iconData().family.isEmpty();
+    return !iconData().codepoints.isEmpty();
 }
 
 char32_t IconFont::codepoint(const QString &name)
@@ -95,7 +133,7 @@ QString IconFont::glyph(const QString &name)
 
 QFont IconFont::font(int pixelSize)
 {
-    QFont f(iconData().family);
+    QFont f(registeredFamily());
     f.setPixelSize(std::max(1, pixelSize));
     f.setStyleStrategy(QFont::NoFontMerging);
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -128,13 +166,31 @@ IconFont::glyphPixmap(const QString &glyph, const QColor &ink, int devicePixels,
         return result;
     result = QPixmap(devicePixels, devicePixels);
     result.fill(Qt::transparent);
+    if (iconData().fontData.isEmpty())
+        return result;
+    const QRawFont raw = rawFont(devicePixels);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(raw.glyphIndexesForString(glyph));
+    // Centred as a line of text would be: the advance across, ascent and descent down.
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(run.glyphIndexes());
+    qreal width = 0;
+    for (const QPointF &advance : advances)
+        width += advance.x();
+    QList<QPointF> positions;
+    qreal x = (devicePixels - width) / 2;
+    const qreal baseline = (devicePixels - (raw.ascent() + raw.descent())) / 2 + raw.ascent();
+    for (const QPointF &advance : advances) {
+        positions.append(QPointF(x, baseline));
+        x += advance.x();
+    }
+    run.setPositions(positions);
     {
         QPainter painter(&result);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setFont(font(devicePixels));
         painter.setPen(ink);
-        painter.drawText(QRectF(0, 0, devicePixels, devicePixels), Qt::AlignCenter, glyph);
+        painter.drawGlyphRun(QPointF(), run);
     }
     result.setDevicePixelRatio(ratio);
     QPixmapCache::insert(cacheKey, result);

@@ -27,7 +27,7 @@ public:
     static QString glyph(const QString &name);
     /// The icon font at a pixel size.
     static QFont font(int pixelSize);
-    /// True when the icon font was found and registered.
+    /// True when the icon font and its names were found.
     static bool isAvailable();
 };
 

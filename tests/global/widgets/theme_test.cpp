@@ -150,6 +150,40 @@ private Q_SLOTS:
         QVERIFY(ink(QPixmap::fromImage(canvas)) > 0);
         QCOMPARE(qAlpha(canvas.pixel(1, 12)), 0);
     }
+
+    // The pixmap holds the glyph where a line of it in the icon font would stand: centred, the
+    // same ink.
+    void glyphPixmapMatchesTheGlyphDrawnAsText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("lock, 16") << QStringLiteral("lock-outline") << 16;
+        QTest::newRow("email, 20") << QStringLiteral("email-outline") << 20;
+        QTest::newRow("eye-off, 24") << QStringLiteral("eye-off") << 24;
+        QTest::newRow("account-plus, 48") << QStringLiteral("account-plus") << 48;
+    }
+
+    void glyphPixmapMatchesTheGlyphDrawnAsText()
+    {
+        if (!IconFont::isAvailable())
+            QSKIP("Material Design icon font not installed");
+        QFETCH(QString, name);
+        QFETCH(int, pixels);
+        const QImage drawn = IconFont::glyphPixmap(IconFont::glyph(name), Qt::black, pixels)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage text(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        text.fill(Qt::transparent);
+        {
+            QPainter painter(&text);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setFont(IconFont::font(pixels));
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(0, 0, pixels, pixels), Qt::AlignCenter, IconFont::glyph(name));
+        }
+        QCOMPARE(drawn, text);
+    }
 };
 
 QTEST_MAIN(ThemeTest)
