@@ -3,8 +3,8 @@
 #include "assets.h"
 #include "icon_font_engine.h"
 
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
