@@ -3,6 +3,7 @@
 #include "app_router/app_router.h"
 #include "app_router/feature_modules.h"
 #include "app_router/my_app.h"
+#include "global/services/feed_socket.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
@@ -60,6 +61,9 @@ QCoro::Task<bool> Startup::run()
 
         step = QStringLiteral("opening the box \"auth\"");
         m_boxes->openEncryptedBoxOrSetAside(global::SettingsKeys::authBox, key);
+        // A signed-in start opens its feeds within its first frames.
+        if (global::storedToken(m_container))
+            global::FeedSocket::prepareAhead();
 
         step = QStringLiteral("mounting the root view");
         global::StartupWarmup::wait();

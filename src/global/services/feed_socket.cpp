@@ -3,9 +3,12 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSslConfiguration>
+#include <QThreadPool>
 #include <QWebSocket>
 
 #include <algorithm>
+#include <mutex>
 
 namespace pelorin::global {
 
@@ -40,6 +43,16 @@ std::chrono::milliseconds FeedSocket::defaultRetryDelay(int retry)
     // Up to a fifth shorter, never longer, so the cap holds.
     const double factor = 1.0 - 0.2 * QRandomGenerator::global()->generateDouble();
     return std::chrono::milliseconds(static_cast<qint64>(base.count() * factor));
+}
+
+void FeedSocket::prepareAhead()
+{
+    // A socket's construction loads the TLS backend and builds the default TLS configuration,
+    // whatever its address: about 8 ms, once per process.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QThreadPool::globalInstance()->start([] { QSslConfiguration::defaultConfiguration(); });
+    });
 }
 
 void FeedSocket::setRetryDelay(RetryDelay delay)

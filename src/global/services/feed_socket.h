@@ -37,6 +37,9 @@ public:
     /// 1 s, 2 s, 4 s … doubling per retry, at most 30 s, each shortened by up to a fifth at
     /// random so that many feeds dropped together do not return together.
     static std::chrono::milliseconds defaultRetryDelay(int retry);
+    /// Builds on a worker what the first socket of the process would otherwise build on the
+    /// calling thread, for a start that will open feeds soon. Any thread; once per process.
+    static void prepareAhead();
     /// Replaces the retry delays (tests use short ones).
     void setRetryDelay(RetryDelay delay);
 
