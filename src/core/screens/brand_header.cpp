@@ -35,9 +35,13 @@ void BrandHeader::setWide(bool wide)
     const int width = wide ? 250 : 200;
     if (!m_logoSource.isNull()) {
         const qreal ratio = devicePixelRatioF();
-        QPixmap logo = m_logoSource.scaledToWidth(qRound(width * ratio), Qt::SmoothTransformation);
-        logo.setDevicePixelRatio(ratio);
-        m_logo->setPixmap(logo);
+        const int deviceWidth = qRound(width * ratio);
+        if (deviceWidth != m_logoDeviceWidth || m_logo->pixmap().devicePixelRatio() != ratio) {
+            QPixmap logo = m_logoSource.scaledToWidth(deviceWidth, Qt::SmoothTransformation);
+            logo.setDevicePixelRatio(ratio);
+            m_logo->setPixmap(logo);
+            m_logoDeviceWidth = deviceWidth;
+        }
     } else {
         // Without the image the name still shows, so the page is never headless.
         m_logo->setText(QStringLiteral("Pelorin"));

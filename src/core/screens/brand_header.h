@@ -20,6 +20,8 @@ public:
 
 private:
     QPixmap m_logoSource;
+    /// The device width the logo was last scaled to: set up and resizes ask again for the same.
+    int m_logoDeviceWidth = 0;
     QLabel *m_logo = nullptr;
     QLabel *m_tagline = nullptr;
 };
