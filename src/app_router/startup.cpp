@@ -3,6 +3,7 @@
 #include "app_router/app_router.h"
 #include "app_router/feature_modules.h"
 #include "app_router/my_app.h"
+#include "core/services/corvale_service.h"
 #include "global/services/feed_socket.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
@@ -12,6 +13,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/startup_warmup.h"
 #include "platform/boxes/box.h"
+#include "platform/boxes/box_cipher.h"
 #include "platform/boxes/box_store.h"
 #include "platform/credentials/credential_store.h"
 #include "platform/env/env_file.h"
@@ -44,6 +46,7 @@ QCoro::Task<bool> Startup::run()
         // What needs no key is done while the credential store answers.
         step = QStringLiteral("reading the store key from the credential store");
         QCoro::Task<QByteArray> keyRead = m_container.future(global::encryptionKeyProvider);
+        platform::BoxCipher::prepareAhead();
 
         // A box that cannot be opened is moved aside and started anew, so a damaged file never
         // keeps the program from starting; the user is told once the window shows.
@@ -61,9 +64,13 @@ QCoro::Task<bool> Startup::run()
 
         step = QStringLiteral("opening the box \"auth\"");
         m_boxes->openEncryptedBoxOrSetAside(global::SettingsKeys::authBox, key);
-        // A signed-in start opens its feeds within its first frames.
-        if (global::storedToken(m_container))
+        if (global::storedToken(m_container)) {
+            // The signed-in window waits for the Corvale list: asked before the pages behind it
+            // are built, it is answered before their lists. Its feeds open within its first
+            // frames.
+            m_container.read(core::userCorvalesProvider);
             global::FeedSocket::prepareAhead();
+        }
 
         step = QStringLiteral("mounting the root view");
         global::StartupWarmup::wait();

@@ -2,8 +2,11 @@
 
 #include "platform/boxes/box_error.h"
 
+#include <QThreadPool>
+
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -33,6 +36,22 @@ const unsigned char *bytes(QByteArrayView view)
 }
 
 } // namespace
+
+void BoxCipher::prepareAhead()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QThreadPool::globalInstance()->start([] {
+            if (EVP_CIPHER_CTX *context = EVP_CIPHER_CTX_new()) {
+                EVP_EncryptInit_ex(context, EVP_aes_256_gcm(), nullptr, nullptr, nullptr);
+                EVP_CIPHER_CTX_free(context);
+            }
+            // The pool thread may outlive the library's own clean-up at exit: its share of the
+            // library's state goes now.
+            OPENSSL_thread_stop();
+        });
+    });
+}
 
 BoxCipher::BoxCipher(QByteArrayView key)
 {

@@ -17,6 +17,11 @@ public:
     static constexpr qsizetype NonceSize = 12;
     static constexpr qsizetype TagSize = 16;
 
+    /// Sets the crypto library up on a worker (its configuration and the cipher's lookup, a few
+    /// milliseconds, paid by the first cipher of a process otherwise), for a caller that opens
+    /// an encrypted box soon. Any thread; once per process.
+    static void prepareAhead();
+
     /// Throws BoxError when the key is not 32 bytes long.
     explicit BoxCipher(QByteArrayView key);
     ~BoxCipher();

@@ -158,10 +158,15 @@ void ShellGate::showItems(const QJsonArray &items)
             Q_UNUSED(corvales);
         }
     }
+    const bool firstFrame = m_phase != Phase::Frame;
     m_phase = Phase::Frame;
     if (m_frame)
         m_stack->setCurrentWidget(m_frame);
     selectFirstIfUnknown(items);
+    // The frame shows at once rather than after the pages behind it have handled the replies
+    // already in (a paint waits for every pending event).
+    if (firstFrame && m_frame && isVisible())
+        repaint();
 }
 
 void ShellGate::selectFirstIfUnknown(const QJsonArray &items)
