@@ -1,5 +1,6 @@
 #include "app_router/startup.h"
 #include "core/screens/auth_look.h"
+#include "global/services/secure_storage.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/assets.h"
 #include "global/widgets/startup_warmup.h"
@@ -22,6 +23,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setOrganizationName(QStringLiteral("Pelorin"));
+    // The store key is asked for first: the credential store answers over several round trips,
+    // longer than all start-up does before it needs the key.
+    auto credentials =
+        std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Pelorin"));
+    credentials->readAhead(global::storeKeyEntry);
     // Fonts, the first screens' pictures and the sign-in card's shadow are prepared on workers
     // meanwhile; the first text laid out waits.
     const qreal ratio = app.devicePixelRatio();
@@ -50,13 +56,12 @@ int main(int argc, char *argv[])
         if (initialRoute.isEmpty())
             qWarning("Not a route of this program; starting at the usual place");
     }
-    app::Startup startup(
-        {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-         global::Assets::path(QStringLiteral("env.prod")),
-         std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Pelorin")),
-         initialRoute},
-        container,
-        window);
+    app::Startup startup({QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                          global::Assets::path(QStringLiteral("env.prod")),
+                          credentials,
+                          initialRoute},
+                         container,
+                         window);
     auto started = startup.run();
     Q_UNUSED(started);
     // Shown once the event loop runs, after the credential store has been asked for the key. The

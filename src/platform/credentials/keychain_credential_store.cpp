@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace pelorin::platform {
 
@@ -66,21 +67,34 @@ QObject *jobContext()
     return state.context;
 }
 
-struct Outcome
+using JobFactory = std::function<QKeychain::Job *(QObject *parent)>;
+
+} // namespace
+
+// What a job answered.
+struct KeychainOutcome
 {
     QKeychain::Error error = QKeychain::OtherError;
     QString errorString = QStringLiteral("the credential store did not answer");
     QString text;
 };
+using Outcome = KeychainOutcome;
 
-using JobFactory = std::function<QKeychain::Job *(QObject *parent)>;
+// A job started on the job thread: answered is finished once outcome is filled.
+struct KeychainCredentialStore::PendingJob
+{
+    QFuture<void> answered;
+    std::shared_ptr<Outcome> outcome;
+};
 
-// Runs the job on the job thread; the caller resumes on its own thread with what it answered.
-QCoro::Task<Outcome> runJob(JobFactory makeJob)
+namespace {
+
+std::shared_ptr<KeychainCredentialStore::PendingJob> startJob(JobFactory makeJob)
 {
     auto promise = std::make_shared<QPromise<void>>();
     auto outcome = std::make_shared<Outcome>();
-    QFuture<void> answered = promise->future();
+    auto pending = std::make_shared<KeychainCredentialStore::PendingJob>(
+        KeychainCredentialStore::PendingJob{promise->future(), outcome});
     promise->start();
     QObject *context = jobContext();
     QMetaObject::invokeMethod(context, [context, makeJob, promise, outcome] {
@@ -97,8 +111,24 @@ QCoro::Task<Outcome> runJob(JobFactory makeJob)
         });
         job->start();
     });
+    return pending;
+}
+
+// The caller resumes on its own thread with what the job answered.
+QCoro::Task<Outcome> awaitJob(std::shared_ptr<KeychainCredentialStore::PendingJob> pending)
+{
+    QFuture<void> answered = pending->answered;
     co_await answered;
-    co_return *outcome;
+    co_return *pending->outcome;
+}
+
+JobFactory readJob(const QString &service, const QString &key)
+{
+    return [service, key](QObject *parent) {
+        auto *job = new QKeychain::ReadPasswordJob(service, parent);
+        job->setKey(key);
+        return job;
+    };
 }
 
 // The backend's text says what went wrong; it never contains the secret itself.
@@ -115,14 +145,20 @@ KeychainCredentialStore::KeychainCredentialStore(QString service)
     : m_service(std::move(service))
 {}
 
+void KeychainCredentialStore::readAhead(const QString &key)
+{
+    m_aheadKey = key;
+    m_ahead = startJob(readJob(m_service, key));
+}
+
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {
-    JobFactory make = [service = m_service, key](QObject *parent) {
-        auto *job = new QKeychain::ReadPasswordJob(service, parent);
-        job->setKey(key);
-        return job;
-    };
-    const Outcome outcome = co_await runJob(std::move(make));
+    std::shared_ptr<PendingJob> pending;
+    if (m_ahead && m_aheadKey == key)
+        pending = std::exchange(m_ahead, nullptr);
+    else
+        pending = startJob(readJob(m_service, key));
+    const Outcome outcome = co_await awaitJob(std::move(pending));
     switch (outcome.error) {
     case QKeychain::NoError:
         co_return outcome.text;
@@ -142,7 +178,9 @@ QCoro::Task<void> KeychainCredentialStore::write(QString key, QString value)
         job->setTextData(value);
         return job;
     };
-    const Outcome outcome = co_await runJob(std::move(make));
+    if (m_aheadKey == key)
+        m_ahead.reset();
+    const Outcome outcome = co_await awaitJob(startJob(std::move(make)));
     if (outcome.error != QKeychain::NoError)
         throw jobError(
             QStringLiteral("Could not write \"%1\" to the credential store"), key, outcome);
@@ -155,7 +193,9 @@ QCoro::Task<void> KeychainCredentialStore::remove(QString key)
         job->setKey(key);
         return job;
     };
-    const Outcome outcome = co_await runJob(std::move(make));
+    if (m_aheadKey == key)
+        m_ahead.reset();
+    const Outcome outcome = co_await awaitJob(startJob(std::move(make)));
     if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
         throw jobError(
             QStringLiteral("Could not remove \"%1\" from the credential store"), key, outcome);

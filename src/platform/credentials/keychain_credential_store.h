@@ -2,6 +2,8 @@
 
 #include "platform/credentials/credential_store.h"
 
+#include <memory>
+
 namespace pelorin::platform {
 
 /// The credential store of the desktop (Secret Service, macOS Keychain, Windows Credential
@@ -14,12 +16,21 @@ public:
 
     QString service() const { return m_service; }
 
+    /// Starts reading key now, for a caller that reads it soon: the next read of it takes this
+    /// answer (waiting for it if need be) instead of asking again. Writing or removing key
+    /// drops it.
+    void readAhead(const QString &key);
+
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
 
+    struct PendingJob;
+
 private:
     QString m_service;
+    QString m_aheadKey;
+    std::shared_ptr<PendingJob> m_ahead;
 };
 
 } // namespace pelorin::platform

@@ -101,6 +101,31 @@ private slots:
         await(store.remove(u"busy"_qs));
     }
 
+    // A read started ahead answers the next read of its entry; a write meanwhile wins.
+    void readAheadAnswersTheNextReadUnlessWrittenMeanwhile()
+    {
+        const QString key = u"ahead"_qs;
+        {
+            KeychainCredentialStore writer(m_service);
+            await(writer.write(key, u"first"_qs));
+        }
+        KeychainCredentialStore store(m_service);
+        store.readAhead(key);
+        QCOMPARE(await(store.read(key)), std::optional<QString>(u"first"_qs));
+        // Taken once: the next read asks again and sees a change made by another store.
+        KeychainCredentialStore other(m_service);
+        await(other.write(key, u"second"_qs));
+        QCOMPARE(await(store.read(key)), std::optional<QString>(u"second"_qs));
+
+        store.readAhead(key);
+        await(store.write(key, u"third"_qs));
+        QCOMPARE(await(store.read(key)), std::optional<QString>(u"third"_qs));
+
+        store.readAhead(key);
+        await(store.remove(key));
+        QCOMPARE(await(store.read(key)), std::optional<QString>());
+    }
+
     void servicesAreSeparate()
     {
         KeychainCredentialStore first(m_service);
