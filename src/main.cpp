@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <memory>
 
@@ -49,6 +48,11 @@ int main(int argc, char *argv[])
         placed.moveCenter(screen->availableGeometry().center());
         window.move(placed.topLeft());
     }
+    // Shown at once, empty (the store key is on its way already): the window is mapped and its
+    // first frame drawn while the key is read, rather than when it arrives. The frame holds no
+    // text until the root view is mounted, which waits for the warm-up's fonts.
+    window.show();
+    window.activateWindow();
     QString initialRoute;
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
@@ -64,13 +68,6 @@ int main(int argc, char *argv[])
                          window);
     auto started = startup.run();
     Q_UNUSED(started);
-    // Shown once the event loop runs, after the credential store has been asked for the key. The
-    // frame holds no text until the root view is mounted, which waits for the warm-up: the fonts
-    // are registered and the window mapped at the same time.
-    QTimer::singleShot(0, &window, [&window] {
-        window.show();
-        window.activateWindow();
-    });
     const int code = QApplication::exec();
     frame.reset();
     return code;
