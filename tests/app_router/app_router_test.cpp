@@ -11,6 +11,8 @@
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "tests/backend/demo_data.h"
+#include "tests/backend/fake_backend.h"
 #include "tests/support/wait_for_task.h"
 
 #include <QDir>
@@ -126,6 +128,42 @@ private slots:
         QCOMPARE(second.auth().value(global::SettingsKeys::token).toString(),
                  QStringLiteral("tok"));
         QCOMPARE(second.router().currentLocation(), QStringLiteral("/chat"));
+    }
+
+    // A signed-in start asks for the Corvale list (which the window waits for) before the
+    // module pages ask for theirs, and only once.
+    void signedInStartAsksForTheCorvaleListFirstAndOnce()
+    {
+        testing::FakeBackend backend;
+        QVERIFY(backend.listen());
+        testing::DemoData demo(&backend);
+        QTemporaryDir dir;
+        const QString env = writeEnv(dir,
+                                     "BASE_URL=" + backend.baseUrl().toUtf8() + "\nWEBSOCKET_URL="
+                                         + backend.wsBaseUrl().toUtf8() + "/ws\n");
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        {
+            Run first(dir.filePath("data"), env, store);
+            QVERIFY(first.start());
+            first.auth().put(global::SettingsKeys::token, demo.issueToken());
+            // A Corvale chosen in an earlier session: the next start opens its pages at once.
+            global::settingsBox(first.container)
+                .put(global::SettingsKeys::currentWorkspaceId, testing::DemoData::demoCorvaleId);
+            first.container.read(global::boxStoreProvider)->flush();
+        }
+        backend.clearRequests();
+        Run run(dir.filePath("data"), env, store);
+        QVERIFY(run.start());
+        const QString corvales = QStringLiteral("/core/corvales/member/");
+        const QString channels = QStringLiteral("/chat/channels/");
+        QTRY_VERIFY(!backend.requestsTo(QStringLiteral("GET"), channels).isEmpty());
+        QStringList paths;
+        for (const testing::RecordedRequest &request : backend.requests())
+            paths.append(request.path);
+        QVERIFY2(paths.indexOf(corvales) >= 0 && paths.indexOf(corvales) < paths.indexOf(channels),
+                 qPrintable(paths.join(QLatin1Char(' '))));
+        QTest::qWait(200);
+        QCOMPARE(backend.requestsTo(QStringLiteral("GET"), corvales).size(), 1);
     }
 
     void routeFromArgument_data()
