@@ -10,8 +10,6 @@ namespace pelorin::core {
 
 BrandHeader::BrandHeader(QWidget *parent)
     : QWidget(parent)
-    , m_logoSource(QPixmap::fromImage(
-          global::StartupWarmup::image(QStringLiteral("image/fulllogo_white.png"))))
 {
     setAccessibleName(QStringLiteral("Pelorin"));
     m_logo = new QLabel(this);
@@ -32,16 +30,11 @@ BrandHeader::BrandHeader(QWidget *parent)
 
 void BrandHeader::setWide(bool wide)
 {
-    const int width = wide ? 250 : 200;
-    if (!m_logoSource.isNull()) {
-        const qreal ratio = devicePixelRatioF();
-        const int deviceWidth = qRound(width * ratio);
-        if (deviceWidth != m_logoDeviceWidth || m_logo->pixmap().devicePixelRatio() != ratio) {
-            QPixmap logo = m_logoSource.scaledToWidth(deviceWidth, Qt::SmoothTransformation);
-            logo.setDevicePixelRatio(ratio);
+    const QPixmap logo = global::StartupWarmup::picture(
+        QStringLiteral("image/fulllogo_white.png"), wide ? 250 : 200, devicePixelRatioF());
+    if (!logo.isNull()) {
+        if (m_logo->pixmap().cacheKey() != logo.cacheKey())
             m_logo->setPixmap(logo);
-            m_logoDeviceWidth = deviceWidth;
-        }
     } else {
         // Without the image the name still shows, so the page is never headless.
         m_logo->setText(QStringLiteral("Pelorin"));

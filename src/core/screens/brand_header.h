@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
@@ -19,9 +18,6 @@ public:
     void setWide(bool wide);
 
 private:
-    QPixmap m_logoSource;
-    /// The device width the logo was last scaled to: set up and resizes ask again for the same.
-    int m_logoDeviceWidth = 0;
     QLabel *m_logo = nullptr;
     QLabel *m_tagline = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPixmapCache>
 
 #include <future>
 #include <vector>
@@ -95,6 +96,23 @@ QImage StartupWarmup::image(const QString &relative)
             return *found;
     }
     return decode(relative);
+}
+
+QPixmap StartupWarmup::picture(const QString &relative, int width, qreal ratio)
+{
+    const int deviceWidth = qRound(width * ratio);
+    const QString key =
+        QStringLiteral("pelorin-picture:%1:%2:%3").arg(relative).arg(deviceWidth).arg(ratio);
+    QPixmap result;
+    if (QPixmapCache::find(key, &result))
+        return result;
+    const QImage source = image(relative);
+    if (source.isNull())
+        return {};
+    result = QPixmap::fromImage(source.scaledToWidth(deviceWidth, Qt::SmoothTransformation));
+    result.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, result);
+    return result;
 }
 
 } // namespace pelorin::global

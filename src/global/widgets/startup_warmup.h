@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ public:
     static void wait();
     /// The decoded image of an assets path: the warmed one when there is one, else read now.
     static QImage image(const QString &relative);
+    /// That image smooth-scaled to width (logical pixels) at ratio, kept in the shared pixmap
+    /// cache: asking again for the same costs a lookup. Null when the file cannot be read.
+    /// Interface thread only.
+    static QPixmap picture(const QString &relative, int width, qreal ratio);
 };
 
 } // namespace pelorin::global

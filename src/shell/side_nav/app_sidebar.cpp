@@ -173,13 +173,9 @@ void AppSidebar::setCollapsed(bool collapsed)
     const QString image =
         collapsed ? QStringLiteral("image/logo_2.png") : QStringLiteral("image/fulllogo_white.png");
     const int width = collapsed ? 30 : 100;
-    const QPixmap logo = QPixmap::fromImage(StartupWarmup::image(image));
-    const qreal ratio = devicePixelRatioF();
-    if (!logo.isNull()) {
-        QPixmap scaled = logo.scaledToWidth(int(width * ratio), Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(ratio);
-        m_logo->setPixmap(scaled);
-    }
+    const QPixmap logo = StartupWarmup::picture(image, width, devicePixelRatioF());
+    if (!logo.isNull())
+        m_logo->setPixmap(logo);
     m_logo->setAlignment(collapsed ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     m_logo->setContentsMargins(collapsed ? 0 : 8, 0, 0, 0);
     for (AppNavigationItem *item : std::as_const(m_items))

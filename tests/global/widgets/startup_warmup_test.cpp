@@ -45,6 +45,19 @@ private slots:
         QCOMPARE(logo.format(), QImage::Format_ARGB32_Premultiplied);
         QVERIFY(StartupWarmup::image(QStringLiteral("image/missing.png")).isNull());
     }
+
+    // A picture is scaled to the width asked at the ratio, once: asking again gives the same.
+    void picturesAreScaledOnce()
+    {
+        const QString logo = QStringLiteral("image/fulllogo_white.png");
+        const QPixmap sharp = StartupWarmup::picture(logo, 250, 2.0);
+        QCOMPARE(sharp.width(), 500);
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        QCOMPARE(sharp.deviceIndependentSize().toSize(), QSize(250, 72));
+        QCOMPARE(StartupWarmup::picture(logo, 250, 2.0).cacheKey(), sharp.cacheKey());
+        QCOMPARE(StartupWarmup::picture(logo, 200, 1.0).size(), QSize(200, 57));
+        QVERIFY(StartupWarmup::picture(QStringLiteral("image/missing.png"), 100, 1.0).isNull());
+    }
 };
 
 QTEST_MAIN(StartupWarmupTest)
