@@ -15,6 +15,8 @@
 #include <QRawFont>
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace pelorin::global {
 
 namespace {
@@ -32,12 +34,14 @@ QString firstExisting(const QStringList &candidates)
 
 struct IconData
 {
+    // Mapped rather than read: the file is 1.3 MB, of which drawing touches a few pages.
+    std::shared_ptr<QFile> fontFile;
     QByteArray fontData;
     QHash<QString, char32_t> codepoints;
 };
 
-// Loaded at first use (any thread): the font file's bytes and a single pass over the CSS
-// (about 1 700 rules).
+// Loaded at first use (any thread): the font file mapped and a single pass over the CSS (about
+// 1 700 rules).
 const IconData &iconData()
 {
     static const IconData data = [] {
@@ -50,10 +54,14 @@ const IconData &iconData()
                            debianDir + QStringLiteral("/css/materialdesignicons.css")});
         if (fontPath.isEmpty() || cssPath.isEmpty())
             return d;
-        QFile fontFile(fontPath);
-        if (!fontFile.open(QIODevice::ReadOnly))
+        auto fontFile = std::make_shared<QFile>(fontPath);
+        if (!fontFile->open(QIODevice::ReadOnly))
             return d;
-        QByteArray fontData = fontFile.readAll();
+        const uchar *mapped = fontFile->map(0, fontFile->size());
+        QByteArray fontData =
+            mapped
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), fontFile->size())
+                : fontFile->readAll();
         QFile css(cssPath);
         if (!css.open(QIODevice::ReadOnly))
             return d;
@@ -68,6 +76,7 @@ const IconData &iconData()
             if (ok && code > 0)
                 d.codepoints.insert(match.captured(1), char32_t(code));
         }
+        d.fontFile = std::move(fontFile);
         d.fontData = std::move(fontData);
         return d;
     }();
