@@ -113,8 +113,8 @@ int patchMargin(int blur, int corner)
     return blur + corner + 1;
 }
 
-// The smallest picture of a kind (margin, one line, margin each way), shared by every shadow of
-// that kind and thread: drawing it is most of a shadow's cost.
+// The smallest picture of a kind (margin, one line, margin each way), drawn once per process and
+// shared by every shadow of that kind: drawing it is most of a shadow's cost.
 QImage patchFor(int blur, const QColor &color, int corner, qreal ratio)
 {
     static QMutex mutex;

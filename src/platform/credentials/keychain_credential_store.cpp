@@ -78,13 +78,12 @@ struct KeychainOutcome
     QString errorString = QStringLiteral("the credential store did not answer");
     QString text;
 };
-using Outcome = KeychainOutcome;
 
 // A job started on the job thread: answered is finished once outcome is filled.
 struct KeychainCredentialStore::PendingJob
 {
     QFuture<void> answered;
-    std::shared_ptr<Outcome> outcome;
+    std::shared_ptr<KeychainOutcome> outcome;
 };
 
 namespace {
@@ -92,7 +91,7 @@ namespace {
 std::shared_ptr<KeychainCredentialStore::PendingJob> startJob(JobFactory makeJob)
 {
     auto promise = std::make_shared<QPromise<void>>();
-    auto outcome = std::make_shared<Outcome>();
+    auto outcome = std::make_shared<KeychainOutcome>();
     auto pending = std::make_shared<KeychainCredentialStore::PendingJob>(
         KeychainCredentialStore::PendingJob{promise->future(), outcome});
     promise->start();
@@ -115,7 +114,7 @@ std::shared_ptr<KeychainCredentialStore::PendingJob> startJob(JobFactory makeJob
 }
 
 // The caller resumes on its own thread with what the job answered.
-QCoro::Task<Outcome> awaitJob(std::shared_ptr<KeychainCredentialStore::PendingJob> pending)
+QCoro::Task<KeychainOutcome> awaitJob(std::shared_ptr<KeychainCredentialStore::PendingJob> pending)
 {
     QFuture<void> answered = pending->answered;
     co_await answered;
@@ -133,7 +132,7 @@ JobFactory readJob(const QString &service, const QString &key)
 
 // The backend's text says what went wrong; it never contains the secret itself.
 // action names what failed, with %1 for the entry's name.
-CredentialError jobError(const QString &action, const QString &key, const Outcome &outcome)
+CredentialError jobError(const QString &action, const QString &key, const KeychainOutcome &outcome)
 {
     return CredentialError(
         (action.arg(key) + QStringLiteral(": ") + outcome.errorString).toStdString());
@@ -158,7 +157,7 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
         pending = std::exchange(m_ahead, nullptr);
     else
         pending = startJob(readJob(m_service, key));
-    const Outcome outcome = co_await awaitJob(std::move(pending));
+    const KeychainOutcome outcome = co_await awaitJob(std::move(pending));
     switch (outcome.error) {
     case QKeychain::NoError:
         co_return outcome.text;
@@ -180,7 +179,7 @@ QCoro::Task<void> KeychainCredentialStore::write(QString key, QString value)
     };
     if (m_aheadKey == key)
         m_ahead.reset();
-    const Outcome outcome = co_await awaitJob(startJob(std::move(make)));
+    const KeychainOutcome outcome = co_await awaitJob(startJob(std::move(make)));
     if (outcome.error != QKeychain::NoError)
         throw jobError(
             QStringLiteral("Could not write \"%1\" to the credential store"), key, outcome);
@@ -195,7 +194,7 @@ QCoro::Task<void> KeychainCredentialStore::remove(QString key)
     };
     if (m_aheadKey == key)
         m_ahead.reset();
-    const Outcome outcome = co_await awaitJob(startJob(std::move(make)));
+    const KeychainOutcome outcome = co_await awaitJob(startJob(std::move(make)));
     if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
         throw jobError(
             QStringLiteral("Could not remove \"%1\" from the credential store"), key, outcome);
