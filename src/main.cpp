@@ -48,9 +48,11 @@ int main(int argc, char *argv[])
         placed.moveCenter(screen->availableGeometry().center());
         window.move(placed.topLeft());
     }
-    // Shown at once, empty (the store key is on its way already): the window is mapped and its
-    // first frame drawn while the key is read, rather than when it arrives. The frame holds no
-    // text until the root view is mounted, which waits for the warm-up's fonts.
+    // Shown at once (the store key is on its way already), so that the window is mapped while the
+    // key is read, but drawn first once start-up has set its first screen: an empty frame drawn
+    // meanwhile would cost as much as the screen and keep the display server busy with it
+    // while start-up asks it for more.
+    window.holdFirstFrame(&window, global::AppFrame::firstFrameLimit);
     window.show();
     window.activateWindow();
     QString initialRoute;

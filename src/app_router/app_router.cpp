@@ -34,14 +34,14 @@ bool hasToken(platform::ProviderContainer &container)
 
 platform::PageBuilder placeholder(const QString &name)
 {
-    return [name](const platform::RouteState &) {
-        return new shell::PlaceholderPage(name);
+    return [name](const platform::RouteState &, QWidget *parent) {
+        return new shell::PlaceholderPage(name, parent);
     };
 }
 
-QWidget *errorPage(const platform::RouteState &)
+QWidget *errorPage(const platform::RouteState &, QWidget *parent)
 {
-    auto *page = new QWidget;
+    auto *page = new QWidget(parent);
     page->setAccessibleName(QStringLiteral("Page not found"));
     auto *label = new QLabel(QStringLiteral("Page not found"), page);
     label->setTextFormat(Qt::PlainText);
@@ -52,9 +52,9 @@ QWidget *errorPage(const platform::RouteState &)
     return page;
 }
 
-QWidget *shellFrame(platform::ProviderContainer &container, QWidget *navigator)
+QWidget *shellFrame(platform::ProviderContainer &container, QWidget *navigator, QWidget *parent)
 {
-    return new shell::ShellGate(container, navigator);
+    return new shell::ShellGate(container, navigator, parent);
 }
 
 } // namespace
@@ -86,15 +86,16 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
 
     using platform::Route;
     platform::ShellRoute shell;
-    shell.builder = [c](const platform::RouteState &, QWidget *navigator) {
-        return shellFrame(*c, navigator);
+    shell.builder = [c](const platform::RouteState &, QWidget *navigator, QWidget *parent) {
+        return shellFrame(*c, navigator, parent);
     };
     const QList<shell::ModuleEntry> &modules = shell::ModuleTable::entries();
     for (int i = 0; i < modules.size(); ++i) {
-        shell.routes.append(Route{
-            modules.at(i).route,
-            [c, i](const platform::RouteState &) { return shell::ModuleTable::pageAt(i, *c); },
-            {}});
+        shell.routes.append(Route{modules.at(i).route,
+                                  [c, i](const platform::RouteState &, QWidget *parent) {
+                                      return shell::ModuleTable::pageAt(i, *c, parent);
+                                  },
+                                  {}});
     }
 
     config.routes = {
@@ -104,36 +105,51 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
                   return hasToken(*c) ? RoutePaths::chat : RoutePaths::login;
               }},
         Route{RoutePaths::login,
-              [c](const platform::RouteState &) { return new core::Signin(*c); },
+              [c](const platform::RouteState &, QWidget *parent) {
+                  return new core::Signin(*c, parent);
+              },
               {}},
         Route{RoutePaths::questionnaire,
-              [c](const platform::RouteState &) { return new core::OnboardingQuestionnaire(*c); },
+              [c](const platform::RouteState &, QWidget *parent) {
+                  return new core::OnboardingQuestionnaire(*c, parent);
+              },
               {}},
         Route{RoutePaths::signup,
-              [c](const platform::RouteState &) { return new core::Signup(*c); },
+              [c](const platform::RouteState &, QWidget *parent) {
+                  return new core::Signup(*c, parent);
+              },
               {}},
         Route{RoutePaths::forgotPassword,
-              [c](const platform::RouteState &) { return new core::ForgotPasswordHome(*c); },
+              [c](const platform::RouteState &, QWidget *parent) {
+                  return new core::ForgotPasswordHome(*c, parent);
+              },
               {}},
         Route{RoutePaths::resetPassword,
-              [c](const platform::RouteState &state) {
+              [c](const platform::RouteState &state, QWidget *parent) {
                   return new core::SetPasswordScreen(
                       *c,
                       state.pathParams.value(QStringLiteral("uid")),
-                      state.pathParams.value(QStringLiteral("token")));
+                      state.pathParams.value(QStringLiteral("token")),
+                      parent);
               },
               {}},
         Route{RoutePaths::splash,
-              [](const platform::RouteState &) { return new shell::Splashscreen; },
+              [](const platform::RouteState &, QWidget *parent) {
+                  return new shell::Splashscreen(parent);
+              },
               {}},
         Route{RoutePaths::join, placeholder(QStringLiteral("Join meeting")), {}},
         // The booking page needs an id in its path but shows the same page for every one.
         Route{RoutePaths::book,
-              [](const platform::RouteState &) { return new slot::PublicBooking; },
+              [](const platform::RouteState &, QWidget *parent) {
+                  return new slot::PublicBooking(parent);
+              },
               {}},
         shell,
         Route{RoutePaths::newCorvale,
-              [c](const platform::RouteState &) { return new core::CreateWorkspaceScreen(*c); },
+              [c](const platform::RouteState &, QWidget *parent) {
+                  return new core::CreateWorkspaceScreen(*c, parent);
+              },
               {}},
     };
     return config;

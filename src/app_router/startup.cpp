@@ -77,13 +77,17 @@ QCoro::Task<bool> Startup::run()
         installFeatureModules(m_container);
         m_router = AppRouter::create(m_container);
         m_container.overrideValue(global::routerProvider, m_router.get());
-        m_window.setContent(new MyApp(m_router.get()));
+        // Made inside the window: a tree made apart and moved in is styled anew, widget by widget.
+        m_window.setContent(new MyApp(m_router.get(), &m_window));
+        // Held by the program since the window showed (a page that loads first may hold it on).
+        m_window.releaseFirstFrame(&m_window);
         if (!m_options.initialRoute.isEmpty())
             m_router->go(m_options.initialRoute);
         tellOfSetAsideBoxes();
         tellOfFailedWrites();
         co_return true;
     } catch (...) {
+        m_window.releaseFirstFrame(&m_window);
         // The message names the failing step and the error; neither carries the key.
         qCCritical(global::lcStartup).noquote()
             << "Start-up stopped while" << step + QStringLiteral(":")

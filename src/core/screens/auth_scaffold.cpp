@@ -37,7 +37,7 @@ AuthScaffold::AuthScaffold(int maxColumnWidth, QWidget *parent)
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
 
-    auto *page = new QWidget;
+    auto *page = new QWidget(m_scroll->viewport());
     page->setObjectName(QStringLiteral("authPage"));
     page->setAutoFillBackground(false);
     auto *rows = new QVBoxLayout(page);
@@ -59,7 +59,9 @@ AuthScaffold::AuthScaffold(int maxColumnWidth, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
-    applyWidth();
+    // Until it is laid out, the page is taken to be as wide as its window, which it fills: made
+    // narrow first, the page would be set up twice.
+    applyWidth(window()->width());
 }
 
 void AuthScaffold::paintEvent(QPaintEvent *)
@@ -74,7 +76,7 @@ void AuthScaffold::paintEvent(QPaintEvent *)
 void AuthScaffold::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    applyWidth();
+    applyWidth(width());
 }
 
 void AuthScaffold::showEvent(QShowEvent *event)
@@ -83,9 +85,9 @@ void AuthScaffold::showEvent(QShowEvent *event)
     global::FocusRules::focusFirstFieldWhenShown(this);
 }
 
-void AuthScaffold::applyWidth()
+void AuthScaffold::applyWidth(int width)
 {
-    const bool wide = global::Breakpoints::isWide(width());
+    const bool wide = global::Breakpoints::isWide(width);
     if (wide) {
         m_columnWidget->setMaximumWidth(m_maxColumnWidth);
         m_pageLayout->setContentsMargins(24, 28, 24, 28);

@@ -33,7 +33,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void applyWidth();
+    void applyWidth(int width);
 
     int m_maxColumnWidth;
     bool m_wide = true;

@@ -23,6 +23,8 @@ ForgotPasswordHome::ForgotPasswordHome(platform::ProviderContainer &container, Q
     : QWidget(parent)
     , m_container(container)
 {
+    // Before the children exist, so that each is styled once, as it is made.
+    setStyleSheet(AuthLook::styleSheet());
     setAccessibleName(QStringLiteral("Forgot password"));
     m_scaffold = new AuthScaffold(AuthLook::narrowColumn, this);
     auto *layout = new QVBoxLayout(this);
@@ -72,7 +74,6 @@ ForgotPasswordHome::ForgotPasswordHome(platform::ProviderContainer &container, Q
     });
     connect(m_scaffold, &AuthScaffold::wideChanged, this, &ForgotPasswordHome::setWide);
     setWide(m_scaffold->isWide());
-    setStyleSheet(AuthLook::styleSheet());
 }
 
 void ForgotPasswordHome::setWide(bool wide)

@@ -27,6 +27,8 @@ SetPasswordScreen::SetPasswordScreen(platform::ProviderContainer &container,
     , m_uid(std::move(uid))
     , m_token(std::move(token))
 {
+    // Before the children exist, so that each is styled once, as it is made.
+    setStyleSheet(AuthLook::styleSheet());
     setAccessibleName(QStringLiteral("Set new password"));
     m_scaffold = new AuthScaffold(AuthLook::narrowColumn, this);
     auto *layout = new QVBoxLayout(this);
@@ -83,7 +85,6 @@ SetPasswordScreen::SetPasswordScreen(platform::ProviderContainer &container,
     });
     connect(m_scaffold, &AuthScaffold::wideChanged, this, &SetPasswordScreen::setWide);
     setWide(m_scaffold->isWide());
-    setStyleSheet(AuthLook::styleSheet());
 }
 
 void SetPasswordScreen::setWide(bool wide)

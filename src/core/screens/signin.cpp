@@ -32,6 +32,8 @@ Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
 {
+    // Before the children exist, so that each is styled once, as it is made.
+    setStyleSheet(AuthLook::styleSheet());
     setAccessibleName(QStringLiteral("Sign in"));
     m_scaffold = new AuthScaffold(AuthLook::narrowColumn, this);
     auto *layout = new QVBoxLayout(this);
@@ -117,7 +119,6 @@ Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
     });
     connect(m_scaffold, &AuthScaffold::wideChanged, this, &Signin::setWide);
     setWide(m_scaffold->isWide());
-    setStyleSheet(AuthLook::styleSheet());
 }
 
 bool Signin::isWide() const

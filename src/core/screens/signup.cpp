@@ -53,6 +53,8 @@ Signup::Signup(platform::ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
 {
+    // Before the children exist, so that each is styled once, as it is made.
+    setStyleSheet(AuthLook::styleSheet());
     setAccessibleName(QStringLiteral("Sign up"));
     m_scaffold = new AuthScaffold(AuthLook::wideColumn, this);
     auto *layout = new QVBoxLayout(this);
@@ -145,7 +147,6 @@ Signup::Signup(platform::ProviderContainer &container, QWidget *parent)
     });
     connect(m_scaffold, &AuthScaffold::wideChanged, this, &Signup::setWide);
     setWide(m_scaffold->isWide());
-    setStyleSheet(AuthLook::styleSheet());
 }
 
 bool Signup::isWide() const

@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QLoggingCategory>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace pelorin::global {
 
@@ -44,6 +45,36 @@ void AppFrame::setContent(QWidget *content)
         content->show();
         content->lower();
     }
+}
+
+void AppFrame::holdFirstFrame(const QObject *holder, std::chrono::milliseconds limit)
+{
+    if (m_firstFrame == FirstFrame::Drawn || m_firstFrameHolders.contains(holder))
+        return;
+    if (m_firstFrame == FirstFrame::NotHeld) {
+        m_firstFrame = FirstFrame::Held;
+        setUpdatesEnabled(false);
+        QTimer::singleShot(limit, this, &AppFrame::drawFirstFrame);
+    }
+    m_firstFrameHolders.append(holder);
+    connect(holder, &QObject::destroyed, this, [this, holder] { releaseFirstFrame(holder); });
+}
+
+void AppFrame::releaseFirstFrame(const QObject *holder)
+{
+    if (m_firstFrameHolders.removeOne(holder) && m_firstFrameHolders.isEmpty())
+        drawFirstFrame();
+}
+
+void AppFrame::drawFirstFrame()
+{
+    if (m_firstFrame != FirstFrame::Held)
+        return;
+    m_firstFrame = FirstFrame::Drawn;
+    for (const QObject *holder : std::as_const(m_firstFrameHolders))
+        disconnect(holder, &QObject::destroyed, this, nullptr);
+    m_firstFrameHolders.clear();
+    setUpdatesEnabled(true);
 }
 
 void AppFrame::setTitle(const QString &title)

@@ -22,6 +22,8 @@ class AppFrame : public QWidget
 public:
     /// How long a message stays.
     static constexpr std::chrono::milliseconds messageDuration{4000};
+    /// How long a window's first frame may be held at most.
+    static constexpr std::chrono::milliseconds firstFrameLimit{250};
 
     explicit AppFrame(QWidget *parent = nullptr);
 
@@ -47,6 +49,17 @@ public:
     /// The message bar, created at the first message; null before.
     MessageBar *messageBar() const { return m_messageBar; }
 
+    /// Keeps a window that is about to show from drawing until its first screen is ready, so
+    /// that its first frame is that screen rather than an empty background or a loading bar
+    /// shown for a moment. It draws once every holder has let go or is destroyed, or after
+    /// limit at the latest (a later holder's limit is not used). Once the window has drawn,
+    /// holding does nothing.
+    void holdFirstFrame(const QObject *holder, std::chrono::milliseconds limit);
+    /// Lets go of holder's hold on the first frame.
+    void releaseFirstFrame(const QObject *holder);
+    /// Whether the first frame is held: a page that shows a loading state first may join in.
+    bool isHoldingFirstFrame() const { return m_firstFrame == FirstFrame::Held; }
+
     /// Opens a modal bottom sheet holding content (which the sheet owns); it dims the frame and
     /// closes on a tap outside or Escape. Await BottomSheet::untilClosed() or use its closed().
     BottomSheet *showBottomSheet(QWidget *content);
@@ -59,7 +72,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    enum class FirstFrame { NotHeld, Held, Drawn };
+
+    void drawFirstFrame();
+
     QVBoxLayout *m_layout = nullptr;
+    FirstFrame m_firstFrame = FirstFrame::NotHeld;
+    QList<const QObject *> m_firstFrameHolders;
     QPointer<QWidget> m_content;
     QPointer<MessageBar> m_messageBar;
     QString m_title;

@@ -92,34 +92,34 @@ RouterView::MountedEntry RouterView::buildEntry(const RouterEntry &entry)
     mounted.shellIndex = entry.shellIndex;
     const ShellRoute *shell = m_router->resolver().shell(entry.shellIndex);
     if (!shell) {
-        mounted.page = buildPage(entry.pages.first().match);
+        mounted.page = buildPage(entry.pages.first().match, m_stack);
         return mounted;
     }
 
+    // The frame first, then the child pages inside its navigator: each is built where it stays.
     auto *navigator = new QStackedWidget;
     navigator->setAccessibleName(QStringLiteral("Shell page stack"));
-    mounted.navigator = navigator;
-    syncChildren(&mounted, entry);
     const RouteMatch &first = entry.pages.first().match;
     QWidget *frame = nullptr;
     try {
-        frame = shell->builder ? shell->builder(first.state, navigator) : nullptr;
+        frame = shell->builder ? shell->builder(first.state, navigator, m_stack) : nullptr;
     } catch (const std::exception &error) {
-        frame = nullptr;
         delete navigator;
         mounted.shellIndex = -1;
-        mounted.children.clear();
-        mounted.page = buildErrorPage(first, QString::fromUtf8(error.what()));
+        mounted.page = buildErrorPage(first, QString::fromUtf8(error.what()), m_stack);
         return mounted;
     }
-    if (!frame) {
+    if (!frame || frame == navigator) {
         // No frame: the navigator itself is the page.
+        navigator->setParent(m_stack);
         frame = navigator;
     } else if (!navigator->parent()) {
         navigator->setParent(frame);
         navigator->hide();
     }
+    mounted.navigator = navigator;
     mounted.page = frame;
+    syncChildren(&mounted, entry);
     return mounted;
 }
 
@@ -137,7 +137,7 @@ void RouterView::syncChildren(MountedEntry *mounted, const RouterEntry &entry)
             child = *kept;
             previous.erase(kept);
         } else {
-            child = MountedPage{page.id, buildPage(page.match)};
+            child = MountedPage{page.id, buildPage(page.match, mounted->navigator)};
         }
         mounted->children.append(child);
         pages.append(child.widget);
@@ -147,32 +147,32 @@ void RouterView::syncChildren(MountedEntry *mounted, const RouterEntry &entry)
     placeInStack(mounted->navigator, pages);
 }
 
-QWidget *RouterView::buildPage(const RouteMatch &match)
+QWidget *RouterView::buildPage(const RouteMatch &match, QWidget *parent)
 {
     if (match.isError())
-        return buildErrorPage(match, match.state.error);
+        return buildErrorPage(match, match.state.error, parent);
     const Route *route = m_router->resolver().route(match.routeIndex);
     try {
-        if (QWidget *page = route && route->builder ? route->builder(match.state) : nullptr)
+        if (QWidget *page = route && route->builder ? route->builder(match.state, parent) : nullptr)
             return page;
-        return buildErrorPage(match, QStringLiteral("No page for ") + match.state.location);
+        return buildErrorPage(match, QStringLiteral("No page for ") + match.state.location, parent);
     } catch (const std::exception &error) {
-        return buildErrorPage(match, QString::fromUtf8(error.what()));
+        return buildErrorPage(match, QString::fromUtf8(error.what()), parent);
     }
 }
 
-QWidget *RouterView::buildErrorPage(const RouteMatch &match, const QString &error)
+QWidget *RouterView::buildErrorPage(const RouteMatch &match, const QString &error, QWidget *parent)
 {
     RouteState state = match.state;
     state.error = error;
     const PageBuilder &builder = m_router->resolver().config().errorBuilder;
     try {
-        if (QWidget *page = builder ? builder(state) : nullptr)
+        if (QWidget *page = builder ? builder(state, parent) : nullptr)
             return page;
     } catch (const std::exception &) {
         // Fall through to the plain page below: the error page must not fail.
     }
-    auto *label = new QLabel(QStringLiteral("Page not found"));
+    auto *label = new QLabel(QStringLiteral("Page not found"), parent);
     label->setAlignment(Qt::AlignCenter);
     label->setTextFormat(Qt::PlainText);
     label->setAccessibleName(QStringLiteral("Page not found"));

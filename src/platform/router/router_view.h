@@ -56,8 +56,8 @@ private:
     void sync();
     MountedEntry buildEntry(const RouterEntry &entry);
     void syncChildren(MountedEntry *mounted, const RouterEntry &entry);
-    QWidget *buildPage(const RouteMatch &match);
-    QWidget *buildErrorPage(const RouteMatch &match, const QString &error);
+    QWidget *buildPage(const RouteMatch &match, QWidget *parent);
+    QWidget *buildErrorPage(const RouteMatch &match, const QString &error, QWidget *parent);
     static void placeInStack(QStackedWidget *stack, const QList<QWidget *> &pages);
     static void discard(QStackedWidget *stack, QWidget *widget);
 

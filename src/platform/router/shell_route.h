@@ -10,10 +10,12 @@ class QWidget;
 
 namespace pelorin::platform {
 
-/// Builds the page that frames a shell's child pages. `navigator` is the shell's own page stack,
-/// already showing the matched child page; place it in the returned page's layout. It is built
-/// once and kept while the router moves between the shell's routes; only the child page changes.
-using ShellBuilder = std::function<QWidget *(const RouteState &state, QWidget *navigator)>;
+/// Builds the page that frames a shell's child pages, as a child of parent (as a PageBuilder
+/// does). `navigator` is the shell's own page stack, still empty: place it in the returned page;
+/// the matched child page is built into it right after, in place. The frame is built once and
+/// kept while the router moves between the shell's routes; only the child page changes.
+using ShellBuilder =
+    std::function<QWidget *(const RouteState &state, QWidget *navigator, QWidget *parent)>;
 
 /// Routes whose pages are shown inside one shared frame with its own page stack.
 struct ShellRoute

@@ -26,24 +26,24 @@ const QList<ModuleEntry> &ModuleTable::entries()
          false,
          QStringLiteral("Real-time messaging for seamless team collaboration"),
          RoutePaths::chat,
-         [](platform::ProviderContainer &container) {
-             return new convo::ChatChannelsPage(container);
+         [](platform::ProviderContainer &container, QWidget *parent) {
+             return new convo::ChatChannelsPage(container, parent);
          }},
         {QStringLiteral("Meet"),
          QStringLiteral("video"),
          false,
          QStringLiteral("Host video calls and conferences with AI-enhanced features"),
          RoutePaths::meet,
-         [](platform::ProviderContainer &container) {
-             return new meetings::MeetingsHome(container);
+         [](platform::ProviderContainer &container, QWidget *parent) {
+             return new meetings::MeetingsHome(container, parent);
          }},
         {QStringLiteral("Board"),
          QStringLiteral("view-dashboard"),
          false,
          QStringLiteral("Organize tasks on Kanban-style boards and more"),
          RoutePaths::board,
-         [](platform::ProviderContainer &container) {
-             return new board::TaskBoardApp(container);
+         [](platform::ProviderContainer &container, QWidget *parent) {
+             return new board::TaskBoardApp(container, parent);
          }},
         {QStringLiteral("Doc"),
          QStringLiteral("file-document"),
@@ -51,8 +51,8 @@ const QList<ModuleEntry> &ModuleTable::entries()
          QStringLiteral("Collaborative document editing (rich text, spreadsheets, presentations, "
                         "PDFs, etc.) with version history"),
          RoutePaths::doc,
-         [](platform::ProviderContainer &) {
-             return new doc::DocEntryPage;
+         [](platform::ProviderContainer &, QWidget *parent) {
+             return new doc::DocEntryPage(parent);
          }},
         {QStringLiteral("Drive"),
          QStringLiteral("folder"),
@@ -65,32 +65,32 @@ const QList<ModuleEntry> &ModuleTable::entries()
          true,
          QStringLiteral("Automate workflows across your apps"),
          RoutePaths::workflow,
-         [](platform::ProviderContainer &) {
-             return new workflow::WorkflowDashboard;
+         [](platform::ProviderContainer &, QWidget *parent) {
+             return new workflow::WorkflowDashboard(parent);
          }},
         {QStringLiteral("Slot"),
          QStringLiteral("calendar-clock"),
          true,
          QStringLiteral("Schedule and manage appointments effortlessly"),
          RoutePaths::slot,
-         [](platform::ProviderContainer &) {
-             return new slot::SlotModule;
+         [](platform::ProviderContainer &, QWidget *parent) {
+             return new slot::SlotModule(parent);
          }},
         {QStringLiteral("Mail"),
          QStringLiteral("email"),
          true,
          QStringLiteral("Unified inbox to view and sort all your emails"),
          RoutePaths::mail,
-         [](platform::ProviderContainer &) {
-             return new mail::PelorinEmailApp;
+         [](platform::ProviderContainer &, QWidget *parent) {
+             return new mail::PelorinEmailApp(parent);
          }},
         {QStringLiteral("Calendar"),
          QStringLiteral("calendar"),
          true,
          QStringLiteral("Centralized schedule view with easy rescheduling"),
          RoutePaths::calendar,
-         [](platform::ProviderContainer &) {
-             return new calendar::PelorinCalendarApp(platform::Clock::current());
+         [](platform::ProviderContainer &, QWidget *parent) {
+             return new calendar::PelorinCalendarApp(platform::Clock::current(), parent);
          }},
     };
     return table;
@@ -114,12 +114,12 @@ QString ModuleTable::routeAt(int index)
     return table.at(index).route;
 }
 
-QWidget *ModuleTable::pageAt(int index, platform::ProviderContainer &container)
+QWidget *ModuleTable::pageAt(int index, platform::ProviderContainer &container, QWidget *parent)
 {
     const ModuleEntry &entry = entries().at(index);
     if (entry.page)
-        return entry.page(container);
-    return new PlaceholderPage(entry.name);
+        return entry.page(container, parent);
+    return new PlaceholderPage(entry.name, parent);
 }
 
 } // namespace pelorin::shell

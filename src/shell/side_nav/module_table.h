@@ -25,7 +25,7 @@ struct ModuleEntry
     QString description;
     QString route;
     /// The module's page; a placeholder with the module's name where none is set.
-    std::function<QWidget *(platform::ProviderContainer &)> page;
+    std::function<QWidget *(platform::ProviderContainer &, QWidget *parent)> page;
 };
 
 /// The fixed list of the shell's modules; an entry's index is what "selectedTab" stores.
@@ -38,8 +38,8 @@ public:
     static int indexOfRoute(const QString &route);
     /// The route at index; "/chat" for an index outside the table.
     static QString routeAt(int index);
-    /// A new page of the module at index.
-    static QWidget *pageAt(int index, platform::ProviderContainer &container);
+    /// A new page of the module at index, made as a child of parent.
+    static QWidget *pageAt(int index, platform::ProviderContainer &container, QWidget *parent);
 };
 
 } // namespace pelorin::shell

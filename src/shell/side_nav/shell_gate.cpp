@@ -4,6 +4,7 @@
 #include "core/services/corvale_service.h"
 #include "corvale_switch.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/app_frame.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "platform/json/json_text.h"
@@ -89,6 +90,11 @@ ShellGate::ShellGate(platform::ProviderContainer &container, QWidget *navigator,
     m_failed = centredPage(failure, m_stack);
     m_stack->addWidget(m_failed);
 
+    // While start-up holds the window's first frame, the Corvale list on its way holds it on:
+    // the window first shows the workspace rather than a loading bar for a moment.
+    if (AppFrame *frame = AppFrame::of(this); frame && frame->isHoldingFirstFrame())
+        frame->holdFirstFrame(this, AppFrame::firstFrameLimit);
+
     m_container.watch(
         core::userCorvalesProvider, this, [this](const platform::AsyncValue<QJsonArray> &value) {
             // A reload keeps the previous result on screen until the new one.
@@ -99,6 +105,7 @@ ShellGate::ShellGate(platform::ProviderContainer &container, QWidget *navigator,
                 m_stack->setCurrentWidget(m_loading);
             } else if (value.hasError() && !value.isLoading()) {
                 m_phase = Phase::Failed;
+                releaseFirstFrame();
                 m_errorLabel->setText(QStringLiteral("Error: ")
                                       + shownFailureText(value.errorMessage()));
                 m_stack->setCurrentWidget(m_failed);
@@ -134,8 +141,15 @@ QCoro::Task<> ShellGate::signOut()
         self->m_signOutButton->setEnabled(true);
 }
 
+void ShellGate::releaseFirstFrame()
+{
+    if (AppFrame *frame = AppFrame::of(this))
+        frame->releaseFirstFrame(this);
+}
+
 void ShellGate::showItems(const QJsonArray &items)
 {
+    releaseFirstFrame();
     if (items.isEmpty()) {
         // Built only now: it loads the user's invitations, which a user with Corvales never needs.
         if (!m_noCorvale) {

@@ -47,6 +47,7 @@ private:
     /// error when that fails.
     QCoro::Task<> signOut();
     void showItems(const QJsonArray &items);
+    void releaseFirstFrame();
     void selectFirstIfUnknown(const QJsonArray &items);
 
     platform::ProviderContainer &m_container;

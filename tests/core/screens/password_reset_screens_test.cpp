@@ -41,14 +41,17 @@ std::unique_ptr<ScreenHarness> setPasswordHarness()
                             ScreenHarness::standIn(QStringLiteral("/forgot-password")),
                             {}},
             platform::Route{QStringLiteral("/reset-password/:uid/:token"),
-                            [c](const platform::RouteState &state) {
+                            [c](const platform::RouteState &state, QWidget *parent) {
                                 return new SetPasswordScreen(*c,
                                                              state.pathParams.value("uid"),
-                                                             state.pathParams.value("token"));
+                                                             state.pathParams.value("token"),
+                                                             parent);
                             },
                             {}},
             platform::Route{QStringLiteral("/login"),
-                            [c](const platform::RouteState &) { return new core::Signin(*c); },
+                            [c](const platform::RouteState &, QWidget *parent) {
+                                return new core::Signin(*c, parent);
+                            },
                             {}},
         };
         return config;

@@ -30,10 +30,12 @@ public:
         platform::RouterConfig config;
         config.initialLocation = screenPath;
         platform::ProviderContainer *container = env.container.get();
-        config.routes.append(platform::Route{
-            screenPath,
-            [build, container](const platform::RouteState &) { return build(*container); },
-            {}});
+        config.routes.append(
+            platform::Route{screenPath,
+                            [build, container](const platform::RouteState &, QWidget *) {
+                                return build(*container);
+                            },
+                            {}});
         for (const QString &path : otherPaths)
             config.routes.append(platform::Route{path, standIn(path), {}});
         mount(std::move(config), size);
@@ -50,8 +52,8 @@ public:
     /// An empty page named after its path.
     static platform::PageBuilder standIn(const QString &path)
     {
-        return [path](const platform::RouteState &) {
-            auto *page = new QWidget;
+        return [path](const platform::RouteState &, QWidget *parent) {
+            auto *page = new QWidget(parent);
             page->setObjectName(path);
             page->setAccessibleName(path);
             return page;

@@ -147,8 +147,8 @@ private slots:
                        Reply::json(status, QJsonObject{{QStringLiteral("detail"), 1}}));
 
         platform::RouterConfig config;
-        auto page = [](const platform::RouteState &) {
-            return new QWidget;
+        auto page = [](const platform::RouteState &, QWidget *parent) {
+            return new QWidget(parent);
         };
         config.routes = {platform::Route{QStringLiteral("/login"), page, {}},
                          platform::Route{QStringLiteral("/chat"), page, {}}};

@@ -12,10 +12,32 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using pelorin::global::AppFrame;
 using pelorin::global::BottomSheet;
 using pelorin::global::MessageBar;
 using pelorin::global::MessageKind;
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 class AppFrameTest : public QObject
 {
@@ -154,6 +176,56 @@ private Q_SLOTS:
         const QPoint inside = content->mapTo(sheet, content->rect().center());
         QTest::mouseClick(sheet, Qt::LeftButton, {}, inside);
         QVERIFY(!sheet->isClosing());
+    }
+
+    void firstFrameWaitsForEveryHolder()
+    {
+        AppFrame frame;
+        frame.resize(800, 600);
+        const PaintCounter paints(&frame);
+        QObject startup;
+        QObject page;
+        frame.holdFirstFrame(&startup, std::chrono::seconds(10));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.holdFirstFrame(&page, std::chrono::seconds(10));
+        frame.releaseFirstFrame(&startup);
+        QTest::qWait(50);
+        QVERIFY(frame.isHoldingFirstFrame());
+        QCOMPARE(paints.count, 0);
+
+        frame.releaseFirstFrame(&page);
+        QVERIFY(!frame.isHoldingFirstFrame());
+        QTRY_VERIFY(paints.count > 0);
+        // Once drawn, the window is never held again.
+        frame.holdFirstFrame(&page, std::chrono::seconds(10));
+        QVERIFY(!frame.isHoldingFirstFrame());
+        QVERIFY(frame.updatesEnabled());
+    }
+
+    void firstFrameDrawsWhenHeldTooLongOrItsHolderGoes_data()
+    {
+        QTest::addColumn<bool>("holderGoes");
+        QTest::newRow("limit passes") << false;
+        QTest::newRow("holder destroyed") << true;
+    }
+
+    void firstFrameDrawsWhenHeldTooLongOrItsHolderGoes()
+    {
+        QFETCH(bool, holderGoes);
+        AppFrame frame;
+        frame.resize(800, 600);
+        const PaintCounter paints(&frame);
+        auto holder = std::make_unique<QObject>();
+        frame.holdFirstFrame(holder.get(),
+                             holderGoes ? std::chrono::milliseconds(std::chrono::seconds(10))
+                                        : std::chrono::milliseconds(100));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        if (holderGoes)
+            holder.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, 2000);
+        QVERIFY(!frame.isHoldingFirstFrame());
     }
 
     void untilClosedCompletes()

@@ -15,11 +15,11 @@ inline RouterConfig
 appLikeRoutes(std::function<QString()> token, PageBuilder page = {}, ShellBuilder shell = {})
 {
     if (!page)
-        page = [](const RouteState &) -> QWidget * {
+        page = [](const RouteState &, QWidget *) -> QWidget * {
             return nullptr;
         };
     if (!shell)
-        shell = [](const RouteState &, QWidget *navigator) {
+        shell = [](const RouteState &, QWidget *navigator, QWidget *) {
             return navigator;
         };
 

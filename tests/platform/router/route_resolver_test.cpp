@@ -18,7 +18,7 @@ QVariantMap toVariantMap(const QMap<QString, QString> &map)
 
 PageBuilder anyPage()
 {
-    return [](const RouteState &) -> QWidget * {
+    return [](const RouteState &, QWidget *) -> QWidget * {
         return nullptr;
     };
 }

@@ -244,7 +244,7 @@ void RouterTest::navigationInsideRedirectIsQueued()
     RouterConfig config;
     config.routes = {
         Route{.path = "/a",
-              .builder = [](const RouteState &) -> QWidget * { return nullptr; },
+              .builder = [](const RouteState &, QWidget *) -> QWidget * { return nullptr; },
               .redirect =
                   [&self](const RouteState &) {
                       if (self)
@@ -252,7 +252,7 @@ void RouterTest::navigationInsideRedirectIsQueued()
                       return QString();
                   }},
         Route{.path = "/b",
-              .builder = [](const RouteState &) -> QWidget * { return nullptr; },
+              .builder = [](const RouteState &, QWidget *) -> QWidget * { return nullptr; },
               .redirect = {}},
     };
     config.initialLocation = QStringLiteral("/b");

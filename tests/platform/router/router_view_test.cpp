@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -12,12 +13,12 @@ using namespace pelorin::platform;
 
 namespace {
 
-QWidget *labelPage(const RouteState &state)
+QWidget *labelPage(const RouteState &state, QWidget *parent)
 {
     QString text = state.pattern;
     for (auto it = state.pathParams.cbegin(); it != state.pathParams.cend(); ++it)
         text += QStringLiteral(" %1=%2").arg(it.key(), it.value());
-    auto *label = new QLabel(text);
+    auto *label = new QLabel(text, parent);
     label->setAccessibleName(text);
     return label;
 }
@@ -44,6 +45,7 @@ private slots:
     void viewBuildsPagesOfEarlierNavigation();
     void pushLaysPageAndPopReturns();
     void shellKeepsFrameBetweenChildRoutes();
+    void pagesAreBuiltWhereTheyStay();
     void leavingShellDropsFrame();
     void pushInsideShellUsesShellStack();
     void replacePagesKeepsLocation();
@@ -65,17 +67,17 @@ RouterConfig RouterViewTest::signedInRoutes()
     RouterConfig config =
         testing::appLikeRoutes([] { return QStringLiteral("t0k"); },
                                labelPage,
-                               [this](const RouteState &, QWidget *navigator) {
+                               [this](const RouteState &, QWidget *navigator, QWidget *parent) {
                                    ++m_shellBuilds;
-                                   auto *frame = new QWidget;
+                                   auto *frame = new QWidget(parent);
                                    frame->setObjectName(QStringLiteral("shell"));
                                    auto *layout = new QVBoxLayout(frame);
                                    layout->addWidget(new QLabel(QStringLiteral("Side navigation")));
                                    layout->addWidget(navigator);
                                    return frame;
                                });
-    config.errorBuilder = [](const RouteState &state) {
-        return new QLabel(QStringLiteral("Page not found: ") + state.error);
+    config.errorBuilder = [](const RouteState &state, QWidget *parent) {
+        return new QLabel(QStringLiteral("Page not found: ") + state.error, parent);
     };
     return config;
 }
@@ -151,6 +153,40 @@ void RouterViewTest::shellKeepsFrameBetweenChildRoutes()
     QVERIFY(frame->isAncestorOf(view.currentPage()));
     QVERIFY(view.currentPage()->isVisibleTo(&view));
     QVERIFY(!chat);
+}
+
+void RouterViewTest::pagesAreBuiltWhereTheyStay()
+{
+    // Each page is made inside the stack that shows it; a shell's child page inside the shell's
+    // frame, which is made first.
+    QStringList built;
+    RouterConfig config = testing::appLikeRoutes(
+        [] { return QStringLiteral("t0k"); },
+        [&built](const RouteState &state, QWidget *parent) {
+            bool inShell = false;
+            for (const QWidget *at = parent; at; at = at->parentWidget())
+                inShell |= at->objectName() == QLatin1String("shell");
+            built << QStringLiteral("%1 stack=%2 shell=%3")
+                         .arg(state.pattern)
+                         .arg(qobject_cast<QStackedWidget *>(parent) != nullptr)
+                         .arg(inShell);
+            return labelPage(state, parent);
+        },
+        [](const RouteState &, QWidget *navigator, QWidget *parent) {
+            auto *frame = new QWidget(parent);
+            frame->setObjectName(QStringLiteral("shell"));
+            auto *layout = new QVBoxLayout(frame);
+            layout->addWidget(navigator);
+            return frame;
+        });
+    Router router(config);
+    RouterView view(&router);
+    const QPointer<QWidget> chat = view.currentPage();
+    router.push(QStringLiteral("/login"));
+
+    QCOMPARE(built, (QStringList{"/chat stack=1 shell=1", "/login stack=1 shell=0"}));
+    QVERIFY(view.isAncestorOf(chat));
+    QVERIFY(view.isAncestorOf(view.currentPage()));
 }
 
 void RouterViewTest::leavingShellDropsFrame()
@@ -231,7 +267,7 @@ void RouterViewTest::throwingBuilderShowsErrorPage()
 {
     RouterConfig config = signedInRoutes();
     config.routes.append(Route{.path = QStringLiteral("/broken"),
-                               .builder = [](const RouteState &) -> QWidget * {
+                               .builder = [](const RouteState &, QWidget *) -> QWidget * {
                                    throw std::runtime_error("cannot build");
                                },
                                .redirect = {}});
@@ -249,9 +285,9 @@ void RouterViewTest::navigationFromBuilderIsQueued()
     RouterConfig config = signedInRoutes();
     config.routes.append(Route{.path = QStringLiteral("/bounce"),
                                .builder =
-                                   [&self](const RouteState &state) {
+                                   [&self](const RouteState &state, QWidget *parent) {
                                        self->go(QStringLiteral("/login"));
-                                       return labelPage(state);
+                                       return labelPage(state, parent);
                                    },
                                .redirect = {}});
     Router router(config);

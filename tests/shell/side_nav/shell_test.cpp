@@ -52,8 +52,8 @@ QJsonObject membership(const QString &id, const QString &name, const QJsonObject
 
 platform::PageBuilder standIn(const QString &path)
 {
-    return [path](const platform::RouteState &) {
-        auto *page = new QWidget;
+    return [path](const platform::RouteState &, QWidget *parent) {
+        auto *page = new QWidget(parent);
         page->setAccessibleName(path);
         return page;
     };
@@ -76,8 +76,8 @@ struct Shell
         platform::RouterConfig config;
         config.initialLocation = QStringLiteral("/chat");
         platform::ShellRoute shell;
-        shell.builder = [c](const platform::RouteState &, QWidget *navigator) {
-            return new shell::ShellGate(*c, navigator);
+        shell.builder = [c](const platform::RouteState &, QWidget *navigator, QWidget *parent) {
+            return new shell::ShellGate(*c, navigator, parent);
         };
         shell.routes = {platform::Route{QStringLiteral("/chat"), standIn("/chat"), {}},
                         platform::Route{QStringLiteral("/board"), standIn("/board"), {}}};
