@@ -22,6 +22,12 @@ AppFrame::AppFrame(QWidget *parent)
     m_layout->setSpacing(0);
 }
 
+AppFrame::~AppFrame()
+{
+    // Holders among the children go after this part of the frame: they must not call back.
+    dropFirstFrameHolders();
+}
+
 AppFrame *AppFrame::of(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget()) {
@@ -71,10 +77,15 @@ void AppFrame::drawFirstFrame()
     if (m_firstFrame != FirstFrame::Held)
         return;
     m_firstFrame = FirstFrame::Drawn;
+    dropFirstFrameHolders();
+    setUpdatesEnabled(true);
+}
+
+void AppFrame::dropFirstFrameHolders()
+{
     for (const QObject *holder : std::as_const(m_firstFrameHolders))
         disconnect(holder, &QObject::destroyed, this, nullptr);
     m_firstFrameHolders.clear();
-    setUpdatesEnabled(true);
 }
 
 void AppFrame::setTitle(const QString &title)

@@ -26,6 +26,7 @@ public:
     static constexpr std::chrono::milliseconds firstFrameLimit{250};
 
     explicit AppFrame(QWidget *parent = nullptr);
+    ~AppFrame() override;
 
     /// The nearest frame at or above widget in the parent chain (dialogs included), or null.
     static AppFrame *of(QWidget *widget);
@@ -75,6 +76,7 @@ private:
     enum class FirstFrame { NotHeld, Held, Drawn };
 
     void drawFirstFrame();
+    void dropFirstFrameHolders();
 
     QVBoxLayout *m_layout = nullptr;
     FirstFrame m_firstFrame = FirstFrame::NotHeld;

@@ -203,6 +203,17 @@ private Q_SLOTS:
         QVERIFY(frame.updatesEnabled());
     }
 
+    void frameMayGoWhileHeld()
+    {
+        // Its own hold and a child's, which is destroyed after the frame's own part.
+        auto frame = std::make_unique<AppFrame>();
+        auto *child = new QObject(frame.get());
+        frame->holdFirstFrame(frame.get(), std::chrono::seconds(10));
+        frame->holdFirstFrame(child, std::chrono::seconds(10));
+        frame->show();
+        frame.reset();
+    }
+
     void firstFrameDrawsWhenHeldTooLongOrItsHolderGoes_data()
     {
         QTest::addColumn<bool>("holderGoes");
