@@ -48,13 +48,6 @@ int main(int argc, char *argv[])
         placed.moveCenter(screen->availableGeometry().center());
         window.move(placed.topLeft());
     }
-    // Shown at once (the store key is on its way already), so that the window is mapped while the
-    // key is read, but drawn first once start-up has set its first screen: an empty frame drawn
-    // meanwhile would cost as much as the screen and keep the display server busy with it
-    // while start-up asks it for more.
-    window.holdFirstFrame(&window, global::AppFrame::firstFrameLimit);
-    window.show();
-    window.activateWindow();
     QString initialRoute;
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
@@ -68,6 +61,10 @@ int main(int argc, char *argv[])
                           initialRoute},
                          container,
                          window);
+    // Shown at once (the store key is on its way already), so that the window is mapped while the
+    // key is read; start-up holds its first frame until the first screen is set.
+    window.show();
+    window.activateWindow();
     auto started = startup.run();
     Q_UNUSED(started);
     const int code = QApplication::exec();

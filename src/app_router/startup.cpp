@@ -30,7 +30,9 @@ Startup::Startup(Options options, platform::ProviderContainer &container, global
     : m_options(std::move(options))
     , m_container(container)
     , m_window(window)
-{}
+{
+    m_window.holdFirstFrame(&m_window, global::AppFrame::firstFrameLimit);
+}
 
 Startup::~Startup() = default;
 
@@ -79,7 +81,7 @@ QCoro::Task<bool> Startup::run()
         m_container.overrideValue(global::routerProvider, m_router.get());
         // Made inside the window: a tree made apart and moved in is styled anew, widget by widget.
         m_window.setContent(new MyApp(m_router.get(), &m_window));
-        // Held by the program since the window showed (a page that loads first may hold it on).
+        // A page that loads its first screen may hold the frame on.
         m_window.releaseFirstFrame(&m_window);
         if (!m_options.initialRoute.isEmpty())
             m_router->go(m_options.initialRoute);

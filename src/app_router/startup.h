@@ -39,6 +39,9 @@ public:
     /// "pelorin://calendar"); the empty text for anything else.
     static QString routeFromArgument(const QString &argument);
 
+    /// Holds the window's first frame (AppFrame::holdFirstFrame) until run() has set the root
+    /// view or stopped: an empty frame drawn meanwhile would cost as much as the first screen and
+    /// keep the display server busy with it while start-up asks it for more.
     Startup(Options options, platform::ProviderContainer &container, global::AppFrame &window);
     ~Startup();
 
