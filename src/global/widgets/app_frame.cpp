@@ -68,7 +68,10 @@ void AppFrame::holdFirstFrame(const QObject *holder, std::chrono::milliseconds l
 
 void AppFrame::releaseFirstFrame(const QObject *holder)
 {
-    if (m_firstFrameHolders.removeOne(holder) && m_firstFrameHolders.isEmpty())
+    if (!m_firstFrameHolders.removeOne(holder))
+        return;
+    disconnect(holder, &QObject::destroyed, this, nullptr);
+    if (m_firstFrameHolders.isEmpty())
         drawFirstFrame();
 }
 

@@ -212,6 +212,12 @@ private Q_SLOTS:
         frame->holdFirstFrame(child, std::chrono::seconds(10));
         frame->show();
         frame.reset();
+
+        // A hold the frame took and let go of itself leaves nothing to call back either.
+        auto released = std::make_unique<AppFrame>();
+        released->holdFirstFrame(released.get(), std::chrono::seconds(10));
+        released->releaseFirstFrame(released.get());
+        released.reset();
     }
 
     void firstFrameDrawsWhenHeldTooLongOrItsHolderGoes_data()
