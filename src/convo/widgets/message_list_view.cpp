@@ -229,6 +229,9 @@ void MessageListView::activateRow(int row, QPoint rowPoint)
     case MessageBubble::HitKind::JoinHuddle:
         emit joinHuddleClicked(message);
         break;
+    case MessageBubble::HitKind::ShowMore:
+        emit showMoreClicked(message);
+        break;
     case MessageBubble::HitKind::None:
         break;
     }
@@ -253,13 +256,15 @@ void MessageListView::keyPressEvent(QKeyEvent *event)
             || event->key() == Qt::Key_Space)) {
         const ConversationRow &record = m_model->recordAt(current.row());
         if (record.kind == ConversationRow::Kind::Message && !m_selectionOn) {
-            // The keyboard opens the first thing a mouse could: a picture, a file or the
-            // meeting's join button.
+            // The keyboard opens the first thing a mouse could: a picture, a file, the
+            // meeting's join button or the rest of a long text.
             const MessageBubble::Layout layout = m_delegate->bubbleLayout(current.row());
             if (!layout.tiles.isEmpty())
                 activateRow(current.row(), layout.tiles.first().rect.center());
             else if (layout.hasCard)
                 activateRow(current.row(), layout.joinRect.center());
+            else if (layout.showMoreRect.isValid())
+                activateRow(current.row(), layout.showMoreRect.center());
         } else {
             activateRow(current.row(), {});
         }
