@@ -167,8 +167,14 @@ void MessageListView::mousePressEvent(QMouseEvent *event)
         m_longPress.start();
     }
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid())
+    if (index.isValid()) {
+        // A press never scrolls: a row taller than the view would move from under the pointer
+        // before the release lands on it.
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
         setCurrentIndex(index);
+        setAutoScroll(scrolls);
+    }
     setFocus(Qt::MouseFocusReason);
 }
 

@@ -1,9 +1,11 @@
 #include "convo/screens/chat_detail.h"
 
+#include "convo/screens/message_text_dialog.h"
 #include "convo/services/chat_providers.h"
 #include "convo/widgets/desktop_actions.h"
 #include "convo/widgets/mention_field.h"
 #include "convo/widgets/message_bubble.h"
+#include "convo/widgets/message_bubble_delegate.h"
 #include "convo/widgets/message_list_model.h"
 #include "convo/widgets/message_list_view.h"
 #include "global/services/api_config.h"
@@ -15,9 +17,11 @@
 #include "platform/state/provider_container.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -327,6 +331,38 @@ private slots:
             convo::Message::fromJson(messageJson("pushed2", 2, 62, QString(300, 'x'))),
             std::nullopt);
         QTRY_COMPARE(bar->value(), bar->maximum());
+    }
+
+    void showMoreOpensTheWholeText()
+    {
+        const QString text = QString(5000, 'a') + QString(5000, 'b');
+        Screen screen(QJsonArray{messageJson("m0", 2, 0), messageJson("long", 2, 1, text)});
+        QTRY_VERIFY(screen.loaded());
+        convo::MessageListView *list = screen.detail->messageList();
+        QTRY_COMPARE(list->model()->rowCount() > 0, true);
+        int row = -1;
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            if (list->model()
+                    ->index(i, 0)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .endsWith(QStringLiteral("Show more")))
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        // The row is taller than the view: pressing on it must not scroll it from under the
+        // pointer.
+        list->scrollToBottom();
+        QApplication::processEvents();
+        const QModelIndex index = list->model()->index(row, 0);
+        const QRect more = list->bubbleDelegate()->bubbleLayout(row).showMoreRect.translated(
+            list->visualRect(index).topLeft());
+        QVERIFY(list->viewport()->rect().contains(more.center()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, more.center());
+        convo::MessageTextDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen.frame.window()->findChild<convo::MessageTextDialog *>()));
+        QCOMPARE(dialog->view()->toPlainText().remove('\n'), text);
+        dialog->reject();
     }
 
     void sendingNothingDoesNothing()
