@@ -161,7 +161,12 @@ private slots:
         }
         // Nothing ever reaches another origin: no token, no password, no body.
         QVERIFY(other.requests().isEmpty());
-        QVERIFY(env.backend.requests().size() <= HttpClient::maxRedirects + 1);
+        // The hop past the limit is never asked for (a hop may be sent twice: Qt sends a
+        // request again on a fresh connection when the server closed the one it was queued on).
+        for (const testing::RecordedRequest &request : env.backend.requests()) {
+            QVERIFY2(request.path != QStringLiteral("/loop/%1/").arg(HttpClient::maxRedirects + 1),
+                     qPrintable(request.path));
+        }
         // Stalls end on the short limit, not on the shared client's 30 s head limit.
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
