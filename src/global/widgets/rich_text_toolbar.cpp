@@ -63,7 +63,7 @@ RichTextToolbar::RichTextToolbar(QTextEdit *editor, QWidget *parent)
     }
     addGap();
     QToolButton *color =
-        addButton(QStringLiteral("Text color"), QStringLiteral("format-color-text"), false);
+        addButton(QStringLiteral("Text color"), QStringLiteral("format-text"), false);
     connect(color, &QToolButton::clicked, this, [this, color] {
         pickColor(color, QStringLiteral("color"));
     });
@@ -86,9 +86,9 @@ RichTextToolbar::RichTextToolbar(QTextEdit *editor, QWidget *parent)
         {QStringLiteral("Bulleted list"),
          {QStringLiteral("format-list-bulleted"), QStringLiteral("bullet")}},
         {QStringLiteral("Numbered list"),
-         {QStringLiteral("format-list-numbered"), QStringLiteral("ordered")}},
+         {QStringLiteral("format-list-numbers"), QStringLiteral("ordered")}},
         {QStringLiteral("Checklist"),
-         {QStringLiteral("format-list-checks"), QStringLiteral("unchecked")}},
+         {QStringLiteral("playlist-check"), QStringLiteral("unchecked")}},
     };
     for (const auto &list : lists) {
         const QString kind = list.second.second;
@@ -97,7 +97,7 @@ RichTextToolbar::RichTextToolbar(QTextEdit *editor, QWidget *parent)
                 this,
                 [this, kind] { toggleLine(QStringLiteral("list"), kind); });
     }
-    connect(addButton(QStringLiteral("Quote"), QStringLiteral("format-quote-close"), true),
+    connect(addButton(QStringLiteral("Quote"), QStringLiteral("format-quote"), true),
             &QToolButton::clicked,
             this,
             [this] { toggleLine(QStringLiteral("blockquote"), true); });

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStackedWidget>
+
+class QLabel;
+
+namespace pelorin::board {
+
+/// The place of a field fed by a loaded list: a progress indicator while the list loads, a text
+/// when it failed, else the field.
+class LoadingSlot : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    LoadingSlot(QWidget *content, const QString &loadingName, QWidget *parent = nullptr);
+
+    void showLoading();
+    void showError(const QString &text);
+    void showContent();
+    /// The failure text shown, or empty.
+    QString errorText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+private:
+    QWidget *m_content = nullptr;
+    QLabel *m_error = nullptr;
+};
+
+} // namespace pelorin::board
