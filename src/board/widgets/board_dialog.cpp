@@ -95,6 +95,8 @@ QRect BoardDialog::panelGeometry(const QSize &window, const Sizing &sizing, int 
 
 void BoardDialog::open()
 {
+    // Room the body does not need goes below the fields, not into them.
+    m_bodyLayout->addStretch(1);
     showOnTop();
     if (!global::FocusRules::moveFocusWithin(m_body, true))
         setFocus(Qt::PopupFocusReason);

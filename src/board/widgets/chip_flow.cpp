@@ -57,7 +57,11 @@ int ChipFlow::heightForWidth(int width) const
 
 QSize ChipFlow::sizeHint() const
 {
-    return {std::max(width(), 100), arrange(std::max(width(), 100), false)};
+    // All chips on one line; the height for a narrower width comes from heightForWidth.
+    int width = 0;
+    for (QWidget *chip : m_chips)
+        width += chip->sizeHint().width() + m_gap;
+    return {std::max(width - m_gap, 40), arrange(QWIDGETSIZE_MAX, false)};
 }
 
 QSize ChipFlow::minimumSizeHint() const

@@ -40,7 +40,7 @@ void FormField::setError(const QString &message)
 
 QString FormField::error() const
 {
-    return m_error->isVisible() ? m_error->text() : QString();
+    return m_error->isHidden() ? QString() : m_error->text();
 }
 
 } // namespace pelorin::board

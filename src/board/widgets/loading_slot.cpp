@@ -9,70 +9,58 @@
 namespace pelorin::board {
 
 LoadingSlot::LoadingSlot(QWidget *content, const QString &loadingName, QWidget *parent)
-    : QStackedWidget(parent)
+    : QWidget(parent)
     , m_content(content)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    auto *loading = new QWidget(this);
-    auto *row = new QHBoxLayout(loading);
+    // Only the shown page takes room: the others are hidden, not stacked.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_loading = new QWidget(this);
+    auto *row = new QHBoxLayout(m_loading);
     row->setContentsMargins(0, 8, 0, 8);
-    auto *progress = new QProgressBar(loading);
+    auto *progress = new QProgressBar(m_loading);
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     progress->setFixedSize(120, 4);
     progress->setAccessibleName(loadingName);
     row->addWidget(progress, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    addWidget(loading);
+    column->addWidget(m_loading);
     m_error = global::makeLabel(QString(), this, true);
     QPalette palette = m_error->palette();
     palette.setColor(QPalette::WindowText, global::Theme::colors().error);
     m_error->setPalette(palette);
-    addWidget(m_error);
-    addWidget(content);
-    // Only the shown page decides the height.
-    connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    column->addWidget(m_error);
+    content->setParent(this);
+    column->addWidget(content);
+    showPage(m_loading);
+}
+
+void LoadingSlot::showPage(QWidget *page)
+{
+    for (QWidget *each : {m_loading, static_cast<QWidget *>(m_error), m_content})
+        each->setVisible(each == page);
 }
 
 void LoadingSlot::showLoading()
 {
-    setCurrentIndex(0);
+    showPage(m_loading);
 }
 
 void LoadingSlot::showError(const QString &text)
 {
     m_error->setText(text);
     m_error->setAccessibleName(text);
-    setCurrentWidget(m_error);
+    showPage(m_error);
 }
 
 void LoadingSlot::showContent()
 {
-    setCurrentWidget(m_content);
+    showPage(m_content);
 }
 
 QString LoadingSlot::errorText() const
 {
-    return currentWidget() == m_error ? m_error->text() : QString();
-}
-
-QSize LoadingSlot::sizeHint() const
-{
-    return currentWidget() ? currentWidget()->sizeHint() : QStackedWidget::sizeHint();
-}
-
-QSize LoadingSlot::minimumSizeHint() const
-{
-    return currentWidget() ? currentWidget()->minimumSizeHint() : QStackedWidget::minimumSizeHint();
-}
-
-bool LoadingSlot::hasHeightForWidth() const
-{
-    return currentWidget() && currentWidget()->hasHeightForWidth();
-}
-
-int LoadingSlot::heightForWidth(int width) const
-{
-    return currentWidget() ? currentWidget()->heightForWidth(width) : -1;
+    return m_error->isVisibleTo(this) ? m_error->text() : QString();
 }
 
 } // namespace pelorin::board

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStackedWidget>
+#include <QWidget>
 
 class QLabel;
 
@@ -8,7 +8,7 @@ namespace pelorin::board {
 
 /// The place of a field fed by a loaded list: a progress indicator while the list loads, a text
 /// when it failed, else the field.
-class LoadingSlot : public QStackedWidget
+class LoadingSlot : public QWidget
 {
     Q_OBJECT
 
@@ -21,12 +21,10 @@ public:
     /// The failure text shown, or empty.
     QString errorText() const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
-
 private:
+    void showPage(QWidget *page);
+
+    QWidget *m_loading = nullptr;
     QWidget *m_content = nullptr;
     QLabel *m_error = nullptr;
 };

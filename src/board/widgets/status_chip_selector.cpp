@@ -68,7 +68,7 @@ void StatusChipSelector::setHint(const QString &hint)
 
 QString StatusChipSelector::hint() const
 {
-    return m_hint->isVisible() ? m_hint->text() : QString();
+    return m_hint->isHidden() ? QString() : m_hint->text();
 }
 
 void StatusChipSelector::showStatuses()

@@ -164,6 +164,11 @@ QToolButton *RichTextToolbar::addButton(const QString &name, const QString &icon
     button->setIcon(IconFont::icon(icon, Theme::colors().onSurfaceVariant, 20));
     button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
+    // Typing goes on in the editor after a button.
+    connect(button, &QToolButton::clicked, this, [this] {
+        if (m_editor)
+            m_editor->setFocus(Qt::OtherFocusReason);
+    });
     m_items.append(button);
     return button;
 }
