@@ -246,7 +246,7 @@ QCoro::Task<> KanbanView::dropTask(QString statusId, QString taskId, int cardInd
         co_await service->updateTaskStatusAndPosition(drop.position, drop.statusId, taskId);
         scope->invalidate(getAllTasksProvider);
     } catch (...) {
-        const QString message = global::currentExceptionText();
+        const QString message = global::currentShownFailureText();
         if (self) {
             showFiltered();
             global::AppFrame::showMessage(this,
