@@ -73,7 +73,6 @@ ColorEntryForm::ColorEntryForm(QWidget *origin,
     addCancelButton();
     m_submit = addPrimaryButton(m_texts.primary);
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
-    connect(m_name, &QLineEdit::returnPressed, this, [this] { submit(); });
 }
 
 void ColorEntryForm::setColor(const QColor &color)

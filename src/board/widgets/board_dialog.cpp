@@ -6,7 +6,7 @@
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 
-#include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -132,6 +132,7 @@ QPushButton *BoardDialog::addPrimaryButton(const QString &text)
     primary->setDefault(true);
     global::Theme::setButtonVariant(primary, global::Theme::ButtonVariant::Filled);
     m_bottomBar->addWidget(primary);
+    m_primary = primary;
     return primary;
 }
 
@@ -165,6 +166,18 @@ void BoardDialog::paintEvent(QPaintEvent *event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(panel()->geometry()), radius, radius);
+}
+
+void BoardDialog::keyPressEvent(QKeyEvent *event)
+{
+    // A line edit leaves Enter to its dialog; multi-line editors keep it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_primary
+        && m_primary->isEnabled()) {
+        m_primary->click();
+        event->accept();
+        return;
+    }
+    OverlayFrame::keyPressEvent(event);
 }
 
 bool BoardDialog::eventFilter(QObject *watched, QEvent *event)

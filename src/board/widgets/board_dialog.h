@@ -65,6 +65,8 @@ protected:
     QRect panelPlace() const override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Enter in a one-line field presses the primary button.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int contentHeight(int panelWidth) const;
@@ -78,6 +80,7 @@ private:
     QVBoxLayout *m_bodyLayout = nullptr;
     QWidget *m_footer = nullptr;
     QHBoxLayout *m_bottomBar = nullptr;
+    QPushButton *m_primary = nullptr;
 };
 
 } // namespace pelorin::board

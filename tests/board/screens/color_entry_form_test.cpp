@@ -86,7 +86,8 @@ private Q_SLOTS:
         FormHost host;
         QPointer<StatusForm> form = StatusForm::openOver(host.page, *f.env.container, "task");
         form->nameField()->setText(QStringLiteral("  Blocked "));
-        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        // Enter in the name field presses the primary button.
+        QTest::keyClick(form->nameField(), Qt::Key_Return);
         QVERIFY(f.waitForRequests("POST", "/board/statuses/"));
         const QByteArray body = f.env.backend.requestsTo("POST", "/board/statuses/").first().body;
         QCOMPARE(platform::orderedKeys(body),
