@@ -2,13 +2,13 @@
 
 #include "board/services/board_providers.h"
 #include "board/widgets/date_field.h"
+#include "board/widgets/date_range_fields.h"
 #include "board/widgets/entity_comments.h"
 #include "board/widgets/form_field.h"
 #include "board/widgets/status_chip_selector.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "global/utils/color_hex.h"
-#include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/rich_text_box.h"
@@ -87,8 +87,6 @@ ProjectForm::ProjectForm(QWidget *origin,
     setObjectName(QStringLiteral("ProjectForm"));
     setTintedHeader();
     m_statusId = textOf(m_project, "status");
-    m_start = dateOf(m_project, "start_date");
-    m_end = dateOf(m_project, "end_date");
     m_color = m_project ? parseColor(textOf(m_project, "color")) : QColor::fromRgba(blue);
 
     QVBoxLayout *body = bodyLayout();
@@ -106,17 +104,9 @@ ProjectForm::ProjectForm(QWidget *origin,
         m_description->load(*description);
     body->addWidget(m_description);
 
-    auto *dates = new QHBoxLayout;
-    dates->setSpacing(16);
-    m_startField = new DateField(QStringLiteral("Start Date"), this);
-    m_startField->setDate(m_start);
-    connect(m_startField, &QPushButton::clicked, this, [this] { pickDate(true); });
-    dates->addWidget(new FormField(QStringLiteral("Start Date"), m_startField, this), 1);
-    m_endField = new DateField(QStringLiteral("End Date"), this);
-    m_endField->setDate(m_end);
-    connect(m_endField, &QPushButton::clicked, this, [this] { pickDate(false); });
-    dates->addWidget(new FormField(QStringLiteral("End Date"), m_endField, this), 1);
-    body->addLayout(dates);
+    m_dates =
+        new DateRangeFields(dateOf(m_project, "start_date"), dateOf(m_project, "end_date"), this);
+    body->addWidget(m_dates);
 
     m_status = new StatusChipSelector(container,
                                       QStringLiteral("project"),
@@ -213,31 +203,27 @@ void ProjectForm::showColors()
 
 void ProjectForm::setDate(bool start, QDate date)
 {
-    if (start) {
-        m_start = date;
-        if (m_end && *m_end < date)
-            m_end.reset();
-    } else {
-        m_end = date;
-    }
-    m_startField->setDate(m_start);
-    m_endField->setDate(m_end);
+    m_dates->setDate(start, date);
 }
 
-QCoro::Task<> ProjectForm::pickDate(bool start)
+std::optional<QDate> ProjectForm::startDate() const
 {
-    QPointer<ProjectForm> self(this);
-    try {
-        const QDate today = QDate::currentDate();
-        const QDate initial =
-            start ? m_start.value_or(today) : m_end.value_or(m_start.value_or(today));
-        const std::optional<QDate> picked = co_await global::DatePickerDialog::pick(
-            this, initial, QDate(today.year() - 10, 1, 1), QDate(today.year() + 10, 1, 1));
-        if (picked && self && self->isOpen())
-            self->setDate(start, *picked);
-    } catch (...) {
-        // A picker that fails to open leaves the dates as they were.
-    }
+    return m_dates->start();
+}
+
+std::optional<QDate> ProjectForm::endDate() const
+{
+    return m_dates->end();
+}
+
+DateField *ProjectForm::startField() const
+{
+    return m_dates->startField();
+}
+
+DateField *ProjectForm::endField() const
+{
+    return m_dates->endField();
 }
 
 QCoro::Task<> ProjectForm::submitForm()
@@ -252,14 +238,12 @@ QCoro::Task<> ProjectForm::submitForm()
         showMessage(QStringLiteral("Please select a project status"));
         co_return;
     }
-    if (!m_start || !m_end) {
-        showMessage(QStringLiteral("Please select both start and end dates"));
+    if (const QString problem = m_dates->check(); !problem.isEmpty()) {
+        showMessage(problem);
         co_return;
     }
-    if (*m_end < *m_start) {
-        showMessage(QStringLiteral("End date cannot be before start date"));
-        co_return;
-    }
+    const QDate startDay = *m_dates->start();
+    const QDate endDay = *m_dates->end();
     platform::ProviderContainer *scope = &m_container;
     const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
     if (!boardId) {
@@ -279,16 +263,16 @@ QCoro::Task<> ProjectForm::submitForm()
         if (editing) {
             co_await service->updateProject(colorText,
                                             description,
-                                            QDateTime(*m_end, QTime(0, 0)),
+                                            QDateTime(endDay, QTime(0, 0)),
                                             name,
                                             projectId,
-                                            QDateTime(*m_start, QTime(0, 0)),
+                                            QDateTime(startDay, QTime(0, 0)),
                                             *m_statusId);
         } else {
             co_await service->createProject(name,
                                             description,
-                                            m_start->toString(Qt::ISODate),
-                                            m_end->toString(Qt::ISODate),
+                                            startDay.toString(Qt::ISODate),
+                                            endDay.toString(Qt::ISODate),
                                             *m_statusId,
                                             colorText,
                                             *boardId);

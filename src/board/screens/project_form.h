@@ -23,6 +23,7 @@ class ProviderContainer;
 namespace pelorin::board {
 
 class DateField;
+class DateRangeFields;
 class EntityComments;
 class FormField;
 class StatusChipSelector;
@@ -51,20 +52,18 @@ public:
 
     /// Validates and checks, then creates or updates the project; closes only on success.
     QCoro::Task<> submitForm();
-    /// Opens the date picker for the start (true) or the end date.
-    QCoro::Task<> pickDate(bool start);
     /// Sets a date as a picked one would be.
     void setDate(bool start, QDate date);
 
     bool isEdit() const;
     QColor color() const { return m_color; }
-    std::optional<QDate> startDate() const { return m_start; }
-    std::optional<QDate> endDate() const { return m_end; }
+    std::optional<QDate> startDate() const;
+    std::optional<QDate> endDate() const;
     QLineEdit *nameField() const { return m_name; }
     FormField *nameFormField() const { return m_nameField; }
     global::RichTextBox *descriptionBox() const { return m_description; }
-    DateField *startField() const { return m_startField; }
-    DateField *endField() const { return m_endField; }
+    DateField *startField() const;
+    DateField *endField() const;
     StatusChipSelector *statusSelector() const { return m_status; }
     QList<QToolButton *> colorButtons() const { return m_colorButtons; }
     QPushButton *submitButton() const { return m_submit; }
@@ -76,14 +75,11 @@ private:
     platform::ProviderContainer &m_container;
     std::optional<QJsonObject> m_project;
     std::optional<QString> m_statusId;
-    std::optional<QDate> m_start;
-    std::optional<QDate> m_end;
     QColor m_color;
     QLineEdit *m_name = nullptr;
     FormField *m_nameField = nullptr;
     global::RichTextBox *m_description = nullptr;
-    DateField *m_startField = nullptr;
-    DateField *m_endField = nullptr;
+    DateRangeFields *m_dates = nullptr;
     StatusChipSelector *m_status = nullptr;
     QList<QToolButton *> m_colorButtons;
     QPushButton *m_submit = nullptr;

@@ -2,11 +2,11 @@
 
 #include "board/services/board_providers.h"
 #include "board/widgets/date_field.h"
+#include "board/widgets/date_range_fields.h"
 #include "board/widgets/form_field.h"
 #include "board/widgets/status_chip_selector.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
-#include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "platform/state/provider_container.h"
 
@@ -29,10 +29,6 @@ SprintForm::SprintForm(QWidget *origin,
     if (m_sprint) {
         if (!m_sprint->status().isEmpty())
             m_statusId = m_sprint->status();
-        if (m_sprint->startDate().isValid())
-            m_start = m_sprint->startDate().date();
-        if (m_sprint->endDate().isValid())
-            m_end = m_sprint->endDate().date();
     }
     QVBoxLayout *body = bodyLayout();
     m_name = new QLineEdit(m_sprint ? m_sprint->name() : QString(), this);
@@ -41,17 +37,14 @@ SprintForm::SprintForm(QWidget *origin,
     m_nameField = new FormField(QStringLiteral("Sprint Name"), m_name, this);
     body->addWidget(m_nameField);
 
-    auto *dates = new QHBoxLayout;
-    dates->setSpacing(16);
-    m_startField = new DateField(QStringLiteral("Start Date"), this);
-    m_startField->setDate(m_start);
-    connect(m_startField, &QPushButton::clicked, this, [this] { pickDate(true); });
-    dates->addWidget(new FormField(QStringLiteral("Start Date"), m_startField, this), 1);
-    m_endField = new DateField(QStringLiteral("End Date"), this);
-    m_endField->setDate(m_end);
-    connect(m_endField, &QPushButton::clicked, this, [this] { pickDate(false); });
-    dates->addWidget(new FormField(QStringLiteral("End Date"), m_endField, this), 1);
-    body->addLayout(dates);
+    std::optional<QDate> start;
+    std::optional<QDate> end;
+    if (m_sprint && m_sprint->startDate().isValid())
+        start = m_sprint->startDate().date();
+    if (m_sprint && m_sprint->endDate().isValid())
+        end = m_sprint->endDate().date();
+    m_dates = new DateRangeFields(start, end, this);
+    body->addWidget(m_dates);
 
     m_goal = new QPlainTextEdit(m_sprint ? m_sprint->goal() : QString(), this);
     m_goal->setTabChangesFocus(true);
@@ -92,31 +85,27 @@ bool SprintForm::updates() const
 
 void SprintForm::setDate(bool start, QDate date)
 {
-    if (start) {
-        m_start = date;
-        if (m_end && *m_end < date)
-            m_end.reset();
-    } else {
-        m_end = date;
-    }
-    m_startField->setDate(m_start);
-    m_endField->setDate(m_end);
+    m_dates->setDate(start, date);
 }
 
-QCoro::Task<> SprintForm::pickDate(bool start)
+std::optional<QDate> SprintForm::startDate() const
 {
-    QPointer<SprintForm> self(this);
-    try {
-        const QDate today = QDate::currentDate();
-        const QDate initial =
-            start ? m_start.value_or(today) : m_end.value_or(m_start.value_or(today));
-        const std::optional<QDate> picked = co_await global::DatePickerDialog::pick(
-            this, initial, QDate(today.year() - 10, 1, 1), QDate(today.year() + 10, 1, 1));
-        if (picked && self && self->isOpen())
-            self->setDate(start, *picked);
-    } catch (...) {
-        // A picker that fails to open leaves the dates as they were.
-    }
+    return m_dates->start();
+}
+
+std::optional<QDate> SprintForm::endDate() const
+{
+    return m_dates->end();
+}
+
+DateField *SprintForm::startField() const
+{
+    return m_dates->startField();
+}
+
+DateField *SprintForm::endField() const
+{
+    return m_dates->endField();
 }
 
 QCoro::Task<> SprintForm::submitForm()
@@ -132,14 +121,12 @@ QCoro::Task<> SprintForm::submitForm()
         showMessage(QStringLiteral("Please select a status"));
         co_return;
     }
-    if (!m_start || !m_end) {
-        showMessage(QStringLiteral("Please select both start and end dates"));
+    if (const QString problem = m_dates->check(); !problem.isEmpty()) {
+        showMessage(problem);
         co_return;
     }
-    if (*m_end < *m_start) {
-        showMessage(QStringLiteral("End date cannot be before start date"));
-        co_return;
-    }
+    const QDate startDay = *m_dates->start();
+    const QDate endDay = *m_dates->end();
     platform::ProviderContainer *scope = &m_container;
     const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
     if (!boardId) {
@@ -153,8 +140,8 @@ QCoro::Task<> SprintForm::submitForm()
         const auto service = scope->read(boardServiceProvider);
         const QString name = m_name->text().trimmed();
         const QString goal = m_goal->toPlainText().trimmed();
-        const QDateTime start(*m_start, QTime(0, 0));
-        const QDateTime end(*m_end, QTime(0, 0));
+        const QDateTime start(startDay, QTime(0, 0));
+        const QDateTime end(endDay, QTime(0, 0));
         const bool updating = updates();
         if (updating)
             co_await service->updateSprint(m_sprint->id(), end, goal, name, start, *m_statusId);

@@ -18,6 +18,7 @@ class ProviderContainer;
 namespace pelorin::board {
 
 class DateField;
+class DateRangeFields;
 class FormField;
 class StatusChipSelector;
 
@@ -38,20 +39,18 @@ public:
 
     /// Validates and checks, then creates or updates the sprint; closes only on success.
     QCoro::Task<> submitForm();
-    /// Opens the date picker for the start (true) or the end date.
-    QCoro::Task<> pickDate(bool start);
     /// Sets a date as a picked one would be.
     void setDate(bool start, QDate date);
 
     /// Whether a sprint is updated: one was given and it is not the "No Sprint" group.
     bool updates() const;
-    std::optional<QDate> startDate() const { return m_start; }
-    std::optional<QDate> endDate() const { return m_end; }
+    std::optional<QDate> startDate() const;
+    std::optional<QDate> endDate() const;
     QLineEdit *nameField() const { return m_name; }
     FormField *nameFormField() const { return m_nameField; }
     QPlainTextEdit *goalField() const { return m_goal; }
-    DateField *startField() const { return m_startField; }
-    DateField *endField() const { return m_endField; }
+    DateField *startField() const;
+    DateField *endField() const;
     StatusChipSelector *statusSelector() const { return m_status; }
     QPushButton *submitButton() const { return m_submit; }
 
@@ -59,13 +58,10 @@ private:
     platform::ProviderContainer &m_container;
     std::optional<Sprint> m_sprint;
     std::optional<QString> m_statusId;
-    std::optional<QDate> m_start;
-    std::optional<QDate> m_end;
     QLineEdit *m_name = nullptr;
     FormField *m_nameField = nullptr;
     QPlainTextEdit *m_goal = nullptr;
-    DateField *m_startField = nullptr;
-    DateField *m_endField = nullptr;
+    DateRangeFields *m_dates = nullptr;
     StatusChipSelector *m_status = nullptr;
     QPushButton *m_submit = nullptr;
 };

@@ -325,15 +325,8 @@ QString detailName(const std::optional<QJsonObject> &detail)
 void TaskForm::showProjects()
 {
     const auto projects = m_container.read(getAllProjectsProvider);
-    if (projects.hasError()) {
-        m_projectSlot->showError(QStringLiteral("Error loading projects: ")
-                                 + projects.errorMessage());
+    if (!m_projectSlot->showUnlessData(projects, QStringLiteral("Error loading projects: ")))
         return;
-    }
-    if (!projects.hasValue()) {
-        m_projectSlot->showLoading();
-        return;
-    }
     QList<QPair<QString, QString>> items;
     for (const Project &project : projects.value())
         items.append(
@@ -348,14 +341,8 @@ void TaskForm::showProjects()
 void TaskForm::showSprints()
 {
     const auto sprints = m_container.read(getAllSprintsProvider);
-    if (sprints.hasError()) {
-        m_sprintSlot->showError(QStringLiteral("Error loading sprints: ") + sprints.errorMessage());
+    if (!m_sprintSlot->showUnlessData(sprints, QStringLiteral("Error loading sprints: ")))
         return;
-    }
-    if (!sprints.hasValue()) {
-        m_sprintSlot->showLoading();
-        return;
-    }
     QList<QPair<QString, QString>> items;
     for (const Sprint &sprint : sprints.value()) {
         items.append({sprint.name() + QStringLiteral(" (")
@@ -371,14 +358,8 @@ void TaskForm::showSprints()
 void TaskForm::showLabels()
 {
     const auto labels = m_container.read(getAllLabelsProvider);
-    if (labels.hasError()) {
-        m_labelSlot->showError(QStringLiteral("Failed to load labels: ") + labels.errorMessage());
+    if (!m_labelSlot->showUnlessData(labels, QStringLiteral("Failed to load labels: ")))
         return;
-    }
-    if (!labels.hasValue()) {
-        m_labelSlot->showLoading();
-        return;
-    }
     QList<QPair<QString, QString>> items;
     QList<QIcon> icons;
     for (const QJsonObject &label : labels.value()) {
@@ -416,15 +397,8 @@ QWidget *TaskForm::buildStatusSelector()
 void TaskForm::showStatuses()
 {
     const auto statuses = m_container.read(getAllStatusesProvider);
-    if (statuses.hasError()) {
-        m_statusSlot->showError(QStringLiteral("Failed to load statuses: ")
-                                + statuses.errorMessage());
+    if (!m_statusSlot->showUnlessData(statuses, QStringLiteral("Failed to load statuses: ")))
         return;
-    }
-    if (!statuses.hasValue()) {
-        m_statusSlot->showLoading();
-        return;
-    }
     m_statusChips->clear();
     for (const QJsonObject &status : statuses.value()) {
         if (status.value(QLatin1String("type")).toString() != QLatin1String("task"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/state/async_value.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -20,6 +22,17 @@ public:
     void showContent();
     /// The failure text shown, or empty.
     QString errorText() const;
+    /// Shows the loading state or the failure (errorPrefix and its message) of value; true when
+    /// value holds data, which the caller then puts in the content and shows.
+    template <typename T>
+    bool showUnlessData(const platform::AsyncValue<T> &value, const QString &errorPrefix)
+    {
+        if (value.hasError())
+            showError(errorPrefix + value.errorMessage());
+        else if (!value.hasValue())
+            showLoading();
+        return !value.hasError() && value.hasValue();
+    }
 
 private:
     void showPage(QWidget *page);

@@ -74,14 +74,8 @@ QString StatusChipSelector::hint() const
 void StatusChipSelector::showStatuses()
 {
     const auto statuses = m_container.read(getAllStatusesProvider);
-    if (statuses.hasError()) {
-        m_slot->showError(m_texts.errorPrefix + statuses.errorMessage());
+    if (!m_slot->showUnlessData(statuses, m_texts.errorPrefix))
         return;
-    }
-    if (!statuses.hasValue()) {
-        m_slot->showLoading();
-        return;
-    }
     m_chips->clear();
     for (const QJsonObject &status : statuses.value()) {
         if (status.value(QLatin1String("type")).toString() != m_type)
