@@ -201,31 +201,6 @@ void ProjectForm::showColors()
     }
 }
 
-void ProjectForm::setDate(bool start, QDate date)
-{
-    m_dates->setDate(start, date);
-}
-
-std::optional<QDate> ProjectForm::startDate() const
-{
-    return m_dates->start();
-}
-
-std::optional<QDate> ProjectForm::endDate() const
-{
-    return m_dates->end();
-}
-
-DateField *ProjectForm::startField() const
-{
-    return m_dates->startField();
-}
-
-DateField *ProjectForm::endField() const
-{
-    return m_dates->endField();
-}
-
 QCoro::Task<> ProjectForm::submitForm()
 {
     QPointer<ProjectForm> self(this);

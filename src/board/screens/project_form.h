@@ -22,7 +22,6 @@ class ProviderContainer;
 
 namespace pelorin::board {
 
-class DateField;
 class DateRangeFields;
 class EntityComments;
 class FormField;
@@ -52,18 +51,14 @@ public:
 
     /// Validates and checks, then creates or updates the project; closes only on success.
     QCoro::Task<> submitForm();
-    /// Sets a date as a picked one would be.
-    void setDate(bool start, QDate date);
 
     bool isEdit() const;
     QColor color() const { return m_color; }
-    std::optional<QDate> startDate() const;
-    std::optional<QDate> endDate() const;
     QLineEdit *nameField() const { return m_name; }
     FormField *nameFormField() const { return m_nameField; }
     global::RichTextBox *descriptionBox() const { return m_description; }
-    DateField *startField() const;
-    DateField *endField() const;
+    /// The start and end dates.
+    DateRangeFields *dates() const { return m_dates; }
     StatusChipSelector *statusSelector() const { return m_status; }
     QList<QToolButton *> colorButtons() const { return m_colorButtons; }
     QPushButton *submitButton() const { return m_submit; }

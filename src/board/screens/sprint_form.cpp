@@ -83,31 +83,6 @@ bool SprintForm::updates() const
     return m_sprint && m_sprint->id() != QLatin1String("nosprint");
 }
 
-void SprintForm::setDate(bool start, QDate date)
-{
-    m_dates->setDate(start, date);
-}
-
-std::optional<QDate> SprintForm::startDate() const
-{
-    return m_dates->start();
-}
-
-std::optional<QDate> SprintForm::endDate() const
-{
-    return m_dates->end();
-}
-
-DateField *SprintForm::startField() const
-{
-    return m_dates->startField();
-}
-
-DateField *SprintForm::endField() const
-{
-    return m_dates->endField();
-}
-
 QCoro::Task<> SprintForm::submitForm()
 {
     QPointer<SprintForm> self(this);

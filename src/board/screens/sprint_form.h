@@ -17,7 +17,6 @@ class ProviderContainer;
 
 namespace pelorin::board {
 
-class DateField;
 class DateRangeFields;
 class FormField;
 class StatusChipSelector;
@@ -39,18 +38,14 @@ public:
 
     /// Validates and checks, then creates or updates the sprint; closes only on success.
     QCoro::Task<> submitForm();
-    /// Sets a date as a picked one would be.
-    void setDate(bool start, QDate date);
 
     /// Whether a sprint is updated: one was given and it is not the "No Sprint" group.
     bool updates() const;
-    std::optional<QDate> startDate() const;
-    std::optional<QDate> endDate() const;
     QLineEdit *nameField() const { return m_name; }
     FormField *nameFormField() const { return m_nameField; }
     QPlainTextEdit *goalField() const { return m_goal; }
-    DateField *startField() const;
-    DateField *endField() const;
+    /// The start and end dates.
+    DateRangeFields *dates() const { return m_dates; }
     StatusChipSelector *statusSelector() const { return m_status; }
     QPushButton *submitButton() const { return m_submit; }
 

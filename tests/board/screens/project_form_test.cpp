@@ -2,6 +2,7 @@
 
 #include "board/widgets/chip_flow.h"
 #include "board/widgets/date_field.h"
+#include "board/widgets/date_range_fields.h"
 #include "board/widgets/entity_comments.h"
 #include "board/widgets/form_field.h"
 #include "board/widgets/status_chip_selector.h"
@@ -75,8 +76,8 @@ private Q_SLOTS:
         chooseStatus(form, QStringLiteral("Active"));
         form->submitButton()->click();
         QTRY_COMPARE(host.message(), QStringLiteral("Please select both start and end dates"));
-        form->setDate(true, QDate(2025, 5, 10));
-        form->setDate(false, QDate(2025, 5, 9));
+        form->dates()->setDate(true, QDate(2025, 5, 10));
+        form->dates()->setDate(false, QDate(2025, 5, 9));
         form->submitButton()->click();
         QTRY_COMPARE(host.message(), QStringLiteral("End date cannot be before start date"));
         QVERIFY(f.env.backend.requestsTo("POST", "/board/projects/").isEmpty());
@@ -87,11 +88,11 @@ private Q_SLOTS:
         BoardViewsFixture f;
         FormHost host;
         auto *form = ProjectForm::openOver(host.page, *f.env.container);
-        form->setDate(true, QDate(2025, 5, 1));
-        form->setDate(false, QDate(2025, 5, 3));
-        form->setDate(true, QDate(2025, 5, 4));
-        QCOMPARE(form->endDate(), std::nullopt);
-        QCOMPARE(form->endField()->text(), QStringLiteral("Select date"));
+        form->dates()->setDate(true, QDate(2025, 5, 1));
+        form->dates()->setDate(false, QDate(2025, 5, 3));
+        form->dates()->setDate(true, QDate(2025, 5, 4));
+        QCOMPARE(form->dates()->end(), std::nullopt);
+        QCOMPARE(form->dates()->endField()->text(), QStringLiteral("Select date"));
     }
 
     void createBody()
@@ -102,8 +103,8 @@ private Q_SLOTS:
         QPointer<ProjectForm> form = ProjectForm::openOver(host.page, *f.env.container);
         form->nameField()->setText(QStringLiteral(" Apollo "));
         chooseStatus(form, QStringLiteral("Active"));
-        form->setDate(true, QDate(2025, 5, 10));
-        form->setDate(false, QDate(2025, 5, 10));
+        form->dates()->setDate(true, QDate(2025, 5, 10));
+        form->dates()->setDate(false, QDate(2025, 5, 10));
         form->submitButton()->click();
         QVERIFY(f.waitForRequests("POST", "/board/projects/"));
         const QByteArray body = f.env.backend.requestsTo("POST", "/board/projects/").first().body;
