@@ -1,12 +1,14 @@
 #include "tests/backend/board_demo.h"
 
 #include "tests/backend/demo_data.h"
+#include "tests/backend/recorded_request.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QUrl>
 
 namespace pelorin::testing {
 
@@ -42,6 +44,22 @@ QJsonObject
 named(const QString &id, const QString &board, const QString &name, const QString &color)
 {
     return {{kId, id}, {kName, name}, {kBoard, board}, {QStringLiteral("color"), color}};
+}
+
+/// A query value the program sends form-encoded: "+" is a blank, "%2B" a plus.
+QString formValue(const RecordedRequest &request, const QString &key)
+{
+    const QList<QByteArray> pairs = request.rawQuery.toUtf8().split('&');
+    for (const QByteArray &pair : pairs) {
+        const qsizetype equals = pair.indexOf('=');
+        const QByteArray name = equals < 0 ? pair : pair.left(equals);
+        if (QUrl::fromPercentEncoding(name) != key)
+            continue;
+        QByteArray value = equals < 0 ? QByteArray() : pair.mid(equals + 1);
+        value.replace('+', ' ');
+        return QUrl::fromPercentEncoding(value);
+    }
+    return {};
 }
 
 /// A small round picture in a colour of its name, as PNG bytes.
@@ -447,7 +465,7 @@ Reply BoardDemo::route(const RecordedRequest &request)
         QString boardId;
         if (resource == u"board-members")
             boardId = request.queryValue(QStringLiteral("board_id"));
-        const QString search = request.queryValue(QStringLiteral("search")).toLower();
+        const QString search = formValue(request, QStringLiteral("search")).toLower();
         QJsonArray result;
         for (const QJsonObject &candidate : m_users) {
             const int userId = candidate.value(kId).toInt();

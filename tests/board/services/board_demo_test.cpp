@@ -204,7 +204,8 @@ private slots:
     {
         QTest::addColumn<QString>("search");
         QTest::addColumn<int>("count");
-        QTest::newRow("name") << "Lindqvist" << 1;
+        QTest::newRow("name") << "maya lind" << 1;
+        QTest::newRow("surname") << "Lindqvist" << 1;
         QTest::newRow("email") << "maya@pelorin" << 1;
         QTest::newRow("nobody") << "zzz" << 0;
     }
