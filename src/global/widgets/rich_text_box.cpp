@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QTextEdit>
 
 namespace pelorin::global {
@@ -20,6 +21,8 @@ RichTextBox::RichTextBox(const QString &heading,
 {
     setObjectName(QStringLiteral("richTextBox"));
     setAccessibleName(heading);
+    // The editor's own texts (its context menu) are English, as the rest of the program.
+    setLocale(QLocale(QLocale::English));
     setStyleSheet(
         QStringLiteral("QFrame#richTextBox { border: 1px solid %1; border-radius: 12px; }")
             .arg(Theme::colors().outlineVariant.name()));
