@@ -19,7 +19,7 @@ public:
     /// when one is near), so the view never lays out one huge line: that costs about the
     /// square of the line's length.
     static QString boundedLines(const QString &text);
-    static constexpr qsizetype maxLineChars = 1000;
+    static constexpr qsizetype maxLineChars = 4000;
 
     QPlainTextEdit *view() const { return m_view; }
 

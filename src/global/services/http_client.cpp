@@ -210,6 +210,11 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)
     if (!reply->isFinished())
         co_await qCoro(reply).waitForFinished();
 
+    // Qt's own redirect checks, should one refuse a hop before ours sees it.
+    if (*cut == Cut::None && reply->error() == QNetworkReply::InsecureRedirectError)
+        *cut = Cut::OffOrigin;
+    else if (*cut == Cut::None && reply->error() == QNetworkReply::TooManyRedirectsError)
+        *cut = Cut::TooManyRedirects;
     switch (*cut) {
     case Cut::None:
         break;
@@ -230,16 +235,6 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)
     case Cut::TooManyRedirects:
         throw HttpException(HttpException::Kind::Redirect,
                             QStringLiteral("The server redirected too many times"));
-    }
-    switch (reply->error()) {
-    case QNetworkReply::InsecureRedirectError:
-        throw HttpException(HttpException::Kind::Redirect,
-                            QStringLiteral("The server redirected to another address"));
-    case QNetworkReply::TooManyRedirectsError:
-        throw HttpException(HttpException::Kind::Redirect,
-                            QStringLiteral("The server redirected too many times"));
-    default:
-        break;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
