@@ -84,6 +84,8 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.backend.on("POST", "/board/statuses/", Reply::json(201, QJsonObject{{"id", "n"}}));
         FormHost host;
+        f.env.container->watch(board::getAllStatusesProvider, &host.frame, [](const auto &) {});
+        QVERIFY(f.waitForRequests("GET", "/board/statuses/"));
         QPointer<StatusForm> form = StatusForm::openOver(host.page, *f.env.container, "task");
         form->nameField()->setText(QStringLiteral("  Blocked "));
         // Enter in the name field presses the primary button.
@@ -98,6 +100,7 @@ private Q_SLOTS:
         QCOMPARE(json.value("type").toString(), QStringLiteral("task"));
         QTRY_VERIFY(!form || form->isClosing());
         QVERIFY(host.message().isEmpty());
+        QVERIFY(f.waitForRequests("GET", "/board/statuses/", 2));
     }
 
     void updateSendsNameAndColourOnly()
@@ -146,12 +149,17 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.backend.on("POST", "/board/labels/", Reply::raw(400, "taken", "text/plain"));
         FormHost host;
+        f.env.container->watch(board::getAllLabelsProvider, &host.frame, [](const auto &) {});
+        QVERIFY(f.waitForRequests("GET", "/board/labels/"));
         auto *form = LabelForm::openOver(host.page, *f.env.container);
         form->nameField()->setText(QStringLiteral("bug"));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(host.message(), QStringLiteral("Exception: Failed to create label: taken"));
         QVERIFY(!form->isClosing());
         QCOMPARE(form->nameField()->text(), QStringLiteral("bug"));
+        // Nothing was made stale: the labels were fetched once.
+        QTest::qWait(50);
+        QCOMPARE(f.env.backend.requestsTo("GET", "/board/labels/").size(), 1);
     }
 
     void pickedSwatchBecomesTheColour()

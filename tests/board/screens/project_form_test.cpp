@@ -100,6 +100,8 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.backend.on("POST", "/board/projects/", Reply::json(201, QJsonObject{{"id", "p9"}}));
         FormHost host;
+        f.env.container->watch(board::getAllProjectsProvider, &host.frame, [](const auto &) {});
+        QVERIFY(f.waitForRequests("GET", "/board/projects/"));
         QPointer<ProjectForm> form = ProjectForm::openOver(host.page, *f.env.container);
         form->nameField()->setText(QStringLiteral(" Apollo "));
         chooseStatus(form, QStringLiteral("Active"));
@@ -125,6 +127,7 @@ private Q_SLOTS:
         QCOMPARE(json.value("color").toString(), QStringLiteral("#ff2196f3"));
         QTRY_VERIFY(!form || form->isClosing());
         QCOMPARE(host.message(), QStringLiteral("Project created successfully"));
+        QVERIFY(f.waitForRequests("GET", "/board/projects/", 2));
     }
 
     void editKeepsItsOwnColourAndStatus()

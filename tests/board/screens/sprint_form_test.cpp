@@ -70,6 +70,8 @@ private Q_SLOTS:
         f.env.backend.on(
             "PATCH", "/board/sprints/sp1/", Reply::json(200, QJsonObject{{"id", "sp1"}}));
         FormHost host;
+        f.env.container->watch(board::getAllSprintsProvider, &host.frame, [](const auto &) {});
+        QVERIFY(f.waitForRequests("GET", "/board/sprints/"));
         QPointer<SprintForm> form =
             SprintForm::openOver(host.page, *f.env.container, sprint("sp1"));
         QCOMPARE(form->titleLabel()->text(), QStringLiteral("Edit Sprint"));
@@ -90,6 +92,7 @@ private Q_SLOTS:
         QCOMPARE(json.value("status").toString(), QStringLiteral("q1"));
         QTRY_VERIFY(!form || form->isClosing());
         QCOMPARE(host.message(), QStringLiteral("Sprint updated successfully"));
+        QVERIFY(f.waitForRequests("GET", "/board/sprints/", 2));
     }
 
     void noSprintGroupCreates()

@@ -115,6 +115,8 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.backend.on("POST", "/board/tasks/", Reply::json(201, QJsonObject{{"id", "n1"}}));
         Host host;
+        f.env.container->watch(board::getAllTasksProvider, &host.frame, [](const auto &) {});
+        QVERIFY(f.waitForRequests("GET", "/board/tasks/"));
         QPointer<TaskForm> form = host.open(f);
         QVERIFY(waitForChips(form));
         form->titleField()->setText(QStringLiteral("  Ship it  "));
@@ -150,6 +152,8 @@ private Q_SLOTS:
         QCOMPARE(json.value("priority").toString(), QStringLiteral("Medium"));
         QTRY_VERIFY(!form || form->isClosing());
         QCOMPARE(host.frame.currentMessage(), QStringLiteral("Task created successfully"));
+        // The task list was made stale: a view watching it loads it again.
+        QVERIFY(f.waitForRequests("GET", "/board/tasks/", 2));
     }
 
     void failedSaveKeepsTheForm()
