@@ -1,11 +1,14 @@
 #include "member_picker.h"
 
 #include "board/widgets/chip_flow.h"
+#include "global/widgets/avatar.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
 
 #include <QBoxLayout>
+#include <QPainter>
 
 namespace pelorin::board {
 
@@ -42,6 +45,25 @@ MemberPicker::MemberPicker(Search search, QWidget *parent)
 QString MemberPicker::shownName(const core::User &user)
 {
     return user.name().isEmpty() ? user.email() : user.name();
+}
+
+QIcon MemberPicker::initialIcon(const core::User &user)
+{
+    const QString name = shownName(user);
+    constexpr int size = 36; // drawn at twice the chip's glyph size, sharp on dense screens
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(global::Avatar::colorFor(name));
+    painter.drawEllipse(QRectF(0, 0, size, size));
+    painter.setPen(Qt::white);
+    QFont font = global::Theme::font(9, QFont::DemiBold);
+    font.setPixelSize(size / 2);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name.left(1).toUpper());
+    return QIcon(pixmap);
 }
 
 QStringList MemberPicker::ids() const
@@ -97,7 +119,7 @@ void MemberPicker::showChips()
     for (const core::User &user : std::as_const(m_users)) {
         auto *chip = new global::Chip(shownName(user));
         chip->setAccessibleName(shownName(user));
-        chip->setIconName(QStringLiteral("account-circle"));
+        chip->setIcon(initialIcon(user));
         chip->setClosable(true);
         const QString id = user.id();
         connect(chip, &global::Chip::closeRequested, this, [this, id] {

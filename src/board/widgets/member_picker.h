@@ -3,6 +3,7 @@
 #include "core/models/user.h"
 
 #include <QCoro/QCoroTask>
+#include <QIcon>
 #include <QJsonObject>
 #include <QList>
 #include <QWidget>
@@ -46,6 +47,8 @@ public:
 
     /// The shown name of a user: the name, else the e-mail.
     static QString shownName(const core::User &user);
+    /// A round avatar of the shown name's first character, upper-cased, for a chip.
+    static QIcon initialIcon(const core::User &user);
 
 Q_SIGNALS:
     /// Emitted after a user was added or removed.
