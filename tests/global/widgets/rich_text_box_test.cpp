@@ -67,6 +67,30 @@ private Q_SLOTS:
         QCOMPARE(box.deltaJson(), Delta::emptyDocumentJson());
     }
 
+    void pressOnACheckBoxTicksIt()
+    {
+        RichTextBox box(QStringLiteral("Description"), QStringLiteral("text"), 120);
+        box.resize(400, 240);
+        box.show();
+        box.load(QStringLiteral("[{\"insert\":\"Buy milk\"},"
+                                "{\"insert\":\"\\n\",\"attributes\":{\"list\":\"unchecked\"}}]"));
+        QTextCursor start(box.editor()->document());
+        const QRect first = box.editor()->cursorRect(start);
+        QTest::mouseClick(box.editor()->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          QPoint(first.left() - 8, first.center().y()));
+        QCOMPARE(box.deltaJson(),
+                 QByteArray("[{\"insert\":\"Buy milk\"},"
+                            "{\"insert\":\"\\n\",\"attributes\":{\"list\":\"checked\"}}]"));
+        // A press on the text only places the cursor.
+        QTest::mouseClick(box.editor()->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          QPoint(first.left() + 20, first.center().y()));
+        QVERIFY(box.deltaJson().contains("\"checked\""));
+    }
+
     void viewIsReadOnlyText_data()
     {
         QTest::addColumn<QString>("stored");
