@@ -9,8 +9,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
-#include <QTextBlock>
 #include <QTextEdit>
 
 namespace pelorin::global {
@@ -59,30 +57,6 @@ RichTextBox::RichTextBox(const QString &heading,
     column->addWidget(m_editorArea);
     platform::DeltaDocument::load(QString(), m_editor->document());
     m_editor->document()->clearUndoRedoStacks();
-    m_editor->viewport()->installEventFilter(this);
-}
-
-bool RichTextBox::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_editor->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-        QTextCursor cursor = m_editor->cursorForPosition(at);
-        const QTextBlock block = cursor.block();
-        const auto marker = block.blockFormat().marker();
-        if (marker != QTextBlockFormat::MarkerType::NoMarker) {
-            cursor.setPosition(block.position());
-            // The box stands left of the line's first character.
-            if (at.x() < m_editor->cursorRect(cursor).left()) {
-                platform::DeltaDocument::setBlockAttribute(
-                    cursor,
-                    QStringLiteral("list"),
-                    marker == QTextBlockFormat::MarkerType::Checked ? QStringLiteral("unchecked")
-                                                                    : QStringLiteral("checked"));
-                return true;
-            }
-        }
-    }
-    return QFrame::eventFilter(watched, event);
 }
 
 void RichTextBox::load(const QString &stored)

@@ -35,10 +35,6 @@ public:
     /// The room under the editor's lower right corner, for a button laid over it.
     QWidget *editorArea() const { return m_editorArea; }
 
-protected:
-    /// A press on a check list's box ticks or clears it.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QTextEdit *m_editor = nullptr;
     RichTextToolbar *m_toolbar = nullptr;
