@@ -7,6 +7,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/toggle_switch.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/meeting_action_button.h"
 #include "meetings/widgets/meeting_dialog.h"
@@ -17,7 +18,6 @@
 #include "platform/state/provider_container.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -154,10 +154,10 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     column->addLayout(pickers);
 
     column->addSpacing(8);
-    m_recurring = new QCheckBox(QStringLiteral("Recurring Meeting"), m_body);
+    m_recurring = new global::ToggleSwitch(0.8, m_body);
     m_recurring->setObjectName(QStringLiteral("recurringSwitch"));
-    m_recurring->setAccessibleName(QStringLiteral("Recurring Meeting"));
-    column->addWidget(m_recurring);
+    column->addWidget(global::ToggleSwitch::labelledRow(
+        QStringLiteral("Recurring Meeting"), m_recurring, m_body));
     m_chipRow = new QWidget(m_body);
     auto *chips = new QHBoxLayout(m_chipRow);
     chips->setContentsMargins(0, 4, 0, 4);
@@ -197,7 +197,7 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     footer->addWidget(m_submit);
     outer->addWidget(m_footer);
 
-    connect(m_recurring, &QCheckBox::toggled, m_chipRow, &QWidget::setVisible);
+    connect(m_recurring, &global::ToggleSwitch::toggled, m_chipRow, &QWidget::setVisible);
     connect(m_roomField, &QComboBox::activated, this, [this](int index) {
         m_roomId = m_roomField->itemData(index).toString();
     });

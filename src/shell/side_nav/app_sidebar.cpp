@@ -64,10 +64,11 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     setObjectName(QStringLiteral("appSidebar"));
     setAccessibleName(QStringLiteral("App sidebar"));
     setAttribute(Qt::WA_StyledBackground, true);
+    // The kit draws the scroll bar and the focus ring light on the dark rail.
+    setProperty("darkSurface", true);
     setStyleSheet(QStringLiteral("#appSidebar { background: #0F1E42; }"
                                  " QToolButton { border: none; border-radius: 19px; }"
                                  " QToolButton:hover { background: rgba(255,255,255,0.12); }"
-                                 " QToolButton:focus { border: 2px solid rgba(255,255,255,0.85); }"
                                  " QScrollArea, #moduleList { background: transparent; }"));
 
     auto *layout = new QVBoxLayout(this);
@@ -89,8 +90,9 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // No scroll bar in the dark rail: the wheel scrolls, and Tab brings a focused entry into view.
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The kit's thin light bar shows when the entries do not fit; Tab brings a focused entry into
+    // view.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(scroll);

@@ -1,13 +1,14 @@
 #include "meetings/screens/schedule_meeting_form.h"
 
 #include "global/widgets/chip.h"
+#include "global/widgets/toggle_switch.h"
 #include "meetings/models/meeting.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "platform/state/provider_container.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
