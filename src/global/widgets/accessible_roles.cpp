@@ -51,8 +51,14 @@ void mark(QWidget *widget, QAccessible::Role role)
         return true;
     }();
     Q_UNUSED(installed);
-    if (widget)
-        widget->setProperty(roleProperty, int(role));
+    if (!widget)
+        return;
+    widget->setProperty(roleProperty, int(role));
+    // An interface made before (a name set earlier may make one) would keep the old role.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget)) {
+        if (made->role() != role)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 } // namespace

@@ -77,6 +77,10 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     outer->setSpacing(0);
 
     m_scroll = new QScrollArea(this);
+
+    // The page scrolls with the wheel and follows the focus; it is no Tab stop of its own.
+
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
