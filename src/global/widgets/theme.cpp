@@ -378,8 +378,8 @@ QMenu::item:disabled { color: @disabledText; }
 QMenu::separator { height: 1px; background: @outlineVariant; margin: 4px 8px; }
 )");
     const std::array<std::pair<const char *, QColor>, 30> values = {{
-        {"@darkThumbHover", Theme::withAlpha(Qt::white, 0.6)},
-        {"@darkThumb", Theme::withAlpha(Qt::white, 0.32)},
+        {"@darkThumbHover", Theme::withAlpha(Qt::white, 0.72)},
+        {"@darkThumb", Theme::withAlpha(Qt::white, 0.5)},
         {"@thumbHover", Theme::withAlpha(c.onSurface, 0.5)},
         {"@thumb", Theme::withAlpha(c.onSurface, 0.28)},
         {"@onPrimaryContainer", c.onPrimaryContainer},

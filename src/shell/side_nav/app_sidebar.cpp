@@ -8,6 +8,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/accessible_roles.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/assets.h"
 #include "global/widgets/avatar.h"
@@ -125,6 +126,8 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     m_avatar->setAccessibleName(name);
     m_avatar->setAccessibleDescription(QStringLiteral("Opens the settings"));
     m_avatar->setFocusPolicy(Qt::StrongFocus);
+    // Screen readers meet the avatar as the button it is.
+    AccessibleRoles::markButton(m_avatar);
     m_avatar->setCursor(Qt::PointingHandCursor);
     const QJsonValue picture = settings.value(SettingsKeys::userAvatar);
     if (picture.isString()) {
