@@ -119,7 +119,7 @@ SideNavigation::SideNavigation(platform::ProviderContainer &container,
 void SideNavigation::applyState()
 {
     m_appSidebar->setCollapsed(m_isCollapsed);
-    m_appSidebar->setSelectedIndex(highlightedIndex());
+    m_appSidebar->setSelectedIndex(highlightedIndex(currentLocation()));
     m_appSidebar->setSwitcherShown(m_switcherShown);
     m_lumexaHandle->setVisible(m_lumexaOpen);
     m_lumexaHandle->setPanelWidth(m_lumexaWidth);
@@ -139,16 +139,18 @@ void SideNavigation::applyState()
         m_lumexaPanel->setPanelWidth(m_lumexaWidth);
 }
 
-int SideNavigation::highlightedIndex() const
+int SideNavigation::highlightedIndex(const QString &location) const
 {
     // The entry of the page on screen is highlighted, also when a route (a link, the command
     // line) led there; the stored choice stays as it is.
-    if (const platform::Router *router = platform::RouterView::routerOf(this)) {
-        const int shown = ModuleTable::indexOfRoute(router->currentLocation());
-        if (shown >= 0)
-            return shown;
-    }
-    return m_selectedIndex;
+    const int shown = ModuleTable::indexOfRoute(location);
+    return shown >= 0 ? shown : m_selectedIndex;
+}
+
+QString SideNavigation::currentLocation() const
+{
+    const platform::Router *router = platform::RouterView::routerOf(this);
+    return router ? router->currentLocation() : QString();
 }
 
 void SideNavigation::showEvent(QShowEvent *event)
@@ -157,11 +159,11 @@ void SideNavigation::showEvent(QShowEvent *event)
     if (platform::Router *router = platform::RouterView::routerOf(this);
         router && !m_followsRouter) {
         m_followsRouter = true;
-        connect(router, &platform::Router::locationChanged, this, [this] {
-            m_appSidebar->setSelectedIndex(highlightedIndex());
+        connect(router, &platform::Router::locationChanged, this, [this](const QString &location) {
+            m_appSidebar->setSelectedIndex(highlightedIndex(location));
         });
     }
-    m_appSidebar->setSelectedIndex(highlightedIndex());
+    m_appSidebar->setSelectedIndex(highlightedIndex(currentLocation()));
     if (m_narrowChecked)
         return;
     m_narrowChecked = true;

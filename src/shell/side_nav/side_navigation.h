@@ -83,7 +83,8 @@ private:
     LumexaPanel *buildLumexaPanel();
     LumexaDragHandle *buildLumexaHandle();
     void applyState();
-    int highlightedIndex() const;
+    int highlightedIndex(const QString &location) const;
+    QString currentLocation() const;
 
     platform::ProviderContainer &m_container;
     QVariantAnimation m_controller;
