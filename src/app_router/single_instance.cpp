@@ -16,7 +16,13 @@ const QByteArray taken = QByteArrayLiteral("ok\n");
 
 QString SingleInstance::serverName()
 {
-    return QStringLiteral("pelorin-") + QString::number(::getuid());
+    // Per user and per display: the same user's session on another display is another desk.
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY", qEnvironmentVariable("DISPLAY"));
+    for (QChar &c : display) {
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    }
+    return QStringLiteral("pelorin-") + QString::number(::getuid()) + QLatin1Char('-') + display;
 }
 
 bool SingleInstance::handOver(const QString &name, const QString &route, int timeoutMs)

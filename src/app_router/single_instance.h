@@ -14,7 +14,7 @@ class SingleInstance : public QObject
     Q_OBJECT
 
 public:
-    /// The socket name of the current user's program.
+    /// The socket name of the current user's program on the current display.
     static QString serverName();
     /// Sends route (the empty text: only come to the front) to the program listening at name;
     /// true when it took it. Waits at most timeoutMs, before any window exists.
