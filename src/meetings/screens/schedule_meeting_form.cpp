@@ -196,6 +196,8 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     m_submit = new QPushButton(action, m_footer);
     m_submit->setObjectName(QStringLiteral("submitButton"));
     m_submit->setAccessibleName(action);
+    // Enter in the title or another single-line field submits the form.
+    m_submit->setDefault(true);
     applyMeetingAccent(m_submit);
     footer->addWidget(m_cancel);
     footer->addWidget(m_submit);

@@ -123,6 +123,17 @@ private slots:
         QVERIFY(f.dialog);
     }
 
+    void enterInTheTitleSubmits()
+    {
+        Form f;
+        QTRY_COMPARE(f.form->roomField()->count(), 2);
+        f.form->titleField()->setFocus();
+        QTest::keyClick(f.form->titleField(), Qt::Key_Return);
+        QTRY_COMPARE(f.tab.frame.currentMessage(),
+                     QStringLiteral("Please complete all required fields"));
+        QCOMPARE(f.form->descriptionError()->text(), QStringLiteral("Required field"));
+    }
+
     void missingDateOrTimeSaysSo()
     {
         Form f;
