@@ -354,7 +354,8 @@ QComboBox:hover { border-color: @onSurface; }
 QComboBox:focus, QComboBox:on { border: 2px solid @primary; padding: 5px 9px; }
 QComboBox:disabled { border-color: @disabledFill; color: @disabledText; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; background: transparent; }
-QComboBox::down-arrow { width: 12px; height: 12px; }
+QComboBox::down-arrow { image: url(@chevron); width: 12px; height: 12px; }
+QComboBox::down-arrow:disabled { image: url(@chevronDisabled); }
 QComboBox QAbstractItemView {
     background: @lowest; color: @onSurface; border: 1px solid @outlineVariant; padding: 4px;
     selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; outline: none;
@@ -412,6 +413,10 @@ QMenu::separator { height: 1px; background: @outlineVariant; margin: 4px 8px; }
     // Longer names first in the table, so "@outlineVariant" is not eaten by "@outline".
     for (const auto &[name, color] : values)
         sheet.replace(QLatin1String(name), css(color));
+    sheet.replace(QLatin1String("@chevronDisabled"),
+                  Assets::path(QStringLiteral("image/chevron_down_disabled.png")));
+    sheet.replace(QLatin1String("@chevron"),
+                  Assets::path(QStringLiteral("image/chevron_down.png")));
     return sheet;
 }
 
