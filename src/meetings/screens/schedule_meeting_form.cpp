@@ -116,9 +116,11 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     m_title->setObjectName(QStringLiteral("titleField"));
     m_title->setAccessibleName(QStringLiteral("Meeting Title"));
     m_title->setPlaceholderText(QStringLiteral("Meeting Title"));
-    m_title->addAction(
-        global::IconFont::icon(QStringLiteral("format-text"), colors.onSurfaceVariant),
-        QLineEdit::LeadingPosition);
+    // The field's icon is named too: screen readers list it as a button of its own.
+    m_title
+        ->addAction(global::IconFont::icon(QStringLiteral("format-text"), colors.onSurfaceVariant),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Meeting Title"));
     column->addWidget(m_title);
     m_titleError = errorLine(m_body, QStringLiteral("titleError"));
     column->addWidget(m_titleError);
