@@ -12,10 +12,12 @@
 #include "convo/widgets/message_list_view.h"
 #include "global/widgets/painted_row_delegate.h"
 #include "global/widgets/theme.h"
+#include "platform/json/json_read.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonObject>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextStream>
@@ -162,6 +164,63 @@ Result run(const QList<Message> &messages, const QDateTime &now, bool bubbles, b
     return result;
 }
 
+/// A message of one unbroken 10 MB word pushed on the feed while the conversation is open at its
+/// end: the list taking it (regrouped whole) and the repaint, then frames scrolling up through
+/// it; the frame's decoding, done on a worker, is timed apart.
+struct HugeResult
+{
+    double decodeMs = 0;
+    double arriveMs = 0;
+    double slowestScrollMs = 0;
+};
+
+HugeResult runHugeMessage(QList<Message> messages, const QDateTime &now)
+{
+    convo::MessageListView view;
+    view.resize(1280, 720);
+    view.bubbleDelegate()->setReader(
+        QStringLiteral("1"), QStringLiteral("me@pelorin.test"), QString());
+    view.show();
+    QCoreApplication::processEvents();
+    convo::MessageGrouping grouping;
+    view.listModel()->setRows(grouping.groupedMessages(messages, now), false, false);
+    view.jumpToEnd();
+    view.viewport()->repaint();
+
+    const QString word(10 * 1024 * 1024, QLatin1Char('w'));
+    const QByteArray frame =
+        "{\"type\":\"message_created\",\"message\":{\"id\":\"huge\",\"content\":\"" + word.toUtf8()
+        + "\",\"created_at\":\"" + now.toUTC().toString(Qt::ISODateWithMs).toUtf8()
+        + "\",\"sender\":{\"id\":\"2\",\"full_name\":\"Ana Lopez\",\"email\":\"a@p.test\"},"
+          "\"message_type\":\"text\",\"channel\":\"c1\"}}";
+    const QString text = QString::fromUtf8(frame);
+
+    HugeResult result;
+    QElapsedTimer timer;
+    timer.start();
+    // The feed decodes a frame this long on a worker; it is timed apart, off the frames.
+    const QJsonObject object = platform::readObject(text.toUtf8());
+    const Message message = Message::fromJson(object.value(QStringLiteral("message")).toObject());
+    result.decodeMs = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    messages.append(message);
+    view.listModel()->setRows(grouping.groupedMessages(messages, now), false, false);
+    view.jumpToEnd();
+    view.viewport()->repaint();
+    result.arriveMs = double(timer.nsecsElapsed()) / 1e6;
+
+    QScrollBar *bar = view.verticalScrollBar();
+    for (int i = 0; i < 40 && bar->value() > 0; ++i) {
+        timer.restart();
+        bar->setValue(bar->value() - frameStep);
+        QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+        view.viewport()->repaint();
+        result.slowestScrollMs =
+            std::max(result.slowestScrollMs, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -193,8 +252,15 @@ int main(int argc, char **argv)
         << bubble.percentile(0.99) / plain.percentile(0.99) << "\n";
     out << "frame slowest:   bubble " << bubble.percentile(1.0) << " ms, plain "
         << plain.percentile(1.0) << " ms\n";
-    const bool ok = bubble.openMs < 100 && bubble.percentile(0.99) < 16;
-    out << (ok ? "within budget (open < 100 ms, 99th pct frame < 16 ms)\n"
-               : "OVER BUDGET (open < 100 ms, 99th pct frame < 16 ms)\n");
+    const HugeResult huge = runHugeMessage(messages, now);
+    out << "10 MB message:   arrival " << huge.arriveMs
+        << " ms (the frame decoded on a worker before it in " << huge.decodeMs
+        << " ms), slowest scroll frame " << huge.slowestScrollMs << " ms\n";
+    const bool ok = bubble.openMs < 100 && bubble.percentile(0.99) < 16 && huge.arriveMs < 50
+                    && huge.slowestScrollMs < 50;
+    out << (ok ? "within budget (open < 100 ms, 99th pct frame < 16 ms, 10 MB message frames < "
+                 "50 ms)\n"
+               : "OVER BUDGET (open < 100 ms, 99th pct frame < 16 ms, 10 MB message frames < "
+                 "50 ms)\n");
     return 0;
 }

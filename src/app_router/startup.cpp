@@ -102,18 +102,34 @@ void Startup::tellOfSetAsideBoxes()
 {
     if (m_boxes->setAside().isEmpty())
         return;
-    QStringList causes;
     for (const platform::BoxStore::SetAside &box : m_boxes->setAside()) {
         qCWarning(global::lcStartup).noquote()
             << box.reason + QStringLiteral("; the file was moved to") << box.movedTo;
+    }
+    m_window.showMessage(setAsideMessage(m_boxes->setAside()), global::MessageKind::Error);
+}
+
+QString Startup::setAsideMessage(const QList<platform::BoxStore::SetAside> &boxes)
+{
+    QStringList causes;
+    bool auth = false;
+    bool settings = false;
+    for (const platform::BoxStore::SetAside &box : boxes) {
+        auth = auth || box.name == global::SettingsKeys::authBox;
+        settings = settings || box.name == global::SettingsKeys::settingsBox;
         causes
             << QStringLiteral("%1 (kept as %2)").arg(box.reason, QFileInfo(box.movedTo).fileName());
     }
-    m_window.showMessage(QStringLiteral("Saved data could not be read and was put aside; you may "
-                                        "need to sign in again, and settings are back to their "
-                                        "defaults. %1.")
-                             .arg(causes.join(QStringLiteral("; "))),
-                         global::MessageKind::Error);
+    // Only what was reset is named.
+    QStringList outcomes;
+    if (auth)
+        outcomes << QStringLiteral("you may need to sign in again");
+    if (settings)
+        outcomes << QStringLiteral("settings are back to their defaults");
+    QString text = QStringLiteral("Saved data could not be read and was put aside");
+    if (!outcomes.isEmpty())
+        text += QStringLiteral("; ") + outcomes.join(QStringLiteral(", and "));
+    return text + QStringLiteral(". %1.").arg(causes.join(QStringLiteral("; ")));
 }
 
 void Startup::tellOfFailedWrites()

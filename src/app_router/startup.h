@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/boxes/box_store.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -50,6 +52,10 @@ public:
     QCoro::Task<bool> run();
 
     platform::Router *router() const { return m_router.get(); }
+
+    /// The message bar's text for boxes moved aside: what the user lost (a sign-in, the
+    /// settings) for the boxes named, then each box's cause and the name it is kept under.
+    static QString setAsideMessage(const QList<platform::BoxStore::SetAside> &boxes);
 
 private:
     /// One message bar naming each box moved aside at start-up and why.

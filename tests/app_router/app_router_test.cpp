@@ -277,6 +277,38 @@ private slots:
         QCOMPARE(store->readCount(), 2);
     }
 
+    void setAsideMessageNamesWhatWasReset_data()
+    {
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("auth") << QStringList{"auth"}
+                              << "Saved data could not be read and was put aside; you may need "
+                                 "to sign in again. Why auth (kept as auth.sqlite.damaged-1).";
+        QTest::newRow("settings")
+            << QStringList{"settings"}
+            << "Saved data could not be read and was put aside; settings are back to their "
+               "defaults. Why settings (kept as settings.sqlite.damaged-1).";
+        QTest::newRow("both")
+            << QStringList{"settings", "auth"}
+            << "Saved data could not be read and was put aside; you may need to sign in again, "
+               "and settings are back to their defaults. Why settings (kept as "
+               "settings.sqlite.damaged-1); Why auth (kept as auth.sqlite.damaged-1).";
+    }
+
+    void setAsideMessageNamesWhatWasReset()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, message);
+        QList<platform::BoxStore::SetAside> setAside;
+        for (const QString &name : boxes) {
+            setAside.append(
+                {name,
+                 QStringLiteral("Why ") + name,
+                 QStringLiteral("/data/") + name + QStringLiteral(".sqlite.damaged-1")});
+        }
+        QCOMPARE(app::Startup::setAsideMessage(setAside), message);
+    }
+
     void tokenRemovalMovesOnlyFromProtectedPages_data()
     {
         QTest::addColumn<QString>("location");

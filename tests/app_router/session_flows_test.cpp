@@ -18,6 +18,7 @@
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
 #include "tests/support/wait_for_task.h"
 
+#include <QFile>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +135,9 @@ private slots:
         meetings::MeetingNotifier &meeting =
             program.env().container->notifier(meetings::meetingProvider);
         meeting.start(QStringLiteral("http://127.0.0.1:1/conference/1/"), QStringLiteral("Live"));
+        const QString setAside = program.env().boxes->directory()
+                                 + QStringLiteral("/settings.sqlite.damaged-20261201T101010Z");
+        QVERIFY(QFile(setAside).open(QIODevice::WriteOnly));
         shellns::SettingsScreens settings(*program.env().container, program.harness.view);
         testing::waitForTask(settings.logout());
         QVERIFY(!meeting.state().url);
@@ -141,6 +145,8 @@ private slots:
         program.settle();
         const QStringList signOut = program.takeRequests();
         QVERIFY(!program.env().auth().contains(token));
+        // A copy set aside as damaged may hold the user's e-mail and name: it goes too.
+        QVERIFY(!QFile::exists(setAside));
 
         const QString demoBoards =
             QStringLiteral("GET /board/boards/corvale/") + testing::DemoData::demoCorvaleId + "/";
@@ -172,6 +178,9 @@ private slots:
         meetings::MeetingNotifier &meeting =
             program.env().container->notifier(meetings::meetingProvider);
         meeting.start(QStringLiteral("http://127.0.0.1:1/conference/1/"), QStringLiteral("Live"));
+        const QString setAside = program.env().boxes->directory()
+                                 + QStringLiteral("/auth.sqlite.damaged-20261201T101010Z");
+        QVERIFY(QFile(setAside).open(QIODevice::WriteOnly));
         program.demo.revokeTokens();
         program.env().container->invalidate(core::userCorvalesProvider);
         QTRY_COMPARE(program.harness.router->currentLocation(), QStringLiteral("/login"));
@@ -179,6 +188,7 @@ private slots:
         const QStringList refused = program.takeRequests();
         QVERIFY(!program.env().auth().contains(token));
         QVERIFY(!program.env().settings().contains(global::SettingsKeys::userId));
+        QVERIFY(!QFile::exists(setAside));
         QVERIFY(!meeting.state().url);
         QCOMPARE(refused, QStringList({"GET /core/corvales/member/"}));
     }

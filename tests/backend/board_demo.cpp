@@ -1,9 +1,14 @@
 #include "tests/backend/board_demo.h"
 
 #include "tests/backend/demo_data.h"
+#include "tests/backend/recorded_request.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
 #include <QJsonDocument>
+#include <QPainter>
+#include <QUrl>
 
 namespace pelorin::testing {
 
@@ -39,6 +44,43 @@ QJsonObject
 named(const QString &id, const QString &board, const QString &name, const QString &color)
 {
     return {{kId, id}, {kName, name}, {kBoard, board}, {QStringLiteral("color"), color}};
+}
+
+/// A query value the program sends form-encoded: "+" is a blank, "%2B" a plus.
+QString formValue(const RecordedRequest &request, const QString &key)
+{
+    const QList<QByteArray> pairs = request.rawQuery.toUtf8().split('&');
+    for (const QByteArray &pair : pairs) {
+        const qsizetype equals = pair.indexOf('=');
+        const QByteArray name = equals < 0 ? pair : pair.left(equals);
+        if (QUrl::fromPercentEncoding(name) != key)
+            continue;
+        QByteArray value = equals < 0 ? QByteArray() : pair.mid(equals + 1);
+        value.replace('+', ' ');
+        return QUrl::fromPercentEncoding(value);
+    }
+    return {};
+}
+
+/// A small round picture in a colour of its name, as PNG bytes.
+QByteArray avatarPng(const QString &name)
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromHsv(int(qHash(name) % 360), 140, 200));
+    painter.drawEllipse(0, 0, 64, 64);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(20, 12, 24, 24);
+    painter.drawEllipse(10, 40, 44, 36);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 QString delta(const QString &text)
@@ -114,6 +156,10 @@ void BoardDemo::seed(QDate today)
         QJsonObject person{{kId, 2 + i}, {QStringLiteral("email"), people.at(i).second}};
         person.insert(QStringLiteral("full_name"),
                       people.at(i).first.isEmpty() ? QJsonValue() : people.at(i).first);
+        // Two authors with a picture (a path on the server), the others with none.
+        person.insert(QStringLiteral("profile_picture"),
+                      i < 2 ? QJsonValue(QStringLiteral("/media/board/avatars/%1.png").arg(2 + i))
+                            : QJsonValue());
         m_users.append(person);
     }
 
@@ -247,13 +293,25 @@ void BoardDemo::seed(QDate today)
         }
         if (!m_tasks.isEmpty()) {
             const QString taskId = m_tasks.last().value(kId).toString();
-            m_comments.append(
-                {{kId, nextId()},
-                 {QStringLiteral("task"), taskId},
-                 {QStringLiteral("message"), delta(QStringLiteral("Looks good to me"))},
-                 {QStringLiteral("created_at"),
-                  QDateTime(today, QTime(10, 30)).toString(Qt::ISODate)},
-                 {QStringLiteral("user"), 2}});
+            // A thread with authors with and without pictures, a plain-text message and one of
+            // the demo user's own.
+            const QList<QPair<int, QString>> thread{
+                {2, delta(QStringLiteral("Looks good to me"))},
+                {4, QStringLiteral("Plain text from an older client")},
+                {DemoData::demoUserId,
+                 QStringLiteral("[{\"insert\":\"Shipping \"},{\"insert\":\"Friday\","
+                                "\"attributes\":{\"bold\":true}},{\"insert\":\"\\n\"}]")},
+                {3, delta(QStringLiteral("I will update the checklist."))},
+            };
+            for (qsizetype i = 0; i < thread.size(); ++i) {
+                m_comments.append(
+                    {{kId, nextId()},
+                     {QStringLiteral("task"), taskId},
+                     {QStringLiteral("message"), thread.at(i).second},
+                     {QStringLiteral("created_at"),
+                      QDateTime(today, QTime(10, 30 + int(i) * 7), Qt::UTC).toString(Qt::ISODate)},
+                     {QStringLiteral("user"), thread.at(i).first}});
+            }
         }
         logActivity(board.id, QStringLiteral("Board created"));
     }
@@ -270,6 +328,13 @@ void BoardDemo::install(DemoData &demo)
         // "/users/other-members/" is the chat demo's: one answer for every module.
         QStringLiteral("/users/board-members/"),
     };
+    // Authors' pictures are fetched without a token.
+    demo.onPublic(QStringLiteral("GET"),
+                  QStringLiteral("/media/board/avatars/:name"),
+                  [](DemoData &, const RecordedRequest &request) {
+                      return Reply::raw(
+                          200, avatarPng(request.pathParam(QStringLiteral("name"))), "image/png");
+                  });
     for (const QString &pattern : patterns) {
         demo.onAuthorized(QStringLiteral("*"),
                           pattern,
@@ -400,7 +465,7 @@ Reply BoardDemo::route(const RecordedRequest &request)
         QString boardId;
         if (resource == u"board-members")
             boardId = request.queryValue(QStringLiteral("board_id"));
-        const QString search = request.queryValue(QStringLiteral("search")).toLower();
+        const QString search = formValue(request, QStringLiteral("search")).toLower();
         QJsonArray result;
         for (const QJsonObject &candidate : m_users) {
             const int userId = candidate.value(kId).toInt();
@@ -560,7 +625,8 @@ Reply BoardDemo::route(const RecordedRequest &request)
         comment.insert(QStringLiteral("user_detail"),
                        QJsonObject{{kId, author.value(kId)},
                                    {kName, author.value(QStringLiteral("full_name"))},
-                                   {QStringLiteral("profile_picture"), QJsonValue()}});
+                                   {QStringLiteral("profile_picture"),
+                                    author.value(QStringLiteral("profile_picture"))}});
         return comment;
     };
 

@@ -41,6 +41,16 @@ QByteArray reasonPhrase(int status)
         return "Not Found";
     case 405:
         return "Method Not Allowed";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 409:
         return "Conflict";
     case 500:
@@ -261,6 +271,18 @@ void FakeBackend::readRequest(QTcpSocket *socket)
     }
 
     if (parsed.isWebSocketUpgrade) {
+        RecordedRequest upgrade = toRecordedRequest(parsed);
+        upgrade.method = QStringLiteral("WS");
+        if (const Route *route = matchRoute(upgrade)) {
+            // A scripted answer to the handshake instead of a feed.
+            const Handler handler = route->handler;
+            socket->setProperty(handledProperty, true);
+            socket->read(parsed.consumed);
+            m_requests.append(upgrade);
+            emit requestReceived(upgrade);
+            sendReply(socket, upgrade, handler(upgrade));
+            return;
+        }
         socket->disconnect(this);
         m_webSocketServer.handleConnection(socket);
         return;
@@ -273,8 +295,10 @@ void FakeBackend::readRequest(QTcpSocket *socket)
 const FakeBackend::Route *FakeBackend::matchRoute(RecordedRequest &request) const
 {
     const Route *best = nullptr;
+    // Handshakes match "WS" routes only, never a route for every method.
+    const bool handshake = request.method == QLatin1String("WS");
     for (const Route &route : m_routes) {
-        if (route.method != QLatin1String("*")
+        if ((handshake || route.method != QLatin1String("*"))
             && route.method.compare(request.method, Qt::CaseInsensitive) != 0) {
             continue;
         }
@@ -322,6 +346,8 @@ void FakeBackend::sendReply(QTcpSocket *socket, const RecordedRequest &request, 
         emit requestAnswered(request, 0);
         return;
     }
+    if (reply.stall && reply.stallAfterBytes < 0)
+        return;
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.body.isEmpty() || !reply.contentType.isEmpty())
@@ -330,6 +356,11 @@ void FakeBackend::sendReply(QTcpSocket *socket, const RecordedRequest &request, 
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
+    if (reply.stall) {
+        // The rest never comes; the socket stays open until the client closes it.
+        socket->write(head + reply.body.left(reply.stallAfterBytes));
+        return;
+    }
     socket->write(head + reply.body);
     socket->disconnectFromHost();
     emit requestAnswered(request, reply.status);

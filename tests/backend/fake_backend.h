@@ -44,6 +44,8 @@ public:
     /// with optional "*" and ":name" segments; a method of "*" matches every method. Among
     /// matching routes the one with more literal segments wins, then the one added last.
     void on(const QString &method, const QString &pathPattern, Reply reply);
+    /// A route with the method "WS" answers WebSocket handshakes to its paths with its reply
+    /// (a redirect, a refusal) instead of opening a feed; such a handshake is recorded as "WS".
     /// The same with a handler that computes the reply from the request (with its path params).
     void on(const QString &method, const QString &pathPattern, Handler handler);
     void clearRoutes();

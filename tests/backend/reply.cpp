@@ -52,6 +52,26 @@ Reply Reply::detail(int status, const QString &text)
     return json(status, QJsonObject{{QStringLiteral("detail"), text}});
 }
 
+Reply Reply::redirect(int status, const QByteArray &location)
+{
+    return raw(status, QByteArray()).withHeader("Location", location);
+}
+
+Reply Reply::stalled()
+{
+    Reply reply;
+    reply.stall = true;
+    return reply;
+}
+
+Reply Reply::stalledAfter(qsizetype bytes) const
+{
+    Reply copy = *this;
+    copy.stall = true;
+    copy.stallAfterBytes = bytes;
+    return copy;
+}
+
 Reply Reply::withDelay(int milliseconds) const
 {
     Reply copy = *this;

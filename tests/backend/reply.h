@@ -17,6 +17,10 @@ struct Reply
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
     bool dropConnection = false;
+    /// Sends nothing (or, with stallAfterBytes set, the head and that many bytes of the body)
+    /// and keeps the connection open until the client gives up.
+    bool stall = false;
+    qsizetype stallAfterBytes = -1;
 
     /// A JSON reply; an undefined value sends an empty body.
     static Reply json(int status, const QJsonValue &value);
@@ -25,6 +29,12 @@ struct Reply
     static Reply dropped();
     /// {"detail": text}, the backend's usual error shape.
     static Reply detail(int status, const QString &text);
+    /// A redirect to location (absolute or relative).
+    static Reply redirect(int status, const QByteArray &location);
+    /// Never answers.
+    static Reply stalled();
+    /// Sends the head of this reply and bytes of its body, then nothing more.
+    Reply stalledAfter(qsizetype bytes) const;
 
     Reply withDelay(int milliseconds) const;
     Reply withHeader(QByteArray name, QByteArray value) const;

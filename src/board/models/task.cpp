@@ -1,5 +1,6 @@
 #include "task.h"
 
+#include "platform/delta/delta.h"
 #include "platform/json/json_error.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_text.h"
@@ -31,8 +32,9 @@ QString detailNameOf(const std::optional<QJsonObject> &detail)
     return platform::textOfValue(name);
 }
 
-// The searched texts, lower-cased, apart by a separator no typed text holds, so a match never
-// spans two of them; the assignees' names are joined by blanks.
+// The searched texts, lower-cased (a rich description by its text, not its JSON), apart by a
+// separator no typed text holds, so a match never spans two of them; the assignees' names are
+// joined by blanks.
 QString searchTextOf(const Task::Fields &fields)
 {
     QStringList names;
@@ -42,7 +44,7 @@ QString searchTextOf(const Task::Fields &fields)
     }
     const QChar separator(0x1F);
     return (QStringList{fields.title,
-                        fields.description,
+                        platform::Delta::load(fields.description).plainText(),
                         names.join(QLatin1Char(' ')),
                         detailNameOf(fields.projectDetail),
                         detailNameOf(fields.labelDetail),

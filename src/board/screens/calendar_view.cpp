@@ -1,6 +1,6 @@
 #include "calendar_view.h"
 
-#include "board/screens/form_stand_in.h"
+#include "board/screens/task_form.h"
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/calendar_entry_delegate.h"
 #include "board/widgets/task_list_model.h"
@@ -225,12 +225,12 @@ QListView *CalendarView::makeList(QDate date, bool dayList, QWidget *parent)
                        "{ background: #c4c4c4; border-radius: 3px; min-height: 12px; }"));
     list->setAccessibleName(QStringLiteral("Tasks on ")
                             + platform::DateFormat::formatSkeleton(date, QStringLiteral("yMMMd")));
-    connect(list, &QListView::activated, this, [this] {
-        FormStandIn::openOver(this, QStringLiteral("TaskForm"));
-    });
-    connect(list, &QListView::clicked, this, [this] {
-        FormStandIn::openOver(this, QStringLiteral("TaskForm"));
-    });
+    const auto open = [this, proxy](const QModelIndex &index) {
+        if (index.isValid() && index.row() < proxy->rowCount())
+            TaskForm::openOver(this, m_container, proxy->taskAt(index.row()));
+    };
+    connect(list, &QListView::activated, this, open);
+    connect(list, &QListView::clicked, this, open);
     return list;
 }
 

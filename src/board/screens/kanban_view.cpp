@@ -1,6 +1,7 @@
 #include "kanban_view.h"
 
-#include "board/screens/form_stand_in.h"
+#include "board/screens/status_form.h"
+#include "board/screens/task_form.h"
 #include "board/services/board_providers.h"
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/kanban_column.h"
@@ -134,7 +135,7 @@ KanbanView::KanbanView(platform::ProviderContainer &container, QWidget *parent)
                                 global::Theme::colors().surfaceContainerLow.name(),
                                 global::Theme::colors().primary.name()));
     connect(add, &QPushButton::clicked, this, [this] {
-        FormStandIn::openOver(this, QStringLiteral("StatusForm"));
+        StatusForm::openOver(this, m_container, QStringLiteral("task"));
     });
     m_addColumn = add;
     m_rowLayout->addWidget(add);
@@ -186,8 +187,10 @@ void KanbanView::rebuildColumns(const QList<QJsonObject> &statuses)
                 [this](const QString &statusId, const QString &taskId, int card) {
                     dropTask(statusId, taskId, card);
                 });
-        connect(column, &KanbanColumn::taskTapped, this, [this] {
-            FormStandIn::openOver(this, QStringLiteral("TaskForm"));
+        connect(column, &KanbanColumn::taskTapped, this, [this](const QString &taskId) {
+            const int row = m_shown->rowOfId(taskId);
+            if (row >= 0)
+                TaskForm::openOver(this, m_container, m_shown->taskAt(row));
         });
         connect(column, &KanbanColumn::deleteRequested, this, [this](const QString &taskId) {
             deleteTask(taskId);
@@ -247,7 +250,7 @@ QCoro::Task<> KanbanView::dropTask(QString statusId, QString taskId, int cardInd
         co_await service->updateTaskStatusAndPosition(drop.position, drop.statusId, taskId);
         scope->invalidate(getAllTasksProvider);
     } catch (...) {
-        const QString message = global::currentExceptionText();
+        const QString message = global::currentShownFailureText();
         if (self) {
             showFiltered();
             global::AppFrame::showMessage(this,

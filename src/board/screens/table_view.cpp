@@ -1,6 +1,6 @@
 #include "table_view.h"
 
-#include "board/screens/form_stand_in.h"
+#include "board/screens/task_form.h"
 #include "board/services/board_providers.h"
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/task_cell_delegate.h"
@@ -99,7 +99,7 @@ TableView::TableView(platform::ProviderContainer &container, QWidget *parent)
             const int action = TaskCellDelegate::actionAt(m_table->visualRect(index), point);
             if (const Task *task = TaskListModel::taskOf(index)) {
                 if (action == 0)
-                    FormStandIn::openOver(this, QStringLiteral("TaskForm"));
+                    TaskForm::openOver(this, m_container, *task);
                 else if (action == 1)
                     deleteTask(*task);
             }
@@ -207,7 +207,7 @@ void TableView::tapCell(int row, int column)
     const Task task = m_rows->taskAt(row);
     switch (column) {
     case TaskListModel::Title:
-        FormStandIn::openOver(this, QStringLiteral("TaskForm"));
+        TaskForm::openOver(this, m_container, task);
         return;
     case TaskListModel::DueDate:
         pickDueDate(task);
@@ -287,9 +287,10 @@ bool TableView::eventFilter(QObject *watched, QEvent *event)
         if (current.isValid()
             && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
                 || key->key() == Qt::Key_Space)) {
-            if (current.column() == TaskListModel::Actions)
-                FormStandIn::openOver(this, QStringLiteral("TaskForm"));
-            else
+            if (current.column() == TaskListModel::Actions) {
+                if (const Task *task = TaskListModel::taskOf(current))
+                    TaskForm::openOver(this, m_container, *task);
+            } else
                 tapCell(current.row(), current.column());
             return true;
         }

@@ -1,9 +1,12 @@
 #include "task_board_home.h"
 
+#include "board/screens/board_form.h"
 #include "board/screens/calendar_view.h"
-#include "board/screens/form_stand_in.h"
 #include "board/screens/kanban_view.h"
+#include "board/screens/project_form.h"
+#include "board/screens/sprint_form.h"
 #include "board/screens/table_view.h"
+#include "board/screens/task_form.h"
 #include "board/screens/timeline_view.h"
 #include "board/services/board_module.h"
 #include "board/services/board_providers.h"
@@ -190,7 +193,7 @@ QWidget *TaskBoardHome::buildEmptyPage()
                        "8px; padding: 10px 20px; } QPushButton:focus { border: 2px solid %2; }")
             .arg(QColor::fromRgba(addButtonColor).name(), global::Theme::colors().primary.name()));
     connect(m_createFirst, &QPushButton::clicked, this, [this] {
-        FormStandIn::openOver(this, QStringLiteral("BoardForm"));
+        BoardForm::openOver(this, m_container);
     });
     column->addWidget(m_createFirst, 0, Qt::AlignHCenter);
     return centred(content);
@@ -385,7 +388,17 @@ void TaskBoardHome::showCreateMenu()
     global::AppFrame *frame = global::AppFrame::of(this);
     if (!frame)
         return;
-    frame->showBottomSheet(new CreateMenuBottomSheet);
+    platform::ProviderContainer *scope = &m_container;
+    frame->showBottomSheet(new CreateMenuBottomSheet([scope](QWidget *host, const QString &form) {
+        if (form == QLatin1String("TaskForm"))
+            TaskForm::openOver(host, *scope, std::nullopt);
+        else if (form == QLatin1String("ProjectForm"))
+            ProjectForm::openOver(host, *scope);
+        else if (form == QLatin1String("SprintForm"))
+            SprintForm::openOver(host, *scope);
+        else if (form == QLatin1String("BoardForm"))
+            BoardForm::openOver(host, *scope);
+    }));
 }
 
 void TaskBoardHome::showBottomFilterSheet()

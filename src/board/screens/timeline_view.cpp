@@ -1,6 +1,6 @@
 #include "timeline_view.h"
 
-#include "board/screens/form_stand_in.h"
+#include "board/screens/task_form.h"
 #include "board/services/board_providers.h"
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/task_item_delegate.h"
@@ -202,8 +202,9 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     m_chart->setItemDelegate(m_chartDelegate);
     m_chart->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_chart->viewport()->installEventFilter(this);
-    connect(m_chart, &QListView::activated, this, [this] {
-        FormStandIn::openOver(this, QStringLiteral("TaskForm"));
+    connect(m_chart, &QListView::activated, this, [this](const QModelIndex &index) {
+        if (const Task *task = TaskListModel::taskOf(index))
+            TaskForm::openOver(this, m_container, *task);
     });
     right->addWidget(m_chart, 1);
     body->addLayout(right, 1);
@@ -382,7 +383,7 @@ bool TimelineView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseMove) {
             m_chart->viewport()->setCursor(overBar ? Qt::PointingHandCursor : Qt::ArrowCursor);
         } else if (overBar && mouse->button() == Qt::LeftButton) {
-            FormStandIn::openOver(this, QStringLiteral("TaskForm"));
+            TaskForm::openOver(this, m_container, *task);
             return true;
         }
     }

@@ -55,6 +55,22 @@ QCoro::Task<QJsonObject> loadSingleBoard(platform::Ref ref, QString boardId)
     co_return co_await service->getSingleBoard(boardId);
 }
 
+QCoro::Task<Objects> loadComments(platform::Ref ref, QString key)
+{
+    const qsizetype split = key.indexOf(QLatin1String("::"));
+    const QString project = split < 0 ? key : key.left(split);
+    const QString task = split < 0 ? QString() : key.mid(split + 2);
+    // Named first: GCC destroys a temporary of a conditional inside co_await twice.
+    std::optional<QString> projectId;
+    if (!project.isEmpty())
+        projectId = project;
+    std::optional<QString> taskId;
+    if (!task.isEmpty())
+        taskId = task;
+    auto service = ref.read(boardServiceProvider);
+    co_return co_await service->getComments(projectId, taskId);
+}
+
 QCoro::Task<Objects> loadActivities(platform::Ref ref)
 {
     return loadForSelectedBoard(std::move(ref), &BoardService::getBoardActivities);
@@ -129,6 +145,9 @@ const platform::Family<platform::FutureProvider<Objects>, QString> boardMembersP
 
 const platform::Family<platform::FutureProvider<QJsonObject>, QString> singleBoardProvider{
     QStringLiteral("singleBoard"), &loadSingleBoard};
+
+const platform::Family<platform::FutureProvider<Objects>, QString> entityCommentsProvider{
+    QStringLiteral("entityComments"), &loadComments, platform::AutoDispose};
 
 const platform::FutureProvider<Objects> boardActivityProvider{
     QStringLiteral("boardActivity"), &loadActivities, platform::AutoDispose};

@@ -64,6 +64,11 @@ extern const platform::Family<platform::FutureProvider<std::shared_ptr<BoardSock
 /// The board home's chosen view; kept, so it survives leaving the board and changing boards.
 extern const platform::NotifierProvider<AppState> appStateProvider;
 
+/// A comment thread's comments in the backend's order, keyed by "<project id>::<task id>" (an
+/// empty part: that id is not given); no store-key wait; auto-disposed.
+extern const platform::Family<platform::FutureProvider<QList<QJsonObject>>, QString>
+    entityCommentsProvider;
+
 /// The board's search text, trimmed and lower-cased by its writer; kept.
 extern const platform::StateProvider<QString> searchQueryProvider;
 /// Who edits which field: "<task id>:<field>" to user ids; kept, starts empty.

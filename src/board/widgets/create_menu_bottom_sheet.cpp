@@ -1,6 +1,5 @@
 #include "create_menu_bottom_sheet.h"
 
-#include "board/screens/form_stand_in.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/icon_font.h"
@@ -25,7 +24,7 @@ struct Entry
 
 } // namespace
 
-CreateMenuBottomSheet::CreateMenuBottomSheet(QWidget *parent)
+CreateMenuBottomSheet::CreateMenuBottomSheet(OpenForm openForm, QWidget *parent)
     : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Create"));
@@ -69,12 +68,13 @@ CreateMenuBottomSheet::CreateMenuBottomSheet(QWidget *parent)
         row->setIcon(global::IconFont::icon(entry.icon, colors.primary, 24));
         row->setIconSize(QSize(24, 24));
         const QString form = entry.form;
-        connect(row, &QPushButton::clicked, this, [this, form] {
+        connect(row, &QPushButton::clicked, this, [this, form, openForm] {
             // The sheet closes first; the form opens over the frame's window.
             QPointer<QWidget> host = global::AppFrame::of(this);
             if (global::BottomSheet *sheet = global::BottomSheet::of(this))
                 sheet->dismiss();
-            FormStandIn::openOver(host ? host.data() : window(), form);
+            if (openForm)
+                openForm(host ? host.data() : window(), form);
             emit formOpened(form);
         });
         column->addWidget(row);

@@ -2,19 +2,24 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
 
 namespace pelorin::board {
 
 /// The create menu the board home's add button opens in a bottom sheet: "New Task",
-/// "New Project", "New Sprint" and "New Board". A row closes the sheet, then opens its form
-/// in a dialog.
+/// "New Project", "New Sprint" and "New Board". A row closes the sheet, then has its form
+/// opened over the frame's window.
 class CreateMenuBottomSheet : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CreateMenuBottomSheet(QWidget *parent = nullptr);
+    /// Opens the form named formName ("TaskForm") over host.
+    using OpenForm = std::function<void(QWidget *host, const QString &formName)>;
+
+    explicit CreateMenuBottomSheet(OpenForm openForm, QWidget *parent = nullptr);
 
     /// The row whose title is title, or null.
     QPushButton *row(const QString &title) const;

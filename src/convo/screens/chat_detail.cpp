@@ -1,6 +1,7 @@
 #include "chat_detail.h"
 
 #include "convo/screens/image_preview_dialog.h"
+#include "convo/screens/message_text_dialog.h"
 #include "convo/services/chat_providers.h"
 #include "convo/services/chat_socket_service.h"
 #include "convo/services/messages_notifier.h"
@@ -321,6 +322,13 @@ void ChatDetail::buildUi()
         openFile(address);
     });
     connect(m_list, &MessageListView::joinHuddleClicked, this, &ChatDetail::joinHuddle);
+    connect(m_list, &MessageListView::showMoreClicked, this, [this](const Message &message) {
+        auto *dialog = new MessageTextDialog(
+            message.sender().name(), message.content().value_or(QString()), window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        global::DialogBackdrop::attach(dialog);
+        dialog->open();
+    });
     connect(m_list, &MessageListView::loadEarlierClicked, this, [this] { notifier().loadMore(); });
     connect(m_list, &MessageListView::selectionToggled, this, &ChatDetail::toggleSelected);
 

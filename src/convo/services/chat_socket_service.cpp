@@ -12,7 +12,10 @@
 #include "platform/state/provider_container.h"
 #include "platform/url/url.h"
 
+#include <QCoroFuture>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace pelorin::convo {
 
@@ -86,35 +89,102 @@ QCoro::Task<std::optional<QUrl>> ChatSocketService::nextAddress()
 
 void ChatSocketService::handleFrame(const QString &text)
 {
-    using Reader = platform::JsonFields;
-    try {
-        const QJsonObject frame = platform::readObject(text.toUtf8());
-        const QString type = Reader::optionalText(frame, QStringLiteral("type"), QString());
-        if (type == QLatin1String("message_created") || type == QLatin1String("message_updated")) {
-            const QJsonObject json = Reader::requiredObject(frame, QStringLiteral("message"));
-            const std::optional<QString> tempId =
-                Reader::optionalText(json, QStringLiteral("temp_id"));
-            const Message message = Message::fromJson(json);
-            MessagesNotifier &target = m_container.notifier(messagesProvider(message.channel()));
-            if (json.value(QStringLiteral("update_type")) == QJsonValue(QStringLiteral("pin")))
-                target.updatePinStatus(message);
-            else
-                target.handleWebSocketMessage(message, tempId);
-            m_container.notifier(chatEventsProvider)
-                .addEvent(std::make_shared<const NewMessageEvent>(message));
-        } else if (type == QLatin1String("message_deleted")) {
-            const QString messageId = Reader::requiredText(frame, QStringLiteral("message_id"));
-            const QString channelId = Reader::requiredText(frame, QStringLiteral("channel_id"));
-            if (m_container.exists(messagesProvider(channelId)))
-                m_container.notifier(messagesProvider(channelId)).removeMessage(messageId);
-        } else if (type == QLatin1String("channel_created")
-                   || type == QLatin1String("channel_updated")
-                   || type == QLatin1String("channel_deleted")) {
-            m_container.invalidate(getTeamsProvider);
+    if (text.size() < decodeOnWorkerChars && m_queued.isEmpty()) {
+        try {
+            if (const std::optional<DecodedFrame> frame = decodeFrame(text))
+                applyFrame(*frame);
+        } catch (...) {
+            // The frame's text is not logged: only which feed dropped one.
+            qCInfo(lcChatFeed) << "chat feed" << m_channelId << "dropped a frame it could not read";
         }
-    } catch (...) {
-        // The frame's text is not logged: only which feed dropped one.
-        qCInfo(lcChatFeed) << "chat feed" << m_channelId << "dropped a frame it could not read";
+        return;
+    }
+    // Decoding megabytes would hold the interface thread for tens of milliseconds.
+    m_queued.enqueue(QtConcurrent::run([text]() -> std::optional<DecodedFrame> {
+        try {
+            return decodeFrame(text);
+        } catch (...) {
+            return std::nullopt;
+        }
+    }));
+    if (!m_applyingQueued)
+        applyQueued();
+}
+
+QCoro::Task<> ChatSocketService::applyQueued()
+{
+    QPointer<ChatSocketService> self(this);
+    m_applyingQueued = true;
+    while (self && !m_queued.isEmpty()) {
+        QFuture<std::optional<DecodedFrame>> next = m_queued.head();
+        const std::optional<DecodedFrame> frame = co_await next;
+        if (!self)
+            co_return;
+        m_queued.dequeue();
+        try {
+            if (frame)
+                applyFrame(*frame);
+            else
+                qCInfo(lcChatFeed)
+                    << "chat feed" << m_channelId << "dropped a frame it could not read";
+        } catch (...) {
+            qCInfo(lcChatFeed) << "chat feed" << m_channelId << "could not apply a frame";
+        }
+    }
+    if (self)
+        m_applyingQueued = false;
+}
+
+std::optional<ChatSocketService::DecodedFrame> ChatSocketService::decodeFrame(const QString &text)
+{
+    using Reader = platform::JsonFields;
+    const QJsonObject frame = platform::readObject(text.toUtf8());
+    const QString type = Reader::optionalText(frame, QStringLiteral("type"), QString());
+    DecodedFrame decoded;
+    if (type == QLatin1String("message_created") || type == QLatin1String("message_updated")) {
+        const QJsonObject json = Reader::requiredObject(frame, QStringLiteral("message"));
+        decoded.kind = DecodedFrame::Kind::Message;
+        decoded.tempId = Reader::optionalText(json, QStringLiteral("temp_id"));
+        decoded.message = Message::fromJson(json);
+        decoded.pinUpdate =
+            json.value(QStringLiteral("update_type")) == QJsonValue(QStringLiteral("pin"));
+        return decoded;
+    }
+    if (type == QLatin1String("message_deleted")) {
+        decoded.kind = DecodedFrame::Kind::Deleted;
+        decoded.messageId = Reader::requiredText(frame, QStringLiteral("message_id"));
+        decoded.channelId = Reader::requiredText(frame, QStringLiteral("channel_id"));
+        return decoded;
+    }
+    if (type == QLatin1String("channel_created") || type == QLatin1String("channel_updated")
+        || type == QLatin1String("channel_deleted")) {
+        decoded.kind = DecodedFrame::Kind::Channels;
+        return decoded;
+    }
+    return std::nullopt;
+}
+
+void ChatSocketService::applyFrame(const DecodedFrame &frame)
+{
+    switch (frame.kind) {
+    case DecodedFrame::Kind::Message: {
+        const Message &message = *frame.message;
+        MessagesNotifier &target = m_container.notifier(messagesProvider(message.channel()));
+        if (frame.pinUpdate)
+            target.updatePinStatus(message);
+        else
+            target.handleWebSocketMessage(message, frame.tempId);
+        m_container.notifier(chatEventsProvider)
+            .addEvent(std::make_shared<const NewMessageEvent>(message));
+        break;
+    }
+    case DecodedFrame::Kind::Deleted:
+        if (m_container.exists(messagesProvider(frame.channelId)))
+            m_container.notifier(messagesProvider(frame.channelId)).removeMessage(frame.messageId);
+        break;
+    case DecodedFrame::Kind::Channels:
+        m_container.invalidate(getTeamsProvider);
+        break;
     }
 }
 

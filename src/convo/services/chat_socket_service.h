@@ -1,10 +1,13 @@
 #pragma once
 
+#include "convo/models/message.h"
 #include "global/services/feed_socket.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QObject>
+#include <QQueue>
 #include <QString>
 #include <QUrl>
 
@@ -45,8 +48,11 @@ public:
     const global::FeedSocket &feed() const { return m_feed; }
 
     /// Applies one frame; a frame that is not a JSON object, lacks a required key or names an
-    /// unknown type changes nothing. Never throws.
+    /// unknown type changes nothing. Never throws. A long frame is decoded on a worker, and the
+    /// frames after it wait for it, so frames apply in the order they came.
     void handleFrame(const QString &text);
+    /// Frames at least this long are decoded on a worker.
+    static constexpr qsizetype decodeOnWorkerChars = 256 * 1024;
 
 private:
     ChatSocketService(QString channelId,
@@ -54,14 +60,33 @@ private:
                       QString feedBase,
                       platform::ProviderContainer &container,
                       QObject *parent);
+    /// A frame read into what it asks for; none when it asks for nothing.
+    struct DecodedFrame
+    {
+        enum class Kind { Message, Deleted, Channels };
+        Kind kind = Kind::Channels;
+        std::optional<Message> message;
+        std::optional<QString> tempId;
+        bool pinUpdate = false;
+        QString messageId;
+        QString channelId;
+    };
+
     QCoro::Task<std::optional<QUrl>> nextAddress();
     void reloadAfterGap();
+    /// Pure: safe on any thread. Throws for a frame it cannot read.
+    static std::optional<DecodedFrame> decodeFrame(const QString &text);
+    void applyFrame(const DecodedFrame &frame);
+    QCoro::Task<> applyQueued();
 
     QString m_channelId;
     QByteArray m_key;
     QString m_feedBase;
     platform::ProviderContainer &m_container;
     global::FeedSocket m_feed;
+    /// Frames being decoded on workers, in arrival order; a failed one holds none.
+    QQueue<QFuture<std::optional<DecodedFrame>>> m_queued;
+    bool m_applyingQueued = false;
 };
 
 } // namespace pelorin::convo

@@ -180,6 +180,34 @@ QString MessageBubble::timeText(const QString &createdAt)
     return platform::DateFormat::formatSkeleton(*time, QStringLiteral("jm"));
 }
 
+QString MessageBubble::shownText(const QString &content, bool *cut)
+{
+    // Trimmed by index rather than by a copy: the content may be megabytes long.
+    qsizetype start = 0;
+    qsizetype end = content.size();
+    while (start < end && content.at(start).isSpace())
+        ++start;
+    while (end > start && content.at(end - 1).isSpace())
+        --end;
+    const bool isCut = end - start > maxShownChars;
+    if (cut)
+        *cut = isCut;
+    if (!isCut)
+        return content.mid(start, end - start);
+    qsizetype length = maxShownChars;
+    // Never split a surrogate pair.
+    if (content.at(start + length - 1).isHighSurrogate())
+        --length;
+    return content.mid(start, length) + QChar(0x2026);
+}
+
+QString MessageBubble::timeLineText(const Message &message)
+{
+    if (message.messageType() == QLatin1String("optimistic"))
+        return QStringLiteral("Sending…");
+    return timeText(message.createdAt());
+}
+
 QUrl MessageBubble::resolveAddress(const QString &address, const QString &base)
 {
     const QUrl url(address);
@@ -208,7 +236,7 @@ MessageBubble::Layout MessageBubble::layout(const Input &input, int width, const
         return alignEnd ? width - sidePadding - itemWidth : sidePadding;
     };
 
-    out.time = timeText(message.createdAt());
+    out.time = timeLineText(message);
     const int timeWidth = smallMetrics.horizontalAdvance(out.time);
     int y = topPadding;
 
@@ -273,7 +301,8 @@ MessageBubble::Layout MessageBubble::layout(const Input &input, int width, const
             for (qsizetype i = 0; i < rects.size(); ++i)
                 out.tiles[i].rect = rects.at(i);
         }
-        const QString text = message.content().value_or(QString()).trimmed();
+        bool cut = false;
+        const QString text = shownText(message.content().value_or(QString()), &cut);
         if (!text.isEmpty()) {
             QString joined;
             QList<QTextLayout::FormatRange> formats;
@@ -313,6 +342,11 @@ MessageBubble::Layout MessageBubble::layout(const Input &input, int width, const
             out.textOrigin = out.textBubbleRect.topLeft() + QPoint(textPaddingX, textPaddingY);
             out.text = std::move(textLayout);
             y += bubbleHeight + gap;
+            if (cut) {
+                const int moreWidth = metrics.horizontalAdvance(QStringLiteral("Show more")) + 8;
+                out.showMoreRect = QRect(placeX(moreWidth), y, moreWidth, metrics.height() + 4);
+                y += out.showMoreRect.height() + gap;
+            }
         }
     }
 
@@ -488,6 +522,14 @@ void MessageBubble::paint(QPainter *painter,
         layout.text->draw(painter, layout.textOrigin);
     }
 
+    if (layout.showMoreRect.isValid()) {
+        QFont linkFont = layout.font;
+        linkFont.setUnderline(true);
+        painter->setFont(linkFont);
+        painter->setPen(global::Theme::colors().primary);
+        painter->drawText(layout.showMoreRect, Qt::AlignCenter, QStringLiteral("Show more"));
+    }
+
     painter->setFont(layout.smallFont);
     painter->setPen(greyText);
     painter->drawText(layout.timeRect, Qt::AlignLeft | Qt::AlignVCenter, layout.time);
@@ -541,6 +583,8 @@ MessageBubble::Hit MessageBubble::hitTest(const Layout &layout, QPoint point)
     }
     if (layout.hasCard && layout.canJoin && layout.joinRect.contains(point))
         return {HitKind::JoinHuddle, {}};
+    if (layout.showMoreRect.contains(point))
+        return {HitKind::ShowMore, {}};
     return {};
 }
 

@@ -48,7 +48,7 @@ public:
         bool isMention = false;
     };
 
-    enum class HitKind { None, Reaction, Image, File, JoinHuddle };
+    enum class HitKind { None, Reaction, Image, File, JoinHuddle, ShowMore };
     /// What lies under a point of the row: the emoji of a chip or the address of a picture
     /// or file.
     struct Hit
@@ -107,6 +107,8 @@ public:
         QRect textBubbleRect;
         QPoint textOrigin;
         std::shared_ptr<QTextLayout> text;
+        /// Set when the text was cut to its first maxShownChars: "Show more" opens the rest.
+        QRect showMoreRect;
         // Time line, chips and task mark.
         QRect timeRect;
         QRect pinRect;
@@ -131,6 +133,12 @@ public:
     static std::optional<QString> endedText(const MeetingDetails &details);
     /// The creation time written as "jm" in local time; empty when unreadable.
     static QString timeText(const QString &createdAt);
+    /// The trimmed content as a bubble lays it out: at most maxShownChars, with "…" where it was
+    /// cut (cut tells). Work stays bounded whatever the message's length.
+    static QString shownText(const QString &content, bool *cut = nullptr);
+    /// The time line's text: "Sending…" while the message is a local copy on its way, else
+    /// timeText.
+    static QString timeLineText(const Message &message);
     /// A picture address made absolute against base.
     static QUrl resolveAddress(const QString &address, const QString &base);
 
@@ -142,6 +150,9 @@ public:
     /// What lies at a point relative to the row's top left corner.
     static Hit hitTest(const Layout &layout, QPoint point);
 
+    /// Longer texts show their beginning and "Show more": laying out a long unbroken word costs
+    /// about the square of its length.
+    static constexpr qsizetype maxShownChars = 4000;
     static constexpr int imageWidth = 200;
     static constexpr int imageHeight = 150;
 };

@@ -1,5 +1,7 @@
 #include "message_list_model.h"
 
+#include "convo/widgets/message_bubble.h"
+
 #include <QStringList>
 
 namespace pelorin::convo {
@@ -110,9 +112,12 @@ QString MessageListModel::describe(const ConversationRow &row)
         parts.append(details.isActive() ? QStringLiteral("Join Huddle")
                                         : QStringLiteral("Huddle Ended"));
     } else {
-        const QString text = message.content().value_or(QString()).trimmed();
+        bool cut = false;
+        const QString text = MessageBubble::shownText(message.content().value_or(QString()), &cut);
         if (!text.isEmpty())
             parts.append(text);
+        if (cut)
+            parts.append(QStringLiteral("Show more"));
         for (const Attachment &attachment : message.attachments())
             parts.append(QStringLiteral("File ") + attachment.fileName());
     }

@@ -187,8 +187,14 @@ void MessageListView::mousePressEvent(QMouseEvent *event)
         m_longPress.start();
     }
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid())
+    if (index.isValid()) {
+        // A press never scrolls: a row taller than the view would move from under the pointer
+        // before the release lands on it.
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
         setCurrentIndex(index);
+        setAutoScroll(scrolls);
+    }
     setFocus(Qt::MouseFocusReason);
 }
 
@@ -249,6 +255,9 @@ void MessageListView::activateRow(int row, QPoint rowPoint)
     case MessageBubble::HitKind::JoinHuddle:
         emit joinHuddleClicked(message);
         break;
+    case MessageBubble::HitKind::ShowMore:
+        emit showMoreClicked(message);
+        break;
     case MessageBubble::HitKind::None:
         break;
     }
@@ -273,13 +282,15 @@ void MessageListView::keyPressEvent(QKeyEvent *event)
             || event->key() == Qt::Key_Space)) {
         const ConversationRow &record = m_model->recordAt(current.row());
         if (record.kind == ConversationRow::Kind::Message && !m_selectionOn) {
-            // The keyboard opens the first thing a mouse could: a picture, a file or the
-            // meeting's join button.
+            // The keyboard opens the first thing a mouse could: a picture, a file, the
+            // meeting's join button or the rest of a long text.
             const MessageBubble::Layout layout = m_delegate->bubbleLayout(current.row());
             if (!layout.tiles.isEmpty())
                 activateRow(current.row(), layout.tiles.first().rect.center());
             else if (layout.hasCard)
                 activateRow(current.row(), layout.joinRect.center());
+            else if (layout.showMoreRect.isValid())
+                activateRow(current.row(), layout.showMoreRect.center());
         } else {
             activateRow(current.row(), {});
         }

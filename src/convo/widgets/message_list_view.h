@@ -68,6 +68,8 @@ Q_SIGNALS:
     void imageClicked(const QString &address);
     void fileClicked(const QString &address);
     void joinHuddleClicked(const pelorin::convo::Message &message);
+    /// "Show more" under a text cut to its beginning.
+    void showMoreClicked(const pelorin::convo::Message &message);
     void loadEarlierClicked();
     void selectionToggled(const QString &messageId);
 

@@ -4,10 +4,12 @@
 #include "core/services/corvale_service.h"
 #include "global/services/auth_headers.h"
 #include "global/services/module_hooks.h"
+#include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/log_categories.h"
 #include "platform/boxes/box.h"
+#include "platform/boxes/box_store.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 
@@ -69,6 +71,12 @@ void Session::end(EndRoad road)
                                    SettingsKeys::userName}) {
             settings.remove(key);
         }
+    }
+    // Boxes once set aside as damaged may still hold this user's e-mail, name or Corvale.
+    if (platform::BoxStore *store = m_container.read(global::boxStoreProvider)) {
+        const int removed = store->removeSetAside();
+        if (removed > 0)
+            qCInfo(global::lcAuth) << "Removed" << removed << "set-aside store file(s)";
     }
     // After a refused token the holders keep their failure until the next sign-in starts them
     // afresh: resetting them now would send their requests again while the user still sees

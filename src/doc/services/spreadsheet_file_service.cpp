@@ -8,8 +8,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
@@ -92,22 +94,93 @@ WorkbookError writeFailure(const QString &folder, const QString &reason)
     return WorkbookError(QStringLiteral("Cannot write to %1: %2").arg(folder, reason));
 }
 
+// An export's work folder beside the target: its temporaries (ours and the archive library's)
+// stay inside it, and its lock file is locked for as long as the export runs, so a folder whose
+// lock can be taken was left by an export that died.
+const QRegularExpression &workFolderName()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.pelorin-export-[A-Za-z0-9]{6}$"));
+    return pattern;
+}
+
+// What earlier versions left beside the target; never made now.
+const QRegularExpression &legacyTemporaryName()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.export-[A-Za-z0-9]{6}\\.part(\\.[A-Za-z0-9]{6})?$"));
+    return pattern;
+}
+
+constexpr char lockFileName[] = "lock";
+// A legacy temporary, or a work folder without its lock file yet, this old was left behind.
+constexpr qint64 staleAfterSeconds = 600;
+
+// Removes what exports that died left in folder: only entries of the names this program gives
+// its temporaries, never following a link.
+void removeStaleTemporaries(const QString &folder)
+{
+    const QDir dir(folder);
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-staleAfterSeconds);
+    const QFileInfoList entries = dir.entryInfoList(
+        {QStringLiteral(".pelorin-export-*"), QStringLiteral(".export-*")},
+        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink())
+            continue;
+        if (entry.isFile() && legacyTemporaryName().match(entry.fileName()).hasMatch()) {
+            if (entry.lastModified().toUTC() < staleBefore)
+                QFile::remove(entry.filePath());
+            continue;
+        }
+        if (!entry.isDir() || !workFolderName().match(entry.fileName()).hasMatch())
+            continue;
+        const QByteArray lockPath =
+            QFile::encodeName(QDir(entry.filePath()).filePath(QLatin1String(lockFileName)));
+        const int lock = ::open(lockPath.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        bool abandoned = false;
+        if (lock >= 0) {
+            abandoned = ::flock(lock, LOCK_EX | LOCK_NB) == 0;
+            ::close(lock);
+        } else {
+            abandoned = errno == ENOENT && entry.lastModified().toUTC() < staleBefore;
+        }
+        if (abandoned)
+            QDir(entry.filePath()).removeRecursively();
+    }
+}
+
 // Writes a new file in the folder through a temporary file that content fills (or replaces by
 // a file of its own at the same name), synced to disk and then renamed to the name, or
-// "name (1).ext"... when taken; never replaces a file. Blocking: runs on a worker thread.
+// "name (1).ext"... when taken; never replaces a file. The temporaries live in a work folder
+// that is removed on every road, and by the next export when the process dies. Blocking: runs
+// on a worker thread.
 QString writeNewFileNow(const QString &folder,
                         const QString &name,
                         const std::function<void(QFile &)> &content)
 {
     if (!QDir().mkpath(folder))
         throw WorkbookError(QStringLiteral("Cannot create the folder %1").arg(folder));
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".export-XXXXXX.part")));
-    if (!file.open())
+    removeStaleTemporaries(folder);
+    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".pelorin-export-XXXXXX")));
+    if (!work.isValid())
+        throw writeFailure(folder, work.errorString());
+    const QByteArray lockPath = QFile::encodeName(work.filePath(QLatin1String(lockFileName)));
+    const int lock = ::open(lockPath.constData(), O_CREAT | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        const int lockError = errno;
+        if (lock >= 0)
+            ::close(lock);
+        throw writeFailure(folder, QString::fromLocal8Bit(std::strerror(lockError)));
+    }
+    // Held until the function returns, whatever the road.
+    const std::unique_ptr<int, void (*)(int *)> lockHeld(new int(lock), [](int *fd) {
+        ::close(*fd);
+        delete fd;
+    });
+    // Created with the usual permissions, which the export keeps.
+    QFile file(work.filePath(QStringLiteral("export.part")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw writeFailure(folder, file.errorString());
-    // Temporary files are private to the user; the export gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(file.handle(), 0666 & ~mask);
     content(file);
     if (!file.flush())
         throw writeFailure(folder, file.errorString());
@@ -122,10 +195,8 @@ QString writeNewFileNow(const QString &folder,
         throw writeFailure(folder, QString::fromLocal8Bit(std::strerror(syncError)));
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         const QString path = QDir(folder).filePath(candidateName(name, attempt));
-        if (renameWithoutReplacing(temporaryPath, QFile::encodeName(path))) {
-            file.setAutoRemove(false);
+        if (renameWithoutReplacing(temporaryPath, QFile::encodeName(path)))
             return path;
-        }
         if (errno != EEXIST)
             throw WorkbookError(QStringLiteral("Cannot write %1: %2")
                                     .arg(path, QString::fromLocal8Bit(std::strerror(errno))));

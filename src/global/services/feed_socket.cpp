@@ -29,6 +29,16 @@ FeedSocket::FeedSocket(QString label, AddressFactory factory, QObject *parent)
 {
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] { connectNext(++m_generation); });
+    m_handshakeTimer.setSingleShot(true);
+    connect(&m_handshakeTimer, &QTimer::timeout, this, [this] {
+        // An unanswered handshake would otherwise hold the feed for ever.
+        if (m_socket && !m_connectedNow) {
+            qCInfo(lcFeed) << "feed" << m_label << "handshake not answered in time";
+            QWebSocket *socket = m_socket;
+            handleEnd(socket);
+            socket->abort();
+        }
+    });
 }
 
 FeedSocket::~FeedSocket()
@@ -106,7 +116,10 @@ QCoro::Task<void> FeedSocket::connectNext(quint64 generation)
         co_return;
     }
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket->setMaxAllowedIncomingMessageSize(quint64(m_maxMessageBytes));
+    socket->setMaxAllowedIncomingFrameSize(quint64(m_maxMessageBytes));
     attach(socket);
+    m_handshakeTimer.start(m_handshakeTimeout);
     socket->open(*address);
 }
 
@@ -116,6 +129,7 @@ void FeedSocket::attach(QWebSocket *socket)
     connect(socket, &QWebSocket::connected, this, [this, socket] {
         if (socket != m_socket)
             return;
+        m_handshakeTimer.stop();
         const bool afterGap = m_retry > 0;
         m_retry = 0;
         m_connectedNow = true;
@@ -145,6 +159,7 @@ void FeedSocket::discardSocket()
     m_socket->deleteLater();
     m_socket = nullptr;
     m_connectedNow = false;
+    m_handshakeTimer.stop();
 }
 
 void FeedSocket::handleEnd(QWebSocket *socket)

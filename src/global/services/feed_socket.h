@@ -18,7 +18,9 @@ namespace pelorin::global {
 /// asked anew from the owner's factory (so a token is read anew each time); a factory that
 /// gives none, or fails, stops the feed. A drop the program did not ask for is retried after a
 /// growing delay (1 s, 2 s, 4 s … at most 30 s, with jitter). close() or destruction stops
-/// everything. The address is never logged: log lines name the feed's label only.
+/// everything. The address is never logged: log lines name the feed's label only. A handshake
+/// that is not answered in time counts as a failed attempt; a handshake is never redirected,
+/// and a message over the size cap ends the connection (and is never delivered).
 class FeedSocket : public QObject
 {
     Q_OBJECT
@@ -40,8 +42,17 @@ public:
     /// Builds on a worker what the first socket of the process would otherwise build on the
     /// calling thread, for a start that will open feeds soon. Any thread; once per process.
     static void prepareAhead();
+    /// The largest message taken; a larger one closes the connection.
+    static constexpr qint64 defaultMaxMessageBytes = 16 * 1024 * 1024;
+    /// The longest wait for a handshake's answer.
+    static constexpr std::chrono::milliseconds defaultHandshakeTimeout{30000};
+
     /// Replaces the retry delays (tests use short ones).
     void setRetryDelay(RetryDelay delay);
+    /// Replaces the handshake limit (tests use short ones).
+    void setHandshakeTimeout(std::chrono::milliseconds timeout) { m_handshakeTimeout = timeout; }
+    /// Replaces the message size cap for connections made from now on.
+    void setMaxMessageBytes(qint64 bytes) { m_maxMessageBytes = bytes; }
 
     /// Starts the first connection; does nothing once started or closed.
     void open();
@@ -81,6 +92,9 @@ private:
     RetryDelay m_retryDelay;
     QWebSocket *m_socket = nullptr;
     QTimer m_retryTimer;
+    QTimer m_handshakeTimer;
+    std::chrono::milliseconds m_handshakeTimeout = defaultHandshakeTimeout;
+    qint64 m_maxMessageBytes = defaultMaxMessageBytes;
     /// Bumped by close() and by each attempt, so a late factory reply or socket signal of an
     /// earlier attempt is dropped.
     quint64 m_generation = 0;

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace pelorin::global {
 
 namespace {
@@ -49,6 +51,14 @@ bool isConnectionError(QNetworkReply::NetworkError error)
 }
 
 } // namespace
+
+bool isSameOrigin(const QUrl &from, const QUrl &to)
+{
+    const QString scheme = from.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    return to.scheme().toLower() == scheme && to.host().toLower() == from.host().toLower()
+           && to.port(defaultPort) == from.port(defaultPort);
+}
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
@@ -91,14 +101,24 @@ QCoro::Task<HttpReply>
 HttpClient::send(QByteArray method, QUrl url, HttpHeaders headers, std::optional<QByteArray> body)
 {
     QNetworkRequest request(url);
-    applyHeaders(request, headers);
-    if (m_interceptor)
-        request = m_interceptor->interceptRequest(request);
+    prepare(request, headers);
     QNetworkReply *reply = body ? m_network->sendCustomRequest(request, method, *body)
                                 : m_network->sendCustomRequest(request, method);
     // Named first: GCC 12 frees temporaries of an awaited co_return expression too early.
     HttpReply result = co_await finish(reply);
     co_return result;
+}
+
+void HttpClient::prepare(QNetworkRequest &request, const HttpHeaders &headers) const
+{
+    applyHeaders(request, headers);
+    // Another origin never sees the headers or the body; finish() checks each hop again.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    // finish() counts them; Qt's own limit is only a backstop.
+    request.setMaximumRedirectsAllowed(maxRedirects + 1);
+    if (m_interceptor)
+        request = m_interceptor->interceptRequest(request);
 }
 
 QCoro::Task<HttpReply> HttpClient::sendMultipart(QByteArray method,
@@ -124,9 +144,7 @@ QCoro::Task<HttpReply> HttpClient::sendMultipart(QByteArray method,
         return header.first.compare(QStringLiteral("Content-Type"), Qt::CaseInsensitive) == 0;
     });
     QNetworkRequest request(url);
-    applyHeaders(request, headers);
-    if (m_interceptor)
-        request = m_interceptor->interceptRequest(request);
+    prepare(request, headers);
     QNetworkReply *reply = m_network->sendCustomRequest(request, method, form);
     form->setParent(reply);
     // Named first: GCC 12 frees temporaries of an awaited co_return expression too early.
@@ -138,25 +156,85 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
-    auto timedOut = std::make_shared<bool>(false);
+    enum class Cut { None, NoHead, Stalled, TooLarge, OffOrigin, TooManyRedirects };
+    auto cut = std::make_shared<Cut>(Cut::None);
+    auto cutWith = [reply, cut](Cut why) {
+        if (*cut != Cut::None)
+            return;
+        *cut = why;
+        reply->abort();
+    };
     if (m_headTimeout) {
         auto *timer = new QTimer(reply);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-            *timedOut = true;
-            reply->abort();
-        });
+        connect(timer, &QTimer::timeout, reply, [cutWith] { cutWith(Cut::NoHead); });
         // The limit covers the wait for status and headers only, not the body.
         connect(reply, &QNetworkReply::metaDataChanged, timer, &QTimer::stop);
         timer->start(*m_headTimeout);
     }
+    // A stall: no byte either way for the limit; any progress starts it again.
+    auto *stall = new QTimer(reply);
+    stall->setSingleShot(true);
+    connect(stall, &QTimer::timeout, reply, [cutWith] { cutWith(Cut::Stalled); });
+    auto restartStall = [stall, limit = m_transferTimeout] {
+        stall->start(limit);
+    };
+    connect(reply, &QNetworkReply::uploadProgress, stall, restartStall);
+    connect(reply, &QNetworkReply::metaDataChanged, stall, restartStall);
+    const qint64 maxBytes = m_maxReplyBytes;
+    connect(reply,
+            &QNetworkReply::downloadProgress,
+            reply,
+            [cutWith, restartStall, maxBytes](qint64 received, qint64 total) {
+                if (received > maxBytes || total > maxBytes)
+                    cutWith(Cut::TooLarge);
+                else
+                    restartStall();
+            });
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cutWith, maxBytes] {
+        // A declared length over the cap is refused before its body comes.
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            cutWith(Cut::TooLarge);
+    });
+    // Against the first address: the reply's own address already is the target here.
+    auto redirects = std::make_shared<int>(0);
+    connect(
+        reply, &QNetworkReply::redirected, reply, [reply, cutWith, redirects](const QUrl &target) {
+            if (!isSameOrigin(reply->request().url(), target))
+                cutWith(Cut::OffOrigin);
+            else if (++*redirects > maxRedirects)
+                cutWith(Cut::TooManyRedirects);
+        });
+    restartStall();
     if (!reply->isFinished())
         co_await qCoro(reply).waitForFinished();
 
-    if (*timedOut) {
+    // Qt's own redirect checks, should one refuse a hop before ours sees it.
+    if (*cut == Cut::None && reply->error() == QNetworkReply::InsecureRedirectError)
+        *cut = Cut::OffOrigin;
+    else if (*cut == Cut::None && reply->error() == QNetworkReply::TooManyRedirectsError)
+        *cut = Cut::TooManyRedirects;
+    switch (*cut) {
+    case Cut::None:
+        break;
+    case Cut::NoHead:
         throw HttpException(HttpException::Kind::Timeout,
                             QStringLiteral("Request timed out after %1 seconds")
                                 .arg(m_headTimeout->count() / 1000));
+    case Cut::Stalled:
+        throw HttpException(HttpException::Kind::Timeout,
+                            QStringLiteral("The server did not answer in time"));
+    case Cut::TooLarge:
+        throw HttpException(HttpException::Kind::TooLarge,
+                            QStringLiteral("The server's reply is too large (over %1 MB)")
+                                .arg(m_maxReplyBytes / (1024 * 1024)));
+    case Cut::OffOrigin:
+        throw HttpException(HttpException::Kind::Redirect,
+                            QStringLiteral("The server redirected to another address"));
+    case Cut::TooManyRedirects:
+        throw HttpException(HttpException::Kind::Redirect,
+                            QStringLiteral("The server redirected too many times"));
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {

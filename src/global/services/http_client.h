@@ -20,21 +20,35 @@ namespace pelorin::global {
 
 class AuthInterceptor;
 
-/// Sends requests and hands back replies of any status. Failures without a reply throw
-/// HttpException. The shared client carries an interceptor and a limit on the wait for the
-/// reply's head; a plain client has neither.
+/// Sends requests and hands back replies of any status. Failures without a usable reply throw
+/// HttpException. Every client follows redirects only within the request's origin (scheme, host
+/// and port), at most maxRedirects times, so a token, a password or a body never reaches another
+/// host; it gives up on a transfer that stalls for transferTimeout and on a reply larger than
+/// maxReplyBytes. The shared client also carries an interceptor and a limit on the wait for the
+/// reply's head.
 class HttpClient : public QObject
 {
     Q_OBJECT
 
 public:
-    /// A plain client: no interceptor, no time limit.
+    static constexpr int maxRedirects = 5;
+    /// The largest reply body taken; read as it arrives and aborted past it.
+    static constexpr qint64 defaultMaxReplyBytes = 32 * 1024 * 1024;
+    /// The longest time without a byte going either way.
+    static constexpr std::chrono::milliseconds defaultTransferTimeout{30000};
+
+    /// A plain client: no interceptor, no head time limit.
     explicit HttpClient(QObject *parent = nullptr);
     /// A client whose replies all pass interceptor, waiting at most headTimeout for each head.
     HttpClient(std::unique_ptr<AuthInterceptor> interceptor,
                std::chrono::milliseconds headTimeout,
                QObject *parent = nullptr);
     ~HttpClient() override;
+
+    /// Replaces the stall limit (tests use short ones).
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+    /// Replaces the size cap (tests use small ones).
+    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
 
     /// GET.
     QCoro::Task<HttpReply> get(QUrl url, HttpHeaders headers);
@@ -53,17 +67,23 @@ public:
     send(QByteArray method, QUrl url, HttpHeaders headers, std::optional<QByteArray> body);
 
 private:
+    void prepare(QNetworkRequest &request, const HttpHeaders &headers) const;
     QCoro::Task<HttpReply> finish(QNetworkReply *reply);
 
     QNetworkAccessManager *m_network;
     std::unique_ptr<AuthInterceptor> m_interceptor;
     std::optional<std::chrono::milliseconds> m_headTimeout;
+    std::chrono::milliseconds m_transferTimeout = defaultTransferTimeout;
+    qint64 m_maxReplyBytes = defaultMaxReplyBytes;
 };
 
 /// The one shared client of the run: refused-token interceptor, 30 s to each reply's head.
 extern const platform::Provider<std::shared_ptr<HttpClient>> httpClientProvider;
-/// The plain road: no interceptor, no time limit.
+/// The plain road: no interceptor, no head time limit (the stall limit and size cap hold).
 extern const platform::Provider<std::shared_ptr<HttpClient>> plainHttpClientProvider;
+
+/// Whether to has the scheme, host and port of from (default ports filled in).
+bool isSameOrigin(const QUrl &from, const QUrl &to);
 
 /// The URL of base followed by path; path's segments must already be percent-encoded.
 QUrl apiUrl(const QString &base, const QString &path);

@@ -4,15 +4,20 @@
 
 namespace pelorin::global {
 
-/// A request that got no reply: no connection, a dropped socket, or no reply head in time.
+/// A request that got no usable reply: no connection, a dropped socket, no answer in time, a
+/// redirect the client refused or a reply over the size cap.
 class HttpException : public AppException
 {
 public:
     enum class Kind {
         /// The connection could not be made or broke.
         Connection,
-        /// No reply head within the time limit.
+        /// No reply head, or no data for too long, within the time limits.
         Timeout,
+        /// The server redirected to another origin, or too many times; nothing was sent there.
+        Redirect,
+        /// The reply was larger than the client takes.
+        TooLarge,
         /// Anything else the network layer reported.
         Other,
     };

@@ -26,7 +26,12 @@ void createPrivateFile(const QString &path, const QString &boxName)
     struct stat before = {};
     const bool existed = ::lstat(nativePath.constData(), &before) == 0;
     if (existed && S_ISREG(before.st_mode)) {
-        if ((before.st_mode & S_IWUSR) == 0) {
+        if ((before.st_mode & S_IRUSR) == 0 || ::access(nativePath.constData(), R_OK) != 0) {
+            throw BoxError(QStringLiteral("Box \"%1\" cannot be opened: its file is unreadable")
+                               .arg(boxName)
+                               .toStdString());
+        }
+        if ((before.st_mode & S_IWUSR) == 0 || ::access(nativePath.constData(), W_OK) != 0) {
             throw BoxError(QStringLiteral("Box \"%1\" cannot be opened: its file is read-only")
                                .arg(boxName)
                                .toStdString());

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -136,6 +137,25 @@ QString BoxStore::moveAside(const QString &name, const QString &reason) const
     if (QFileInfo::exists(journal))
         QFile::rename(journal, target + QStringLiteral("-journal"));
     return target;
+}
+
+int BoxStore::removeSetAside()
+{
+    // Only names moveAside gives: "<box>.sqlite.damaged-<time>[-n][-journal]".
+    static const QRegularExpression setAsideName(QStringLiteral(
+        "^[A-Za-z0-9_-]{1,64}\\.sqlite\\.damaged-[0-9]{8}T[0-9]{6}Z(-[0-9]+)?(-journal)?$"));
+    const QDir dir(m_directory);
+    int removed = 0;
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.sqlite.damaged-*")},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !setAsideName.match(entry.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    m_setAside.clear();
+    return removed;
 }
 
 Box *BoxStore::box(const QString &name) const

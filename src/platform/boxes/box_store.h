@@ -61,6 +61,9 @@ public:
 
     /// The boxes moved aside by this store, in order.
     const QList<SetAside> &setAside() const { return m_setAside; }
+    /// Deletes every file in the folder that a box was moved aside to (by this store or an
+    /// earlier one), with its journal: they may hold the last user's data. Returns how many.
+    int removeSetAside();
 
     /// The open box name, or null when it is not open.
     Box *box(const QString &name) const;

@@ -24,6 +24,18 @@ WorkbookError tooLarge()
     return WorkbookError(QStringLiteral("The workbook is too large to import."));
 }
 
+WorkbookError cellTextTooLong(const WorkbookLimits &limits)
+{
+    return WorkbookError(
+        QStringLiteral("A cell of the workbook holds more than %1 characters, more than a "
+                       "workbook cell may hold.")
+            .arg(limits.maxCellChars));
+}
+
+// The reader keeps a token's whole text until its end tag: input this long without a token
+// is no cell a workbook may hold (32,767 characters, each at most a 10-byte reference).
+constexpr qint64 kMaxBytesWithoutToken = 1024 * 1024;
+
 WorkbookError declarationsRefused()
 {
     return WorkbookError(
@@ -37,11 +49,13 @@ void parseEntry(ZipArchiveReader &zip, const QString &name, Handler &&onToken)
 {
     QXmlStreamReader xml;
     xml.setNamespaceProcessing(true);
-    const auto drain = [&xml, &onToken] {
+    qint64 bytesWithoutToken = 0;
+    const auto drain = [&xml, &onToken, &bytesWithoutToken] {
         while (!xml.atEnd()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::Invalid)
                 break;
+            bytesWithoutToken = 0;
             if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
                 throw declarationsRefused();
             onToken(xml, token);
@@ -49,9 +63,12 @@ void parseEntry(ZipArchiveReader &zip, const QString &name, Handler &&onToken)
         if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
             throw WorkbookError::corrupted();
     };
-    zip.read(name, [&xml, &drain](QByteArrayView chunk) {
+    zip.read(name, [&xml, &drain, &bytesWithoutToken](QByteArrayView chunk) {
         xml.addData(chunk.toByteArray());
+        bytesWithoutToken += chunk.size();
         drain();
+        if (bytesWithoutToken > kMaxBytesWithoutToken)
+            throw tooLarge();
     });
     if (xml.hasError())
         throw WorkbookError::corrupted();
@@ -145,8 +162,11 @@ WorkbookPart readWorkbookPart(ZipArchiveReader &zip, const QString &name)
     return part;
 }
 
-QList<QString>
-readSharedStrings(ZipArchiveReader &zip, const QString &name, const WorkbookLimits &limits)
+// textChars: the characters of the strings read, counted against the workbook's text budget.
+QList<QString> readSharedStrings(ZipArchiveReader &zip,
+                                 const QString &name,
+                                 const WorkbookLimits &limits,
+                                 qint64 &textChars)
 {
     QList<QString> strings;
     int depthInPhonetic = 0;
@@ -173,6 +193,9 @@ readSharedStrings(ZipArchiveReader &zip, const QString &name, const WorkbookLimi
                 // A string no cell can use is waste: there are never more than cells.
                 if (strings.size() >= limits.maxCells)
                     throw tooLarge();
+                textChars += current.size();
+                if (textChars > limits.maxTextChars)
+                    throw tooLarge();
                 strings.append(exact(current));
                 inItem = false;
             } else if (element == u"rPh") {
@@ -183,8 +206,11 @@ readSharedStrings(ZipArchiveReader &zip, const QString &name, const WorkbookLimi
             break;
         }
         case QXmlStreamReader::Characters:
-            if (inText)
+            if (inText) {
+                if (current.size() + xml.text().size() > limits.maxCellChars)
+                    throw cellTextTooLong(limits);
                 current.append(xml.text());
+            }
             break;
         default:
             break;
@@ -259,18 +285,21 @@ class SheetParser
 {
 public:
     // cellsBefore: the grid cells of the sheets read before this one, counted against the
-    // workbook's one budget.
+    // workbook's one budget; textChars the characters of text read so far, against its text
+    // budget.
     SheetParser(const QString &name,
                 const QList<QString> &sharedStrings,
                 const QList<int> &formats,
                 bool uses1904,
                 const WorkbookLimits &limits,
-                qint64 cellsBefore)
+                qint64 cellsBefore,
+                qint64 &textChars)
         : m_sharedStrings(sharedStrings)
         , m_formats(formats)
         , m_uses1904(uses1904)
         , m_limits(limits)
         , m_cellsBefore(cellsBefore)
+        , m_textChars(textChars)
         , m_sheet(name, 0, 0)
     {}
 
@@ -284,8 +313,11 @@ public:
             onEnd(xml.name());
             break;
         case QXmlStreamReader::Characters:
-            if (m_capture)
+            if (m_capture) {
+                if (m_capture->size() + xml.text().size() > m_limits.maxCellChars)
+                    throw cellTextTooLong(m_limits);
                 m_capture->append(xml.text());
+            }
             break;
         default:
             break;
@@ -475,6 +507,12 @@ private:
         const qint64 columns = std::max<qint64>(m_sheet.columnCount(), m_column + 1);
         if (m_cellsBefore + gridCells(rows, columns) > m_limits.maxCells)
             throw tooLarge();
+        // Shared strings were counted once, as they were read.
+        if (m_type != CellType::SharedString) {
+            m_textChars += text.size();
+            if (m_textChars > m_limits.maxTextChars)
+                throw tooLarge();
+        }
         m_sheet.setCellText(int(m_row - 1), int(m_column), std::move(text));
     }
 
@@ -522,6 +560,7 @@ private:
     QString *m_capture = nullptr;
 
     const qint64 m_cellsBefore;
+    qint64 &m_textChars;
     WorkbookSheet m_sheet;
 };
 
@@ -560,9 +599,11 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
         else if (relationship.type.endsWith(u"/styles"))
             stylesName = relationship.target;
     }
-    const QList<QString> sharedStrings = zip.contains(sharedStringsName)
-                                             ? readSharedStrings(zip, sharedStringsName, limits)
-                                             : QList<QString>();
+    qint64 textChars = 0;
+    const QList<QString> sharedStrings =
+        zip.contains(sharedStringsName)
+            ? readSharedStrings(zip, sharedStringsName, limits, textChars)
+            : QList<QString>();
     const QList<int> formats =
         zip.contains(stylesName) ? readCellFormats(zip, stylesName, limits) : QList<int>();
 
@@ -573,7 +614,8 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
         const auto relationship = relationships.constFind(entry.relationshipId);
         if (relationship == relationships.cend() || !zip.contains(relationship->target))
             throw WorkbookError::corrupted();
-        SheetParser parser(entry.name, sharedStrings, formats, workbook.uses1904, limits, cells);
+        SheetParser parser(
+            entry.name, sharedStrings, formats, workbook.uses1904, limits, cells, textChars);
         // Chart sheets have no cells; they read as empty tables.
         if (!relationship->type.endsWith(u"/chartsheet")) {
             parseEntry(zip,

@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(shown.column("s1")->taskIds(), QStringList({"a", "b"}));
         QCOMPARE(shown.column("s2")->taskIds(), QStringList({"c"}));
         QCOMPARE(shown.frame.currentMessage(),
-                 QStringLiteral("Failed to move task: Failed to update task: nope"));
+                 QStringLiteral("Failed to move task: Exception: Failed to update task: nope"));
     }
 
     void columnReorderSendsTheNewOrder()

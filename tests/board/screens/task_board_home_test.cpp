@@ -1,8 +1,8 @@
 #include "board/screens/task_board_home.h"
 
-#include "board/screens/form_stand_in.h"
 #include "board/screens/task_board_app.h"
 #include "board/services/board_providers.h"
+#include "board/widgets/board_dialog.h"
 #include "board/widgets/board_dropdown.h"
 #include "board/widgets/create_menu_bottom_sheet.h"
 #include "global/services/settings_keys.h"
@@ -62,12 +62,12 @@ std::optional<QString> selection(TestEnvironment &env)
     return env.container->read(board::selectedBoardIdProvider);
 }
 
-template <typename T>
-T *openDialog()
+// The board dialog open over window, or null.
+board::BoardDialog *openForm(QWidget *window)
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
-            return found;
+    for (auto *dialog : window->findChildren<board::BoardDialog *>()) {
+        if (dialog->isVisible() && !dialog->isClosing())
+            return dialog;
     }
     return nullptr;
 }
@@ -79,14 +79,6 @@ class TaskBoardHomeTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<board::FormStandIn *>(widget))
-                delete widget;
-        }
-    }
-
     void frameIsTitledTaskBoard()
     {
         TestEnvironment env;
@@ -136,7 +128,7 @@ private slots:
         QVERIFY(screen.waitFor(TaskBoardHome::PageState::Empty));
         QVERIFY(env.backend.requests().isEmpty());
         QTest::mouseClick(screen.home()->createFirstBoardButton(), Qt::LeftButton);
-        auto *form = openDialog<board::FormStandIn>();
+        auto *form = openForm(screen.app->window());
         QVERIFY(form);
         QCOMPARE(form->objectName(), QStringLiteral("BoardForm"));
     }
@@ -305,7 +297,7 @@ private slots:
         QVERIFY(menu);
         QTest::mouseClick(menu->row(row), Qt::LeftButton);
         QVERIFY(global::BottomSheet::of(menu)->isClosing());
-        auto *dialog = openDialog<board::FormStandIn>();
+        auto *dialog = openForm(screen.app->window());
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), form);
     }

@@ -7,6 +7,9 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for_task.h"
 
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -167,6 +170,54 @@ private slots:
         // People outside the Corvale come from the one people search of the stand-in.
         const auto users = testing::waitForTask(d.service->getOtherMembersUsers("hannah"));
         QCOMPARE(users.size(), 1);
+    }
+
+    void commentAuthorsWithAndWithoutPictures()
+    {
+        Demo d;
+        const auto comments =
+            testing::waitForTask(d.service->getComments(std::nullopt, std::nullopt));
+        QStringList pictures;
+        int without = 0;
+        for (const QJsonObject &comment : comments) {
+            const QJsonValue picture =
+                comment.value("user_detail").toObject().value("profile_picture");
+            if (picture.isString() && !picture.toString().isEmpty())
+                pictures.append(picture.toString());
+            else
+                ++without;
+        }
+        QVERIFY(!pictures.isEmpty());
+        QVERIFY(without > 0);
+        // Pictures are paths on the server, fetched without a token.
+        QVERIFY(pictures.first().startsWith(QLatin1Char('/')));
+        QNetworkAccessManager network;
+        QNetworkReply *reply =
+            network.get(QNetworkRequest(QUrl(d.env.backend.baseUrl() + pictures.first())));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QVERIFY(!QImage::fromData(reply->readAll()).isNull());
+        reply->deleteLater();
+    }
+
+    void boardMembersBySearchText_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("count");
+        QTest::newRow("name") << "maya lind" << 1;
+        QTest::newRow("surname") << "Lindqvist" << 1;
+        QTest::newRow("email") << "maya@pelorin" << 1;
+        QTest::newRow("nobody") << "zzz" << 0;
+    }
+    void boardMembersBySearchText()
+    {
+        QFETCH(QString, search);
+        QFETCH(int, count);
+        Demo d;
+        d.env.container->notifier(board::selectedBoardIdProvider).setState(BoardDemo::bigBoardId);
+        const auto users =
+            testing::waitForTask(d.service->getBoardMembersUsers(search, d.env.container.get()));
+        QCOMPARE(users.size(), count);
     }
 };
 

@@ -186,6 +186,29 @@ private slots:
             matches);
     }
 
+    void searchReadsRichDescriptionsByTheirText_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("matches");
+        const QString rich = QStringLiteral(
+            "[{\"insert\":\"Ship the \"},{\"insert\":\"release\",\"attributes\":{\"bold\":true}},"
+            "{\"insert\":\"\\n\"}]");
+        QTest::newRow("richWord") << rich << "ship the release" << true;
+        QTest::newRow("richJsonKey") << rich << "insert" << false;
+        QTest::newRow("richAttribute") << rich << "bold" << false;
+        QTest::newRow("plainText") << "insert coin"
+                                   << "insert" << true;
+    }
+    void searchReadsRichDescriptionsByTheirText()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, query);
+        QFETCH(bool, matches);
+        QJsonObject json{{"id", 1}, {"title", "T"}, {"description", description}};
+        QCOMPARE(TaskFilter::matchesSearch(Task::fromJson(json), query), matches);
+    }
+
     void facets_data()
     {
         QTest::addColumn<QString>("facet");

@@ -1,11 +1,15 @@
 #include "convo/screens/chat_detail.h"
 
+#include "convo/screens/message_text_dialog.h"
 #include "convo/services/chat_providers.h"
 #include "convo/widgets/desktop_actions.h"
 #include "convo/widgets/mention_field.h"
+#include "convo/widgets/message_bubble.h"
+#include "convo/widgets/message_bubble_delegate.h"
 #include "convo/widgets/message_list_model.h"
 #include "convo/widgets/message_list_view.h"
 #include "global/services/api_config.h"
+#include "global/services/http_client.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
@@ -13,9 +17,11 @@
 #include "platform/state/provider_container.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -327,6 +333,38 @@ private slots:
         QTRY_COMPARE(bar->value(), bar->maximum());
     }
 
+    void showMoreOpensTheWholeText()
+    {
+        const QString text = QString(5000, 'a') + QString(5000, 'b');
+        Screen screen(QJsonArray{messageJson("m0", 2, 0), messageJson("long", 2, 1, text)});
+        QTRY_VERIFY(screen.loaded());
+        convo::MessageListView *list = screen.detail->messageList();
+        QTRY_COMPARE(list->model()->rowCount() > 0, true);
+        int row = -1;
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            if (list->model()
+                    ->index(i, 0)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .endsWith(QStringLiteral("Show more")))
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        // The row is taller than the view: pressing on it must not scroll it from under the
+        // pointer.
+        list->scrollToBottom();
+        QApplication::processEvents();
+        const QModelIndex index = list->model()->index(row, 0);
+        const QRect more = list->bubbleDelegate()->bubbleLayout(row).showMoreRect.translated(
+            list->visualRect(index).topLeft());
+        QVERIFY(list->viewport()->rect().contains(more.center()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, more.center());
+        convo::MessageTextDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen.frame.window()->findChild<convo::MessageTextDialog *>()));
+        QCOMPARE(dialog->view()->toPlainText().remove('\n'), text);
+        dialog->reject();
+    }
+
     void sendingNothingDoesNothing()
     {
         Screen screen(someMessages(1));
@@ -376,18 +414,37 @@ private slots:
         QCOMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
     }
 
+    void failedSendLosesNothing_data()
+    {
+        QTest::addColumn<bool>("stalled");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << false
+                                 << "Failed to send: Exception: Failed to send with attachments: "
+                                    "down";
+        // A server that never answers fails the send in time, through the same road.
+        QTest::newRow("neverAnswered")
+            << true << "Failed to send: Exception: The server did not answer in time";
+    }
+
     void failedSendLosesNothing()
     {
+        QFETCH(bool, stalled);
+        QFETCH(QString, message);
         Screen screen(someMessages(1));
         QTRY_VERIFY(screen.loaded());
-        screen.env.backend.on("POST", "/chat/messages/", Reply::raw(500, "down"));
+        using namespace std::chrono_literals;
+        screen.env.container->read(global::plainHttpClientProvider)->setTransferTimeout(400ms);
+        screen.env.backend.on(
+            "POST", "/chat/messages/", stalled ? Reply::stalled() : Reply::raw(500, "down"));
         screen.detail->addPendingFiles({convo::PendingFile{{}, "a.txt", 1, QByteArray("a")}});
         screen.detail->mentionField()->setPlainText("Hi there");
         screen.detail->sendMessage();
         QCOMPARE(screen.ids().size(), 2);
+        // While it waits, the local copy says it is on its way.
+        QCOMPARE(convo::MessageBubble::timeLineText(screen.page().messages().last()),
+                 QStringLiteral("Sending…"));
         QVERIFY(screen.detail->pendingFiles().isEmpty());
-        QTRY_COMPARE(screen.frame.currentMessage(),
-                     "Failed to send: Exception: Failed to send with attachments: down");
+        QTRY_COMPARE_WITH_TIMEOUT(screen.frame.currentMessage(), message, 10000);
         QCOMPARE(screen.ids(), QStringList{"m0"});
         QCOMPARE(screen.detail->mentionField()->toPlainText(), "Hi there");
         QCOMPARE(screen.detail->pendingFiles().size(), 1);

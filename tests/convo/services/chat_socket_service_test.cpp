@@ -234,6 +234,31 @@ private slots:
         QCOMPARE(heldIds(env, "c1").last(), QStringLiteral("m7"));
     }
 
+    void longFrameDecodesAsideAndKeepsTheOrder()
+    {
+        TestEnvironment env;
+        prepare(env);
+        QTRY_VERIFY(env.container->read(convo::messagesProvider("c1")).hasValue());
+        auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
+        QJsonObject huge = messageObject("m8", 2);
+        huge.insert("content", QString(4 * 1024 * 1024, 'w'));
+        service->handleFrame(
+            QString::fromUtf8(frame({{"type", "message_created"}, {"message", huge}})));
+        // Not applied while it is decoded; a short frame after it waits for it.
+        QCOMPARE(heldIds(env, "c1"), QStringList({"m1", "m2"}));
+        service->handleFrame(QString::fromUtf8(
+            frame({{"type", "message_created"}, {"message", messageObject("m9", 2)}})));
+        service->handleFrame(QStringLiteral("not json"));
+        QCOMPARE(heldIds(env, "c1"), QStringList({"m1", "m2"}));
+        QTRY_COMPARE(heldIds(env, "c1"), QStringList({"m1", "m2", "m8", "m9"}));
+        const auto held = env.container->read(convo::messagesProvider("c1")).value().messages();
+        QCOMPARE(held.at(2).content().value_or(QString()).size(), 4 * 1024 * 1024);
+        // Once the queue is empty, short frames apply at once again.
+        service->handleFrame(QString::fromUtf8(
+            frame({{"type", "message_created"}, {"message", messageObject("m10", 2)}})));
+        QCOMPARE(heldIds(env, "c1").last(), QStringLiteral("m10"));
+    }
+
     void messageOfAnotherChannelMakesItsHolder()
     {
         TestEnvironment env;

@@ -239,6 +239,60 @@ private slots:
         QCOMPARE(other.textBubbleRect.left(), 12);
     }
 
+    void longTextShowsItsBeginningAndShowMore_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("cut");
+        const qsizetype limit = MessageBubble::maxShownChars;
+        QTest::newRow("short") << "  Hello  "
+                               << "Hello" << false;
+        QTest::newRow("atTheLimit") << QString(limit, 'a') << QString(limit, 'a') << false;
+        QTest::newRow("spacesAroundDoNotCount")
+            << QString(" \n") + QString(limit, 'a') + QString(50, ' ') << QString(limit, 'a')
+            << false;
+        QTest::newRow("oneOver") << QString(limit + 1, 'a') << QString(limit, 'a') + u'…' << true;
+        // A pair of surrogates at the cut is kept whole or left out whole.
+        QString emoji = QString(limit - 1, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + "b";
+        QTest::newRow("surrogatePairAtTheCut") << emoji << QString(limit - 1, 'a') + u'…' << true;
+        QTest::newRow("tenMegabyteWord")
+            << QString(10 * 1024 * 1024, 'w') << QString(limit, 'w') + u'…' << true;
+    }
+
+    void longTextShowsItsBeginningAndShowMore()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, shown);
+        QFETCH(bool, cut);
+        bool wasCut = !cut;
+        QCOMPARE(MessageBubble::shownText(content, &wasCut), shown);
+        QCOMPARE(wasCut, cut);
+
+        Built built;
+        built.fields.content = content;
+        const Message message = built.message();
+        const MessageBubble::Layout layout = layoutOf(message, false);
+        QVERIFY(layout.text);
+        QCOMPARE(layout.text->text(), shown);
+        QCOMPARE(layout.showMoreRect.isValid(), cut);
+        if (cut) {
+            // Below the text, above the time line, and what a press there opens.
+            QVERIFY(layout.showMoreRect.top() >= layout.textBubbleRect.bottom());
+            QVERIFY(layout.timeRect.top() >= layout.showMoreRect.bottom());
+            QCOMPARE(MessageBubble::hitTest(layout, layout.showMoreRect.center()).kind,
+                     MessageBubble::HitKind::ShowMore);
+        }
+    }
+
+    void localCopySaysItIsSending()
+    {
+        Built built;
+        QCOMPARE(MessageBubble::timeLineText(built.message()), QStringLiteral("5:08 PM"));
+        built.fields.messageType = QStringLiteral("optimistic");
+        QCOMPARE(MessageBubble::timeLineText(built.message()), QStringLiteral("Sending…"));
+        QCOMPARE(layoutOf(built.message(), true).time, QStringLiteral("Sending…"));
+    }
+
     void blankContentWithoutFilesShowsNoBubble()
     {
         Built built;

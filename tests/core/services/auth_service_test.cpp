@@ -1,5 +1,6 @@
 #include "core/services/auth_service.h"
 
+#include "global/services/http_client.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
 #include "platform/boxes/box.h"
@@ -115,6 +116,39 @@ private slots:
         const auto reply = testing::waitForTask(service.login("a@b.c", "pw", env.key()));
         QVERIFY2(reply.object.value("error").toString().startsWith("Network error: "),
                  qPrintable(reply.object.value("error").toString()));
+    }
+
+    void loginRedirectedOrUnansweredFails_data()
+    {
+        QTest::addColumn<bool>("stalled");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("redirectedElsewhere")
+            << false
+            << QStringLiteral("Unexpected error: The server redirected to another address");
+        QTest::newRow("neverAnswered")
+            << true << QStringLiteral("Unexpected error: The server did not answer in time");
+    }
+
+    void loginRedirectedOrUnansweredFails()
+    {
+        QFETCH(bool, stalled);
+        QFETCH(QString, error);
+        TestEnvironment env;
+        testing::FakeBackend elsewhere;
+        QVERIFY(elsewhere.listen());
+        using namespace std::chrono_literals;
+        env.container->read(global::plainHttpClientProvider)->setTransferTimeout(300ms);
+        env.backend.on(QStringLiteral("POST"),
+                       QStringLiteral("/auth/login/"),
+                       stalled
+                           ? Reply::stalled()
+                           : Reply::redirect(307, elsewhere.baseUrl().toUtf8() + "/auth/login/"));
+        auto service = env.container->read(core::authServiceProvider);
+        const auto reply = testing::waitForTask(service->login("a@b.c", "pw", env.key()));
+        QCOMPARE(reply.object.value("error").toString(), error);
+        // The password never reaches another address.
+        QVERIFY(elsewhere.requests().isEmpty());
+        QVERIFY(!env.auth().contains(SettingsKeys::token));
     }
 
     void registerReplies_data()

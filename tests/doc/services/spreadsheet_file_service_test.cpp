@@ -6,6 +6,7 @@
 #include "platform/workbook/zip_archive_writer.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,10 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using pelorin::doc::CellValue;
 using pelorin::doc::FormattedCell;
@@ -176,6 +181,7 @@ private slots:
     void writeNewFileNeverReplaces();
     void exportTabsWritesIntoFolder();
     void failedExportLeavesNoFile();
+    void nextExportRemovesStaleTemporaries();
     void importGivesOneTabPerSheet();
     void importRefusals_data();
     void importRefusals();
@@ -340,6 +346,82 @@ void SpreadsheetFileServiceTest::failedExportLeavesNoFile()
     QVERIFY(!outcome.value);
     QVERIFY(outcome.error.contains(QStringLiteral("longer than 31")));
     QCOMPARE(filesIn(folder.path()), QStringList());
+}
+
+namespace {
+
+QStringList entriesIn(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes, int ageSeconds = 0)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    QVERIFY(file.flush());
+    if (ageSeconds > 0)
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                 QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+void SpreadsheetFileServiceTest::nextExportRemovesStaleTemporaries()
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    QDir dir(folder.path());
+    // An export that died: its work folder's lock is free.
+    QVERIFY(dir.mkdir(QStringLiteral(".pelorin-export-dead01")));
+    writeFile(folder.filePath(QStringLiteral(".pelorin-export-dead01/lock")), {});
+    writeFile(folder.filePath(QStringLiteral(".pelorin-export-dead01/export.part")), "half");
+    writeFile(folder.filePath(QStringLiteral(".pelorin-export-dead01/export.part.Ab12Cd")), "zip");
+    // An export still running: its lock is held.
+    QVERIFY(dir.mkdir(QStringLiteral(".pelorin-export-live01")));
+    const QByteArray liveLock =
+        QFile::encodeName(folder.filePath(QStringLiteral(".pelorin-export-live01/lock")));
+    const int held = ::open(liveLock.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    // A link of that name is never followed.
+    QVERIFY(QDir(elsewhere.path()).mkdir(QStringLiteral("target")));
+    writeFile(elsewhere.filePath(QStringLiteral("target/lock")), {});
+    writeFile(elsewhere.filePath(QStringLiteral("target/keep")), "keep");
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("target")),
+                        folder.filePath(QStringLiteral(".pelorin-export-link01"))));
+    // Earlier versions' temporaries beside the target go once they are old.
+    writeFile(folder.filePath(QStringLiteral(".export-Ab12Cd.part")), "old", 3600);
+    writeFile(folder.filePath(QStringLiteral(".export-Ef34Gh.part.Ij56Kl")), "old", 3600);
+    writeFile(folder.filePath(QStringLiteral(".export-Mn78Op.part")), "fresh");
+    // The user's own files, whatever they are called.
+    writeFile(folder.filePath(QStringLiteral(".export-notes.txt")), "mine", 3600);
+    QVERIFY(dir.mkdir(QStringLiteral(".pelorin-export-mine")));
+
+    const QString path = QCoro::waitFor(
+        SpreadsheetFileService::writeNewFile(folder.path(), QStringLiteral("report.xlsx"), "new"));
+    ::close(held);
+
+    QCOMPARE(path, folder.filePath(QStringLiteral("report.xlsx")));
+    QCOMPARE(entriesIn(folder.path()),
+             QStringList({QStringLiteral(".export-Mn78Op.part"),
+                          QStringLiteral(".export-notes.txt"),
+                          QStringLiteral(".pelorin-export-link01"),
+                          QStringLiteral(".pelorin-export-live01"),
+                          QStringLiteral(".pelorin-export-mine"),
+                          QStringLiteral("report.xlsx")}));
+    QCOMPARE(entriesIn(elsewhere.filePath(QStringLiteral("target"))),
+             QStringList({QStringLiteral("keep"), QStringLiteral("lock")}));
+
+    // A failed export leaves no work folder either.
+    const auto outcome = run(SpreadsheetFileService::exportTabs(
+        {SpreadsheetTab(QString(40, u'x'), SpreadsheetState::initial())},
+        QString(),
+        elsewhere.path()));
+    QVERIFY(!outcome.value);
+    QCOMPARE(entriesIn(elsewhere.path()), QStringList({QStringLiteral("target")}));
 }
 
 void SpreadsheetFileServiceTest::importGivesOneTabPerSheet()

@@ -321,34 +321,57 @@ private slots:
     void refusesAShortOrReadOnlyFile_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("readOnly");
+        // Zero: the content is written instead.
+        QTest::addColumn<int>("permissions");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << QByteArray() << false
+        QTest::newRow("empty") << QByteArray() << 0
                                << u"Box \"settings\" is damaged: its file has 0 byte(s)"_qs;
-        QTest::newRow("oneByte") << QByteArray("S") << false
+        QTest::newRow("oneByte") << QByteArray("S") << 0
                                  << u"Box \"settings\" is damaged: its file has 1 byte(s)"_qs;
-        QTest::newRow("readOnly") << QByteArray() << true
+        QTest::newRow("readOnly") << QByteArray() << int(QFile::ReadOwner)
                                   << u"Box \"settings\" cannot be opened: its file is read-only"_qs;
+        QTest::newRow("unreadable")
+            << QByteArray() << int(QFile::WriteOwner)
+            << u"Box \"settings\" cannot be opened: its file is unreadable"_qs;
     }
 
     void refusesAShortOrReadOnlyFile()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, readOnly);
+        QFETCH(int, permissions);
         QFETCH(QString, message);
-        if (readOnly)
+        if (permissions != 0)
             BoxStore(m_dir->path()).openBox(u"settings"_qs)->put(u"a"_qs, 1);
         QFile file(m_dir->filePath(u"settings.sqlite"_qs));
-        if (!readOnly) {
+        if (permissions == 0) {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
             file.close();
+        } else {
+            QVERIFY(file.setPermissions(QFile::Permissions(permissions)));
         }
-        if (readOnly)
-            QVERIFY(file.setPermissions(QFile::ReadOwner));
 
         BoxStore store(m_dir->path());
         QCOMPARE(errorOf([&] { store.openBox(u"settings"_qs); }), message);
+    }
+
+    void removeSetAsideTakesOnlyItsOwnFiles()
+    {
+        const QStringList own = {u"settings.sqlite.damaged-20261201T101010Z"_qs,
+                                 u"auth.sqlite.damaged-20261201T101010Z-2"_qs,
+                                 u"auth.sqlite.damaged-20261201T101010Z-2-journal"_qs};
+        const QStringList others = {u"auth.sqlite"_qs,
+                                    u"notes.sqlite.damaged-yesterday"_qs,
+                                    u"settings.sqlite.damaged-20261201T101010Z.txt"_qs};
+        for (const QString &name : own + others) {
+            QFile file(m_dir->filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        BoxStore store(m_dir->path());
+        QCOMPARE(store.removeSetAside(), 3);
+        QStringList left = others;
+        left.sort();
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name), left);
     }
 
     void movesAsideABoxThatCannotBeOpened_data()

@@ -507,6 +507,39 @@ void XlsxReaderTest::refusals_data()
         QTest::newRow("externalDoctype")
             << workbookBytes({{"Data", sheet, true}}) << defaults << kDeclarations;
     }
+    {
+        const QString tooLong = QStringLiteral(
+            "A cell of the workbook holds more than 32767 characters, more than a workbook cell "
+            "may hold.");
+        const auto inlineCell = [](const QByteArray &text) {
+            return "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + text
+                   + "</t></is></c></row>";
+        };
+        const auto sharedCell = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+        QTest::newRow("inlineTextAtTheFormatLimit")
+            << workbookBytes({{"Data", inlineCell(QByteArray(32767, 'x'))}}) << defaults
+            << "(decoded)";
+        QTest::newRow("inlineTextOverTheFormatLimit")
+            << workbookBytes({{"Data", inlineCell(QByteArray(32768, 'x'))}}) << defaults << tooLong;
+        // Two runs of one rich string, each short enough alone.
+        QTest::newRow("sharedStringRunsOverTheFormatLimit")
+            << workbookBytes({{"Data", sharedCell}},
+                             "<si><r><t>" + QByteArray(20000, 'x') + "</t></r><r><t>"
+                                 + QByteArray(20000, 'y') + "</t></r></si>")
+            << defaults << tooLong;
+        // Megabytes of one string are refused before they are all held.
+        QTest::newRow("hugeSharedString") << workbookBytes(
+            {{"Data", sharedCell}}, "<si><t>" + QByteArray(8 << 20, 'x') + "</t></si>")
+                                          << defaults << kTooLarge;
+        WorkbookLimits small;
+        small.maxTextChars = 10;
+        QTest::newRow("textBeyondBudget")
+            << workbookBytes({{"Data",
+                               "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" "
+                               "t=\"inlineStr\"><is><t>abcdef</t></is></c></row>"}},
+                             "<si><t>12345</t></si>")
+            << small << kTooLarge;
+    }
     QTest::newRow("undeclaredEntity") << workbookBytes(
         {{"Data", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&x;</t></is></c></row>"}})
                                       << defaults << kCorrupted;

@@ -1,0 +1,67 @@
+#include "label_form.h"
+
+#include "board/services/board_providers.h"
+#include "platform/state/provider_container.h"
+
+namespace pelorin::board {
+
+namespace {
+constexpr QRgb defaultColor = 0xFF3F51B5;
+}
+
+LabelForm::LabelForm(QWidget *origin,
+                     platform::ProviderContainer &container,
+                     std::optional<QString> name,
+                     std::optional<QColor> color,
+                     std::optional<QString> labelId)
+    : ColorEntryForm(
+        origin,
+        container,
+        Texts{labelId ? QStringLiteral("Edit Label") : QStringLiteral("New Label"),
+              QStringLiteral("Label Name"),
+              QStringLiteral("Pick Label Color"),
+              labelId ? QStringLiteral("Update Label") : QStringLiteral("Create Label"),
+              QStringLiteral("Delete Label?"),
+              QStringLiteral("Are you sure you want to delete this label?"),
+              true},
+        name.value_or(QString()),
+        color.value_or(QColor::fromRgba(defaultColor)),
+        labelId.has_value())
+    , m_labelId(std::move(labelId))
+{
+    setObjectName(QStringLiteral("LabelForm"));
+}
+
+LabelForm *LabelForm::openOver(QWidget *origin,
+                               platform::ProviderContainer &container,
+                               std::optional<QString> name,
+                               std::optional<QColor> color,
+                               std::optional<QString> labelId)
+{
+    auto *form = new LabelForm(origin, container, std::move(name), color, std::move(labelId));
+    form->open();
+    return form;
+}
+
+QCoro::Task<> LabelForm::send(std::shared_ptr<BoardService> service,
+                              QString boardId,
+                              QString colorText,
+                              QString name)
+{
+    if (m_labelId)
+        co_await service->updateLabel(colorText, *m_labelId, name);
+    else
+        co_await service->createLabel(boardId, colorText, name);
+}
+
+QCoro::Task<> LabelForm::sendDelete(std::shared_ptr<BoardService> service)
+{
+    co_await service->deleteLabel(m_labelId.value_or(QString()));
+}
+
+void LabelForm::invalidateList(platform::ProviderContainer &container)
+{
+    container.invalidate(getAllLabelsProvider);
+}
+
+} // namespace pelorin::board

@@ -1,0 +1,139 @@
+#include "sprint_form.h"
+
+#include "board/services/board_providers.h"
+#include "board/widgets/date_field.h"
+#include "board/widgets/date_range_fields.h"
+#include "board/widgets/form_field.h"
+#include "board/widgets/status_chip_selector.h"
+#include "global/services/secure_storage.h"
+#include "global/utils/app_exception.h"
+#include "global/widgets/icon_font.h"
+#include "platform/state/provider_container.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace pelorin::board {
+
+SprintForm::SprintForm(QWidget *origin,
+                       platform::ProviderContainer &container,
+                       std::optional<Sprint> sprint)
+    : BoardDialog(origin,
+                  sprint ? QStringLiteral("Edit Sprint") : QStringLiteral("Create New Sprint"),
+                  Sizing{600, 0.9})
+    , m_container(container)
+    , m_sprint(std::move(sprint))
+{
+    setObjectName(QStringLiteral("SprintForm"));
+    if (m_sprint) {
+        if (!m_sprint->status().isEmpty())
+            m_statusId = m_sprint->status();
+    }
+    QVBoxLayout *body = bodyLayout();
+    m_name = new QLineEdit(m_sprint ? m_sprint->name() : QString(), this);
+    m_name->addAction(global::IconFont::icon(QStringLiteral("run"), {}, 20),
+                      QLineEdit::LeadingPosition);
+    m_nameField = new FormField(QStringLiteral("Sprint Name"), m_name, this);
+    body->addWidget(m_nameField);
+
+    std::optional<QDate> start;
+    std::optional<QDate> end;
+    if (m_sprint && m_sprint->startDate().isValid())
+        start = m_sprint->startDate().date();
+    if (m_sprint && m_sprint->endDate().isValid())
+        end = m_sprint->endDate().date();
+    m_dates = new DateRangeFields(start, end, this);
+    body->addWidget(m_dates);
+
+    m_goal = new QPlainTextEdit(m_sprint ? m_sprint->goal() : QString(), this);
+    m_goal->setTabChangesFocus(true);
+    m_goal->setFixedHeight(m_goal->fontMetrics().lineSpacing() * 3 + 24);
+    body->addWidget(new FormField(QStringLiteral("Sprint Goal"), m_goal, this));
+
+    m_status = new StatusChipSelector(
+        container,
+        QStringLiteral("sprint"),
+        {QStringLiteral("Sprint Status"), QString(), QStringLiteral("Error loading statuses: ")},
+        m_statusId,
+        this);
+    connect(m_status, &StatusChipSelector::statusChosen, this, [this](const QString &id) {
+        m_statusId = id;
+        m_status->setHint(QString());
+    });
+    body->addWidget(m_status);
+
+    addCancelButton();
+    m_submit = addPrimaryButton(m_sprint ? QStringLiteral("Update Sprint")
+                                         : QStringLiteral("Create Sprint"));
+    connect(m_submit, &QPushButton::clicked, this, [this] { submitForm(); });
+}
+
+SprintForm *SprintForm::openOver(QWidget *origin,
+                                 platform::ProviderContainer &container,
+                                 std::optional<Sprint> sprint)
+{
+    auto *form = new SprintForm(origin, container, std::move(sprint));
+    form->open();
+    return form;
+}
+
+bool SprintForm::updates() const
+{
+    return m_sprint && m_sprint->id() != QLatin1String("nosprint");
+}
+
+QCoro::Task<> SprintForm::submitForm()
+{
+    QPointer<SprintForm> self(this);
+    if (m_name->text().isEmpty()) {
+        m_nameField->setError(QStringLiteral("Required field"));
+        co_return;
+    }
+    m_nameField->setError(QString());
+    if (!m_statusId) {
+        m_status->setHint(QStringLiteral("Please select a status"));
+        showMessage(QStringLiteral("Please select a status"));
+        co_return;
+    }
+    if (const QString problem = m_dates->check(); !problem.isEmpty()) {
+        showMessage(problem);
+        co_return;
+    }
+    const QDate startDay = *m_dates->start();
+    const QDate endDay = *m_dates->end();
+    platform::ProviderContainer *scope = &m_container;
+    const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
+    if (!boardId) {
+        showMessage(QStringLiteral("Please select a board"));
+        co_return;
+    }
+    try {
+        co_await scope->future(global::encryptionKeyProvider);
+        if (!self || !self->isOpen())
+            co_return;
+        const auto service = scope->read(boardServiceProvider);
+        const QString name = m_name->text().trimmed();
+        const QString goal = m_goal->toPlainText().trimmed();
+        const QDateTime start(startDay, QTime(0, 0));
+        const QDateTime end(endDay, QTime(0, 0));
+        const bool updating = updates();
+        if (updating)
+            co_await service->updateSprint(m_sprint->id(), end, goal, name, start, *m_statusId);
+        else
+            co_await service->createSprint(name, *boardId, start, end, goal, *m_statusId);
+        if (!self || !self->isOpen())
+            co_return;
+        showMessage(updating ? QStringLiteral("Sprint updated successfully")
+                             : QStringLiteral("Sprint created successfully"),
+                    global::MessageKind::Success);
+        scope->invalidate(getAllSprintsProvider);
+        dismiss();
+    } catch (...) {
+        const QString text = global::currentShownFailureText();
+        if (self && self->isOpen())
+            self->showMessage(QStringLiteral("Error: ") + text, global::MessageKind::Error);
+    }
+}
+
+} // namespace pelorin::board

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/delta/delta.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTextCharFormat>
+#include <QTextFormat>
+
+class QTextBlock;
+class QTextCursor;
+class QTextDocument;
+
+namespace pelorin::platform {
+
+/// Converts between a delta and a text document. Every attribute travels in the document's
+/// formats as it was read, unknown ones too, and is drawn where the document knows how (bold,
+/// italic, underline, strike, link, code, colour, background on characters; header, list,
+/// code block, quote, alignment on lines); an embed is one object character that keeps its
+/// object. Nothing is read as HTML and no resource is loaded.
+class DeltaDocument
+{
+public:
+    enum Property {
+        /// A character format's attributes as compact JSON text.
+        CharAttributes = QTextFormat::UserProperty + 0x3d0,
+        /// A block format's attributes other than header, list and alignment, as JSON text.
+        BlockAttributes,
+        /// The embed object of an object character, as JSON text.
+        EmbedObject,
+    };
+
+    /// Replaces the document's content with delta.
+    static void write(const Delta &delta, QTextDocument *document);
+    /// The delta of the document: one insert per run of equal attributes, each line ending with
+    /// a line break that carries the line's attributes.
+    static Delta read(const QTextDocument *document);
+    /// Loads a stored rich text into the document by Delta::load's rule.
+    static void load(const QString &stored, QTextDocument *document);
+
+    /// The attributes of a run of characters.
+    static QJsonObject charAttributes(const QTextCharFormat &format);
+    /// The attributes of a line: its header level, list kind and alignment as the document
+    /// holds them, and the rest as they were read.
+    static QJsonObject blockAttributes(const QTextBlock &block);
+
+    /// The drawn format of characters with attributes on a line with lineAttributes.
+    static QTextCharFormat charFormat(const QJsonObject &attributes,
+                                      const QJsonObject &lineAttributes);
+    /// format with the attribute key set to value (null removes it), drawn for its line.
+    static QTextCharFormat withCharAttribute(const QTextCharFormat &format,
+                                             const QJsonObject &lineAttributes,
+                                             const QString &key,
+                                             const QJsonValue &value);
+    /// Sets a character attribute over the cursor's selection (null removes it).
+    static void setCharAttribute(QTextCursor cursor, const QString &key, const QJsonValue &value);
+    /// Sets a line attribute ("header", "list", "align", "blockquote", "code-block"...) on every
+    /// line the cursor touches (null removes it), and draws those lines again.
+    static void setBlockAttribute(QTextCursor cursor, const QString &key, const QJsonValue &value);
+};
+
+} // namespace pelorin::platform

@@ -1,0 +1,120 @@
+#include "global/widgets/rich_text_box.h"
+
+#include "global/widgets/rich_text_toolbar.h"
+#include "global/widgets/rich_text_view.h"
+#include "platform/delta/delta.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+using pelorin::global::RichTextBox;
+using pelorin::global::RichTextView;
+using pelorin::platform::Delta;
+
+class RichTextBoxTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsWithTheEmptyDocument()
+    {
+        RichTextBox box(QStringLiteral("Description"), QStringLiteral("text"), 120);
+        QCOMPARE(box.deltaJson(), Delta::emptyDocumentJson());
+        QCOMPARE(box.editor()->height(), 120);
+    }
+
+    void toolbarWritesDeltaAttributes()
+    {
+        RichTextBox box(QStringLiteral("Description"), QStringLiteral("text"), 120);
+        box.show();
+        QTest::keyClicks(box.editor(), QStringLiteral("Plan"));
+        box.editor()->selectAll();
+        box.toolbar()->button(QStringLiteral("Bold"))->click();
+        box.toolbar()->button(QStringLiteral("Heading 2"))->click();
+        QCOMPARE(box.deltaJson(),
+                 QByteArray("[{\"insert\":\"Plan\",\"attributes\":{\"bold\":true}},"
+                            "{\"insert\":\"\\n\",\"attributes\":{\"header\":2}}]"));
+        QVERIFY(box.toolbar()->button(QStringLiteral("Bold"))->isChecked());
+        box.toolbar()->button(QStringLiteral("Bold"))->click();
+        box.toolbar()->button(QStringLiteral("Heading 2"))->click();
+        QCOMPARE(box.deltaJson(), QByteArray("[{\"insert\":\"Plan\\n\"}]"));
+    }
+
+    void pastedMarkupStaysText()
+    {
+        RichTextBox box(QStringLiteral("Description"), QStringLiteral("text"), 120);
+        auto *data = new QMimeData;
+        data->setHtml(QStringLiteral("<b>loud</b><img src=\"http://x/y.png\">"));
+        data->setText(QStringLiteral("loud"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        box.editor()->paste();
+        QCOMPARE(box.deltaJson(), QByteArray("[{\"insert\":\"loud\\n\"}]"));
+    }
+
+    void loadKeepsWhatTheBoxCannotShow()
+    {
+        RichTextBox box(QStringLiteral("Description"), QStringLiteral("text"), 120);
+        const QByteArray stored("[{\"insert\":{\"mention\":\"ann\"}},{\"insert\":\"hi\","
+                                "\"attributes\":{\"size\":\"huge\"}},{\"insert\":\"\\n\"}]");
+        box.load(QString::fromUtf8(stored));
+        QCOMPARE(box.deltaJson(), stored);
+        box.clear();
+        QCOMPARE(box.deltaJson(), Delta::emptyDocumentJson());
+    }
+
+    void pressOnACheckBoxTicksIt()
+    {
+        RichTextBox box(QStringLiteral("Description"), QStringLiteral("text"), 120);
+        box.resize(400, 240);
+        box.show();
+        box.load(QStringLiteral("[{\"insert\":\"Buy milk\"},"
+                                "{\"insert\":\"\\n\",\"attributes\":{\"list\":\"unchecked\"}}]"));
+        QTextCursor start(box.editor()->document());
+        const QRect first = box.editor()->cursorRect(start);
+        QTest::mouseClick(box.editor()->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          QPoint(first.left() - 8, first.center().y()));
+        QCOMPARE(box.deltaJson(),
+                 QByteArray("[{\"insert\":\"Buy milk\"},"
+                            "{\"insert\":\"\\n\",\"attributes\":{\"list\":\"checked\"}}]"));
+        // A press on the text only places the cursor.
+        QTest::mouseClick(box.editor()->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          QPoint(first.left() + 20, first.center().y()));
+        QVERIFY(box.deltaJson().contains("\"checked\""));
+    }
+
+    void viewIsReadOnlyText_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("plainText");
+        QTest::newRow("delta") << "[{\"insert\":\"Hi \"},{\"insert\":\"there\","
+                                  "\"attributes\":{\"link\":\"https://a.b\"}},{\"insert\":\"\\n\"}]"
+                               << "Hi there";
+        QTest::newRow("plain") << "<i>not html</i>"
+                               << "<i>not html</i>";
+        QTest::newRow("malformedList") << "[1,2]"
+                                       << "[1,2]";
+    }
+    void viewIsReadOnlyText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, plainText);
+        RichTextView view(stored);
+        QCOMPARE(view.plainText(), plainText);
+        QCOMPARE(view.accessibleName(), plainText);
+        QCOMPARE(view.focusPolicy(), Qt::NoFocus);
+        QVERIFY(view.testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(view.heightForWidth(300) > 0);
+    }
+};
+
+QTEST_MAIN(RichTextBoxTest)
+#include "rich_text_box_test.moc"
