@@ -4,7 +4,6 @@
 #include "tests/support/layout_check.h"
 
 #include "app_router/app_router.h"
-#include "core/screens/auth_input_field.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
@@ -16,6 +15,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/backend/demo_data.h"
 #include "tests/core/screens/screen_harness.h"
+#include "tests/core/screens/sign_in_steps.h"
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
 
 #include <QAbstractButton>
@@ -51,15 +51,7 @@ struct Program
             return;
         harness.router->go(QStringLiteral("/login"));
         QTRY_COMPARE(harness.router->currentLocation(), QStringLiteral("/login"));
-        QWidget *page = harness.view->currentRootPage();
-        page->findChild<core::AuthInputField *>(QStringLiteral("emailField"))
-            ->lineEdit()
-            ->setText(demo.email());
-        page->findChild<core::AuthInputField *>(QStringLiteral("passwordField"))
-            ->lineEdit()
-            ->setText(demo.password());
-        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("continueButton")),
-                          Qt::LeftButton);
+        testing::submitSignIn(harness.view->currentRootPage(), demo.email(), demo.password());
         QTRY_COMPARE(harness.router->currentLocation(), QStringLiteral("/chat"));
         signedIn = true;
     }
