@@ -1,0 +1,132 @@
+#include "board_config_view.h"
+
+#include "board/services/board_providers.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
+#include "platform/state/provider_container.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+
+namespace pelorin::board {
+
+namespace {
+
+const QStringList &tabIcons()
+{
+    static const QStringList icons{QStringLiteral("settings"),
+                                   QStringLiteral("label"),
+                                   QStringLiteral("layers"),
+                                   QStringLiteral("directions_run"),
+                                   QStringLiteral("check_circle"),
+                                   QStringLiteral("history")};
+    return icons;
+}
+
+constexpr QRgb indigo = 0xFF3F51B5;
+
+} // namespace
+
+const QStringList &BoardConfigView::tabLabels()
+{
+    static const QStringList labels{QStringLiteral("Settings"),
+                                    QStringLiteral("Labels"),
+                                    QStringLiteral("Project Statuses"),
+                                    QStringLiteral("Sprint Statuses"),
+                                    QStringLiteral("Task Statuses"),
+                                    QStringLiteral("Activity Log")};
+    return labels;
+}
+
+BoardConfigView::TabLook BoardConfigView::tabLook(int windowWidth)
+{
+    if (windowWidth < 600)
+        return TabLook::IconOnly;
+    if (windowWidth < 900)
+        return TabLook::IconAboveShortLabel;
+    return TabLook::IconBesideLabel;
+}
+
+QString BoardConfigView::shortLabel(const QString &label)
+{
+    return label.size() > 8 ? label.left(6) + QStringLiteral("…") : label;
+}
+
+BoardConfigView::BoardConfigView(platform::ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("BoardConfigView"));
+    setAccessibleName(QStringLiteral("Board settings"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("configTabs"));
+    m_tabs->setAccessibleName(QStringLiteral("Settings tabs"));
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setExpanding(false);
+    m_tabs->setDrawBase(false);
+    m_tabs->setElideMode(Qt::ElideNone);
+    const global::Theme::Colors &colors = global::Theme::colors();
+    m_tabs->setStyleSheet(
+        QStringLiteral("QTabBar::tab { color: %1; background: transparent; border: none; "
+                       "border-bottom: 2px solid transparent; padding: 8px 14px; } "
+                       "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; } "
+                       "QTabBar::tab:focus { background: %3; }")
+            .arg(colors.onSurfaceVariant.name(),
+                 QColor::fromRgba(indigo).name(),
+                 colors.surfaceContainerHigh.name()));
+    m_pages = new QStackedWidget(this);
+    for (int i = 0; i < tabLabels().size(); ++i) {
+        m_tabs->addTab(tabLabels().at(i));
+        m_tabs->setTabToolTip(i, tabLabels().at(i));
+        m_tabs->setAccessibleTabName(i, tabLabels().at(i));
+        auto *page = new QWidget(m_pages);
+        page->setAccessibleName(tabLabels().at(i));
+        m_pages->addWidget(page);
+    }
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_pages, 1);
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    applyTabLook();
+}
+
+void BoardConfigView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyTabLook();
+}
+
+void BoardConfigView::applyTabLook()
+{
+    const int width = window() ? window()->width() : this->width();
+    const TabLook look = tabLook(width);
+    if (m_lookSet && look == m_look)
+        return;
+    m_look = look;
+    m_lookSet = true;
+    const QColor grey = global::Theme::colors().onSurfaceVariant;
+    for (int i = 0; i < tabLabels().size(); ++i) {
+        QIcon icon;
+        icon.addPixmap(global::IconFont::pixmap(tabIcons().at(i), grey, 20), QIcon::Normal);
+        m_tabs->setTabIcon(i, icon);
+        switch (look) {
+        case TabLook::IconOnly:
+            m_tabs->setTabText(i, QString());
+            break;
+        case TabLook::IconAboveShortLabel:
+            m_tabs->setTabText(i, shortLabel(tabLabels().at(i)));
+            break;
+        case TabLook::IconBesideLabel:
+            m_tabs->setTabText(i, tabLabels().at(i));
+            break;
+        }
+    }
+    m_tabs->setIconSize(QSize(20, 20));
+}
+
+} // namespace pelorin::board
