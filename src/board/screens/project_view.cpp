@@ -31,7 +31,7 @@ ProjectView::ProjectView(platform::ProviderContainer &container, QWidget *parent
         container, TaskListModel::Project, QStringLiteral("No tasks in this project"), parent)
 {
     setObjectName(QStringLiteral("ProjectView"));
-    setAccessibleName(QStringLiteral("Projects"));
+    setAccessibleName(QStringLiteral("Tasks by project"));
     start("ProjectView");
 }
 

@@ -22,7 +22,7 @@ SprintView::SprintView(platform::ProviderContainer &container, QWidget *parent)
         container, TaskListModel::Sprint, QStringLiteral("No tasks in this sprint"), parent)
 {
     setObjectName(QStringLiteral("SprintView"));
-    setAccessibleName(QStringLiteral("Sprints"));
+    setAccessibleName(QStringLiteral("Tasks by sprint"));
     start("SprintView");
 }
 

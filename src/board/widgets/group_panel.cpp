@@ -38,7 +38,8 @@ GroupPanel::GroupPanel(const Head &head, QWidget *body, QWidget *parent)
     , m_head(head)
     , m_body(body)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // A press toggles without taking the focus; Tab reaches the header for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(head.title);
     setAccessibleDescription(head.subtitle);
     auto *layout = new QVBoxLayout(this);
@@ -47,7 +48,7 @@ GroupPanel::GroupPanel(const Head &head, QWidget *body, QWidget *parent)
     body->setParent(this);
     layout->addWidget(body);
     if (head.editable) {
-        m_edit = headerButton(QStringLiteral("edit"), head.editTip, this);
+        m_edit = headerButton(QStringLiteral("pencil"), head.editTip, this);
         m_delete = headerButton(QStringLiteral("delete"), head.deleteTip, this);
         connect(m_edit, &QPushButton::clicked, this, &GroupPanel::editRequested);
         connect(m_delete, &QPushButton::clicked, this, &GroupPanel::deleteRequested);
