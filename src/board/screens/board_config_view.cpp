@@ -1,5 +1,6 @@
 #include "board_config_view.h"
 
+#include "board/screens/board_settings_tab.h"
 #include "board/services/board_providers.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
@@ -20,8 +21,8 @@ const QStringList &tabIcons()
     static const QStringList icons{QStringLiteral("settings"),
                                    QStringLiteral("label"),
                                    QStringLiteral("layers"),
-                                   QStringLiteral("directions_run"),
-                                   QStringLiteral("check_circle"),
+                                   QStringLiteral("run"),
+                                   QStringLiteral("check-circle-outline"),
                                    QStringLiteral("history")};
     return icons;
 }
@@ -85,7 +86,8 @@ BoardConfigView::BoardConfigView(platform::ProviderContainer &container, QWidget
         m_tabs->addTab(tabLabels().at(i));
         m_tabs->setTabToolTip(i, tabLabels().at(i));
         m_tabs->setAccessibleTabName(i, tabLabels().at(i));
-        auto *page = new QWidget(m_pages);
+        QWidget *page = i == 0 ? static_cast<QWidget *>(new BoardSettingsTab(container, m_pages))
+                               : new QWidget(m_pages);
         page->setAccessibleName(tabLabels().at(i));
         m_pages->addWidget(page);
     }
