@@ -1,5 +1,6 @@
 #include "board_config_view.h"
 
+#include "board/screens/board_activity_tab.h"
 #include "board/screens/board_settings_tab.h"
 #include "board/services/board_providers.h"
 #include "global/widgets/icon_font.h"
@@ -86,8 +87,13 @@ BoardConfigView::BoardConfigView(platform::ProviderContainer &container, QWidget
         m_tabs->addTab(tabLabels().at(i));
         m_tabs->setTabToolTip(i, tabLabels().at(i));
         m_tabs->setAccessibleTabName(i, tabLabels().at(i));
-        QWidget *page = i == 0 ? static_cast<QWidget *>(new BoardSettingsTab(container, m_pages))
-                               : new QWidget(m_pages);
+        QWidget *page = nullptr;
+        if (i == 0)
+            page = new BoardSettingsTab(container, m_pages);
+        else if (i == tabLabels().size() - 1)
+            page = new BoardActivityTab(container, m_pages);
+        else
+            page = new QWidget(m_pages);
         page->setAccessibleName(tabLabels().at(i));
         m_pages->addWidget(page);
     }
