@@ -4,7 +4,15 @@
 #include "tests/support/layout_check.h"
 
 #include "app_router/app_router.h"
+#include "board/screens/board_form.h"
+#include "board/screens/label_form.h"
+#include "board/screens/project_form.h"
+#include "board/screens/sprint_form.h"
+#include "board/screens/status_form.h"
+#include "board/screens/task_form.h"
+#include "convo/screens/message_text_dialog.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/schedule_meeting_form.h"
@@ -106,6 +114,14 @@ void closeDialogs(QWidget *window)
     for (global::OverlayFrame *overlay : window->findChildren<global::OverlayFrame *>())
         delete overlay;
     QTest::qWait(50);
+}
+
+// Opens a board dialog over the board page.
+Opener boardForm(std::function<bool(QWidget *, platform::ProviderContainer &)> open)
+{
+    return [open](Program &program) {
+        return open(program.harness.view->currentPage(), *program.harness.env.container);
+    };
 }
 
 QList<QSize> sizes()
@@ -210,6 +226,37 @@ private slots:
                                                             std::nullopt)
                         != nullptr;
              }},
+            {"messageText",
+             QStringLiteral("/chat"),
+             [](Program &program) {
+                 auto *dialog = new convo::MessageTextDialog(QStringLiteral("Ana Lopez"),
+                                                             QString(9000, QLatin1Char('w'))
+                                                                 + QStringLiteral(" and the rest"),
+                                                             program.window());
+                 dialog->setAttribute(Qt::WA_DeleteOnClose);
+                 global::DialogBackdrop::attach(dialog);
+                 dialog->open();
+                 return true;
+             }},
+            {"taskForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::TaskForm::openOver(page, container, std::nullopt) != nullptr;
+             })},
+            {"projectForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::ProjectForm::openOver(page, container) != nullptr;
+             })},
+            {"sprintForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::SprintForm::openOver(page, container) != nullptr;
+             })},
+            {"boardForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::BoardForm::openOver(page, container) != nullptr;
+             })},
+            {"statusForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::StatusForm::openOver(page, container, QStringLiteral("task"))
+                        != nullptr;
+             })},
+            {"labelForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::LabelForm::openOver(page, container) != nullptr;
+             })},
         };
         for (const Row &row : rows) {
             for (const QSize &size : sizes())
