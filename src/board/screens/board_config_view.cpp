@@ -9,6 +9,8 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -109,6 +111,11 @@ void BoardConfigView::resizeEvent(QResizeEvent *event)
     applyTabLook();
 }
 
+QString BoardConfigView::shownLabel(int tab) const
+{
+    return m_tabs->tabData(tab).toString();
+}
+
 void BoardConfigView::applyTabLook()
 {
     const int width = window() ? window()->width() : this->width();
@@ -118,23 +125,46 @@ void BoardConfigView::applyTabLook()
     m_look = look;
     m_lookSet = true;
     const QColor grey = global::Theme::colors().onSurfaceVariant;
+    const QColor chosen = QColor::fromRgba(indigo);
+    const qreal ratio = devicePixelRatioF();
+    QFont small = font();
+    small.setPointSizeF(10);
+    const QFontMetrics metrics(small);
+    // The middle look stacks the icon over its label in one picture; the others use the bar's
+    // own text beside the icon.
+    const QSize stacked(std::max(20, metrics.horizontalAdvance(shortLabel(tabLabels().at(2)))),
+                        20 + 2 + metrics.height());
+    const auto picture = [&](int i, const QColor &color) {
+        if (look != TabLook::IconAboveShortLabel)
+            return global::IconFont::pixmap(tabIcons().at(i), color, 20, ratio);
+        QPixmap pixmap(stacked * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.drawPixmap((stacked.width() - 20) / 2,
+                           0,
+                           global::IconFont::pixmap(tabIcons().at(i), color, 20, ratio));
+        painter.setFont(small);
+        painter.setPen(color);
+        painter.drawText(QRect(0, 22, stacked.width(), metrics.height()),
+                         Qt::AlignCenter,
+                         shortLabel(tabLabels().at(i)));
+        return pixmap;
+    };
     for (int i = 0; i < tabLabels().size(); ++i) {
         QIcon icon;
-        icon.addPixmap(global::IconFont::pixmap(tabIcons().at(i), grey, 20), QIcon::Normal);
+        icon.addPixmap(picture(i, grey), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(picture(i, chosen), QIcon::Normal, QIcon::On);
         m_tabs->setTabIcon(i, icon);
-        switch (look) {
-        case TabLook::IconOnly:
-            m_tabs->setTabText(i, QString());
-            break;
-        case TabLook::IconAboveShortLabel:
-            m_tabs->setTabText(i, shortLabel(tabLabels().at(i)));
-            break;
-        case TabLook::IconBesideLabel:
-            m_tabs->setTabText(i, tabLabels().at(i));
-            break;
-        }
+        QString shown;
+        if (look == TabLook::IconAboveShortLabel)
+            shown = shortLabel(tabLabels().at(i));
+        else if (look == TabLook::IconBesideLabel)
+            shown = tabLabels().at(i);
+        m_tabs->setTabData(i, shown);
+        m_tabs->setTabText(i, look == TabLook::IconBesideLabel ? shown : QString());
     }
-    m_tabs->setIconSize(QSize(20, 20));
+    m_tabs->setIconSize(look == TabLook::IconAboveShortLabel ? stacked : QSize(20, 20));
 }
 
 } // namespace pelorin::board

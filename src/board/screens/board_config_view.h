@@ -26,6 +26,8 @@ public:
 
     QTabBar *tabBar() const { return m_tabs; }
     QStackedWidget *pages() const { return m_pages; }
+    /// The label a tab shows in the current look (empty for icons only).
+    QString shownLabel(int tab) const;
 
     static const QStringList &tabLabels();
     /// The tab look for a window width.

@@ -1,5 +1,6 @@
 #include "grouped_task_view.h"
 
+#include "board/screens/table_view.h"
 #include "board/screens/task_form.h"
 #include "board/services/board_providers.h"
 #include "board/services/task_filter_providers.h"
@@ -112,24 +113,10 @@ bool GroupedTaskView::belongs(const QString &key, const Group &group)
 
 std::optional<TaskSort::Field> GroupedTaskView::sortField(int column)
 {
-    switch (column) {
-    case TaskListModel::Title:
-        return TaskSort::Field::Title;
-    case TaskListModel::Project:
-        return TaskSort::Field::Project;
-    case TaskListModel::Sprint:
-        return TaskSort::Field::Sprint;
-    case TaskListModel::Label:
-        return TaskSort::Field::Label;
-    case TaskListModel::Status:
+    // As the table's keys, but statuses by their names.
+    if (column == TaskListModel::Status)
         return TaskSort::Field::StatusName;
-    case TaskListModel::DueDate:
-        return TaskSort::Field::DueDate;
-    case TaskListModel::Assignee:
-        return TaskSort::Field::Assignee;
-    default:
-        return std::nullopt;
-    }
+    return TableView::sortField(column);
 }
 
 QList<int> GroupedTaskView::rowsOf(const QString &groupId, const QList<Task> &tasks) const

@@ -118,11 +118,13 @@ private slots:
         frame.setContent(view);
         frame.resize(700, 600);
         frame.show();
-        QTRY_COMPARE(view->tabBar()->tabText(2), QStringLiteral("Projec…"));
+        QTRY_COMPARE(view->shownLabel(2), QStringLiteral("Projec…"));
         frame.resize(1000, 600);
-        QTRY_COMPARE(view->tabBar()->tabText(2), QStringLiteral("Project Statuses"));
+        QTRY_COMPARE(view->shownLabel(2), QStringLiteral("Project Statuses"));
+        QCOMPARE(view->tabBar()->tabText(2), QStringLiteral("Project Statuses"));
         frame.resize(500, 600);
-        QTRY_COMPARE(view->tabBar()->tabText(0), QString());
+        QTRY_COMPARE(view->shownLabel(0), QString());
+        QCOMPARE(view->tabBar()->tabText(0), QString());
         view->tabBar()->setCurrentIndex(5);
         // Another board keeps the chosen tab.
         f.env.container->notifier(board::selectedBoardIdProvider).setState(QStringLiteral("b2"));
