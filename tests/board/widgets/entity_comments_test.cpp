@@ -14,6 +14,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -237,9 +238,11 @@ private Q_SLOTS:
         QTRY_COMPARE(t.host.message(), QStringLiteral("Exception: Failed to edit comment: nope"));
         QVERIFY(!dialog->isClosing());
         t.f.env.backend.on("PATCH", "/board/comments/1/", Reply::json(200, QJsonObject{}));
+        // A dialog that closed goes away: it is watched through a guard.
+        const QPointer<board::BoardDialog> watched(dialog);
         save->click();
         QVERIFY(t.f.waitForRequests("PATCH", "/board/comments/1/", 2));
-        QTRY_VERIFY(dialog->isClosing());
+        QTRY_VERIFY(!watched || watched->isClosing());
     }
 
     void deleteAsksThenReloads()
