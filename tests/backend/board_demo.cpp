@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace pelorin::testing {
 
 namespace {
@@ -313,7 +315,11 @@ void BoardDemo::seed(QDate today)
                      {QStringLiteral("user"), thread.at(i).first}});
             }
         }
-        logActivity(board.id, QStringLiteral("Board created"));
+        // A history over days, hours and minutes, oldest first.
+        logActivity(board.id, QStringLiteral("Board created"), 3 * 86400);
+        logActivity(board.id, QStringLiteral("Member added"), 2 * 86400 + 3600);
+        logActivity(board.id, QStringLiteral("label created"), 5 * 3600);
+        logActivity(board.id, QStringLiteral("task updated"), 12 * 60);
     }
 }
 
@@ -427,13 +433,14 @@ QJsonArray BoardDemo::boardList(const QList<QJsonObject> &list, const QString &b
     return result;
 }
 
-void BoardDemo::logActivity(const QString &boardId, const QString &details)
+void BoardDemo::logActivity(const QString &boardId, const QString &details, qint64 secondsAgo)
 {
     const QJsonObject me = user(DemoData::demoUserId);
     QJsonArray &log = m_activities[boardId];
     log.prepend(QJsonObject{
         {QStringLiteral("details"), details},
-        {QStringLiteral("timestamp"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("timestamp"),
+         QDateTime::currentDateTimeUtc().addSecs(-secondsAgo).toString(Qt::ISODateWithMs)},
         {QStringLiteral("user"),
          QJsonObject{{QStringLiteral("full_name"), me.value(QStringLiteral("full_name"))},
                      {QStringLiteral("email"), me.value(QStringLiteral("email"))}}}});
@@ -550,6 +557,18 @@ Reply BoardDemo::route(const RecordedRequest &request)
             for (qsizetype i = 0; i < members.size(); ++i) {
                 if (members.at(i).first != memberId)
                     continue;
+                const bool staysAdmin =
+                    action == u"change-role"
+                    && body.value(QStringLiteral("new_role")).toString() == u"admin";
+                const auto admins =
+                    std::count_if(members.cbegin(), members.cend(), [](const auto &m) {
+                        return m.second == u"admin";
+                    });
+                if (members.at(i).second == u"admin" && admins == 1 && !staysAdmin)
+                    return Reply::json(
+                        400,
+                        QJsonObject{{QStringLiteral("detail"),
+                                     QStringLiteral("A board needs at least one admin")}});
                 if (action == u"remove-member")
                     members.removeAt(i);
                 else
@@ -682,6 +701,23 @@ Reply BoardDemo::route(const RecordedRequest &request)
                       .value(kBoard)
                       .toString();
     if (method == u"DELETE") {
+        if (resource == u"statuses") {
+            for (const QJsonObject &task : std::as_const(m_tasks)) {
+                if (textOf(task.value(QStringLiteral("status"))) == id)
+                    return Reply::json(400,
+                                       QJsonObject{{QStringLiteral("detail"),
+                                                    QStringLiteral("Status is used by tasks")}});
+            }
+        }
+        // The deleted project or sprint leaves its tasks.
+        if (resource == u"projects" || resource == u"sprints") {
+            const QString key = resource.chopped(1);
+            for (QJsonObject &task : m_tasks) {
+                if (textOf(task.value(key)) == id)
+                    task.insert(key,
+                                resource == u"projects" ? QJsonValue(QString()) : QJsonValue());
+            }
+        }
         list->removeAt(index);
         logActivity(boardId, resource.chopped(1) + QStringLiteral(" deleted"));
         if (isTask)

@@ -62,7 +62,8 @@ private:
     QJsonObject byId(const QList<QJsonObject> &list, const QString &id) const;
     QJsonObject taskReply(const QJsonObject &task) const;
     QJsonArray boardList(const QList<QJsonObject> &list, const QString &boardId) const;
-    void logActivity(const QString &boardId, const QString &details);
+    /// Adds an entry stamped now, or secondsAgo before now (the seeded history).
+    void logActivity(const QString &boardId, const QString &details, qint64 secondsAgo = 0);
     void pushTaskChange(const QString &boardId);
     /// Moves the task at index to the body's status and position, renumbering the positions of
     /// the column it leaves and the one it enters.

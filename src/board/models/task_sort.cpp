@@ -29,6 +29,8 @@ QString TaskSort::textKey(const Task &task, Field field)
         return detailName(task.labelDetail());
     case Field::Status:
         return task.status();
+    case Field::StatusName:
+        return detailName(task.statusDetail());
     case Field::Assignee:
         return task.assignees() ? task.assignees()->join(QStringLiteral(", ")) : QString();
     case Field::DueDate:

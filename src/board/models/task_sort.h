@@ -12,7 +12,9 @@ namespace pelorin::board {
 class TaskSort
 {
 public:
-    enum class Field { Title, Project, Sprint, Label, Status, DueDate, Assignee };
+    /// Status orders by status id (the table), StatusName by the status detail's "name" (the
+    /// grouped tables).
+    enum class Field { Title, Project, Sprint, Label, Status, StatusName, DueDate, Assignee };
 
     /// The text key of a field: the title, a detail's "name" (empty without one), the status id,
     /// or the assignee ids joined with ", ". Empty for DueDate.

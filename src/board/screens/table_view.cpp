@@ -109,7 +109,8 @@ TableView::TableView(platform::ProviderContainer &container, QWidget *parent)
     });
     connect(m_editors, &TaskCellEditors::slotChanged, this, &TableView::syncEditors);
     connect(m_editors, &TaskCellEditors::requestFailed, this, [this](const QString &message) {
-        global::AppFrame::showMessage(this, message, global::MessageKind::Error);
+        global::AppFrame::showMessage(
+            this, global::shownFailureText(message), global::MessageKind::Error);
     });
     connect(
         m_delegate,

@@ -1,10 +1,13 @@
 #include "task_board_home.h"
 
+#include "board/screens/board_config_view.h"
 #include "board/screens/board_form.h"
 #include "board/screens/calendar_view.h"
 #include "board/screens/kanban_view.h"
 #include "board/screens/project_form.h"
+#include "board/screens/project_view.h"
 #include "board/screens/sprint_form.h"
+#include "board/screens/sprint_view.h"
 #include "board/screens/table_view.h"
 #include "board/screens/task_form.h"
 #include "board/screens/timeline_view.h"
@@ -14,7 +17,6 @@
 #include "board/widgets/board_dropdown.h"
 #include "board/widgets/create_menu_bottom_sheet.h"
 #include "board/widgets/inline_multi_select.h"
-#include "board/widgets/view_stand_in.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -280,8 +282,10 @@ QWidget *TaskBoardHome::buildBoardsPage()
         m_viewButtons->addButton(button, i);
         items->addWidget(button);
     }
-    connect(m_viewButtons, &QButtonGroup::idClicked, this, [this](int index) {
-        m_container.notifier(appStateProvider).setCurrentView(views.at(index));
+    // The checked state, not the click: an accessible toggle checks a button without one.
+    connect(m_viewButtons, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
+        if (checked)
+            m_container.notifier(appStateProvider).setCurrentView(views.at(index));
     });
     column->addWidget(bottomBar);
     return page;
@@ -344,8 +348,12 @@ void TaskBoardHome::showView(const QString &view)
         m_view = new TimelineView(m_container, m_body);
     else if (name == u"CalendarView")
         m_view = new CalendarView(m_container, m_body);
+    else if (name == u"ProjectView")
+        m_view = new ProjectView(m_container, m_body);
+    else if (name == u"SprintView")
+        m_view = new SprintView(m_container, m_body);
     else
-        m_view = new ViewStandIn(name, m_body);
+        m_view = new BoardConfigView(m_container, m_body);
     m_shownView = name;
     m_bodyLayout->addWidget(m_view);
     m_addButton->raise();

@@ -23,6 +23,7 @@ QList<Task> sample()
         task("1",
              {{"title", "apple"},
               {"status", "s2"},
+              {"status_detail", QJsonObject{{"name", "Review"}}},
               {"project_detail", QJsonObject{{"name", "Zeta"}}},
               {"label_detail", QJsonObject{{"name", "bug"}}},
               {"due_date", "2026-03-01T10:00:00"},
@@ -36,6 +37,7 @@ QList<Task> sample()
         task("3",
              {{"title", "Mango"},
               {"status", "s1"},
+              {"status_detail", QJsonObject{{"name", "Backlog"}}},
               {"due_date", "2026-01-15T08:00:00"},
               {"assignees", QJsonArray{"3"}}}),
     };
@@ -77,6 +79,11 @@ private slots:
         QTest::newRow("statusByIdText") << int(Field::Status) << true << QStringList{"3", "2", "1"};
         QTest::newRow("statusDescending")
             << int(Field::Status) << false << QStringList{"1", "2", "3"};
+        // The grouped tables order statuses by the detail's name; no detail is the empty text.
+        QTest::newRow("statusByName")
+            << int(Field::StatusName) << true << QStringList{"2", "3", "1"};
+        QTest::newRow("statusByNameDescending")
+            << int(Field::StatusName) << false << QStringList{"1", "3", "2"};
         QTest::newRow("dueMissingLast")
             << int(Field::DueDate) << true << QStringList{"3", "1", "2"};
         QTest::newRow("dueMissingFirstDescending")

@@ -248,6 +248,46 @@ private slots:
         QCOMPARE(again.home()->currentViewWidget()->objectName(), QStringLiteral("KanbanView"));
     }
 
+    void everyViewIsReachedByClickKeyAndToggle_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("widget");
+        const QList<std::pair<QString, QString>> views{
+            {"projects", "ProjectView"}, {"sprints", "SprintView"}, {"config", "BoardConfigView"}};
+        for (int i = 0; i < views.size(); ++i) {
+            for (const char *how : {"click", "key", "toggle"})
+                QTest::addRow("%s-%s", qPrintable(views.at(i).first), how)
+                    << 4 + i << QString::fromLatin1(how) << views.at(i).first << views.at(i).second;
+        }
+    }
+
+    void everyViewIsReachedByClickKeyAndToggle()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, how);
+        QFETCH(QString, view);
+        QFETCH(QString, widget);
+        TestEnvironment env;
+        serveBoards(env, 200, threeBoards);
+        Screen screen(env);
+        QVERIFY(screen.waitFor(TaskBoardHome::PageState::Boards));
+        QToolButton *button = screen.home()->viewButton(index);
+        if (how == u"click") {
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (how == u"key") {
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+        } else {
+            // An accessible "toggle" checks the button without a click.
+            button->toggle();
+        }
+        QCOMPARE(env.container->read(board::appStateProvider), view);
+        QCOMPARE(screen.home()->currentViewWidget()->objectName(), widget);
+        QVERIFY(button->isChecked());
+    }
+
     void layoutSwitchesAt600_data()
     {
         QTest::addColumn<int>("width");

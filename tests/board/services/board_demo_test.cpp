@@ -110,6 +110,53 @@ private slots:
         QCOMPARE(d.boards->activitiesOf(boardId).size(), before + 3);
     }
 
+    void refusalsAndClearedGroupings()
+    {
+        Demo d;
+        const QString boardId = BoardDemo::smallBoardId;
+        // The seeded log spans minutes, hours and days.
+        const QJsonArray log = d.boards->activitiesOf(boardId);
+        QVERIFY(log.size() >= 4);
+        const QDateTime oldest =
+            QDateTime::fromString(log.last().toObject().value("timestamp").toString(), Qt::ISODate);
+        QVERIFY(oldest.secsTo(QDateTime::currentDateTimeUtc()) >= 2 * 86400);
+        // A status some task uses stays.
+        const auto tasks = testing::waitForTask(d.service->getTasksForBoard(boardId));
+        QVERIFY(!tasks.isEmpty());
+        QVERIFY(failureOf(d.service->deleteStatus(tasks.first().status())).contains("used by"));
+        // The board's only admin can be neither removed nor demoted.
+        const auto members = testing::waitForTask(d.service->getBoardMembers(boardId));
+        QString admin;
+        int admins = 0;
+        for (const QJsonObject &member : members) {
+            if (member.value("role").toString() == u"admin") {
+                ++admins;
+                admin = member.value("id").toVariant().toString();
+            }
+        }
+        if (admins == 1) {
+            QVERIFY(failureOf(d.service->removeBoardMember(boardId, admin)).contains("admin"));
+            QVERIFY(
+                failureOf(d.service->changeMemberRole(boardId, admin, "member")).contains("admin"));
+        }
+        // Deleting a project or a sprint clears it from its tasks.
+        QString projectId;
+        QString sprintId;
+        for (const board::Task &task : tasks) {
+            if (projectId.isEmpty() && !task.project().isEmpty())
+                projectId = task.project();
+            if (sprintId.isEmpty() && task.sprint() && !task.sprint()->isEmpty())
+                sprintId = *task.sprint();
+        }
+        QVERIFY(!projectId.isEmpty() && !sprintId.isEmpty());
+        testing::waitForTask(d.service->deleteProject(projectId));
+        testing::waitForTask(d.service->deleteSprint(sprintId));
+        for (const board::Task &task : testing::waitForTask(d.service->getTasksForBoard(boardId))) {
+            QVERIFY(task.project() != projectId);
+            QVERIFY(task.sprint().value_or(QString()) != sprintId);
+        }
+    }
+
     void moveRenumbersBothColumns()
     {
         Demo d;

@@ -1,0 +1,100 @@
+#include "board_member_delegate.h"
+
+#include "board/widgets/board_member_list_model.h"
+#include "global/widgets/avatar.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pelorin::board {
+
+namespace {
+
+constexpr int avatarSize = 40;
+constexpr int buttonSize = 32;
+constexpr int selectorWidth = 120;
+constexpr int gap = 8;
+
+} // namespace
+
+QRect BoardMemberDelegate::deleteRect(const QRect &rect)
+{
+    return QRect(rect.right() - gap - buttonSize + 1,
+                 rect.center().y() - buttonSize / 2,
+                 buttonSize,
+                 buttonSize);
+}
+
+QRect BoardMemberDelegate::selectorRect(const QRect &rect)
+{
+    const QRect remove = deleteRect(rect);
+    return QRect(remove.left() - gap - selectorWidth, remove.top(), selectorWidth, buttonSize);
+}
+
+QSize BoardMemberDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(option.rect.width(), rowHeight);
+}
+
+void BoardMemberDelegate::paint(QPainter *painter,
+                                const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    const global::Theme::Colors &colors = global::Theme::colors();
+    painter->save();
+    paintRowBackground(painter, option);
+    const QRect rect = option.rect;
+    painter->setRenderHint(QPainter::Antialiasing);
+    // The avatar.
+    const QString name = index.data(BoardMemberListModel::NameRole).toString();
+    const QRect avatar(
+        rect.left() + 12, rect.center().y() - avatarSize / 2, avatarSize, avatarSize);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(avatar));
+    const QColor background = global::Avatar::colorFor(name);
+    painter->fillPath(circle, background);
+    QFont initial = option.font;
+    initial.setPixelSize(16);
+    initial.setBold(true);
+    painter->setFont(initial);
+    painter->setPen(background.lightnessF() > 0.6 ? Qt::black : Qt::white);
+    painter->drawText(
+        avatar, Qt::AlignCenter, index.data(BoardMemberListModel::InitialRole).toString());
+    // Name and e-mail, cut to the room left of the selector.
+    const QRect selector = selectorRect(rect);
+    const int left = avatar.right() + 12;
+    const int width = std::max(0, selector.left() - gap - left);
+    QFont title = option.font;
+    title.setWeight(QFont::DemiBold);
+    drawElidedText(painter, QRect(left, rect.top() + 10, width, 22), name, title, colors.onSurface);
+    drawElidedText(painter,
+                   QRect(left, rect.top() + 32, width, 20),
+                   index.data(BoardMemberListModel::EmailRole).toString(),
+                   option.font,
+                   colors.onSurfaceVariant);
+    // The role selector: the shown role and a chevron, without underline.
+    painter->setPen(QPen(colors.outlineVariant, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(selector).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    drawElidedText(painter,
+                   selector.adjusted(10, 0, -28, 0),
+                   index.data(BoardMemberListModel::RoleTextRole).toString(),
+                   option.font,
+                   colors.onSurface);
+    painter->drawPixmap(
+        selector.right() - 24,
+        selector.center().y() - 9,
+        global::IconFont::pixmap(QStringLiteral("menu-down"), colors.onSurfaceVariant, 18));
+    const QRect remove = deleteRect(rect);
+    painter->drawPixmap(remove.center().x() - 10,
+                        remove.center().y() - 10,
+                        global::IconFont::pixmap(QStringLiteral("delete"), colors.error, 20));
+    // The divider.
+    painter->setPen(QPen(colors.outlineVariant, 1));
+    painter->drawLine(rect.left() + 12, rect.bottom(), rect.right() - 12, rect.bottom());
+    painter->restore();
+}
+
+} // namespace pelorin::board
