@@ -46,7 +46,13 @@ struct MeetingStore
 // A twelve-digit identifier for the room's share link, the same for the same id.
 QString roomIdentifier(const QString &id)
 {
-    const quint64 digits = 400000000000ULL + qHash(id, 7) % 500000000000ULL;
+    // A fixed hash (FNV-1a): the identifier is the same in every run of the stand-in.
+    quint64 hash = 14695981039346656037ULL;
+    for (const char byte : id.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 1099511628211ULL;
+    }
+    const quint64 digits = 400000000000ULL + hash % 500000000000ULL;
     return QString::number(digits);
 }
 
@@ -73,6 +79,30 @@ QJsonObject member(const QString &id, const QString &name, const QString &role)
         {QStringLiteral("email"),
          name.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@pelorin.app")},
         {QStringLiteral("role"), role}};
+}
+
+// The Corvale's people the room search finds, by name or email.
+QJsonArray roomDirectory()
+{
+    QJsonArray people;
+    const QList<std::pair<QString, QString>> names{
+        {QStringLiteral("2"), QStringLiteral("Ines Marlow")},
+        {QStringLiteral("3"), QStringLiteral("Tomas Reyes")},
+        {QStringLiteral("4"), QStringLiteral("Aiko Brandt")},
+        {QStringLiteral("5"), QStringLiteral("Noor Haddad")},
+        {QStringLiteral("6"), QStringLiteral("Lukas Varga")}};
+    for (const auto &[id, name] : names) {
+        people.append(QJsonObject{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("full_name"), name},
+            {QStringLiteral("email"),
+             name.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@pelorin.app")}});
+    }
+    // One without a name: the search shows its email.
+    people.append(
+        QJsonObject{{QStringLiteral("id"), QStringLiteral("7")},
+                    {QStringLiteral("email"), QStringLiteral("guest.reviewer@pelorin.app")}});
+    return people;
 }
 
 QJsonObject makeMeeting(const QString &id,
@@ -108,12 +138,18 @@ std::shared_ptr<MeetingStore> initialStore()
     store->rooms.append(makeRoom(passwordRoomId, QStringLiteral("Boardroom"), false, true));
     for (const QString &name : names)
         store->rooms.append(makeRoom(QStringLiteral("room-") + name.toLower(), name, false, false));
+    // The demo user moderates one room and is a plain member of another; admin elsewhere.
+    const QHash<QString, QString> ownRoles{
+        {QStringLiteral("room-harbor"), QStringLiteral("moderator")},
+        {QStringLiteral("room-summit"), QStringLiteral("member")}};
     for (const QJsonValue &value : std::as_const(store->rooms)) {
         const QString id = value.toObject().value(QStringLiteral("id")).toString();
         store->members.insert(
             id,
             QJsonArray{
-                member(QStringLiteral("1"), QStringLiteral("Demo User"), QStringLiteral("owner")),
+                member(QStringLiteral("1"),
+                       QStringLiteral("Demo User"),
+                       ownRoles.value(id, QStringLiteral("admin"))),
                 member(QStringLiteral("2"), QStringLiteral("Ines Marlow"), QStringLiteral("admin")),
                 member(
                     QStringLiteral("3"), QStringLiteral("Tomas Reyes"), QStringLiteral("member"))});
@@ -486,7 +522,7 @@ void installMeetingDemoRoutes(DemoData &demo)
         store->members.insert(
             room.value(QStringLiteral("id")).toString(),
             QJsonArray{
-                member(QStringLiteral("1"), QStringLiteral("Demo User"), QStringLiteral("owner"))});
+                member(QStringLiteral("1"), QStringLiteral("Demo User"), QStringLiteral("admin"))});
         return Reply::json(201, room);
     });
     demo.onAuthorized(
@@ -536,9 +572,17 @@ void installMeetingDemoRoutes(DemoData &demo)
                 return Reply::json(
                     400,
                     QJsonObject{{QStringLiteral("error"), QStringLiteral("Already a member")}});
-            list.append(member(memberId,
-                               QStringLiteral("Member ") + memberId,
-                               sent.value(QStringLiteral("role")).toString()));
+            QJsonObject added{{QStringLiteral("id"), memberId},
+                              {QStringLiteral("role"), sent.value(QStringLiteral("role"))}};
+            for (const QJsonValue &person : roomDirectory()) {
+                const QJsonObject known = person.toObject();
+                if (known.value(QStringLiteral("id")).toString() != memberId)
+                    continue;
+                added.insert(QStringLiteral("email"), known.value(QStringLiteral("email")));
+                if (known.contains(QStringLiteral("full_name")))
+                    added.insert(QStringLiteral("name"), known.value(QStringLiteral("full_name")));
+            }
+            list.append(added);
         } else if (found < 0) {
             return Reply::json(
                 404, QJsonObject{{QStringLiteral("error"), QStringLiteral("Not a member")}});
@@ -571,13 +615,15 @@ void installMeetingDemoRoutes(DemoData &demo)
         QStringLiteral("GET"),
         QStringLiteral("/users/other-members/"),
         [](const RecordedRequest &request) {
-            const QString search = request.queryValue(QStringLiteral("search")).toLower();
+            const QString search = request.queryValue(QStringLiteral("search"))
+                                       .replace(QLatin1Char('+'), QLatin1Char(' '))
+                                       .trimmed()
+                                       .toLower();
             QJsonArray result;
-            for (const QJsonObject &person :
-                 {member(QStringLiteral("2"), QStringLiteral("Ines Marlow"), QString()),
-                  member(QStringLiteral("3"), QStringLiteral("Tomas Reyes"), QString()),
-                  member(QStringLiteral("4"), QStringLiteral("Aiko Brandt"), QString())}) {
-                if (person.value(QStringLiteral("name")).toString().toLower().contains(search))
+            for (const QJsonValue &value : roomDirectory()) {
+                const QJsonObject person = value.toObject();
+                if (person.value(QStringLiteral("full_name")).toString().toLower().contains(search)
+                    || person.value(QStringLiteral("email")).toString().toLower().contains(search))
                     result.append(person);
             }
             return Reply::json(200, result);

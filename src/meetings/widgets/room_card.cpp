@@ -75,15 +75,12 @@ RoomCard::RoomCard(const MeetingRoom &room, QWidget *parent)
         m_access->setIcon(global::IconFont::icon(QStringLiteral("account-plus"),
                                                  Theme::colors().onSecondaryContainer));
         Theme::setButtonVariant(m_access, Theme::ButtonVariant::Tonal);
-        // The access dialog comes with the room settings.
-        m_access->setEnabled(false);
         m_wideRow->addWidget(m_access);
     }
     m_schedule = textButton(QStringLiteral("calendar"), QStringLiteral("Schedule"), m_wideActions);
     m_schedule->setObjectName(QStringLiteral("roomScheduleButton"));
     m_settings = textButton(QStringLiteral("settings"), QStringLiteral("Settings"), m_wideActions);
     m_settings->setObjectName(QStringLiteral("roomSettingsButton"));
-    m_settings->setEnabled(false);
     m_wideRow->addWidget(m_schedule);
     m_wideRow->addWidget(m_settings);
     m_wideRow->addStretch(1);
@@ -105,16 +102,15 @@ RoomCard::RoomCard(const MeetingRoom &room, QWidget *parent)
     m_menuButton->setAutoRaise(true);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
     m_menu = new QMenu(m_menuButton);
-    auto entry = [this](const QString &label, const QString &value, bool enabled) {
+    auto entry = [this](const QString &label, const QString &value) {
         QAction *action = m_menu->addAction(label);
         action->setData(value);
-        action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, [this, value] { chooseEntry(value); });
     };
     if (!room.defaultRoom)
-        entry(QStringLiteral("Access"), QStringLiteral("access"), false);
-    entry(QStringLiteral("Schedule"), QStringLiteral("schedule"), true);
-    entry(QStringLiteral("Settings"), QStringLiteral("settings"), false);
+        entry(QStringLiteral("Access"), QStringLiteral("access"));
+    entry(QStringLiteral("Schedule"), QStringLiteral("schedule"));
+    entry(QStringLiteral("Settings"), QStringLiteral("settings"));
     m_menuButton->setMenu(m_menu);
     // The space is spread between the items.
     m_narrowRow->addWidget(m_narrowMeet);

@@ -2,6 +2,8 @@
 
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "meetings/screens/edit_room_settings_form.h"
+#include "meetings/screens/room_access_dialog.h"
 #include "meetings/screens/room_schedule_dialog.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/share_links.h"
@@ -86,6 +88,12 @@ void RoomsSection::render(const RoomsState &state)
             connect(card, &RoomCard::copyRequested, this, &RoomsSection::copyLink);
             connect(card, &RoomCard::scheduleRequested, this, [this](const MeetingRoom &chosen) {
                 RoomScheduleDialog::open(this, m_container, chosen);
+            });
+            connect(card, &RoomCard::accessRequested, this, [this](const MeetingRoom &chosen) {
+                RoomAccessDialog::open(this, m_container, chosen);
+            });
+            connect(card, &RoomCard::settingsRequested, this, [this](const MeetingRoom &chosen) {
+                EditRoomSettingsForm::open(this, m_container, chosen);
             });
             m_list->addWidget(card);
             m_cards.append(card);
