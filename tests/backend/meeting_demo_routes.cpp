@@ -81,27 +81,19 @@ QJsonObject member(const QString &id, const QString &name, const QString &role)
         {QStringLiteral("role"), role}};
 }
 
-// The Corvale's people the room search finds, by name or email.
-QJsonArray roomDirectory()
+// Whom an added member is: the people the user search of the chat demo answers with.
+QJsonArray knownPeople()
 {
     QJsonArray people;
-    const QList<std::pair<QString, QString>> names{
-        {QStringLiteral("2"), QStringLiteral("Ines Marlow")},
-        {QStringLiteral("3"), QStringLiteral("Tomas Reyes")},
-        {QStringLiteral("4"), QStringLiteral("Aiko Brandt")},
-        {QStringLiteral("5"), QStringLiteral("Noor Haddad")},
-        {QStringLiteral("6"), QStringLiteral("Lukas Varga")}};
+    const QList<std::pair<int, QString>> names{{201, QStringLiteral("Hannah Becker")},
+                                               {202, QStringLiteral("Omar Haddad")}};
     for (const auto &[id, name] : names) {
         people.append(QJsonObject{
-            {QStringLiteral("id"), id},
+            {QStringLiteral("id"), QString::number(id)},
             {QStringLiteral("full_name"), name},
             {QStringLiteral("email"),
-             name.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@pelorin.app")}});
+             name.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@partner.example")}});
     }
-    // One without a name: the search shows its email.
-    people.append(
-        QJsonObject{{QStringLiteral("id"), QStringLiteral("7")},
-                    {QStringLiteral("email"), QStringLiteral("guest.reviewer@pelorin.app")}});
     return people;
 }
 
@@ -574,7 +566,7 @@ void installMeetingDemoRoutes(DemoData &demo)
                     QJsonObject{{QStringLiteral("error"), QStringLiteral("Already a member")}});
             QJsonObject added{{QStringLiteral("id"), memberId},
                               {QStringLiteral("role"), sent.value(QStringLiteral("role"))}};
-            for (const QJsonValue &person : roomDirectory()) {
+            for (const QJsonValue &person : knownPeople()) {
                 const QJsonObject known = person.toObject();
                 if (known.value(QStringLiteral("id")).toString() != memberId)
                     continue;
@@ -611,23 +603,6 @@ void installMeetingDemoRoutes(DemoData &demo)
                       [memberChange](const RecordedRequest &request) {
                           return memberChange(request, QStringLiteral("change"));
                       });
-    demo.onAuthorized(
-        QStringLiteral("GET"),
-        QStringLiteral("/users/other-members/"),
-        [](const RecordedRequest &request) {
-            const QString search = request.queryValue(QStringLiteral("search"))
-                                       .replace(QLatin1Char('+'), QLatin1Char(' '))
-                                       .trimmed()
-                                       .toLower();
-            QJsonArray result;
-            for (const QJsonValue &value : roomDirectory()) {
-                const QJsonObject person = value.toObject();
-                if (person.value(QStringLiteral("full_name")).toString().toLower().contains(search)
-                    || person.value(QStringLiteral("email")).toString().toLower().contains(search))
-                    result.append(person);
-            }
-            return Reply::json(200, result);
-        });
     demo.onAuthorized(
         QStringLiteral("GET"),
         QStringLiteral("/meet/analytics/"),

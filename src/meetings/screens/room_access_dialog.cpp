@@ -69,6 +69,7 @@ RoomAccessDialog::RoomAccessDialog(platform::ProviderContainer &container,
     for (const auto &[label, value] : RoomRights::roles())
         m_newRole->addItem(label, value);
     m_newRole->setCurrentIndex(m_newRole->findData(QStringLiteral("member")));
+    m_newRole->setMinimumHeight(m_search->sizeHint().height());
     addRow->addWidget(m_newRole);
     addColumn->addLayout(addRow);
     column->addWidget(m_addArea);
