@@ -1,3 +1,4 @@
+#include "app_router/single_instance.h"
 #include "app_router/startup.h"
 #include "core/screens/auth_look.h"
 #include "global/services/secure_storage.h"
@@ -6,6 +7,7 @@
 #include "global/widgets/startup_warmup.h"
 #include "global/widgets/theme.h"
 #include "platform/credentials/keychain_credential_store.h"
+#include "platform/router/router.h"
 #include "platform/state/provider_container.h"
 
 #include <QApplication>
@@ -22,6 +24,20 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setOrganizationName(QStringLiteral("Pelorin"));
+    QString initialRoute;
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        initialRoute = app::Startup::routeFromArgument(arguments.at(1));
+        if (initialRoute.isEmpty())
+            qWarning("Not a route of this program; starting at the usual place");
+    }
+    // The user's program runs already: it takes the route and comes to the front.
+    const QString instanceName = app::SingleInstance::serverName();
+    if (app::SingleInstance::handOver(instanceName, initialRoute))
+        return 0;
+    app::SingleInstance instance;
+    if (!instance.listen(instanceName))
+        qWarning("Another start of the program would open a second window");
     // The store key is asked for first: the credential store answers over several round trips,
     // longer than all start-up does before it needs the key.
     auto credentials =
@@ -48,13 +64,6 @@ int main(int argc, char *argv[])
         placed.moveCenter(screen->availableGeometry().center());
         window.move(placed.topLeft());
     }
-    QString initialRoute;
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) {
-        initialRoute = app::Startup::routeFromArgument(arguments.at(1));
-        if (initialRoute.isEmpty())
-            qWarning("Not a route of this program; starting at the usual place");
-    }
     app::Startup startup({QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                           global::Assets::path(QStringLiteral("env.prod")),
                           credentials,
@@ -63,6 +72,21 @@ int main(int argc, char *argv[])
                          window);
     // Shown at once (the store key is on its way already), so that the window is mapped while the
     // key is read; start-up holds its first frame until the first screen is set.
+    QObject::connect(&instance,
+                     &app::SingleInstance::routeReceived,
+                     &window,
+                     [&window, &startup](QString route) {
+                         // Read as outside input: only a route of ours moves the window.
+                         const QString checked = app::Startup::routeFromArgument(route);
+                         if (!checked.isEmpty()) {
+                             if (platform::Router *router = startup.router())
+                                 router->go(checked);
+                         }
+                         if (window.isMinimized())
+                             window.showNormal();
+                         window.raise();
+                         window.activateWindow();
+                     });
     window.show();
     window.activateWindow();
     auto started = startup.run();

@@ -1,7 +1,6 @@
 // The requests that sign-in, a Corvale switch, "Data Refresh" and each sign-out road send,
 // in order, against the demo backend through the program's own route table.
 #include "app_router/app_router.h"
-#include "core/screens/auth_input_field.h"
 #include "core/services/corvale_service.h"
 #include "global/services/http_client.h"
 #include "global/services/settings_keys.h"
@@ -15,6 +14,7 @@
 #include "shell/side_nav/shell_gate.h"
 #include "tests/backend/demo_data.h"
 #include "tests/core/screens/screen_harness.h"
+#include "tests/core/screens/sign_in_steps.h"
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
 #include "tests/support/wait_for_task.h"
 
@@ -93,15 +93,7 @@ struct Program
     void signIn()
     {
         QTRY_COMPARE(harness.router->currentLocation(), QStringLiteral("/login"));
-        QWidget *page = harness.view->currentRootPage();
-        page->findChild<core::AuthInputField *>(QStringLiteral("emailField"))
-            ->lineEdit()
-            ->setText(demo.email());
-        page->findChild<core::AuthInputField *>(QStringLiteral("passwordField"))
-            ->lineEdit()
-            ->setText(demo.password());
-        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("continueButton")),
-                          Qt::LeftButton);
+        testing::submitSignIn(harness.view->currentRootPage(), demo.email(), demo.password());
         QTRY_COMPARE(harness.router->currentLocation(), QStringLiteral("/chat"));
         settle();
     }

@@ -101,6 +101,10 @@ KanbanView::KanbanView(platform::ProviderContainer &container, QWidget *parent)
     m_pages->addWidget(m_error);
 
     m_scroll = new QScrollArea(this);
+
+    // The page scrolls with the wheel and follows the focus; it is no Tab stop of its own.
+
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setObjectName(QStringLiteral("kanbanRow"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);

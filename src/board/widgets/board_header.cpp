@@ -90,9 +90,10 @@ BoardHeader::BoardHeader(platform::ProviderContainer &container,
     m_row->setFrameShape(QFrame::NoFrame);
     m_row->setWidgetResizable(true);
     m_row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A bar would take the fields' room; Tab brings a hidden field into view, and so does the
-    // wheel.
-    m_row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The kit's thin bar shows when the fields do not fit, so every filter stays in reach of the
+    // mouse; Tab brings a hidden field into view, and so does the wheel. The row is no Tab stop.
+    m_row->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_row->setFocusPolicy(Qt::NoFocus);
     m_row->viewport()->installEventFilter(this);
     m_row->setFixedHeight(50);
     auto *strip = new QWidget;

@@ -3,7 +3,9 @@
 #include "board/widgets/facet_option_model.h"
 #include "board/widgets/outlined_box.h"
 #include "global/widgets/card_shadow.h"
+#include "global/widgets/check_list_delegate.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/popup_closer.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>
@@ -188,6 +190,7 @@ void InlineMultiSelect::showPanel()
     m_list->setAccessibleName(m_facetLabel + QStringLiteral(" options"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new global::CheckListDelegate(m_list));
     m_list->setModel(m_model);
     column->addWidget(m_list, 1);
     // A reopened panel lists every option; the kept text filters again at its next change.
@@ -202,6 +205,7 @@ void InlineMultiSelect::showPanel()
 
     m_panel = panel;
     m_isOpen = true;
+    global::PopupCloser::attach(panel, this, [this] { removePanel(); });
     watchAncestors(true);
     placePanel();
     panel->show();
@@ -229,7 +233,9 @@ void InlineMultiSelect::placePanel()
     QWidget *host = m_panel->parentWidget();
     const QPoint topLeft = mapTo(host, QPoint(0, height() + panelGap));
     const int rows = int(m_model->shown().size());
-    const int rowHeight = m_list ? std::max(m_list->sizeHintForRow(0), 28) : 28;
+    const int rowHeight =
+        m_list ? std::max(m_list->sizeHintForRow(0), int(global::CheckListDelegate::rowHeight))
+               : int(global::CheckListDelegate::rowHeight);
     const int wanted =
         8 + (m_search ? m_search->sizeHint().height() : 36) + 6 + rows * rowHeight + 12;
     const int room = std::max(80, host->height() - topLeft.y() - 8);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelorin::board {
@@ -66,7 +67,9 @@ void TimelineChartDelegate::paintTask(QPainter *painter,
     const double w = TimelineMath::unitWidth(m_mode);
     painter->setPen(colors.outlineVariant);
     const int firstCell = int(std::floor(firstX / w));
-    const int lastCell = int(std::ceil((firstX + viewWidth) / w));
+    // No grid past the last header cell: the line at its right edge closes the chart.
+    const int cellCount = int(std::round(m_chartWidth / w));
+    const int lastCell = std::min(cellCount, int(std::ceil((firstX + viewWidth) / w)));
     for (int i = firstCell; i <= lastCell; ++i) {
         const int x = row.left() + int(std::round(i * w));
         painter->drawLine(x, row.top(), x, row.bottom());

@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 
@@ -29,6 +30,10 @@ MessageListView::MessageListView(QWidget *parent)
     setMouseTracking(false);
     setFrameShape(QFrame::NoFrame);
     verticalScrollBar()->setSingleStep(24);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_keepBottom)
+            scrollToBottom();
+    });
     viewport()->setAutoFillBackground(true);
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(longPressMs);
@@ -154,9 +159,24 @@ std::optional<Message> MessageListView::messageAt(int row) const
 
 void MessageListView::resizeEvent(QResizeEvent *event)
 {
+    // A reader at the newest message stays there while rows change height with the width; the
+    // rows are laid out again later, so the bottom is kept as the range follows.
+    const QScrollBar *bar = verticalScrollBar();
+    if (bar->value() >= bar->maximum() - 2)
+        m_keepBottom = true;
     m_delegate->setRowWidth(viewport()->width());
     QListView::resizeEvent(event);
     m_delegate->setRowWidth(viewport()->width());
+    if (m_keepBottom) {
+        scrollToBottom();
+        QPointer<MessageListView> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (!self)
+                return;
+            self->scrollToBottom();
+            self->m_keepBottom = false;
+        });
+    }
 }
 
 void MessageListView::mousePressEvent(QMouseEvent *event)

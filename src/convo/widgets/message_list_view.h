@@ -94,6 +94,7 @@ private:
     bool m_longPressed = false;
     bool m_selectionOn = false;
     bool m_growthPending = false;
+    bool m_keepBottom = false;
     QPropertyAnimation *m_animation = nullptr;
 };
 

@@ -70,11 +70,9 @@ QPushButton[authRole="primaryLight"], QPushButton[authRole="primaryDark"] {
 QPushButton[authRole="primaryLight"] { background: @brandBlue; }
 QPushButton[authRole="primaryLight"]:hover { background: #1444B5; }
 QPushButton[authRole="primaryLight"]:pressed { background: @deepBlue; }
-QPushButton[authRole="primaryLight"]:focus { border: 2px solid #7FA2F0; }
 QPushButton[authRole="primaryDark"] { background: @darkAccent; }
 QPushButton[authRole="primaryDark"]:hover { background: #B08BFF; }
 QPushButton[authRole="primaryDark"]:pressed { background: #8E5FF0; }
-QPushButton[authRole="primaryDark"]:focus { border: 2px solid #FFFFFF; }
 QPushButton[authRole="primaryLight"]:disabled, QPushButton[authRole="primaryDark"]:disabled {
     background: rgba(164, 121, 255, 120); color: rgba(255, 255, 255, 200);
 }
@@ -83,7 +81,6 @@ QPushButton[authRole="social"] {
     padding: 0 16px; min-height: 44px; max-height: 44px; font-weight: 500; outline: none;
 }
 QPushButton[authRole="social"]:hover { background: #F4F6FB; }
-QPushButton[authRole="social"]:focus { border: 2px solid @brandBlue; }
 QPushButton[authRole="link"], QPushButton[authRole="linkOnDark"],
 QPushButton[authRole="underlinedOnDark"] {
     background: transparent; border: none; padding: 6px 8px; min-height: 0; font-weight: 500;
@@ -97,10 +94,6 @@ QPushButton[authRole="link"] { color: @brandBlue; }
 QPushButton[authRole="link"]:hover { color: @deepBlue; }
 QPushButton[authRole="linkOnDark"] { color: #FFFFFF; }
 QPushButton[authRole="linkOnDark"]:hover { color: #DCD0FF; }
-QPushButton[authRole="link"]:focus, QPushButton[authRole="linkOnDark"]:focus,
-QPushButton[authRole="underlinedOnDark"]:focus {
-    border: 2px solid rgba(127, 162, 240, 220); border-radius: 8px; padding: 4px 6px;
-}
 )");
     sheet.replace(QLatin1String("@nearBlack"), css(nearBlack));
     sheet.replace(QLatin1String("@mutedGrey"), css(mutedGrey));
@@ -114,6 +107,7 @@ QFrame *AuthLook::makeLightCard(QWidget *parent)
 {
     auto *card = new QFrame(parent);
     card->setProperty("authRole", QStringLiteral("lightCard"));
+    card->setProperty("darkSurface", false);
     card->setAttribute(Qt::WA_StyledBackground, true);
     global::CardShadow::attach(
         card, cardShadowBlur, cardShadowOffset, cardShadowColor(), cardCorner);
@@ -178,6 +172,7 @@ void AuthLook::makePrimary(QPushButton *button, bool onDarkCard)
     button->setProperty(
         "authRole", onDarkCard ? QStringLiteral("primaryDark") : QStringLiteral("primaryLight"));
     button->setFont(font(16, QFont::DemiBold));
+    button->setProperty("focusRingRadius", 12);
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->style()->unpolish(button);
@@ -189,6 +184,7 @@ QPushButton *AuthLook::makeTextButton(const QString &text, TextButtonLook look, 
     static const char *const roles[] = {"link", "linkOnDark", "underlinedOnDark"};
     auto *button = new QPushButton(text, parent);
     button->setProperty("authRole", QString::fromLatin1(roles[int(look)]));
+    button->setProperty("focusRingRadius", 8);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     QFont f = font(14, look == TextButtonLook::UnderlinedOnDark ? QFont::DemiBold : QFont::Medium);

@@ -18,6 +18,8 @@ AuthScaffold::AuthScaffold(int maxColumnWidth, QWidget *parent)
     , m_maxColumnWidth(maxColumnWidth)
 {
     setFont(AuthLook::font(14));
+    // The kit draws the scroll bar and the focus ring light on the blue page.
+    setProperty("darkSurface", true);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setAccessibleName(QStringLiteral("Account page"));
@@ -27,14 +29,8 @@ AuthScaffold::AuthScaffold(int maxColumnWidth, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The gradient is painted by this widget; the scroll area and its page stay see-through.
-    m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QWidget#authPage { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 2px; }"
-        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90); border-radius: 3px; "
-        "min-height: 40px; }"
-        "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 150); }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QWidget#authPage { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
 
     auto *page = new QWidget(m_scroll->viewport());

@@ -38,6 +38,7 @@ SocialAuthButtons::SocialAuthButtons(const QString &verb, QWidget *parent)
     for (const Provider &provider : providers) {
         auto *button = new QPushButton(this);
         button->setProperty("authRole", QStringLiteral("social"));
+        button->setProperty("focusRingRadius", 12);
         button->setFont(AuthLook::font(14, QFont::Medium));
         button->setCursor(Qt::PointingHandCursor);
         button->setIcon(global::IconFont::icon(

@@ -1,5 +1,6 @@
 #include "doc/screens/spreadsheet_dialog.h"
 
+#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 
@@ -72,6 +73,12 @@ QPushButton *SpreadsheetDialog::button(const QString &text) const
             return candidate;
     }
     return nullptr;
+}
+
+void SpreadsheetDialog::open()
+{
+    global::DialogBackdrop::attach(this);
+    QDialog::open();
 }
 
 } // namespace pelorin::doc

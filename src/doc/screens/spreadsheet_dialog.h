@@ -21,6 +21,10 @@ public:
     /// The button with that text, or null.
     QPushButton *button(const QString &text) const;
 
+public Q_SLOTS:
+    /// Opens the dialog over its window, which dims behind it as behind every other dialog.
+    void open() override;
+
 protected:
     /// The layout the content goes into.
     QVBoxLayout *contentLayout() const { return m_content; }

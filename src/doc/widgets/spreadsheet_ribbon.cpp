@@ -4,10 +4,13 @@
 #include "global/widgets/plain_label.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace pelorin::doc {
 
@@ -136,7 +139,11 @@ QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Groups turn into icons where labels do not fit (fitPanels); where even icons do not, the
+    // kit's thin bar reaches the rest.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setAccessibleName(tab.title);
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("ribbonRow"));
     auto *rowLayout = new QHBoxLayout(row);
@@ -159,13 +166,15 @@ QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
         buttons->setSpacing(2);
         for (const auto &[label, icon] : group.buttons) {
             auto *button = new QToolButton(box);
-            button->setText(label);
+            // "&" is shown as itself, not taken for a shortcut mark.
+            button->setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
             button->setToolTip(label);
             button->setAccessibleName(label);
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setAutoRaise(true);
             button->setIconSize(QSize(22, 22));
             button->setMinimumWidth(56);
+            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             button->setCursor(Qt::PointingHandCursor);
             m_buttons.insert(key(tab.title, label), button);
             m_iconNames.insert(button, icon);
@@ -186,6 +195,69 @@ QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
     rowLayout->addStretch(1);
     scroll->setWidget(row);
     return scroll;
+}
+
+void SpreadsheetRibbon::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitPanels();
+}
+
+void SpreadsheetRibbon::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitPanels();
+}
+
+void SpreadsheetRibbon::fitPanels()
+{
+    // Widths are summed here rather than asked of the layouts, whose size hints are only brought
+    // up to date once the event loop has laid them out again.
+    constexpr int rowMargins = 16;
+    constexpr int groupMargins = 12;
+    constexpr int spacing = 4;
+    constexpr int dividerWidth = 3;
+    constexpr int buttonSpacing = 2;
+    const int room = m_panels->width();
+    const auto buttonsOf = [](QWidget *group) {
+        return group->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    };
+    const auto groupWidth = [&](QWidget *group) {
+        int buttons = 0;
+        const QList<QToolButton *> list = buttonsOf(group);
+        for (QToolButton *button : list)
+            buttons += std::max(button->minimumWidth(), button->sizeHint().width());
+        buttons += buttonSpacing * int(std::max<qsizetype>(0, list.size() - 1));
+        const auto *title = group->findChild<QLabel *>(QStringLiteral("ribbonGroupTitle"));
+        return std::max(buttons, title ? title->sizeHint().width() : 0) + groupMargins;
+    };
+    const auto setStyle = [&](QWidget *group, Qt::ToolButtonStyle style) {
+        for (QToolButton *button : buttonsOf(group)) {
+            button->setToolButtonStyle(style);
+            // A label keeps its whole width: the row must not squeeze it.
+            button->setMinimumWidth(
+                style == Qt::ToolButtonIconOnly ? 0 : std::max(56, button->sizeHint().width()));
+        }
+    };
+    for (int i = 0; i < m_panels->count(); ++i) {
+        auto *scroll = qobject_cast<QScrollArea *>(m_panels->widget(i));
+        QWidget *row = scroll ? scroll->widget() : nullptr;
+        if (!row)
+            continue;
+        const QList<QWidget *> groups =
+            row->findChildren<QWidget *>(QStringLiteral("ribbonGroup"), Qt::FindDirectChildrenOnly);
+        const auto needed = [&] {
+            int width = rowMargins;
+            for (QWidget *group : groups)
+                width += groupWidth(group);
+            const int gaps = int(std::max<qsizetype>(0, groups.size() - 1));
+            return width + gaps * (dividerWidth + 2 * spacing);
+        };
+        for (QWidget *group : groups)
+            setStyle(group, Qt::ToolButtonTextUnderIcon);
+        for (qsizetype g = groups.size() - 1; g >= 0 && needed() > room; --g)
+            setStyle(groups.at(g), Qt::ToolButtonIconOnly);
+    }
 }
 
 QToolButton *SpreadsheetRibbon::button(const QString &tab, const QString &label) const

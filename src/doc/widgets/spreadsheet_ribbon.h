@@ -39,6 +39,10 @@ public:
     /// Redraws texts and icons in light colours on a dark page, or dark on a light one.
     void setDark(bool dark);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 Q_SIGNALS:
     /// A button was pressed; inert buttons report too, the editor ignores them.
     void buttonPressed(const QString &tab, const QString &label);
@@ -46,6 +50,9 @@ Q_SIGNALS:
 private:
     QWidget *buildPanel(const Tab &tab);
     void paintIcons();
+    // Shows whole labels where the panel has room; else turns groups, from the last one, into
+    // icons with tooltips.
+    void fitPanels();
 
     QTabBar *m_tabBar = nullptr;
     QStackedWidget *m_panels = nullptr;

@@ -18,12 +18,14 @@ Avatar::Avatar(int diameter, QWidget *parent)
 {
     setFixedSize(diameter, diameter);
     setAccessibleName(QStringLiteral("Avatar"));
+    setProperty("focusRingRadius", diameter / 2.0);
 }
 
 void Avatar::setDiameter(int diameter)
 {
     m_diameter = diameter;
     setFixedSize(diameter, diameter);
+    setProperty("focusRingRadius", diameter / 2.0);
     update();
 }
 
@@ -123,14 +125,6 @@ void Avatar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintFace(painter);
-    if (hasFocus()) {
-        // The keyboard focus: a ring just inside the widget, over the picture's edge.
-        painter.setClipping(false);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::colors().primary, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QRectF(1, 1, m_diameter - 2.0, m_diameter - 2.0));
-    }
 }
 
 void Avatar::keyPressEvent(QKeyEvent *event)
@@ -149,14 +143,13 @@ void Avatar::keyPressEvent(QKeyEvent *event)
 
 void Avatar::focusInEvent(QFocusEvent *event)
 {
+    // The kit's focus ring marks the focus.
     QWidget::focusInEvent(event);
-    update();
 }
 
 void Avatar::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    update();
 }
 
 void Avatar::paintFace(QPainter &painter)

@@ -54,6 +54,10 @@ public:
 
     QSize sizeHint() const override;
 
+public Q_SLOTS:
+    /// Acts as a click (a screen reader's press action).
+    void click() { Q_EMIT clicked(); }
+
 Q_SIGNALS:
     /// Emitted when a load from setImageUrl() ends; ok tells whether a picture came.
     void imageLoaded(bool ok);

@@ -1,8 +1,10 @@
 #include "bottom_sheet.h"
 
+#include "accessible_roles.h"
 #include "app_frame.h"
 #include "focus_rules.h"
 #include "icon_font.h"
+#include "modal_guard.h"
 #include "signal_waiter.h"
 #include "theme.h"
 
@@ -34,6 +36,7 @@ BottomSheet::BottomSheet(QWidget *content, AppFrame *frame)
 {
     setObjectName(QStringLiteral("bottomSheet"));
     setAccessibleName(QStringLiteral("Bottom sheet"));
+    AccessibleRoles::markDialog(this);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_TranslucentBackground);
 
@@ -69,6 +72,8 @@ BottomSheet::BottomSheet(QWidget *content, AppFrame *frame)
     m_scroll->setWidget(holder);
     // setWidget() turns background filling on; the panel colour must show through.
     holder->setAutoFillBackground(false);
+    // The panel grows and shrinks with its content (a field shown later) up to its cap.
+    holder->installEventFilter(this);
 
     m_animation = new QPropertyAnimation(this, "progress", this);
     m_animation->setDuration(animationMs);
@@ -86,6 +91,7 @@ BottomSheet *BottomSheet::of(QWidget *widget)
 
 void BottomSheet::open()
 {
+    m_guard = new ModalGuard(this);
     show();
     raise();
     setProgress(0);
@@ -94,23 +100,12 @@ void BottomSheet::open()
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     m_animation->start();
-    // Escape reaches the sheet from any focused control inside it; the first control gets focus.
-    QWidget *first = nullptr;
-    if (m_content) {
-        const auto candidates = m_content->findChildren<QWidget *>();
-        for (QWidget *w : candidates) {
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
-                first = w;
-                break;
-            }
-        }
-    }
+    // Escape reaches the sheet from any focused control inside it; the first field (else the
+    // default button) gets the focus.
     const QList<QWidget *> stops = FocusRules::tabStops(m_content);
     if (!stops.isEmpty())
         setTabOrder(stops.constLast(), m_close);
-    if (first)
-        first->setFocus(Qt::PopupFocusReason);
-    else
+    if (!FocusRules::focusFirstField(m_content))
         setFocus(Qt::PopupFocusReason);
 }
 
@@ -119,6 +114,8 @@ void BottomSheet::dismiss()
     if (m_closing)
         return;
     m_closing = true;
+    // The page behind takes input again as soon as the sheet starts to leave.
+    delete m_guard;
     m_animation->stop();
     m_animation->setEasingCurve(QEasingCurve::InCubic);
     m_animation->setStartValue(m_progress);
@@ -204,7 +201,20 @@ void BottomSheet::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Enter left unused by a single-line field reaches the sheet: it takes the default action.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_content
+        && FocusRules::clickDefaultButton(m_content)) {
+        event->accept();
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && m_scroll && watched == m_scroll->widget())
+        layoutPanel();
+    return QWidget::eventFilter(watched, event);
 }
 
 void BottomSheet::resizeEvent(QResizeEvent *event)

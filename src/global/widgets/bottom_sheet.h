@@ -11,6 +11,7 @@ class QToolButton;
 namespace pelorin::global {
 
 class AppFrame;
+class ModalGuard;
 
 /// A modal sheet sliding up from the bottom of an application frame over a dimmed page.
 /// Created by AppFrame::showBottomSheet; deletes itself (and its content) once closed.
@@ -51,6 +52,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     /// Tab and Shift+Tab go round the sheet's controls only.
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QRect panelRect() const;
@@ -61,6 +63,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QToolButton *m_close = nullptr;
     QPropertyAnimation *m_animation = nullptr;
+    QPointer<ModalGuard> m_guard;
     qreal m_progress = 0;
     bool m_closing = false;
 };

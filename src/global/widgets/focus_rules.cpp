@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -95,14 +96,40 @@ bool focusFirstField(QWidget *container)
     const QList<QWidget *> stops = tabStops(container);
     if (stops.isEmpty())
         return false;
-    QWidget *chosen = stops.constFirst();
+    QWidget *chosen = nullptr;
     for (QWidget *widget : stops) {
         if (isTextField(widget)) {
             chosen = widget;
             break;
         }
     }
+    // Without a field, the action Enter would take is the natural start.
+    if (!chosen)
+        chosen = defaultButton(container);
+    if (!chosen)
+        chosen = stops.constFirst();
     chosen->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QPushButton *defaultButton(QWidget *container)
+{
+    if (!container)
+        return nullptr;
+    const QList<QPushButton *> buttons = container->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->isDefault() && button->isEnabled() && button->isVisibleTo(container))
+            return button;
+    }
+    return nullptr;
+}
+
+bool clickDefaultButton(QWidget *container)
+{
+    QPushButton *button = defaultButton(container);
+    if (!button)
+        return false;
+    button->click();
     return true;
 }
 

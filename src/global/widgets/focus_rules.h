@@ -3,6 +3,7 @@
 #include <QList>
 
 class QAbstractButton;
+class QPushButton;
 class QWidget;
 
 namespace pelorin::global {
@@ -17,9 +18,14 @@ QList<QWidget *> tabStops(QWidget *container);
 /// Moves the focus to the next (or previous) Tab stop inside container, wrapping round at the
 /// ends; false when container holds none.
 bool moveFocusWithin(QWidget *container, bool next);
-/// Focuses the first text field inside container, else its first Tab stop; false when there
-/// is neither.
+/// Focuses the first text field inside container, else its default button, else its first Tab
+/// stop; false when there is none of them.
 bool focusFirstField(QWidget *container);
+/// The enabled, visible default push button inside container, or null.
+QPushButton *defaultButton(QWidget *container);
+/// Clicks the default button inside container; false when there is none (Enter in a dialog's
+/// single-line field).
+bool clickDefaultButton(QWidget *container);
 
 /// Once the event loop has laid out and shown container: focuses its first field, unless the
 /// focus is inside it already. For a page's showEvent.

@@ -1,6 +1,8 @@
 #include "overlay_frame.h"
 
+#include "global/widgets/accessible_roles.h"
 #include "global/widgets/focus_rules.h"
+#include "global/widgets/modal_guard.h"
 #include "global/widgets/signal_waiter.h"
 
 #include <QKeyEvent>
@@ -15,6 +17,7 @@ OverlayFrame::OverlayFrame(QWidget *cover, QWidget *origin, const QColor &scrim)
     : DialogBackdrop(cover, scrim)
 {
     setFocusPolicy(Qt::StrongFocus);
+    AccessibleRoles::markDialog(this);
     m_panel = new QWidget(this);
     // The dialog belongs to the page it was opened from: losing the page closes it.
     if (origin)
@@ -35,6 +38,7 @@ void OverlayFrame::dismiss()
     if (m_closing)
         return;
     m_closing = true;
+    delete m_guard;
     hide();
     Q_EMIT closed();
     deleteLater();
@@ -65,6 +69,8 @@ void OverlayFrame::layoutPanel()
 
 void OverlayFrame::showOnTop()
 {
+    if (!m_guard)
+        m_guard = new ModalGuard(this);
     layoutPanel();
     show();
     raise();
@@ -86,6 +92,12 @@ void OverlayFrame::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         dismiss();
+        event->accept();
+        return;
+    }
+    // Enter left unused by a single-line field reaches the frame: it takes the default action.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && FocusRules::clickDefaultButton(m_panel)) {
         event->accept();
         return;
     }

@@ -4,8 +4,11 @@
 
 #include <QCoro/QCoroTask>
 #include <QMargins>
+#include <QPointer>
 
 namespace pelorin::global {
+
+class ModalGuard;
 
 /// A modal dialog drawn inside a window rather than as a window of its own: over the dimmed
 /// window it holds a panel that the subclass fills and places. A tap outside the panel, Escape,
@@ -66,6 +69,7 @@ private:
     QWidget *m_panel = nullptr;
     int m_radius = 0;
     bool m_closing = false;
+    QPointer<ModalGuard> m_guard;
 };
 
 } // namespace pelorin::global

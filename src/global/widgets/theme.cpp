@@ -1,6 +1,8 @@
 #include "theme.h"
 
 #include "assets.h"
+#include "focus_ring.h"
+#include "kit_style.h"
 #include "startup_warmup.h"
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleFactory>
 
 #include <algorithm>
 #include <array>
@@ -310,7 +311,6 @@ QPushButton {
 }
 QPushButton:hover { background: @hoverOutlined; }
 QPushButton:pressed { background: @pressedOutlined; }
-QPushButton:focus { border-color: @primary; }
 QPushButton:disabled { border-color: @disabledFill; color: @disabledText; background: transparent; }
 QPushButton[variant="filled"] { background: @primary; color: @onPrimary; border: none; }
 QPushButton[variant="filled"]:hover { background: @primaryHover; }
@@ -321,9 +321,6 @@ QPushButton[variant="text"] { background: transparent; border: none; padding: 7p
 QPushButton[variant="text"]:hover { background: @hoverOutlined; }
 QPushButton[variant="danger"] { background: @error; color: @onError; border: none; }
 QPushButton[variant="danger"]:hover { background: @errorHover; }
-QPushButton[variant="filled"]:focus, QPushButton[variant="tonal"]:focus,
-QPushButton[variant="danger"]:focus { border: 2px solid @onSurface; }
-QPushButton[variant="text"]:focus { border: 2px solid @primary; }
 QPushButton[variant="filled"]:disabled, QPushButton[variant="tonal"]:disabled,
 QPushButton[variant="danger"]:disabled { background: @disabledFill; color: @disabledText; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit {
@@ -337,8 +334,57 @@ QLineEdit[variant="filled"] { background: @surfaceHighest; border: 1px solid tra
 QLineEdit[variant="filled"]:focus { border: 2px solid @primary; padding: 9px 11px; }
 QFrame[card="true"] { background: @lowest; border: 1px solid @outlineVariant; border-radius: 12px; }
 QToolTip { background: @inverseSurface; color: @inverseOnSurface; border: none; padding: 4px 8px; }
+QScrollBar:vertical { background: transparent; width: 8px; margin: 0; border: none; }
+QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; border: none; }
+QScrollBar::handle:vertical { background: @thumb; border-radius: 3px; min-height: 32px; margin: 1px; }
+QScrollBar::handle:horizontal { background: @thumb; border-radius: 3px; min-width: 32px; margin: 1px; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background: @thumbHover; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+*[darkSurface="true"] QScrollBar::handle { background: @darkThumb; }
+*[darkSurface="true"] QScrollBar::handle:hover, *[darkSurface="true"] QScrollBar::handle:pressed { background: @darkThumbHover; }
+QAbstractScrollArea::corner { background: transparent; border: none; }
+QCheckBox, QRadioButton { spacing: 8px; }
+QCheckBox:disabled, QRadioButton:disabled { color: @disabledText; }
+QComboBox {
+    background: @lowest; color: @onSurface; border: 1px solid @outline; border-radius: 8px;
+    padding: 6px 10px; min-height: 20px;
+}
+QComboBox:hover { border-color: @onSurface; }
+QComboBox:focus, QComboBox:on { border: 2px solid @primary; padding: 5px 9px; }
+QComboBox:disabled { border-color: @disabledFill; color: @disabledText; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; background: transparent; }
+QComboBox::down-arrow { image: url(@chevron); width: 12px; height: 12px; }
+QComboBox::down-arrow:disabled { image: url(@chevronDisabled); }
+QComboBox QAbstractItemView {
+    background: @lowest; color: @onSurface; border: 1px solid @outlineVariant; padding: 4px;
+    selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; outline: none;
+}
+QTabWidget::pane { border: none; border-top: 1px solid @outlineVariant; top: -1px; }
+QTabBar { qproperty-drawBase: 0; background: transparent; }
+QTabBar::tab {
+    background: transparent; color: @onSurfaceVariant; border: none;
+    border-bottom: 2px solid transparent; padding: 8px 16px; font-weight: 500;
+}
+QTabBar::tab:hover { background: @hoverOutlined; color: @onSurface; }
+QTabBar::tab:selected { color: @primary; border-bottom: 2px solid @primary; }
+QTabBar::tab:disabled { color: @disabledText; }
+QTabBar QToolButton { background: @lowest; border: none; }
+QProgressBar { background: @surfaceHighest; border: none; border-radius: 2px; max-height: 6px; }
+QProgressBar::chunk { background: @primary; border-radius: 2px; }
+QMenu { background: @lowest; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 8px; padding: 4px; }
+QMenu::item { padding: 6px 20px 6px 12px; border-radius: 6px; background: transparent; }
+QMenu::item:selected { background: @primaryContainer; color: @onPrimaryContainer; }
+QMenu::item:disabled { color: @disabledText; }
+QMenu::separator { height: 1px; background: @outlineVariant; margin: 4px 8px; }
 )");
-    const std::array<std::pair<const char *, QColor>, 23> values = {{
+    const std::array<std::pair<const char *, QColor>, 30> values = {{
+        {"@darkThumbHover", Theme::withAlpha(Qt::white, 0.72)},
+        {"@darkThumb", Theme::withAlpha(Qt::white, 0.5)},
+        {"@thumbHover", Theme::withAlpha(c.onSurface, 0.5)},
+        {"@thumb", Theme::withAlpha(c.onSurface, 0.28)},
+        {"@onPrimaryContainer", c.onPrimaryContainer},
+        {"@primaryContainer", c.primaryContainer},
         {"@outlineVariant", c.outlineVariant},
         {"@outline", c.outline},
         {"@lowest", c.surfaceContainerLowest},
@@ -360,12 +406,17 @@ QToolTip { background: @inverseSurface; color: @inverseOnSurface; border: none; 
         {"@inverseSurface", c.inverseSurface},
         {"@inverseOnSurface", c.inverseOnSurface},
         {"@surface", c.surface},
+        {"@onSurfaceVariant", c.onSurfaceVariant},
         {"@onSurface", c.onSurface},
         {"@brand", c.brand},
     }};
     // Longer names first in the table, so "@outlineVariant" is not eaten by "@outline".
     for (const auto &[name, color] : values)
         sheet.replace(QLatin1String(name), css(color));
+    sheet.replace(QLatin1String("@chevronDisabled"),
+                  Assets::path(QStringLiteral("image/chevron_down_disabled.png")));
+    sheet.replace(QLatin1String("@chevron"),
+                  Assets::path(QStringLiteral("image/chevron_down.png")));
     return sheet;
 }
 
@@ -391,9 +442,11 @@ void Theme::apply(QApplication *app)
     // With the start-up warm-up running, the fonts are registered on its worker meanwhile.
     if (!StartupWarmup::started())
         loadBundledFonts();
-    // Fusion draws the same on every desktop, so the style sheet and palette look as intended.
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+    // Fusion under the kit's own drawing looks the same on every desktop, so the style sheet and
+    // palette look as intended.
+    if (!qobject_cast<KitStyle *>(QApplication::style()))
+        QApplication::setStyle(new KitStyle);
+    FocusRing::install(app);
     QApplication::setFont(font());
     QApplication::setPalette(palette());
     app->setStyleSheet(styleSheet());

@@ -16,6 +16,7 @@
 #include "mail/widgets/mail_look.h"
 #include "mail/widgets/pane_drag_handle.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
@@ -186,8 +187,11 @@ QWidget *UnifiedMailScreen::buildAppBar()
     m_search->setPlaceholderText(QStringLiteral("Search emails..."));
     m_search->setAccessibleName(QStringLiteral("Search emails"));
     m_search->setClearButtonEnabled(false);
-    m_search->addAction(global::IconFont::icon(QStringLiteral("magnify"), MailLook::grey(), 20),
-                        QLineEdit::LeadingPosition);
+    // The field's icon is named too: screen readers list it as a button of its own.
+    m_search
+        ->addAction(global::IconFont::icon(QStringLiteral("magnify"), MailLook::grey(), 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search emails"));
     m_search->setStyleSheet(QStringLiteral(
         "QLineEdit { background: #EEEEEE; border: 1px solid transparent; border-radius: 19px; "
         "padding: 0 12px; }"

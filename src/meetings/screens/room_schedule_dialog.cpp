@@ -2,6 +2,7 @@
 
 #include "global/utils/app_exception.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/toggle_switch.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/share_links.h"
@@ -12,7 +13,6 @@
 #include "platform/date_format/clock.h"
 #include "platform/state/provider_container.h"
 
-#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -37,15 +37,12 @@ RoomScheduleDialog::RoomScheduleDialog(platform::ProviderContainer &container,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 12);
     column->setSpacing(8);
-    auto *switchRow = new QHBoxLayout;
-    switchRow->setContentsMargins(8, 0, 8, 0);
-    auto *label = global::makeLabel(QStringLiteral("Show past meetings"), this);
-    m_past = new QCheckBox(this);
+    m_past = new global::ToggleSwitch(0.8, this);
     m_past->setObjectName(QStringLiteral("showPastSwitch"));
-    m_past->setAccessibleName(QStringLiteral("Show past meetings"));
-    switchRow->addWidget(label, 1);
-    switchRow->addWidget(m_past);
-    column->addLayout(switchRow);
+    auto *switchRow =
+        global::ToggleSwitch::labelledRow(QStringLiteral("Show past meetings"), m_past, this);
+    switchRow->setContentsMargins(8, 0, 8, 0);
+    column->addWidget(switchRow);
 
     m_progress = new QProgressBar(this);
     m_progress->setAccessibleName(QStringLiteral("Loading meetings"));
@@ -61,7 +58,7 @@ RoomScheduleDialog::RoomScheduleDialog(platform::ProviderContainer &container,
     m_cards->setAccessibleName(QStringLiteral("Meetings of ") + m_room.name);
     column->addWidget(m_cards, 1);
 
-    connect(m_past, &QCheckBox::toggled, this, [this] {
+    connect(m_past, &global::ToggleSwitch::toggled, this, [this] {
         render(m_container.read(schedulesByRoomProvider(m_room.id)));
     });
     connect(m_cards, &MeetingCardList::joinRequested, this, [this](const Meeting &meeting) {

@@ -9,9 +9,12 @@
 #include <QList>
 #include <QWidget>
 
-class QCheckBox;
 class QLabel;
 class QProgressBar;
+
+namespace pelorin::global {
+class ToggleSwitch;
+}
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -45,7 +48,7 @@ public:
     /// The text shown when nothing is left to list.
     static QString emptyText(bool showPast);
 
-    QCheckBox *pastSwitch() const { return m_past; }
+    global::ToggleSwitch *pastSwitch() const { return m_past; }
     MeetingCardList *cards() const { return m_cards; }
     QLabel *messageLabel() const { return m_message; }
     QProgressBar *progress() const { return m_progress; }
@@ -58,7 +61,7 @@ private:
 
     platform::ProviderContainer &m_container;
     MeetingRoom m_room;
-    QCheckBox *m_past = nullptr;
+    global::ToggleSwitch *m_past = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_message = nullptr;
     MeetingCardList *m_cards = nullptr;

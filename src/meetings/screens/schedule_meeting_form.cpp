@@ -7,6 +7,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/toggle_switch.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/meeting_action_button.h"
 #include "meetings/widgets/meeting_dialog.h"
@@ -17,7 +18,6 @@
 #include "platform/state/provider_container.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -77,6 +77,10 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     outer->setSpacing(0);
 
     m_scroll = new QScrollArea(this);
+
+    // The page scrolls with the wheel and follows the focus; it is no Tab stop of its own.
+
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -112,9 +116,11 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     m_title->setObjectName(QStringLiteral("titleField"));
     m_title->setAccessibleName(QStringLiteral("Meeting Title"));
     m_title->setPlaceholderText(QStringLiteral("Meeting Title"));
-    m_title->addAction(
-        global::IconFont::icon(QStringLiteral("format-text"), colors.onSurfaceVariant),
-        QLineEdit::LeadingPosition);
+    // The field's icon is named too: screen readers list it as a button of its own.
+    m_title
+        ->addAction(global::IconFont::icon(QStringLiteral("format-text"), colors.onSurfaceVariant),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Meeting Title"));
     column->addWidget(m_title);
     m_titleError = errorLine(m_body, QStringLiteral("titleError"));
     column->addWidget(m_titleError);
@@ -154,10 +160,10 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     column->addLayout(pickers);
 
     column->addSpacing(8);
-    m_recurring = new QCheckBox(QStringLiteral("Recurring Meeting"), m_body);
+    m_recurring = new global::ToggleSwitch(0.8, m_body);
     m_recurring->setObjectName(QStringLiteral("recurringSwitch"));
-    m_recurring->setAccessibleName(QStringLiteral("Recurring Meeting"));
-    column->addWidget(m_recurring);
+    column->addWidget(global::ToggleSwitch::labelledRow(
+        QStringLiteral("Recurring Meeting"), m_recurring, m_body));
     m_chipRow = new QWidget(m_body);
     auto *chips = new QHBoxLayout(m_chipRow);
     chips->setContentsMargins(0, 4, 0, 4);
@@ -192,12 +198,14 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     m_submit = new QPushButton(action, m_footer);
     m_submit->setObjectName(QStringLiteral("submitButton"));
     m_submit->setAccessibleName(action);
+    // Enter in the title or another single-line field submits the form.
+    m_submit->setDefault(true);
     applyMeetingAccent(m_submit);
     footer->addWidget(m_cancel);
     footer->addWidget(m_submit);
     outer->addWidget(m_footer);
 
-    connect(m_recurring, &QCheckBox::toggled, m_chipRow, &QWidget::setVisible);
+    connect(m_recurring, &global::ToggleSwitch::toggled, m_chipRow, &QWidget::setVisible);
     connect(m_roomField, &QComboBox::activated, this, [this](int index) {
         m_roomId = m_roomField->itemData(index).toString();
     });

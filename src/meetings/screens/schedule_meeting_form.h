@@ -12,7 +12,6 @@
 
 #include <optional>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +22,8 @@ class QScrollArea;
 
 namespace pelorin::global {
 class Chip;
-}
+class ToggleSwitch;
+} // namespace pelorin::global
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -76,7 +76,7 @@ public:
     QPlainTextEdit *descriptionField() const { return m_description; }
     QPushButton *dateButton() const { return m_dateButton; }
     QPushButton *timeButton() const { return m_timeButton; }
-    QCheckBox *recurringSwitch() const { return m_recurring; }
+    global::ToggleSwitch *recurringSwitch() const { return m_recurring; }
     const QList<global::Chip *> &dayChips() const { return m_chips; }
     QPushButton *submitButton() const { return m_submit; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -113,7 +113,7 @@ private:
     QLabel *m_descriptionError = nullptr;
     QPushButton *m_dateButton = nullptr;
     QPushButton *m_timeButton = nullptr;
-    QCheckBox *m_recurring = nullptr;
+    global::ToggleSwitch *m_recurring = nullptr;
     QWidget *m_chipRow = nullptr;
     QList<global::Chip *> m_chips;
     QPushButton *m_cancel = nullptr;

@@ -5,12 +5,12 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/toggle_switch.h"
 #include "meetings/services/meeting_notifier.h"
 #include "meetings/widgets/meeting_page_rules.h"
 #include "platform/json/json_fields.h"
 #include "platform/state/provider_container.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,16 +41,16 @@ MeetingSheet::MeetingSheet(platform::ProviderContainer &container,
     m_fields->setSpacing(10);
     column->addLayout(m_fields);
 
-    m_video = new QCheckBox(QStringLiteral("Enable Video"), this);
+    m_video = new global::ToggleSwitch(0.8, this);
     m_video->setObjectName(QStringLiteral("videoSwitch"));
-    m_video->setAccessibleName(QStringLiteral("Enable Video"));
     m_video->setChecked(true);
-    m_audio = new QCheckBox(QStringLiteral("Enable Audio"), this);
+    m_audio = new global::ToggleSwitch(0.8, this);
     m_audio->setObjectName(QStringLiteral("audioSwitch"));
-    m_audio->setAccessibleName(QStringLiteral("Enable Audio"));
     m_audio->setChecked(true);
-    column->addWidget(m_video);
-    column->addWidget(m_audio);
+    column->addWidget(
+        global::ToggleSwitch::labelledRow(QStringLiteral("Enable Video"), m_video, this));
+    column->addWidget(
+        global::ToggleSwitch::labelledRow(QStringLiteral("Enable Audio"), m_audio, this));
 
     m_buttons = new QWidget(this);
     auto *row = new QHBoxLayout(m_buttons);

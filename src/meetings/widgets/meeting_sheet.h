@@ -9,7 +9,6 @@
 
 #include <exception>
 
-class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -18,6 +17,7 @@ class QVBoxLayout;
 namespace pelorin::global {
 class AppFrame;
 class BottomSheet;
+class ToggleSwitch;
 } // namespace pelorin::global
 
 namespace pelorin::platform {
@@ -39,8 +39,8 @@ public:
     bool isLoading() const { return m_loading; }
     QPushButton *joinButton() const { return m_join; }
     QPushButton *cancelButton() const { return m_cancel; }
-    QCheckBox *videoSwitch() const { return m_video; }
-    QCheckBox *audioSwitch() const { return m_audio; }
+    global::ToggleSwitch *videoSwitch() const { return m_video; }
+    global::ToggleSwitch *audioSwitch() const { return m_audio; }
 
     /// The window's root frame above context, where the sheets open and messages show.
     static global::AppFrame *rootFrame(QWidget *context);
@@ -79,8 +79,8 @@ protected:
 
 private:
     QVBoxLayout *m_fields = nullptr;
-    QCheckBox *m_video = nullptr;
-    QCheckBox *m_audio = nullptr;
+    global::ToggleSwitch *m_video = nullptr;
+    global::ToggleSwitch *m_audio = nullptr;
     QWidget *m_buttons = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_join = nullptr;

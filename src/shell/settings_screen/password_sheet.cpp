@@ -55,6 +55,8 @@ PasswordSheet::PasswordSheet(QWidget *parent)
     auto *save = new QPushButton(QStringLiteral("Save Changes"), this);
     save->setObjectName(QStringLiteral("savePasswordButton"));
     save->setAccessibleName(QStringLiteral("Save Changes"));
+    // Enter in a password field saves.
+    save->setDefault(true);
     save->setMinimumHeight(48);
     save->setFont(Theme::brandFont(15, QFont::Bold));
     save->setStyleSheet(QStringLiteral("QPushButton { background: #0032A3; color: white;"

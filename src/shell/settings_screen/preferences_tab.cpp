@@ -2,8 +2,8 @@
 
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/toggle_switch.h"
 #include "shell/settings_screen/settings_look.h"
-#include "slot/widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,7 +60,7 @@ PreferencesTab::PreferencesTab(QWidget *parent)
     auto *dndTitle = makeLabel(QStringLiteral("Do Not Disturb"), dndRow);
     dndTitle->setFont(Theme::brandFont(15, QFont::Medium));
     dndLayout->addWidget(dndTitle, 1);
-    m_dndSwitch = new slot::ToggleSwitch(0.8, dndRow);
+    m_dndSwitch = new global::ToggleSwitch(0.8, dndRow);
     m_dndSwitch->setObjectName(QStringLiteral("doNotDisturbSwitch"));
     m_dndSwitch->setAccessibleName(QStringLiteral("Do Not Disturb"));
     m_dndSwitch->setCursor(Qt::PointingHandCursor);

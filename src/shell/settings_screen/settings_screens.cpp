@@ -25,6 +25,7 @@
 #include "shell/side_nav/corvale_entry.h"
 #include "shell/sign_out.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -213,7 +214,9 @@ SettingsScreens::buildEditableField(QLineEdit *&field, const QString &label, con
     field = new QLineEdit(this);
     field->setAccessibleName(label);
     field->setPlaceholderText(label);
-    field->addAction(IconFont::icon(icon, SettingsLook::brandBlue, 20), QLineEdit::LeadingPosition);
+    // The field's icon is named too: screen readers list it as a button of its own.
+    field->addAction(IconFont::icon(icon, SettingsLook::brandBlue, 20), QLineEdit::LeadingPosition)
+        ->setText(label);
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #D0D0D0;"
                                         " border-radius: 10px; padding: 8px; background: white; }"
                                         "QLineEdit:focus { border-color: #0032A3; }"));

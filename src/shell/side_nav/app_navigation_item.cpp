@@ -24,6 +24,9 @@ AppNavigationItem::AppNavigationItem(const ModuleEntry &entry, QWidget *parent)
     setCursor(entry.comingSoon ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setFocusPolicy(entry.comingSoon ? Qt::NoFocus : Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, true);
+    // The kit's ring runs round the drawn entry, inside the item's margins.
+    setProperty("focusRingGap", -3);
+    setProperty("focusRingRadius", 10);
     m_highlight.setDuration(200);
     m_highlight.setStartValue(0.0);
     m_highlight.setEndValue(0.0);
@@ -73,11 +76,6 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 12));
         painter.drawRoundedRect(area, 10, 10);
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(QColor(255, 255, 255, 210), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 9, 9);
     }
     qreal opacity = 0.7;
     if (m_selected)

@@ -8,6 +8,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/accessible_roles.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/assets.h"
 #include "global/widgets/avatar.h"
@@ -64,10 +65,11 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     setObjectName(QStringLiteral("appSidebar"));
     setAccessibleName(QStringLiteral("App sidebar"));
     setAttribute(Qt::WA_StyledBackground, true);
+    // The kit draws the scroll bar and the focus ring light on the dark rail.
+    setProperty("darkSurface", true);
     setStyleSheet(QStringLiteral("#appSidebar { background: #0F1E42; }"
                                  " QToolButton { border: none; border-radius: 19px; }"
                                  " QToolButton:hover { background: rgba(255,255,255,0.12); }"
-                                 " QToolButton:focus { border: 2px solid rgba(255,255,255,0.85); }"
                                  " QScrollArea, #moduleList { background: transparent; }"));
 
     auto *layout = new QVBoxLayout(this);
@@ -89,8 +91,9 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // No scroll bar in the dark rail: the wheel scrolls, and Tab brings a focused entry into view.
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The kit's thin light bar shows when the entries do not fit; Tab brings a focused entry into
+    // view.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(scroll);
@@ -123,6 +126,8 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     m_avatar->setAccessibleName(name);
     m_avatar->setAccessibleDescription(QStringLiteral("Opens the settings"));
     m_avatar->setFocusPolicy(Qt::StrongFocus);
+    // Screen readers meet the avatar as the button it is.
+    AccessibleRoles::markButton(m_avatar);
     m_avatar->setCursor(Qt::PointingHandCursor);
     const QJsonValue picture = settings.value(SettingsKeys::userAvatar);
     if (picture.isString()) {

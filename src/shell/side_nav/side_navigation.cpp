@@ -119,7 +119,7 @@ SideNavigation::SideNavigation(platform::ProviderContainer &container,
 void SideNavigation::applyState()
 {
     m_appSidebar->setCollapsed(m_isCollapsed);
-    m_appSidebar->setSelectedIndex(m_selectedIndex);
+    m_appSidebar->setSelectedIndex(highlightedIndex(currentLocation()));
     m_appSidebar->setSwitcherShown(m_switcherShown);
     m_lumexaHandle->setVisible(m_lumexaOpen);
     m_lumexaHandle->setPanelWidth(m_lumexaWidth);
@@ -139,9 +139,31 @@ void SideNavigation::applyState()
         m_lumexaPanel->setPanelWidth(m_lumexaWidth);
 }
 
+int SideNavigation::highlightedIndex(const QString &location) const
+{
+    // The entry of the page on screen is highlighted, also when a route (a link, the command
+    // line) led there; the stored choice stays as it is.
+    const int shown = ModuleTable::indexOfRoute(location);
+    return shown >= 0 ? shown : m_selectedIndex;
+}
+
+QString SideNavigation::currentLocation() const
+{
+    const platform::Router *router = platform::RouterView::routerOf(this);
+    return router ? router->currentLocation() : QString();
+}
+
 void SideNavigation::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (platform::Router *router = platform::RouterView::routerOf(this);
+        router && !m_followsRouter) {
+        m_followsRouter = true;
+        connect(router, &platform::Router::locationChanged, this, [this](const QString &location) {
+            m_appSidebar->setSelectedIndex(highlightedIndex(location));
+        });
+    }
+    m_appSidebar->setSelectedIndex(highlightedIndex(currentLocation()));
     if (m_narrowChecked)
         return;
     m_narrowChecked = true;
@@ -161,6 +183,8 @@ void SideNavigation::onTabChanged(int index)
 {
     m_selectedIndex = index;
     applyState();
+    // Shown at once; the location follows below.
+    m_appSidebar->setSelectedIndex(index);
     try {
         settingsBox(m_container).put(SettingsKeys::selectedTab, index);
     } catch (...) {

@@ -83,10 +83,13 @@ private:
     LumexaPanel *buildLumexaPanel();
     LumexaDragHandle *buildLumexaHandle();
     void applyState();
+    int highlightedIndex(const QString &location) const;
+    QString currentLocation() const;
 
     platform::ProviderContainer &m_container;
     QVariantAnimation m_controller;
     int m_selectedIndex = 0;
+    bool m_followsRouter = false;
     bool m_isCollapsed = true;
     bool m_switcherShown = true;
     bool m_lumexaOpen = false;

@@ -81,10 +81,11 @@ WorkspaceSidebar::WorkspaceSidebar(platform::ProviderContainer &container,
     setAccessibleName(QStringLiteral("Corvale Switcher"));
     setFixedWidth(stripWidth);
     setAttribute(Qt::WA_StyledBackground, true);
+    // The kit draws the scroll bar and the focus ring light on the dark rail.
+    setProperty("darkSurface", true);
     setStyleSheet(QStringLiteral("#workspaceSidebar { background: #0A1633; }"
                                  " QToolButton { border: none; border-radius: 18px; }"
                                  " QToolButton:hover { background: rgba(255,255,255,0.12); }"
-                                 " QToolButton:focus { border: 2px solid rgba(255,255,255,0.85); }"
                                  " QScrollArea, #corvaleList { background: transparent; }"));
 
     auto *layout = new QVBoxLayout(this);

@@ -162,9 +162,11 @@ void AppBarHeader::placeSearchField()
     field->setPlaceholderText(QStringLiteral("Search"));
     field->setFixedHeight(searchHeight);
     field->setClearButtonEnabled(false);
-    field->addAction(
-        IconFont::icon(QStringLiteral("magnify"), Theme::colors().onSurfaceVariant, 20),
-        QLineEdit::LeadingPosition);
+    // The field's icon is named too: screen readers list it as a button of its own.
+    field
+        ->addAction(IconFont::icon(QStringLiteral("magnify"), Theme::colors().onSurfaceVariant, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
     field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none;"
                                         " border-radius: 8px; padding: 0 12px 0 4px; }")
                              .arg(Theme::colors().surfaceContainerHigh.name()));

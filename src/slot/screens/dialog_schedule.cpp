@@ -3,10 +3,10 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/toggle_switch.h"
 #include "slot/widgets/avail_time.h"
 #include "slot/widgets/button_save.h"
 #include "slot/widgets/slot_look.h"
-#include "slot/widgets/toggle_switch.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -67,11 +67,12 @@ DialogSchedule::DialogSchedule(QWidget *origin)
         row->addWidget(name);
         auto *times = new AvailTime(card);
         row->addWidget(times, 1);
-        auto *toggle = new ToggleSwitch(switchScale, card);
+        auto *toggle = new global::ToggleSwitch(switchScale, card);
         toggle->setAccessibleName(m_days.at(i).day + QStringLiteral(" available"));
         toggle->setChecked(m_days.at(i).enabled);
-        connect(
-            toggle, &ToggleSwitch::toggled, this, [this, i](bool on) { m_days[i].enabled = on; });
+        connect(toggle, &global::ToggleSwitch::toggled, this, [this, i](bool on) {
+            m_days[i].enabled = on;
+        });
         row->addWidget(toggle);
         cardLayout->addLayout(row);
         m_times << times;

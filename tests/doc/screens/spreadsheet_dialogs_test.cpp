@@ -189,6 +189,8 @@ private Q_SLOTS:
         parent.show();
         auto *dialog = new RenameSheetDialog(QStringLiteral("Sheet3"), &parent);
         dialog->open();
+        // The window dims behind it, as behind every other dialog.
+        QVERIFY(parent.findChild<QWidget *>(QStringLiteral("dialogBackdrop")));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Rename Sheet"));
         QVERIFY(labelTexts(dialog).contains(QStringLiteral("Sheet name")));
         QCOMPARE(dialog->field()->text(), QStringLiteral("Sheet3"));

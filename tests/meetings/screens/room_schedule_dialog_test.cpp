@@ -1,6 +1,7 @@
 #include "meetings/screens/room_schedule_dialog.h"
 
 #include "global/services/api_config.h"
+#include "global/widgets/toggle_switch.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/widgets/join_scheduled_sheet.h"
 #include "meetings/widgets/meeting_card_delegate.h"
@@ -8,7 +9,7 @@
 #include "meetings/widgets/meeting_dialog.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,13 +1,14 @@
 #include "meetings/screens/schedule_meeting_form.h"
 
 #include "global/widgets/chip.h"
+#include "global/widgets/toggle_switch.h"
 #include "meetings/models/meeting.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "platform/state/provider_container.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,17 @@ private slots:
         QCOMPARE(f.form->descriptionError()->text(), QStringLiteral("Required field"));
         QVERIFY(f.tab.env.backend.requestsTo("POST", "/meet/meetings/").isEmpty());
         QVERIFY(f.dialog);
+    }
+
+    void enterInTheTitleSubmits()
+    {
+        Form f;
+        QTRY_COMPARE(f.form->roomField()->count(), 2);
+        f.form->titleField()->setFocus();
+        QTest::keyClick(f.form->titleField(), Qt::Key_Return);
+        QTRY_COMPARE(f.tab.frame.currentMessage(),
+                     QStringLiteral("Please complete all required fields"));
+        QCOMPARE(f.form->descriptionError()->text(), QStringLiteral("Required field"));
     }
 
     void missingDateOrTimeSaysSo()

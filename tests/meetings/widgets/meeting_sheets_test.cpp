@@ -3,6 +3,7 @@
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/toggle_switch.h"
 #include "meetings/services/meeting_notifier.h"
 #include "meetings/widgets/instant_meeting_sheet.h"
 #include "meetings/widgets/join_by_id_sheet.h"
@@ -11,7 +12,7 @@
 #include "tests/core/screens/screen_harness.h"
 #include "tests/support/test_environment.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>

@@ -23,6 +23,7 @@
 #include "tests/backend/demo_data.h"
 #include "tests/support/test_environment.h"
 
+#include <QAccessible>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -80,7 +81,8 @@ struct Shell
             return new shell::ShellGate(*c, navigator, parent);
         };
         shell.routes = {platform::Route{QStringLiteral("/chat"), standIn("/chat"), {}},
-                        platform::Route{QStringLiteral("/board"), standIn("/board"), {}}};
+                        platform::Route{QStringLiteral("/board"), standIn("/board"), {}},
+                        platform::Route{QStringLiteral("/doc"), standIn("/doc"), {}}};
         config.routes = {
             shell, platform::Route{QStringLiteral("/new/corvale"), standIn("/new/corvale"), {}}};
         router = std::make_unique<platform::Router>(std::move(config));
@@ -472,6 +474,29 @@ private slots:
         QVERIFY(board->isSelected());
         QVERIFY(board->isHighlightFading());
         QTRY_VERIFY(!board->isHighlightFading());
+    }
+
+    void aRouteHighlightsItsOwnEntry()
+    {
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell::AppSidebar *bar = shell.gate()->sideNavigation()->appSidebar();
+        // Reached by a route (a link), not by the rail: the page's own entry shows chosen.
+        shell.router->go(QStringLiteral("/doc"));
+        QTRY_COMPARE(shell.router->currentLocation(), QStringLiteral("/doc"));
+        const QList<shell::AppNavigationItem *> items =
+            bar->findChildren<shell::AppNavigationItem *>();
+        QVERIFY(!items.isEmpty());
+        for (const shell::AppNavigationItem *item : items)
+            QTRY_COMPARE(item->isSelected(), item->entry().route == QStringLiteral("/doc"));
+        // The avatar that opens the settings is a button to screen readers.
+        QAccessibleInterface *avatar = QAccessible::queryAccessibleInterface(bar->avatar());
+        QVERIFY(avatar);
+        QCOMPARE(avatar->role(), QAccessible::Button);
+        QVERIFY(avatar->actionInterface());
+        QVERIFY(avatar->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
     }
 
     void switcherAndAvatarSpeakWhatTheyDraw()

@@ -1,8 +1,8 @@
 #include "slot/screens/dialog_schedule.h"
 
+#include "global/widgets/toggle_switch.h"
 #include "slot/widgets/avail_time.h"
 #include "slot/widgets/button_save.h"
-#include "slot/widgets/toggle_switch.h"
 #include "slot_test_host.h"
 
 #include <QPushButton>
@@ -16,7 +16,7 @@ namespace {
 QList<bool> switchStates(const DialogSchedule &dialog)
 {
     QList<bool> states;
-    for (const slot::ToggleSwitch *toggle : dialog.switches())
+    for (const global::ToggleSwitch *toggle : dialog.switches())
         states << toggle->isChecked();
     return states;
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace pelorin::global {
+
+/// The program's style over Fusion: draws what the application style sheet cannot reach in the
+/// kit's look (check and radio indicators, arrows of combo boxes and menus) and leaves focus to
+/// the kit's focus ring instead of Fusion's dotted frames.
+class KitStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    KitStyle();
+
+    void drawPrimitive(PrimitiveElement element,
+                       const QStyleOption *option,
+                       QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric,
+                    const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+    int styleHint(StyleHint hint,
+                  const QStyleOption *option = nullptr,
+                  const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
+};
+
+} // namespace pelorin::global

@@ -1,0 +1,251 @@
+// Every landed page and dialog, at the two window sizes users meet most, against the demo
+// backend: no control cut off or under another, no text cut, no focusable control without a
+// name. A new screen joins by adding a row to the tables below.
+#include "tests/support/layout_check.h"
+
+#include "app_router/app_router.h"
+#include "global/widgets/bottom_sheet.h"
+#include "global/widgets/overlay_frame.h"
+#include "global/widgets/theme.h"
+#include "meetings/screens/schedule_meeting_form.h"
+#include "meetings/widgets/meeting_page_loader.h"
+#include "meetings/widgets/meeting_sheets.h"
+#include "platform/boxes/box.h"
+#include "platform/router/router.h"
+#include "platform/state/provider_container.h"
+#include "tests/backend/demo_data.h"
+#include "tests/core/screens/screen_harness.h"
+#include "tests/core/screens/sign_in_steps.h"
+#include "tests/meetings/widgets/fake_meeting_page_plugin.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace pelorin;
+
+namespace {
+
+struct Program
+{
+    Program()
+        : harness([](platform::ProviderContainer &container) {
+            return app::AppRouter::config(container);
+        })
+    {
+        harness.router->refreshOn(&harness.env.auth(), &platform::Box::changed);
+        meetings::MeetingPageLoader::setOverride(&meetingPages);
+    }
+    ~Program() { meetings::MeetingPageLoader::setOverride(nullptr); }
+
+    QWidget *window() { return &harness.frame; }
+
+    void signIn()
+    {
+        if (signedIn)
+            return;
+        harness.router->go(QStringLiteral("/login"));
+        QTRY_COMPARE(harness.router->currentLocation(), QStringLiteral("/login"));
+        testing::submitSignIn(harness.view->currentRootPage(), demo.email(), demo.password());
+        QTRY_COMPARE(harness.router->currentLocation(), QStringLiteral("/chat"));
+        signedIn = true;
+    }
+
+    testing::ScreenHarness harness;
+    testing::DemoData demo{&harness.env.backend};
+    testing::FakeMeetingPagePlugin meetingPages;
+    bool signedIn = false;
+};
+
+// Opens a dialog over the page shown; returns false when it could not.
+using Opener = std::function<bool(Program &)>;
+
+QWidget *findNamed(QWidget *window, const QString &name)
+{
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisible())
+            continue;
+        const auto *button = qobject_cast<QAbstractButton *>(widget);
+        if (widget->accessibleName() == name || (button && button->text() == name))
+            return widget;
+    }
+    return nullptr;
+}
+
+Opener clickNamed(const QString &name)
+{
+    return [name](Program &program) {
+        QWidget *widget = findNamed(program.window(), name);
+        if (!widget)
+            return false;
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            button->click();
+        } else {
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Return);
+        }
+        return true;
+    };
+}
+
+// Closes whatever dialog, sheet or overlay is open, so the next row starts on its page alone.
+void closeDialogs(QWidget *window)
+{
+    for (QDialog *dialog : window->findChildren<QDialog *>()) {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+    for (global::BottomSheet *sheet : window->findChildren<global::BottomSheet *>())
+        delete sheet;
+    for (global::OverlayFrame *overlay : window->findChildren<global::OverlayFrame *>())
+        delete overlay;
+    QTest::qWait(50);
+}
+
+QList<QSize> sizes()
+{
+    return {QSize(1280, 720), QSize(800, 600)};
+}
+
+QString sizeName(const QSize &size)
+{
+    return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opener)
+
+class LayoutCheckTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        global::Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
+        m_program = std::make_unique<Program>();
+    }
+
+    void cleanupTestCase() { m_program.reset(); }
+
+    // Signed out.
+    void accountPagesHold_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QSize>("size");
+        const QStringList routes = {QStringLiteral("/login"),
+                                    QStringLiteral("/signup"),
+                                    QStringLiteral("/forgot-password")};
+        for (const QString &route : routes) {
+            for (const QSize &size : sizes())
+                QTest::addRow("%s@%s", qPrintable(route), qPrintable(sizeName(size)))
+                    << route << size;
+        }
+    }
+
+    void accountPagesHold()
+    {
+        QFETCH(QString, route);
+        QFETCH(QSize, size);
+        showPage(route, size);
+        const QStringList faults = testing::LayoutCheck::faults(m_program->window());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Signed in: each module page alone, then with each of its dialogs open.
+    void pagesAndDialogsHold_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QSize>("size");
+        struct Row
+        {
+            const char *name;
+            QString route;
+            Opener open;
+        };
+        const QList<Row> rows = {
+            {"chat", QStringLiteral("/chat"), {}},
+            {"meet", QStringLiteral("/meet"), {}},
+            {"board", QStringLiteral("/board"), {}},
+            {"doc", QStringLiteral("/doc"), {}},
+            {"drive", QStringLiteral("/drive"), {}},
+            {"workflow", QStringLiteral("/workflow"), {}},
+            {"calendar", QStringLiteral("/calendar"), {}},
+            {"slot", QStringLiteral("/slot"), {}},
+            {"mail", QStringLiteral("/mail"), {}},
+            {"createCorvale", QStringLiteral("/new/corvale"), {}},
+            {"settings", QStringLiteral("/chat"), clickNamed(QStringLiteral("Demo User"))},
+            {"lumexa", QStringLiteral("/chat"), clickNamed(QStringLiteral("Lumexa"))},
+            {"spreadsheet",
+             QStringLiteral("/doc"),
+             [](Program &program) {
+                 // The editor stays open from the row before.
+                 return findNamed(program.window(), QStringLiteral("Ribbon"))
+                        || clickNamed(QStringLiteral("Open spreadsheet"))(program);
+             }},
+            {"joinById",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 auto shown = meetings::showJoinByIdSheet(program.harness.view->currentPage(),
+                                                          *program.harness.env.container);
+                 Q_UNUSED(shown);
+                 return true;
+             }},
+            {"scheduleForm",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 return meetings::ScheduleMeetingForm::open(program.harness.view->currentPage(),
+                                                            *program.harness.env.container,
+                                                            std::nullopt)
+                        != nullptr;
+             }},
+        };
+        for (const Row &row : rows) {
+            for (const QSize &size : sizes())
+                QTest::addRow("%s@%s", row.name, qPrintable(sizeName(size)))
+                    << row.route << row.open << size;
+        }
+    }
+
+    void pagesAndDialogsHold()
+    {
+        QFETCH(QString, route);
+        QFETCH(Opener, open);
+        QFETCH(QSize, size);
+        m_program->signIn();
+        showPage(route, size);
+        if (open) {
+            QVERIFY(open(*m_program));
+            // Sheets slide in; dialogs are placed once shown.
+            QTest::qWait(400);
+        }
+        const QStringList faults = testing::LayoutCheck::faults(m_program->window());
+        closeDialogs(m_program->window());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+private:
+    void showPage(const QString &route, const QSize &size)
+    {
+        closeDialogs(m_program->window());
+        m_program->window()->resize(size);
+        if (m_program->harness.router->currentLocation() != route)
+            m_program->harness.router->go(route);
+        QTRY_COMPARE(m_program->harness.router->currentLocation(), route);
+        // Lists load from the loopback backend and lay out.
+        QTest::qWait(600);
+    }
+
+    std::unique_ptr<Program> m_program;
+};
+
+QTEST_MAIN(LayoutCheckTest)
+#include "layout_check_test.moc"

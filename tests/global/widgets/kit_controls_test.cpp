@@ -1,0 +1,209 @@
+// The kit's shared behaviour of controls and dialogs: the keyboard focus ring, the page behind a
+// modal piece, in-window popups, check lists, switches and sheets.
+#include "global/widgets/accessible_roles.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_sheet.h"
+#include "global/widgets/check_list_delegate.h"
+#include "global/widgets/focus_ring.h"
+#include "global/widgets/modal_guard.h"
+#include "global/widgets/popup_closer.h"
+#include "global/widgets/theme.h"
+#include "global/widgets/toggle_switch.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace pelorin::global;
+
+class KitControlsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    }
+
+    void focusRingFollowsTheKeyboardOnly()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new QLineEdit(&window);
+        field->setAccessibleName(QStringLiteral("Name"));
+        auto *first = new QPushButton(QStringLiteral("First"), &window);
+        auto *second = new QPushButton(QStringLiteral("Second"), &window);
+        layout->addWidget(field);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        // A text field marks its focus with its own border.
+        QTest::keyClick(field, Qt::Key_A);
+        QCOMPARE(FocusRing::currentTarget(), nullptr);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTRY_COMPARE(FocusRing::currentTarget(), first);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QTRY_COMPARE(FocusRing::currentTarget(), second);
+        // A click leaves no ring that could read as a second selection.
+        QTest::mouseClick(first, Qt::LeftButton);
+        first->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(FocusRing::currentTarget(), nullptr);
+    }
+
+    void modalGuardHoldsThePageBehind()
+    {
+        QWidget window;
+        window.resize(400, 300);
+        auto *outside = new QPushButton(QStringLiteral("Outside"), &window);
+        outside->setGeometry(10, 10, 100, 30);
+        auto *modal = new QWidget(&window);
+        modal->setGeometry(150, 100, 200, 150);
+        auto *inside = new QPushButton(QStringLiteral("Inside"), modal);
+        inside->setGeometry(10, 10, 100, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy outsideClicks(outside, &QPushButton::clicked);
+        QSignalSpy insideClicks(inside, &QPushButton::clicked);
+        auto *guard = new ModalGuard(modal);
+        QTest::mouseClick(outside, Qt::LeftButton);
+        outside->setFocus();
+        QTest::keyClick(outside, Qt::Key_Space);
+        QCOMPARE(outsideClicks.size(), 0);
+        // A key meant for the page behind brings the focus back inside.
+        QVERIFY(modal->isAncestorOf(QApplication::focusWidget()));
+        QTest::mouseClick(inside, Qt::LeftButton);
+        QCOMPARE(insideClicks.size(), 1);
+        delete guard;
+        QTest::mouseClick(outside, Qt::LeftButton);
+        QCOMPARE(outsideClicks.size(), 1);
+    }
+
+    void popupClosesOnEscapeAndPressOutside_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("escapeInPanel") << "escape" << true;
+        QTest::newRow("pressOutside") << "outside" << true;
+        QTest::newRow("pressInPanel") << "panel" << false;
+        QTest::newRow("pressOnOwner") << "owner" << false;
+    }
+
+    void popupClosesOnEscapeAndPressOutside()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, closes);
+        QWidget window;
+        window.resize(400, 300);
+        auto *owner = new QPushButton(QStringLiteral("Owner"), &window);
+        owner->setGeometry(10, 10, 100, 30);
+        auto *elsewhere = new QPushButton(QStringLiteral("Elsewhere"), &window);
+        elsewhere->setGeometry(250, 250, 100, 30);
+        auto *panel = new QWidget(&window);
+        panel->setGeometry(10, 50, 200, 150);
+        auto *search = new QLineEdit(panel);
+        search->setGeometry(5, 5, 150, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        int closings = 0;
+        PopupCloser::attach(panel, owner, [&closings, panel] {
+            ++closings;
+            panel->hide();
+        });
+        search->setFocus();
+        if (action == QLatin1String("escape"))
+            QTest::keyClick(search, Qt::Key_Escape);
+        else if (action == QLatin1String("outside"))
+            QTest::mouseClick(elsewhere, Qt::LeftButton);
+        else if (action == QLatin1String("panel"))
+            QTest::mouseClick(search, Qt::LeftButton);
+        else
+            QTest::mouseClick(owner, Qt::LeftButton);
+        QCOMPARE(closings, closes ? 1 : 0);
+    }
+
+    void checkListTicksOnAClickAnywhereInTheRow()
+    {
+        QStandardItemModel model;
+        auto *item = new QStandardItem(QStringLiteral("Design"));
+        item->setCheckable(true);
+        model.appendRow(item);
+        QListView list;
+        list.setItemDelegate(new CheckListDelegate(&list));
+        list.setModel(&model);
+        list.resize(240, 120);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QRect row = list.visualRect(model.index(0, 0));
+        QCOMPARE(row.height(), CheckListDelegate::rowHeight);
+        // On the name, far from the box.
+        const QPoint onName(row.left() + 120, row.center().y());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onName);
+        QCOMPARE(item->checkState(), Qt::Checked);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onName);
+        QCOMPARE(item->checkState(), Qt::Unchecked);
+    }
+
+    void switchRowFlipsOnItsTextAndCarriesItsName()
+    {
+        QWidget window;
+        auto *toggle = new ToggleSwitch(1.0, &window);
+        QWidget *row = ToggleSwitch::labelledRow(QStringLiteral("Enable Video"), toggle, &window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(row);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(toggle->accessibleName(), QStringLiteral("Enable Video"));
+        auto *label = row->findChild<QLabel *>();
+        QVERIFY(label);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QVERIFY(toggle->isChecked());
+        toggle->setFocus();
+        QTest::keyClick(toggle, Qt::Key_Return);
+        QVERIFY(!toggle->isChecked());
+    }
+
+    void sheetIsADialogThatStartsOnItsFieldAndTakesEnter()
+    {
+        AppFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        auto *toggle = new ToggleSwitch(1.0, content);
+        toggle->setAccessibleName(QStringLiteral("Enable Video"));
+        auto *field = new QLineEdit(content);
+        field->setAccessibleName(QStringLiteral("Password"));
+        auto *join = new QPushButton(QStringLiteral("Join"), content);
+        join->setDefault(true);
+        layout->addWidget(toggle);
+        layout->addWidget(field);
+        layout->addWidget(join);
+        BottomSheet *sheet = frame.showBottomSheet(content);
+        QPointer<BottomSheet> alive(sheet);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(sheet);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QSignalSpy joined(join, &QPushButton::clicked);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(joined.size(), 1);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QTRY_VERIFY(!alive);
+    }
+};
+
+QTEST_MAIN(KitControlsTest)
+#include "kit_controls_test.moc"
