@@ -7,6 +7,8 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
+#include "meetings/screens/edit_room_settings_form.h"
+#include "meetings/screens/room_access_dialog.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/widgets/meeting_page_loader.h"
 #include "meetings/widgets/meeting_sheets.h"
@@ -108,6 +110,23 @@ void closeDialogs(QWidget *window)
     QTest::qWait(50);
 }
 
+// Opens the access dialog or the settings form of a room of the demo account.
+Opener openRoomDialog(bool access, const QString &roomId)
+{
+    return [access, roomId](Program &program) {
+        meetings::MeetingRoom room;
+        room.id = roomId;
+        room.name = QStringLiteral("Boardroom");
+        room.requirePassword = true;
+        room.defaultPassword = QStringLiteral("letmein");
+        QWidget *page = program.harness.view->currentPage();
+        platform::ProviderContainer &container = *program.harness.env.container;
+        if (access)
+            return meetings::RoomAccessDialog::open(page, container, room) != nullptr;
+        return meetings::EditRoomSettingsForm::open(page, container, room) != nullptr;
+    };
+}
+
 QList<QSize> sizes()
 {
     return {QSize(1280, 720), QSize(800, 600)};
@@ -207,6 +226,18 @@ private slots:
                                                             std::nullopt)
                         != nullptr;
              }},
+            {"roomAccess",
+             QStringLiteral("/meet"),
+             openRoomDialog(true, QStringLiteral("room-boardroom"))},
+            {"roomAccessAsMember",
+             QStringLiteral("/meet"),
+             openRoomDialog(true, QStringLiteral("room-summit"))},
+            {"roomSettings",
+             QStringLiteral("/meet"),
+             openRoomDialog(false, QStringLiteral("room-boardroom"))},
+            {"roomSettingsAsMember",
+             QStringLiteral("/meet"),
+             openRoomDialog(false, QStringLiteral("room-summit"))},
         };
         for (const Row &row : rows) {
             for (const QSize &size : sizes())
