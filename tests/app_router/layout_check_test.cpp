@@ -161,7 +161,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         const QStringList routes = {QStringLiteral("/login"),
                                     QStringLiteral("/signup"),
-                                    QStringLiteral("/forgot-password")};
+                                    QStringLiteral("/forgot-password"),
+                                    QStringLiteral("/join/482913650174")};
         for (const QString &route : routes) {
             for (const QSize &size : sizes())
                 QTest::addRow("%s@%s", qPrintable(route), qPrintable(sizeName(size)))

@@ -472,15 +472,28 @@ void installMeetingDemoRoutes(DemoData &demo)
         QStringLiteral("POST"),
         QStringLiteral("/meet/public_join_meeting/"),
         [store](DemoData &data, const RecordedRequest &request) {
-            const QString joinId =
-                digitsOf(body(request).value(QStringLiteral("meeting_id")).toString());
+            const QJsonObject sent = body(request);
+            const QString joinId = digitsOf(sent.value(QStringLiteral("meeting_id")).toString());
             for (const QJsonValue &value : std::as_const(store->meetings)) {
                 const QJsonObject meeting = value.toObject();
-                if (meeting.value(QStringLiteral("meeting_id")).toString() == joinId)
+                if (meeting.value(QStringLiteral("meeting_id")).toString() != joinId)
+                    continue;
+                const QJsonObject room =
+                    store->room(meeting.value(QStringLiteral("room")).toString());
+                if (room.value(QStringLiteral("require_password")).toBool()
+                    && sent.value(QStringLiteral("password")).toString()
+                           != room.value(QStringLiteral("default_password")).toString()) {
                     return Reply::json(
-                        200,
-                        conferenceReply(
-                            data, joinId, meeting.value(QStringLiteral("title")).toString()));
+                        400,
+                        QJsonObject{{QStringLiteral("error"),
+                                     sent.contains(QStringLiteral("password"))
+                                         ? QStringLiteral("Invalid password")
+                                         : QStringLiteral("Room password required")}});
+                }
+                return Reply::json(
+                    200,
+                    conferenceReply(
+                        data, joinId, meeting.value(QStringLiteral("title")).toString()));
             }
             return Reply::json(
                 404, QJsonObject{{QStringLiteral("error"), QStringLiteral("Meeting not found")}});
