@@ -4,10 +4,19 @@
 #include "tests/support/layout_check.h"
 
 #include "app_router/app_router.h"
+#include "board/screens/board_form.h"
+#include "board/screens/label_form.h"
+#include "board/screens/project_form.h"
+#include "board/screens/sprint_form.h"
+#include "board/screens/status_form.h"
+#include "board/screens/task_form.h"
+#include "convo/screens/message_text_dialog.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/edit_room_settings_form.h"
+#include "meetings/screens/participant_list.h"
 #include "meetings/screens/room_access_dialog.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/widgets/meeting_page_loader.h"
@@ -127,6 +136,14 @@ Opener openRoomDialog(bool access, const QString &roomId)
     };
 }
 
+// Opens a board dialog over the board page.
+Opener boardForm(std::function<bool(QWidget *, platform::ProviderContainer &)> open)
+{
+    return [open](Program &program) {
+        return open(program.harness.view->currentPage(), *program.harness.env.container);
+    };
+}
+
 QList<QSize> sizes()
 {
     return {QSize(1280, 720), QSize(800, 600)};
@@ -227,6 +244,15 @@ private slots:
                                                             std::nullopt)
                         != nullptr;
              }},
+            {"participants",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 auto shown = meetings::showParticipantsModal(program.harness.view->currentPage(),
+                                                              *program.harness.env.container,
+                                                              QStringLiteral("h-1"));
+                 Q_UNUSED(shown);
+                 return true;
+             }},
             {"roomAccess",
              QStringLiteral("/meet"),
              openRoomDialog(true, QStringLiteral("room-boardroom"))},
@@ -239,6 +265,37 @@ private slots:
             {"roomSettingsAsMember",
              QStringLiteral("/meet"),
              openRoomDialog(false, QStringLiteral("room-summit"))},
+            {"messageText",
+             QStringLiteral("/chat"),
+             [](Program &program) {
+                 auto *dialog = new convo::MessageTextDialog(QStringLiteral("Ana Lopez"),
+                                                             QString(9000, QLatin1Char('w'))
+                                                                 + QStringLiteral(" and the rest"),
+                                                             program.window());
+                 dialog->setAttribute(Qt::WA_DeleteOnClose);
+                 global::DialogBackdrop::attach(dialog);
+                 dialog->open();
+                 return true;
+             }},
+            {"taskForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::TaskForm::openOver(page, container, std::nullopt) != nullptr;
+             })},
+            {"projectForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::ProjectForm::openOver(page, container) != nullptr;
+             })},
+            {"sprintForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::SprintForm::openOver(page, container) != nullptr;
+             })},
+            {"boardForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::BoardForm::openOver(page, container) != nullptr;
+             })},
+            {"statusForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::StatusForm::openOver(page, container, QStringLiteral("task"))
+                        != nullptr;
+             })},
+            {"labelForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+                 return board::LabelForm::openOver(page, container) != nullptr;
+             })},
         };
         for (const Row &row : rows) {
             for (const QSize &size : sizes())

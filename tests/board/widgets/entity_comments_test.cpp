@@ -11,6 +11,8 @@
 #include "tests/board/support/board_views_fixture.h"
 #include "tests/board/support/form_host.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
