@@ -9,6 +9,7 @@
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/meeting_card_list.h"
 #include "meetings/widgets/meeting_schedule_section.h"
+#include "meetings/widgets/room_card_list.h"
 #include "meetings/widgets/rooms_section.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
@@ -146,7 +147,7 @@ int main(int argc, char *argv[])
     const double firstPaint = timer.nsecsElapsed() / 1e6;
     auto *upcoming = home->scheduleSection();
     auto *rooms = home->roomsSection();
-    while ((upcoming->cards()->model()->rowCount() == 0 || rooms->cards().isEmpty())
+    while ((upcoming->cards()->model()->rowCount() == 0 || rooms->cards()->model()->rowCount() == 0)
            && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     frame.repaint();

@@ -8,10 +8,10 @@
 #include "core/screens/signup.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/route_paths.h"
+#include "meetings/screens/meeting_landing_page.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
-#include "shell/placeholder_page.h"
 #include "shell/side_nav/module_table.h"
 #include "shell/side_nav/shell_gate.h"
 #include "shell/splashscreen.h"
@@ -30,13 +30,6 @@ bool hasToken(platform::ProviderContainer &container)
 {
     const std::optional<QString> token = global::storedToken(container);
     return token && !token->isEmpty();
-}
-
-platform::PageBuilder placeholder(const QString &name)
-{
-    return [name](const platform::RouteState &, QWidget *parent) {
-        return new shell::PlaceholderPage(name, parent);
-    };
 }
 
 QWidget *errorPage(const platform::RouteState &, QWidget *parent)
@@ -138,7 +131,17 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
                   return new shell::Splashscreen(parent);
               },
               {}},
-        Route{RoutePaths::join, placeholder(QStringLiteral("Join meeting")), {}},
+        Route{RoutePaths::join,
+              [c](const platform::RouteState &state, QWidget *parent) {
+                  const auto password = state.queryParams.constFind(QStringLiteral("password"));
+                  return new meetings::MeetingLandingPage(
+                      *c,
+                      state.pathParams.value(QStringLiteral("meetingId")),
+                      password == state.queryParams.constEnd() ? std::nullopt
+                                                               : std::optional<QString>(*password),
+                      parent);
+              },
+              {}},
         // The booking page needs an id in its path but shows the same page for every one.
         Route{RoutePaths::book,
               [](const platform::RouteState &, QWidget *parent) {

@@ -15,6 +15,9 @@
 #include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
+#include "meetings/screens/edit_room_settings_form.h"
+#include "meetings/screens/participant_list.h"
+#include "meetings/screens/room_access_dialog.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/widgets/meeting_page_loader.h"
 #include "meetings/widgets/meeting_sheets.h"
@@ -116,6 +119,23 @@ void closeDialogs(QWidget *window)
     QTest::qWait(50);
 }
 
+// Opens the access dialog or the settings form of a room of the demo account.
+Opener openRoomDialog(bool access, const QString &roomId)
+{
+    return [access, roomId](Program &program) {
+        meetings::MeetingRoom room;
+        room.id = roomId;
+        room.name = QStringLiteral("Boardroom");
+        room.requirePassword = true;
+        room.defaultPassword = QStringLiteral("letmein");
+        QWidget *page = program.harness.view->currentPage();
+        platform::ProviderContainer &container = *program.harness.env.container;
+        if (access)
+            return meetings::RoomAccessDialog::open(page, container, room) != nullptr;
+        return meetings::EditRoomSettingsForm::open(page, container, room) != nullptr;
+    };
+}
+
 // Opens a board dialog over the board page.
 Opener boardForm(std::function<bool(QWidget *, platform::ProviderContainer &)> open)
 {
@@ -158,7 +178,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         const QStringList routes = {QStringLiteral("/login"),
                                     QStringLiteral("/signup"),
-                                    QStringLiteral("/forgot-password")};
+                                    QStringLiteral("/forgot-password"),
+                                    QStringLiteral("/join/482913650174")};
         for (const QString &route : routes) {
             for (const QSize &size : sizes())
                 QTest::addRow("%s@%s", qPrintable(route), qPrintable(sizeName(size)))
@@ -226,6 +247,27 @@ private slots:
                                                             std::nullopt)
                         != nullptr;
              }},
+            {"participants",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 auto shown = meetings::showParticipantsModal(program.harness.view->currentPage(),
+                                                              *program.harness.env.container,
+                                                              QStringLiteral("h-1"));
+                 Q_UNUSED(shown);
+                 return true;
+             }},
+            {"roomAccess",
+             QStringLiteral("/meet"),
+             openRoomDialog(true, QStringLiteral("room-boardroom"))},
+            {"roomAccessAsMember",
+             QStringLiteral("/meet"),
+             openRoomDialog(true, QStringLiteral("room-summit"))},
+            {"roomSettings",
+             QStringLiteral("/meet"),
+             openRoomDialog(false, QStringLiteral("room-boardroom"))},
+            {"roomSettingsAsMember",
+             QStringLiteral("/meet"),
+             openRoomDialog(false, QStringLiteral("room-summit"))},
             {"messageText",
              QStringLiteral("/chat"),
              [](Program &program) {

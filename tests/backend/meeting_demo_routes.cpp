@@ -46,7 +46,13 @@ struct MeetingStore
 // A twelve-digit identifier for the room's share link, the same for the same id.
 QString roomIdentifier(const QString &id)
 {
-    const quint64 digits = 400000000000ULL + qHash(id, 7) % 500000000000ULL;
+    // A fixed hash (FNV-1a): the identifier is the same in every run of the stand-in.
+    quint64 hash = 14695981039346656037ULL;
+    for (const char byte : id.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 1099511628211ULL;
+    }
+    const quint64 digits = 400000000000ULL + hash % 500000000000ULL;
     return QString::number(digits);
 }
 
@@ -73,6 +79,22 @@ QJsonObject member(const QString &id, const QString &name, const QString &role)
         {QStringLiteral("email"),
          name.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@pelorin.app")},
         {QStringLiteral("role"), role}};
+}
+
+// Whom an added member is: the people the user search of the chat demo answers with.
+QJsonArray knownPeople()
+{
+    QJsonArray people;
+    const QList<std::pair<int, QString>> names{{201, QStringLiteral("Hannah Becker")},
+                                               {202, QStringLiteral("Omar Haddad")}};
+    for (const auto &[id, name] : names) {
+        people.append(QJsonObject{
+            {QStringLiteral("id"), QString::number(id)},
+            {QStringLiteral("full_name"), name},
+            {QStringLiteral("email"),
+             name.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@partner.example")}});
+    }
+    return people;
 }
 
 QJsonObject makeMeeting(const QString &id,
@@ -108,12 +130,18 @@ std::shared_ptr<MeetingStore> initialStore()
     store->rooms.append(makeRoom(passwordRoomId, QStringLiteral("Boardroom"), false, true));
     for (const QString &name : names)
         store->rooms.append(makeRoom(QStringLiteral("room-") + name.toLower(), name, false, false));
+    // The demo user moderates one room and is a plain member of another; admin elsewhere.
+    const QHash<QString, QString> ownRoles{
+        {QStringLiteral("room-harbor"), QStringLiteral("moderator")},
+        {QStringLiteral("room-summit"), QStringLiteral("member")}};
     for (const QJsonValue &value : std::as_const(store->rooms)) {
         const QString id = value.toObject().value(QStringLiteral("id")).toString();
         store->members.insert(
             id,
             QJsonArray{
-                member(QStringLiteral("1"), QStringLiteral("Demo User"), QStringLiteral("owner")),
+                member(QStringLiteral("1"),
+                       QStringLiteral("Demo User"),
+                       ownRoles.value(id, QStringLiteral("admin"))),
                 member(QStringLiteral("2"), QStringLiteral("Ines Marlow"), QStringLiteral("admin")),
                 member(
                     QStringLiteral("3"), QStringLiteral("Tomas Reyes"), QStringLiteral("member"))});
@@ -444,15 +472,28 @@ void installMeetingDemoRoutes(DemoData &demo)
         QStringLiteral("POST"),
         QStringLiteral("/meet/public_join_meeting/"),
         [store](DemoData &data, const RecordedRequest &request) {
-            const QString joinId =
-                digitsOf(body(request).value(QStringLiteral("meeting_id")).toString());
+            const QJsonObject sent = body(request);
+            const QString joinId = digitsOf(sent.value(QStringLiteral("meeting_id")).toString());
             for (const QJsonValue &value : std::as_const(store->meetings)) {
                 const QJsonObject meeting = value.toObject();
-                if (meeting.value(QStringLiteral("meeting_id")).toString() == joinId)
+                if (meeting.value(QStringLiteral("meeting_id")).toString() != joinId)
+                    continue;
+                const QJsonObject room =
+                    store->room(meeting.value(QStringLiteral("room")).toString());
+                if (room.value(QStringLiteral("require_password")).toBool()
+                    && sent.value(QStringLiteral("password")).toString()
+                           != room.value(QStringLiteral("default_password")).toString()) {
                     return Reply::json(
-                        200,
-                        conferenceReply(
-                            data, joinId, meeting.value(QStringLiteral("title")).toString()));
+                        400,
+                        QJsonObject{{QStringLiteral("error"),
+                                     sent.contains(QStringLiteral("password"))
+                                         ? QStringLiteral("Invalid password")
+                                         : QStringLiteral("Room password required")}});
+                }
+                return Reply::json(
+                    200,
+                    conferenceReply(
+                        data, joinId, meeting.value(QStringLiteral("title")).toString()));
             }
             return Reply::json(
                 404, QJsonObject{{QStringLiteral("error"), QStringLiteral("Meeting not found")}});
@@ -486,7 +527,7 @@ void installMeetingDemoRoutes(DemoData &demo)
         store->members.insert(
             room.value(QStringLiteral("id")).toString(),
             QJsonArray{
-                member(QStringLiteral("1"), QStringLiteral("Demo User"), QStringLiteral("owner"))});
+                member(QStringLiteral("1"), QStringLiteral("Demo User"), QStringLiteral("admin"))});
         return Reply::json(201, room);
     });
     demo.onAuthorized(
@@ -536,9 +577,17 @@ void installMeetingDemoRoutes(DemoData &demo)
                 return Reply::json(
                     400,
                     QJsonObject{{QStringLiteral("error"), QStringLiteral("Already a member")}});
-            list.append(member(memberId,
-                               QStringLiteral("Member ") + memberId,
-                               sent.value(QStringLiteral("role")).toString()));
+            QJsonObject added{{QStringLiteral("id"), memberId},
+                              {QStringLiteral("role"), sent.value(QStringLiteral("role"))}};
+            for (const QJsonValue &person : knownPeople()) {
+                const QJsonObject known = person.toObject();
+                if (known.value(QStringLiteral("id")).toString() != memberId)
+                    continue;
+                added.insert(QStringLiteral("email"), known.value(QStringLiteral("email")));
+                if (known.contains(QStringLiteral("full_name")))
+                    added.insert(QStringLiteral("name"), known.value(QStringLiteral("full_name")));
+            }
+            list.append(added);
         } else if (found < 0) {
             return Reply::json(
                 404, QJsonObject{{QStringLiteral("error"), QStringLiteral("Not a member")}});
@@ -567,21 +616,6 @@ void installMeetingDemoRoutes(DemoData &demo)
                       [memberChange](const RecordedRequest &request) {
                           return memberChange(request, QStringLiteral("change"));
                       });
-    demo.onAuthorized(
-        QStringLiteral("GET"),
-        QStringLiteral("/users/other-members/"),
-        [](const RecordedRequest &request) {
-            const QString search = request.queryValue(QStringLiteral("search")).toLower();
-            QJsonArray result;
-            for (const QJsonObject &person :
-                 {member(QStringLiteral("2"), QStringLiteral("Ines Marlow"), QString()),
-                  member(QStringLiteral("3"), QStringLiteral("Tomas Reyes"), QString()),
-                  member(QStringLiteral("4"), QStringLiteral("Aiko Brandt"), QString())}) {
-                if (person.value(QStringLiteral("name")).toString().toLower().contains(search))
-                    result.append(person);
-            }
-            return Reply::json(200, result);
-        });
     demo.onAuthorized(
         QStringLiteral("GET"),
         QStringLiteral("/meet/analytics/"),

@@ -7,7 +7,6 @@
 #include "convo/services/messages_notifier.h"
 #include "convo/widgets/action_sheet_list.h"
 #include "convo/widgets/chat_file_picker.h"
-#include "convo/widgets/desktop_actions.h"
 #include "convo/widgets/mention_field.h"
 #include "convo/widgets/message_bubble.h"
 #include "convo/widgets/message_bubble_delegate.h"
@@ -23,6 +22,7 @@
 #include "global/widgets/avatar.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/desktop_actions.h"
 #include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -168,7 +168,7 @@ ChatDetail::ChatDetail(Chat chat, platform::ProviderContainer &container, QWidge
     : QWidget(parent)
     , m_container(container)
     , m_chat(std::move(chat))
-    , m_desktop(std::make_shared<DesktopActions>())
+    , m_desktop(std::make_shared<global::DesktopActions>())
     , m_picker(std::make_shared<ChatFilePicker>())
 {
     setObjectName(QStringLiteral("chatDetail"));
@@ -509,7 +509,7 @@ void ChatDetail::setTabPage(int index, QWidget *page)
     old->deleteLater();
 }
 
-void ChatDetail::setDesktopActions(std::shared_ptr<DesktopActions> actions)
+void ChatDetail::setDesktopActions(std::shared_ptr<global::DesktopActions> actions)
 {
     m_desktop = std::move(actions);
 }
@@ -1005,7 +1005,7 @@ QCoro::Task<> ChatDetail::openFile(QString address)
 {
     try {
         const QUrl url(address);
-        if (!DesktopActions::isOpenable(url) || !m_desktop->openExternally(url))
+        if (!global::DesktopActions::isOpenable(url) || !m_desktop->openExternally(url))
             showMessage(QStringLiteral("Can't open file."));
     } catch (...) {
         showMessage(QStringLiteral("Can't open file."));

@@ -31,11 +31,14 @@ namespace pelorin::platform {
 class ProviderContainer;
 }
 
+namespace pelorin::global {
+class DesktopActions;
+}
+
 namespace pelorin::convo {
 
 class ChatFilePicker;
 class ChatSocketService;
-class DesktopActions;
 class MentionField;
 class MessageListView;
 class MessagesNotifier;
@@ -65,7 +68,7 @@ public:
     /// Puts the page of the "Media" (1) or "Pins" (2) tab in place.
     void setTabPage(int index, QWidget *page);
     /// Replaces the clipboard and launcher (tests).
-    void setDesktopActions(std::shared_ptr<DesktopActions> actions);
+    void setDesktopActions(std::shared_ptr<global::DesktopActions> actions);
     /// Replaces the file picker (tests).
     void setFilePicker(std::shared_ptr<ChatFilePicker> picker);
 
@@ -179,7 +182,7 @@ private:
     platform::Subscription m_messagesWatch;
     std::unique_ptr<ChatSocketService> m_socket;
     quint64 m_channelGeneration = 0;
-    std::shared_ptr<DesktopActions> m_desktop;
+    std::shared_ptr<global::DesktopActions> m_desktop;
     std::shared_ptr<ChatFilePicker> m_picker;
 
     QWidget *m_wideHeader = nullptr;

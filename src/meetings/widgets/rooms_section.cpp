@@ -2,12 +2,15 @@
 
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "meetings/screens/edit_room_settings_form.h"
+#include "meetings/screens/room_access_dialog.h"
 #include "meetings/screens/room_schedule_dialog.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/share_links.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/meeting_sheets.h"
-#include "meetings/widgets/room_card.h"
+#include "meetings/widgets/room_card_list.h"
+#include "meetings/widgets/room_list_model.h"
 #include "platform/state/provider_container.h"
 
 #include <QClipboard>
@@ -32,9 +35,23 @@ RoomsSection::RoomsSection(platform::ProviderContainer &container, QWidget *pare
     m_error->setObjectName(QStringLiteral("roomsError"));
     m_error->setAlignment(Qt::AlignCenter);
     column->addWidget(m_error);
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(10);
-    column->addLayout(m_list);
+    m_cards = new RoomCardList(this);
+    column->addWidget(m_cards);
+    connect(m_cards, &RoomCardList::meetRequested, this, [this](const MeetingRoom &chosen) {
+        QCoro::Task<> sheet =
+            showStartInstantMeetingSheet(this, m_container, chosen.id, chosen.name);
+        Q_UNUSED(sheet);
+    });
+    connect(m_cards, &RoomCardList::copyRequested, this, &RoomsSection::copyLink);
+    connect(m_cards, &RoomCardList::scheduleRequested, this, [this](const MeetingRoom &chosen) {
+        RoomScheduleDialog::open(this, m_container, chosen);
+    });
+    connect(m_cards, &RoomCardList::accessRequested, this, [this](const MeetingRoom &chosen) {
+        RoomAccessDialog::open(this, m_container, chosen);
+    });
+    connect(m_cards, &RoomCardList::settingsRequested, this, [this](const MeetingRoom &chosen) {
+        EditRoomSettingsForm::open(this, m_container, chosen);
+    });
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("roomsProgress"));
     m_progress->setAccessibleName(QStringLiteral("Loading rooms"));
@@ -60,37 +77,8 @@ void RoomsSection::render(const RoomsState &state)
     m_error->setText(failed ? QStringLiteral("Error loading rooms: ") + *state.error : QString());
     m_error->setVisible(failed);
 
-    // Cards are made again only when the rooms themselves changed.
-    QStringList shownIds;
-    for (RoomCard *card : std::as_const(m_cards))
-        shownIds.append(card->room().id);
-    QStringList ids;
-    for (const MeetingRoom &room : state.rooms)
-        ids.append(room.id);
-    if (failed || ids != shownIds) {
-        for (RoomCard *card : std::as_const(m_cards)) {
-            card->hide();
-            m_list->removeWidget(card);
-            card->deleteLater();
-        }
-        m_cards.clear();
-    }
-    if (!failed && m_cards.isEmpty()) {
-        for (const MeetingRoom &room : state.rooms) {
-            auto *card = new RoomCard(room, this);
-            connect(card, &RoomCard::meetRequested, this, [this](const MeetingRoom &chosen) {
-                QCoro::Task<> sheet =
-                    showStartInstantMeetingSheet(this, m_container, chosen.id, chosen.name);
-                Q_UNUSED(sheet);
-            });
-            connect(card, &RoomCard::copyRequested, this, &RoomsSection::copyLink);
-            connect(card, &RoomCard::scheduleRequested, this, [this](const MeetingRoom &chosen) {
-                RoomScheduleDialog::open(this, m_container, chosen);
-            });
-            m_list->addWidget(card);
-            m_cards.append(card);
-        }
-    }
+    m_cards->rooms()->setRecords(failed ? QList<MeetingRoom>{} : state.rooms);
+    m_cards->setVisible(!failed && !state.rooms.isEmpty());
     m_progress->setVisible(!failed && state.isLoading);
     m_seeMore->setVisible(!failed && state.hasMore && !state.isLoading && !state.rooms.isEmpty());
 }

@@ -3,13 +3,11 @@
 #include "meetings/models/meeting_room.h"
 #include "meetings/services/rooms_state.h"
 
-#include <QList>
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QVBoxLayout;
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -17,10 +15,10 @@ class ProviderContainer;
 
 namespace pelorin::meetings {
 
-class RoomCard;
+class RoomCardList;
 
-/// The user's rooms under "Spaces", five more per "See More": one card per room, an error text
-/// in place of the list when a page failed, a progress indicator while a page loads.
+/// The user's rooms under "Spaces", five more per "See More": a list of painted room cards, an
+/// error text in place of the list when a page failed, a progress indicator while a page loads.
 class RoomsSection : public QWidget
 {
     Q_OBJECT
@@ -28,7 +26,7 @@ class RoomsSection : public QWidget
 public:
     explicit RoomsSection(platform::ProviderContainer &container, QWidget *parent = nullptr);
 
-    QList<RoomCard *> cards() const { return m_cards; }
+    RoomCardList *cards() const { return m_cards; }
     QLabel *errorLabel() const { return m_error; }
     QProgressBar *progress() const { return m_progress; }
     QPushButton *seeMoreButton() const { return m_seeMore; }
@@ -38,8 +36,7 @@ private:
     void copyLink(const MeetingRoom &room);
 
     platform::ProviderContainer &m_container;
-    QVBoxLayout *m_list = nullptr;
-    QList<RoomCard *> m_cards;
+    RoomCardList *m_cards = nullptr;
     QLabel *m_error = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_seeMore = nullptr;

@@ -2,7 +2,6 @@
 
 #include "convo/screens/message_text_dialog.h"
 #include "convo/services/chat_providers.h"
-#include "convo/widgets/desktop_actions.h"
 #include "convo/widgets/mention_field.h"
 #include "convo/widgets/message_bubble.h"
 #include "convo/widgets/message_bubble_delegate.h"
@@ -13,6 +12,7 @@
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/desktop_actions.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
 #include "tests/support/test_environment.h"
@@ -76,7 +76,7 @@ Chat chatOf(bool isGroup,
     return Chat(std::move(fields));
 }
 
-class RecordingDesktop : public convo::DesktopActions
+class RecordingDesktop : public global::DesktopActions
 {
 public:
     void copyText(const QString &text) override { copied.append(text); }

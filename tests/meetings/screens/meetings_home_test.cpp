@@ -10,6 +10,7 @@
 #include "meetings/widgets/meeting_action_button.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/meeting_schedule_section.h"
+#include "meetings/widgets/room_card_list.h"
 #include "meetings/widgets/rooms_section.h"
 #include "platform/boxes/box.h"
 #include "tests/support/test_environment.h"
@@ -126,7 +127,7 @@ private slots:
             headers.append(label->text());
         QCOMPARE(headers, (QStringList{"Upcoming Meetings", "Spaces", "Meeting History"}));
         QVERIFY(page.home->scheduleSection()->isVisible());
-        QTRY_COMPARE(page.home->roomsSection()->cards().size(), 1);
+        QTRY_COMPARE(page.home->roomsSection()->cards()->model()->rowCount(), 1);
     }
 
     void scheduleOpensAnEmptyForm()

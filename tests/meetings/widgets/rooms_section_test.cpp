@@ -5,7 +5,10 @@
 #include "meetings/screens/room_schedule_dialog.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/create_room_sheet.h"
-#include "meetings/widgets/room_card.h"
+#include "meetings/widgets/meeting_dialog.h"
+#include "meetings/widgets/room_card_delegate.h"
+#include "meetings/widgets/room_card_list.h"
+#include "meetings/widgets/room_list_model.h"
 #include "platform/state/provider_container.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 
@@ -17,6 +20,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -51,9 +55,16 @@ struct Rooms
     RoomsSection *section = nullptr;
 };
 
-int visibleMeetButtons(RoomCard *card)
+using Action = RoomCardDelegate::Action;
+
+int shown(const Rooms &r)
 {
-    return int(card->wideMeetButton()->isVisible()) + int(card->narrowMeetButton()->isVisible());
+    return r.section->cards()->model()->rowCount();
+}
+
+QRect cardRect(const Rooms &r, int row)
+{
+    return r.section->cards()->visualRect(r.section->cards()->model()->index(row, 0));
 }
 
 } // namespace
@@ -76,7 +87,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(bool, seeMore);
         Rooms r(Reply::json(200, testing::roomsPage(rooms(count))));
-        QTRY_COMPARE(r.section->cards().size(), count);
+        QTRY_COMPARE(shown(r), count);
         QCOMPARE(r.section->seeMoreButton()->isVisible(), seeMore);
         QVERIFY(!r.section->progress()->isVisible());
         QVERIFY(!r.section->errorLabel()->isVisible());
@@ -85,7 +96,7 @@ private slots:
     void seeMoreAsksForTheNextOffset()
     {
         Rooms r(Reply::json(200, testing::roomsPage(rooms(5))));
-        QTRY_COMPARE(r.section->cards().size(), 5);
+        QTRY_COMPARE(shown(r), 5);
         QTest::mouseClick(r.section->seeMoreButton(), Qt::LeftButton);
         QTRY_COMPARE(r.tab.env.backend.requestsTo("GET", "/meet/rooms/").size(), 2);
         QCOMPARE(r.tab.env.backend.requestsTo("GET", "/meet/rooms/").last().queryValue("offset"),
@@ -96,7 +107,8 @@ private slots:
     {
         Rooms r(Reply::json(200, testing::roomsPage({})));
         QTRY_VERIFY(!r.tab.env.container->read(roomsProvider).isLoading);
-        QVERIFY(r.section->cards().isEmpty());
+        QCOMPARE(shown(r), 0);
+        QVERIFY(!r.section->cards()->isVisible());
         QVERIFY(!r.section->seeMoreButton()->isVisible());
         QVERIFY(!r.section->errorLabel()->isVisible());
         QVERIFY(!r.section->progress()->isVisible());
@@ -130,16 +142,25 @@ private slots:
         QFETCH(bool, narrow);
         QFETCH(int, namePixels);
         QFETCH(int, idPixels);
-        RoomCard card(MeetingRoom::fromJson(testing::roomJson("r1", "Atlas")));
-        card.resize(width, card.sizeHint().height());
-        card.show();
-        QCOMPARE(card.width(), width);
-        QCOMPARE(card.isNarrow(), narrow);
-        QCOMPARE(card.nameLabel()->font().pixelSize(), namePixels);
-        QCOMPARE(card.idLabel()->font().pixelSize(), idPixels);
-        QCOMPARE(visibleMeetButtons(&card), 1);
-        QCOMPARE(card.wideMeetButton()->isVisible(), !narrow);
-        QCOMPARE(card.menuButton()->isVisible(), narrow);
+        const MeetingRoom room = MeetingRoom::fromJson(testing::roomJson("r1", "Atlas"));
+        QCOMPARE(RoomCardDelegate::isNarrowAt(width), narrow);
+        QCOMPARE(RoomCardDelegate::namePixelsAt(width), namePixels);
+        QCOMPARE(RoomCardDelegate::idPixelsAt(width), idPixels);
+        const QRect card(0, 0, width, RoomCardDelegate::heightFor(room, width));
+        // Exactly one "Meet"; the menu only in the narrow form, the row's buttons in the wide.
+        QVERIFY(!RoomCardDelegate::actionRect(card, room, Action::Meet).isEmpty());
+        QCOMPARE(RoomCardDelegate::actionRect(card, room, Action::Menu).isEmpty(), !narrow);
+        QCOMPARE(RoomCardDelegate::actionRect(card, room, Action::Schedule).isEmpty(), narrow);
+        QCOMPARE(RoomCardDelegate::actionRect(card, room, Action::Access).isEmpty(), narrow);
+        for (Action action : {Action::Meet,
+                              Action::Copy,
+                              Action::Access,
+                              Action::Schedule,
+                              Action::Settings,
+                              Action::Menu}) {
+            const QRect area = RoomCardDelegate::actionRect(card, room, action);
+            QVERIFY(area.isEmpty() || card.contains(area));
+        }
     }
 
     void personalRoomHasNoAccess_data()
@@ -154,14 +175,21 @@ private slots:
     {
         QFETCH(bool, personal);
         QFETCH(QStringList, entries);
-        RoomCard card(MeetingRoom::fromJson(testing::roomJson("r1", "Atlas", personal)));
-        QCOMPARE(card.accessButton() != nullptr, !personal);
+        Rooms r(Reply::json(
+            200, testing::roomsPage(QJsonArray{testing::roomJson("r1", "Atlas", personal)})));
+        QTRY_COMPARE(shown(r), 1);
+        const MeetingRoom &room = r.section->cards()->rooms()->recordAt(0);
+        QCOMPARE(RoomCardDelegate::actionRect(cardRect(r, 0), room, Action::Access).isEmpty(),
+                 personal);
+        QMenu *menu = r.section->cards()->openMenu(0);
+        QVERIFY(menu);
         QStringList values;
         QStringList labels;
-        for (QAction *action : card.menu()->actions()) {
+        for (QAction *action : menu->actions()) {
             values.append(action->data().toString());
             labels.append(action->text());
         }
+        menu->close();
         QCOMPARE(values, entries);
         QCOMPARE(labels.contains("Access"), !personal);
     }
@@ -170,11 +198,55 @@ private slots:
     {
         Rooms r(Reply::json(200, testing::roomsPage(rooms(1))), QSize(500, 700));
         r.tab.env.backend.on("GET", "/meet/meetings/", Reply::json(200, QJsonArray{}));
-        QTRY_COMPARE(r.section->cards().size(), 1);
-        RoomCard *card = r.section->cards().first();
-        QTRY_VERIFY(card->isNarrow());
-        card->menu()->actions().at(1)->trigger();
+        QTRY_COMPARE(shown(r), 1);
+        const MeetingRoom &room = r.section->cards()->rooms()->recordAt(0);
+        QTRY_VERIFY(!RoomCardDelegate::actionRect(cardRect(r, 0), room, Action::Menu).isEmpty());
+        QMenu *menu = r.section->cards()->openMenu(0);
+        menu->actions().at(1)->trigger();
         QTRY_VERIFY(r.tab.frame.findChild<RoomScheduleDialog *>());
+    }
+
+    void buttonsOpenTheDialogs_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("access") << int(Action::Access) << "Access: Room 0";
+        QTest::newRow("settings") << int(Action::Settings) << "Room Settings";
+        QTest::newRow("schedule") << int(Action::Schedule) << "Schedule for Room 0";
+    }
+
+    void buttonsOpenTheDialogs()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, title);
+        Rooms r(Reply::json(200, testing::roomsPage(rooms(1))));
+        r.tab.env.backend.on("GET", "/meet/meetings/", Reply::json(200, QJsonArray{}));
+        r.tab.env.backend.on("GET", "/meet/rooms/r0/members/", Reply::json(200, QJsonArray{}));
+        QTRY_COMPARE(shown(r), 1);
+        const MeetingRoom &room = r.section->cards()->rooms()->recordAt(0);
+        const QRect area = RoomCardDelegate::actionRect(cardRect(r, 0), room, Action(action));
+        QVERIFY(!area.isEmpty());
+        QTest::mouseClick(r.section->cards()->viewport(), Qt::LeftButton, {}, area.center());
+        MeetingDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = r.tab.frame.findChild<MeetingDialog *>()));
+        QCOMPARE(dialog->titleLabel()->text(), title);
+    }
+
+    void keyboardMeetsAndCopies()
+    {
+        Rooms r(Reply::json(200, testing::roomsPage(rooms(2))));
+        QTRY_COMPARE(shown(r), 2);
+        RoomCardList *list = r.section->cards();
+        QSignalSpy meet(list, &RoomCardList::meetRequested);
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(1, 0));
+        // The meeting sheet that Enter opens takes the focus: the copy goes first.
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 global::ApiConfig::webAppUrl() + QStringLiteral("/join/123456789012"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(meet.size(), 1);
+        QCOMPARE(meet.first().first().value<MeetingRoom>().id, QStringLiteral("r1"));
     }
 
     void identifierLine_data()
@@ -189,8 +261,9 @@ private slots:
     {
         QFETCH(QJsonValue, identifier);
         QFETCH(QString, line);
-        RoomCard card(MeetingRoom::fromJson(testing::roomJson("r1", "Atlas", false, identifier)));
-        QCOMPARE(card.idLabel()->text(), line);
+        const MeetingRoom room =
+            MeetingRoom::fromJson(testing::roomJson("r1", "Atlas", false, identifier));
+        QCOMPARE(QStringLiteral("ID: ") + RoomCardDelegate::spacedId(room.roomIdentifier), line);
     }
 
     void longNameTakesTwoLinesAtMost()
@@ -198,17 +271,19 @@ private slots:
         QFont font;
         font.setPixelSize(17);
         const QString name = QString("Quarterly planning room ").repeated(8);
-        const QString shown = RoomCard::twoLines(name, font, 200);
+        const QString shown = RoomCardDelegate::twoLines(name, font, 200);
         QCOMPARE(shown.count(QLatin1Char('\n')), 1);
         QVERIFY(shown.endsWith(QChar(0x2026)));
-        QCOMPARE(RoomCard::twoLines("Atlas", font, 200), QStringLiteral("Atlas"));
+        QCOMPARE(RoomCardDelegate::twoLines("Atlas", font, 200), QStringLiteral("Atlas"));
     }
 
     void copyWritesTheRoomLink()
     {
         Rooms r(Reply::json(200, testing::roomsPage(rooms(1))));
-        QTRY_COMPARE(r.section->cards().size(), 1);
-        QTest::mouseClick(r.section->cards().first()->copyButton(), Qt::LeftButton);
+        QTRY_COMPARE(shown(r), 1);
+        const QRect copy = RoomCardDelegate::actionRect(
+            cardRect(r, 0), r.section->cards()->rooms()->recordAt(0), Action::Copy);
+        QTest::mouseClick(r.section->cards()->viewport(), Qt::LeftButton, {}, copy.center());
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  global::ApiConfig::webAppUrl() + QStringLiteral("/join/123456789012"));
         QCOMPARE(r.tab.frame.currentMessage(), QStringLiteral("Instant meeting link copied"));
@@ -234,7 +309,7 @@ private slots:
         Rooms r(Reply::json(200, testing::roomsPage(rooms(1))));
         r.tab.env.backend.on(
             "POST", "/meet/rooms/", Reply::json(status, testing::roomJson("r9", "Studio")));
-        QTRY_COMPARE(r.section->cards().size(), 1);
+        QTRY_COMPARE(shown(r), 1);
         const int pagesBefore = int(r.tab.env.backend.requestsTo("GET", "/meet/rooms/").size());
         QCoro::Task<> shown = CreateRoomSheet::show(r.section, *r.tab.env.container);
         Q_UNUSED(shown);

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace pelorin::convo {
+namespace pelorin::global {
 
 /// The desktop services the conversation uses: the clipboard and opening an address in an
 /// outside application. Tests put a recording double in place.
@@ -21,4 +21,4 @@ public:
     static bool isOpenable(const QUrl &url);
 };
 
-} // namespace pelorin::convo
+} // namespace pelorin::global

@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 
-namespace pelorin::convo {
+namespace pelorin::global {
 
 void DesktopActions::copyText(const QString &text)
 {
@@ -23,4 +23,4 @@ bool DesktopActions::isOpenable(const QUrl &url)
            && !url.host().isEmpty();
 }
 
-} // namespace pelorin::convo
+} // namespace pelorin::global

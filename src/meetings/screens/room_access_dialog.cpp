@@ -1,0 +1,250 @@
+#include "room_access_dialog.h"
+
+#include "global/services/secure_storage.h"
+#include "global/services/settings_keys.h"
+#include "global/utils/app_exception.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
+#include "meetings/models/room_rights.h"
+#include "meetings/services/meeting_providers.h"
+#include "meetings/widgets/meeting_dialog.h"
+#include "meetings/widgets/room_member_list_model.h"
+#include "meetings/widgets/room_member_list_view.h"
+#include "platform/boxes/box.h"
+#include "platform/json/json_text.h"
+#include "platform/state/provider_container.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace pelorin::meetings {
+
+using global::Theme;
+
+RoomAccessDialog::RoomAccessDialog(platform::ProviderContainer &container,
+                                   MeetingRoom room,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_room(std::move(room))
+{
+    setObjectName(QStringLiteral("roomAccessDialog"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 8, 16, 12);
+    column->setSpacing(8);
+
+    m_addArea = new QWidget(this);
+    auto *addColumn = new QVBoxLayout(m_addArea);
+    addColumn->setContentsMargins(0, 0, 0, 8);
+    addColumn->setSpacing(6);
+    auto *addHeading = global::makeLabel(QStringLiteral("Add Member"), m_addArea);
+    addHeading->setFont(Theme::font(11, QFont::DemiBold));
+    addColumn->addWidget(addHeading);
+    auto *addRow = new QHBoxLayout;
+    addRow->setSpacing(8);
+    m_search = new global::TypeAheadField(m_addArea);
+    m_search->setObjectName(QStringLiteral("roomMemberSearch"));
+    m_search->setAccessibleName(QStringLiteral("Add Member"));
+    m_search->setPlaceholderText(QStringLiteral("Add Member: Search user by name or email"));
+    m_search->setToolTip(m_search->placeholderText());
+    m_search->addAction(global::IconFont::icon(QStringLiteral("account-plus")),
+                        QLineEdit::LeadingPosition);
+    m_search->setEmptyText(QStringLiteral("No users match your search"));
+    m_search->setPromptText(QStringLiteral("Start typing to search for members"));
+    m_search->setErrorText(QStringLiteral("Error: %1"));
+    m_search->setClearOnChoose(true);
+    m_search->setSuggestionFunction([&container](QString text) {
+        return searchUsers(container.read(meetingServiceProvider), std::move(text));
+    });
+    addRow->addWidget(m_search, 1);
+    m_newRole = new QComboBox(m_addArea);
+    m_newRole->setObjectName(QStringLiteral("newMemberRole"));
+    m_newRole->setAccessibleName(QStringLiteral("Role for new members"));
+    for (const auto &[label, value] : RoomRights::roles())
+        m_newRole->addItem(label, value);
+    m_newRole->setCurrentIndex(m_newRole->findData(QStringLiteral("member")));
+    m_newRole->setMinimumHeight(m_search->sizeHint().height());
+    addRow->addWidget(m_newRole);
+    addColumn->addLayout(addRow);
+    column->addWidget(m_addArea);
+    m_addArea->hide();
+
+    auto *heading = global::makeLabel(QStringLiteral("Current Members"), this);
+    heading->setFont(Theme::font(11, QFont::DemiBold));
+    column->addWidget(heading);
+    m_progress = new QProgressBar(this);
+    m_progress->setAccessibleName(QStringLiteral("Loading members"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedSize(160, 4);
+    column->addWidget(m_progress, 0, Qt::AlignCenter);
+    m_message = global::makeLabel(QString(), this, true);
+    m_message->setObjectName(QStringLiteral("roomMembersMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_message, 1);
+    m_list = new RoomMemberListView(this);
+    column->addWidget(m_list, 1);
+
+    connect(m_search,
+            &global::TypeAheadField::suggestionChosen,
+            this,
+            [this](const global::Suggestion &suggestion) {
+                m_search->hidePopup();
+                addMember(suggestion.data.toString());
+            });
+    connect(m_list,
+            &RoomMemberListView::roleChosen,
+            this,
+            [this](const QString &memberId, const QString &role) { changeRole(memberId, role); });
+    connect(m_list, &RoomMemberListView::removalRequested, this, [this](const QString &memberId) {
+        removeMember(memberId);
+    });
+    m_container.watch(roomMembershipProvider(m_room.id),
+                      this,
+                      [this](const platform::AsyncValue<std::optional<QJsonObject>> &value) {
+                          renderMembership(value);
+                      });
+    m_container.watch(
+        roomMembersProvider(m_room.id),
+        this,
+        [this](const platform::AsyncValue<QList<QJsonObject>> &value) { renderMembers(value); });
+}
+
+MeetingDialog *
+RoomAccessDialog::open(QWidget *origin, platform::ProviderContainer &container, MeetingRoom room)
+{
+    const QString title = QStringLiteral("Access: ") + room.name;
+    auto *content = new RoomAccessDialog(container, std::move(room));
+    return MeetingDialog::open(origin, title, content, 0.75, MeetingDialog::Height::Fill);
+}
+
+QCoro::Task<QList<global::Suggestion>>
+RoomAccessDialog::searchUsers(std::shared_ptr<MeetingService> service, QString text)
+{
+    QList<global::Suggestion> suggestions;
+    // Blanks only ask nothing.
+    if (text.trimmed().isEmpty())
+        co_return suggestions;
+    QJsonArray users;
+    try {
+        users = co_await service->getOtherMembersUsers(text);
+    } catch (...) {
+        throw global::AppException(global::currentShownFailureText());
+    }
+    for (const QJsonValue &value : std::as_const(users)) {
+        const QJsonObject user = value.toObject();
+        const QString email = user.value(QStringLiteral("email")).toString();
+        QString title = user.value(QStringLiteral("full_name")).toString();
+        if (title.isEmpty())
+            title = email;
+        suggestions.append(global::Suggestion{
+            title, email, platform::textOfValue(user.value(QStringLiteral("id")))});
+    }
+    co_return suggestions;
+}
+
+void RoomAccessDialog::renderMembership(
+    const platform::AsyncValue<std::optional<QJsonObject>> &value)
+{
+    // Loading, failed, absent or without a role: no edit right.
+    m_mayEdit = value.hasValue() && !value.hasError()
+                && RoomRights::mayEdit(RoomRights::roleOf(value.value()));
+    m_addArea->setVisible(m_mayEdit);
+    m_list->memberModel()->setEditable(m_mayEdit);
+}
+
+void RoomAccessDialog::renderMembers(const platform::AsyncValue<QList<QJsonObject>> &value)
+{
+    const bool loading = value.isLoading() && !value.hasValue() && !value.hasError();
+    m_progress->setVisible(loading);
+    QString text;
+    if (!value.hasValue() && value.hasError())
+        text = QStringLiteral("Error loading members: ")
+               + global::shownFailureText(value.errorMessage());
+    else if (value.hasValue() && value.value().isEmpty())
+        text = QStringLiteral("No members yet");
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+    m_list->memberModel()->setMembers(value.hasValue() ? value.value() : QList<QJsonObject>{});
+    m_list->setVisible(value.hasValue() && !value.value().isEmpty());
+}
+
+void RoomAccessDialog::afterChange(platform::ProviderContainer &container,
+                                   const QString &roomId,
+                                   const QString &memberId)
+{
+    container.invalidate(roomMembersProvider(roomId));
+    const QJsonValue own = global::settingsBox(container).value(global::SettingsKeys::userId);
+    if (!own.isUndefined() && !own.isNull() && platform::textOfValue(own) == memberId)
+        container.invalidate(roomMembershipProvider(roomId));
+}
+
+QCoro::Task<> RoomAccessDialog::addMember(QString userId)
+{
+    QPointer<RoomAccessDialog> self(this);
+    platform::ProviderContainer &container = m_container;
+    const QString roomId = m_room.id;
+    const QString role = m_newRole->currentData().toString();
+    QString message = QStringLiteral("Member added");
+    bool added = true;
+    try {
+        QCoro::Task<Done> change = container.future(
+            addRoomMemberProvider(params(AddRoomMemberParams{roomId, userId, role})));
+        co_await std::move(change);
+    } catch (...) {
+        message = QStringLiteral("Error: ") + global::currentShownFailureText();
+        added = false;
+    }
+    afterChange(container, roomId, userId);
+    if (!self)
+        co_return;
+    MeetingDialog::showMessage(self, message);
+    if (added)
+        self->m_search->clear();
+}
+
+QCoro::Task<> RoomAccessDialog::changeRole(QString memberId, QString newRole)
+{
+    QPointer<RoomAccessDialog> self(this);
+    platform::ProviderContainer &container = m_container;
+    const QString roomId = m_room.id;
+    QString message = QStringLiteral("Role updated");
+    try {
+        QCoro::Task<Done> change = container.future(changeRoomMemberRoleProvider(
+            params(ChangeRoomMemberRoleParams{roomId, memberId, newRole})));
+        co_await std::move(change);
+    } catch (...) {
+        message = QStringLiteral("Error: ") + global::currentShownFailureText();
+    }
+    afterChange(container, roomId, memberId);
+    if (!self)
+        co_return;
+    MeetingDialog::showMessage(self, message);
+}
+
+QCoro::Task<> RoomAccessDialog::removeMember(QString memberId)
+{
+    QPointer<RoomAccessDialog> self(this);
+    platform::ProviderContainer &container = m_container;
+    const QString roomId = m_room.id;
+    QString message = QStringLiteral("Member removed");
+    try {
+        QCoro::Task<Done> change = container.future(
+            removeRoomMemberProvider(params(RemoveRoomMemberParams{roomId, memberId})));
+        co_await std::move(change);
+    } catch (...) {
+        message = QStringLiteral("Error: ") + global::currentShownFailureText();
+    }
+    afterChange(container, roomId, memberId);
+    if (!self)
+        co_return;
+    MeetingDialog::showMessage(self, message);
+}
+
+} // namespace pelorin::meetings

@@ -1,0 +1,169 @@
+#include "room_card_list.h"
+
+#include "meetings/widgets/room_list_model.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace pelorin::meetings {
+
+using Action = RoomCardDelegate::Action;
+
+RoomCardList::RoomCardList(QWidget *parent)
+    : QListView(parent)
+    , m_model(new RoomListModel(this))
+    , m_delegate(new RoomCardDelegate(this))
+{
+    setObjectName(QStringLiteral("roomCardList"));
+    setAccessibleName(QStringLiteral("Spaces"));
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, &RoomCardList::fitHeight);
+    // A renamed room may take another number of lines.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &RoomCardList::fitHeight);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &RoomCardList::fitHeight);
+    fitHeight();
+}
+
+int RoomCardList::contentHeight() const
+{
+    const int width = viewport()->width() > 0 ? viewport()->width() : RoomCardDelegate::wideFrom;
+    int height = 0;
+    for (const MeetingRoom &room : m_model->records())
+        height += RoomCardDelegate::heightFor(room, width);
+    return height + 2 * frameWidth();
+}
+
+QSize RoomCardList::sizeHint() const
+{
+    return QSize(QListView::sizeHint().width(), contentHeight());
+}
+
+QSize RoomCardList::minimumSizeHint() const
+{
+    return QSize(0, contentHeight());
+}
+
+void RoomCardList::fitHeight()
+{
+    setFixedHeight(contentHeight());
+    updateGeometry();
+}
+
+void RoomCardList::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // The form and the name's lines follow the width.
+    fitHeight();
+    scheduleDelayedItemsLayout();
+}
+
+void RoomCardList::trigger(int row, Action action)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const MeetingRoom room = m_model->recordAt(row);
+    switch (action) {
+    case Action::Meet:
+        Q_EMIT meetRequested(room);
+        break;
+    case Action::Copy:
+        Q_EMIT copyRequested(room);
+        break;
+    case Action::Access:
+        if (!room.defaultRoom)
+            Q_EMIT accessRequested(room);
+        break;
+    case Action::Schedule:
+        Q_EMIT scheduleRequested(room);
+        break;
+    case Action::Settings:
+        Q_EMIT settingsRequested(room);
+        break;
+    case Action::Menu:
+        openMenu(row);
+        break;
+    }
+}
+
+QMenu *RoomCardList::openMenu(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return nullptr;
+    if (m_menu)
+        m_menu->close();
+    const MeetingRoom room = m_model->recordAt(row);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("roomMenu"));
+    menu->setAccessibleName(QStringLiteral("Actions of ") + room.name);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto entry = [this, menu, row](const QString &label, const QString &value, Action action) {
+        QAction *item = menu->addAction(label);
+        item->setData(value);
+        connect(item, &QAction::triggered, this, [this, row, action] { trigger(row, action); });
+    };
+    if (!room.defaultRoom)
+        entry(QStringLiteral("Access"), QStringLiteral("access"), Action::Access);
+    entry(QStringLiteral("Schedule"), QStringLiteral("schedule"), Action::Schedule);
+    entry(QStringLiteral("Settings"), QStringLiteral("settings"), Action::Settings);
+    m_menu = menu;
+    const QModelIndex index = m_model->index(row);
+    QRect anchor = RoomCardDelegate::actionRect(visualRect(index), room, Action::Menu);
+    if (anchor.isEmpty())
+        anchor = visualRect(index);
+    menu->popup(viewport()->mapToGlobal(anchor.bottomLeft()));
+    return menu;
+}
+
+void RoomCardList::keyPressEvent(QKeyEvent *event)
+{
+    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (row >= 0) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            trigger(row, Action::Meet);
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            trigger(row, Action::Copy);
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Menu
+            || (event->key() == Qt::Key_F10 && event->modifiers() & Qt::ShiftModifier)) {
+            openMenu(row);
+            event->accept();
+            return;
+        }
+    }
+    QListView::keyPressEvent(event);
+}
+
+void RoomCardList::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint position = event->position().toPoint();
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid())
+        return;
+    const std::optional<Action> action =
+        RoomCardDelegate::actionAt(visualRect(index), m_model->recordAt(index.row()), position);
+    if (action)
+        trigger(index.row(), *action);
+}
+
+} // namespace pelorin::meetings

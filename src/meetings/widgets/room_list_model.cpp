@@ -1,0 +1,33 @@
+#include "room_list_model.h"
+
+#include "meetings/widgets/room_card_delegate.h"
+
+namespace pelorin::meetings {
+
+RoomListModel::RoomListModel(QObject *parent)
+    : RecordListModel<MeetingRoom>([](const MeetingRoom &room) { return room.id; }, parent)
+{
+    setSame([](const MeetingRoom &a, const MeetingRoom &b) {
+        return a.name == b.name && a.roomIdentifier == b.roomIdentifier
+               && a.defaultRoom == b.defaultRoom && a.requirePassword == b.requirePassword
+               && a.autoRecord == b.autoRecord && a.defaultPassword == b.defaultPassword;
+    });
+}
+
+QVariant RoomListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const MeetingRoom &room = recordAt(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return room.name;
+    case Qt::AccessibleTextRole:
+        return QStringLiteral("Space ") + room.name + QStringLiteral(", ID: ")
+               + RoomCardDelegate::spacedId(room.roomIdentifier);
+    default:
+        return {};
+    }
+}
+
+} // namespace pelorin::meetings

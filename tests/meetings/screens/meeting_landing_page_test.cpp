@@ -1,0 +1,216 @@
+#include "meetings/screens/meeting_landing_page.h"
+
+#include "global/widgets/desktop_actions.h"
+#include "tests/meetings/meet_tab_fixtures.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pelorin;
+using namespace pelorin::meetings;
+using testing::Reply;
+
+namespace {
+
+const QString joinPath = QStringLiteral("/meet/public_join_meeting/");
+
+class FakeDesktop : public global::DesktopActions
+{
+public:
+    void copyText(const QString &text) override { copied = text; }
+    bool openExternally(const QUrl &url) override
+    {
+        opened.append(url);
+        return opens;
+    }
+
+    bool opens = true;
+    QString copied;
+    QList<QUrl> opened;
+};
+
+struct Landing
+{
+    Landing(const QString &id, std::optional<QString> password, Reply reply)
+        : tab(QDateTime(QDate(2025, 12, 13), QTime(20, 0)))
+        , desktop(std::make_shared<FakeDesktop>())
+    {
+        tab.env.backend.on("POST", joinPath, reply);
+        page = new MeetingLandingPage(*tab.env.container, id, password);
+        page->setDesktopActions(desktop);
+        tab.show(page);
+    }
+
+    QList<QJsonObject> sent() const
+    {
+        QList<QJsonObject> bodies;
+        for (const auto &request : tab.env.backend.requestsTo("POST", joinPath))
+            bodies.append(request.json().toObject());
+        return bodies;
+    }
+
+    void press() { QTest::mouseClick(page->joinButton(), Qt::LeftButton); }
+
+    testing::MeetTab tab;
+    std::shared_ptr<FakeDesktop> desktop;
+    MeetingLandingPage *page = nullptr;
+};
+
+Reply conference()
+{
+    return Reply::json(200, QJsonObject{{"url", "https://meet.pelorin.app/room/1"}});
+}
+
+} // namespace
+
+class MeetingLandingPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanMeetingId_data()
+    {
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("twelve") << "123456789012"
+                                << "123456789012"
+                                << "1234 5678 9012";
+        QTest::newRow("aroundText") << " abc123456789012xyz "
+                                    << "123456789012"
+                                    << "1234 5678 9012";
+        QTest::newRow("thirteen") << "1234567890123"
+                                  << "123456789012"
+                                  << "1234 5678 9012";
+        // Grouped as it stands: the blanks count as characters.
+        QTest::newRow("split") << " 1234 5678 9012 "
+                               << "1234 5678 9012"
+                               << "1234  567 8 90 12";
+    }
+
+    void cleanMeetingId()
+    {
+        QFETCH(QString, parameter);
+        QFETCH(QString, id);
+        QFETCH(QString, shown);
+        QCOMPARE(MeetingLandingPage::cleanMeetingId(parameter), id);
+        Landing l(parameter, std::nullopt, conference());
+        QCOMPARE(l.page->idLabel()->text().trimmed(), shown);
+        l.page->nameField()->setText("  Ana  ");
+        l.press();
+        QTRY_COMPARE(l.sent().size(), 1);
+        QCOMPARE(l.sent().first().value("meeting_id").toString(), id);
+        QCOMPARE(l.sent().first().value("display_name").toString(), QStringLiteral("Ana"));
+    }
+
+    void startTimeIsFiveMinutesAhead()
+    {
+        Landing l("123456789012", std::nullopt, conference());
+        QCOMPARE(l.page->startLabel()->text(), QStringLiteral("December 13, 2025 8:05 PM"));
+    }
+
+    void blankNameSendsNothing()
+    {
+        Landing l("123456789012", std::nullopt, conference());
+        l.page->nameField()->setText("   ");
+        l.press();
+        QVERIFY(l.page->nameError()->isVisible());
+        QVERIFY(l.page->joinButton()->isEnabled());
+        QTest::qWait(30);
+        QVERIFY(l.sent().isEmpty());
+    }
+
+    void passwordParameter_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("absent") << false << QString();
+        QTest::newRow("empty") << true << QString();
+        QTest::newRow("given") << true << QStringLiteral(" pw ");
+    }
+
+    void passwordParameter()
+    {
+        QFETCH(bool, given);
+        QFETCH(QString, value);
+        Landing l(
+            "123456789012", given ? std::optional<QString>(value) : std::nullopt, conference());
+        QCOMPARE(l.page->passwordField()->isVisible(), given);
+        QCOMPARE(l.page->passwordField()->echoMode(), QLineEdit::Password);
+        l.page->nameField()->setText("Ana");
+        l.press();
+        QTRY_COMPARE(l.sent().size(), 1);
+        QCOMPARE(l.sent().first().contains("password"), given);
+        if (given)
+            QCOMPARE(l.sent().first().value("password").toString(), value.trimmed());
+        // Launched: the button stays busy; the address went to the launcher.
+        QTRY_COMPARE(l.desktop->opened.size(), 1);
+        QCOMPARE(l.desktop->opened.first(), QUrl("https://meet.pelorin.app/room/1"));
+        QVERIFY(!l.page->joinButton()->isEnabled());
+    }
+
+    void passwordRefusalShowsTheField()
+    {
+        Landing l("123456789012",
+                  std::nullopt,
+                  Reply::json(400, QJsonObject{{"error", "Room password required"}}));
+        l.page->nameField()->setText("Ana");
+        l.press();
+        QTRY_VERIFY(l.page->passwordField()->isVisible());
+        QVERIFY(l.page->joinButton()->isEnabled());
+        QVERIFY(l.tab.frame.currentMessage().isEmpty());
+        // Shown, a wrong password is an ordinary failure.
+        l.page->passwordField()->setText("nope");
+        l.tab.env.backend.on(
+            "POST", joinPath, Reply::json(400, QJsonObject{{"error", "Invalid password"}}));
+        l.press();
+        QTRY_VERIFY(l.tab.frame.currentMessage().startsWith(
+            "Join failed: Exception: Public join failed: "));
+        QCOMPARE(l.sent().last().value("password").toString(), QStringLiteral("nope"));
+    }
+
+    void launchFailures_data()
+    {
+        QTest::addColumn<QJsonValue>("url");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refusedByLauncher")
+            << QJsonValue("https://meet.pelorin.app/r") << false
+            << "Join failed: Exception: Could not launch https://meet.pelorin.app/r";
+        QTest::newRow("relative") << QJsonValue("/r/1") << true
+                                  << "Join failed: Exception: Could not launch /r/1";
+        QTest::newRow("otherScheme")
+            << QJsonValue("file:///etc/passwd") << true
+            << "Join failed: Exception: Could not launch file:///etc/passwd";
+    }
+
+    void launchFailures()
+    {
+        QFETCH(QJsonValue, url);
+        QFETCH(bool, opens);
+        QFETCH(QString, message);
+        Landing l("123456789012", std::nullopt, Reply::json(200, QJsonObject{{"url", url}}));
+        l.desktop->opens = opens;
+        l.page->nameField()->setText("Ana");
+        l.press();
+        QTRY_COMPARE(l.tab.frame.currentMessage(), message);
+        QVERIFY(l.page->joinButton()->isEnabled());
+        // Only an absolute web address reaches the launcher.
+        QCOMPARE(l.desktop->opened.size(), opens ? 0 : 1);
+    }
+
+    void copyLinkCarriesNoPassword()
+    {
+        Landing l(" x123456789012 ", QStringLiteral("secret"), conference());
+        QTest::mouseClick(l.page->copyButton(), Qt::LeftButton);
+        QVERIFY(l.desktop->copied.endsWith("/join/123456789012"));
+        QVERIFY(!l.desktop->copied.contains("secret"));
+        QCOMPARE(l.tab.frame.currentMessage(), QStringLiteral("Meeting link copied"));
+    }
+};
+
+QTEST_MAIN(MeetingLandingPageTest)
+#include "meeting_landing_page_test.moc"

@@ -1,0 +1,368 @@
+#include "meetings/screens/room_access_dialog.h"
+
+#include "global/services/settings_keys.h"
+#include "meetings/models/room_rights.h"
+#include "meetings/widgets/meeting_dialog.h"
+#include "meetings/widgets/room_member_delegate.h"
+#include "meetings/widgets/room_member_list_model.h"
+#include "meetings/widgets/room_member_list_view.h"
+#include "tests/meetings/meet_tab_fixtures.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::meetings;
+using testing::Reply;
+
+namespace {
+
+const QString membersPath = QStringLiteral("/meet/rooms/r1/members/");
+
+QJsonObject member(const QString &id, const QJsonValue &name, const QString &role)
+{
+    QJsonObject result{{"id", id}, {"email", id + "@pelorin.app"}, {"role", role}};
+    if (!name.isUndefined())
+        result.insert("name", name);
+    return result;
+}
+
+QJsonArray members(const QString &ownRole)
+{
+    QJsonArray list{member("u2", "Ines", "admin"), member("u3", QJsonValue::Undefined, "member")};
+    if (!ownRole.isEmpty())
+        list.prepend(member("u1", "Demo", ownRole));
+    return list;
+}
+
+struct Access
+{
+    explicit Access(Reply list, bool personal = false)
+        : tab(QDateTime(QDate(2025, 1, 5), QTime(15, 0)))
+    {
+        tab.env.settings().put(global::SettingsKeys::userId, QStringLiteral("u1"));
+        tab.env.backend.on("GET", membersPath, list);
+        for (const char *action : {"add_member", "remove_member", "change_role"})
+            tab.env.backend.on("POST",
+                               QStringLiteral("/meet/rooms/r1/%1/").arg(QLatin1String(action)),
+                               Reply::json(200, QJsonObject{{"status", "ok"}}));
+        page = new QWidget;
+        tab.show(page);
+        dialog = RoomAccessDialog::open(
+            page,
+            *tab.env.container,
+            MeetingRoom::fromJson(testing::roomJson("r1", "Atlas", personal)));
+        content = qobject_cast<RoomAccessDialog *>(dialog->content());
+    }
+
+    int loads() const { return int(tab.env.backend.requestsTo("GET", membersPath).size()); }
+    RoomMemberListModel *model() const { return content->memberList()->memberModel(); }
+    QString message() const { return tab.frame.currentMessage(); }
+    QJsonObject sent(const char *action) const
+    {
+        return tab.env.backend
+            .requestsTo("POST", QStringLiteral("/meet/rooms/r1/%1/").arg(QLatin1String(action)))
+            .last()
+            .json()
+            .toObject();
+    }
+
+    testing::MeetTab tab;
+    QWidget *page = nullptr;
+    QPointer<MeetingDialog> dialog;
+    RoomAccessDialog *content = nullptr;
+};
+
+} // namespace
+
+class RoomAccessDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rights_data()
+    {
+        QTest::addColumn<QJsonValue>("own");
+        QTest::addColumn<bool>("personal");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("none") << QJsonValue() << false << false << false;
+        QTest::newRow("member") << QJsonValue(QJsonObject{{"role", "member"}}) << false << false
+                                << false;
+        QTest::newRow("moderator")
+            << QJsonValue(QJsonObject{{"role", "moderator"}}) << false << true << false;
+        QTest::newRow("admin") << QJsonValue(QJsonObject{{"role", "admin"}}) << false << true
+                               << true;
+        QTest::newRow("adminPersonal")
+            << QJsonValue(QJsonObject{{"role", "admin"}}) << true << true << false;
+        QTest::newRow("owner") << QJsonValue(QJsonObject{{"role", "owner"}}) << false << false
+                               << false;
+        QTest::newRow("noRole") << QJsonValue(QJsonObject{{"name", "x"}}) << false << false
+                                << false;
+    }
+
+    void rights()
+    {
+        QFETCH(QJsonValue, own);
+        QFETCH(bool, personal);
+        QFETCH(bool, edit);
+        QFETCH(bool, remove);
+        const std::optional<QJsonObject> entry =
+            own.isObject() ? std::optional<QJsonObject>(own.toObject()) : std::nullopt;
+        const QString role = RoomRights::roleOf(entry);
+        QCOMPARE(RoomRights::mayEdit(role), edit);
+        QCOMPARE(RoomRights::mayDelete(role, personal), remove);
+    }
+
+    void controlsPerRole_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("ownRole");
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("admin") << 200 << "admin" << true;
+        QTest::newRow("moderator") << 200 << "moderator" << true;
+        QTest::newRow("member") << 200 << "member" << false;
+        QTest::newRow("owner") << 200 << "owner" << false;
+        QTest::newRow("notInList") << 200 << "" << false;
+    }
+
+    void controlsPerRole()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, ownRole);
+        QFETCH(bool, edit);
+        Access a(Reply::json(status, members(ownRole)));
+        QCOMPARE(a.dialog->titleLabel()->text(), QStringLiteral("Access: Atlas"));
+        QTRY_COMPARE(a.model()->rowCount(), ownRole.isEmpty() ? 2 : 3);
+        QTRY_COMPARE(a.content->mayEdit(), edit);
+        QCOMPARE(a.content->addArea()->isVisible(), edit);
+        const int last = a.model()->rowCount() - 1;
+        const QModelIndex index = a.model()->index(last);
+        const QRect rect = a.content->memberList()->visualRect(index);
+        QCOMPARE(a.content->memberList()->memberDelegate()->deleteRect(rect, index).isEmpty(),
+                 !edit);
+        QCOMPARE(a.content->memberList()->memberDelegate()->selectorRect(rect, index).isEmpty(),
+                 !edit);
+        // A moderator is offered "Admin" too, for new members and existing ones.
+        if (edit) {
+            QCOMPARE(a.content->newRoleBox()->count(), 3);
+            QCOMPARE(a.content->newRoleBox()->currentText(), QStringLiteral("Member"));
+            QMenu *menu = a.content->memberList()->openRoleMenu(last);
+            QVERIFY(menu);
+            QCOMPARE(menu->actions().first()->text(), QStringLiteral("Admin"));
+            menu->close();
+        } else {
+            QVERIFY(!a.content->memberList()->openRoleMenu(last));
+        }
+    }
+
+    void failedMembershipHidesControls()
+    {
+        Access a(Reply::json(500, QJsonArray{}));
+        QTRY_VERIFY(a.content->messageLabel()->isVisible());
+        QCOMPARE(
+            a.content->messageLabel()->text(),
+            QStringLiteral("Error loading members: Exception: Failed to load room members (500)"));
+        QVERIFY(!a.content->mayEdit());
+        QVERIFY(!a.content->addArea()->isVisible());
+    }
+
+    void listStates()
+    {
+        Access a(Reply::json(200, QJsonArray{}));
+        QTRY_COMPARE(a.content->messageLabel()->text(), QStringLiteral("No members yet"));
+        QVERIFY(!a.content->memberList()->isVisible());
+    }
+
+    void memberWithoutNameShowsUnknown()
+    {
+        Access a(Reply::json(200, members("admin")));
+        QTRY_COMPARE(a.model()->rowCount(), 3);
+        QCOMPARE(a.model()->index(2).data(RoomMemberListModel::NameRole).toString(),
+                 QStringLiteral("Unknown"));
+        // A role outside the three is plain text: no selector.
+        QCOMPARE(a.model()->index(0).data(RoomMemberListModel::SelectorRole).toBool(), true);
+    }
+
+    void roleOutsideTheThreeHasNoSelector()
+    {
+        QJsonArray list = members("admin");
+        list.append(member("u9", "Old", "owner"));
+        Access a(Reply::json(200, list));
+        QTRY_COMPARE(a.model()->rowCount(), 4);
+        QTRY_VERIFY(a.content->mayEdit());
+        const QModelIndex owner = a.model()->index(3);
+        QCOMPARE(owner.data(RoomMemberListModel::RoleTextRole).toString(), QStringLiteral("owner"));
+        QVERIFY(!owner.data(RoomMemberListModel::SelectorRole).toBool());
+        QVERIFY(owner.data(RoomMemberListModel::RemovableRole).toBool());
+    }
+
+    void searchSendsNothingForBlanks()
+    {
+        Access a(Reply::json(200, members("admin")));
+        a.tab.env.backend.on("GET", "/users/other-members/", Reply::json(200, QJsonArray{}));
+        QTRY_VERIFY(a.content->addArea()->isVisible());
+        a.content->searchField()->setFocus();
+        a.content->searchField()->setText(QStringLiteral("   "));
+        a.content->searchField()->refresh();
+        QTRY_COMPARE(a.content->searchField()->statusText(),
+                     QStringLiteral("Start typing to search for members"));
+        QTest::qWait(50);
+        QVERIFY(a.tab.env.backend.requestsTo("GET", "/users/other-members/").isEmpty());
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonValue>("reply");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("statusText");
+        QTest::newRow("found") << 200
+                               << QJsonValue(QJsonArray{QJsonObject{{"id", 4},
+                                                                    {"full_name", "Aiko"},
+                                                                    {"email", "a@x"}},
+                                                        QJsonObject{{"id", 7}, {"email", "g@x"}}})
+                               << QStringList{"Aiko", "g@x"} << QString();
+        QTest::newRow("nobody") << 200 << QJsonValue(QJsonArray{}) << QStringList{}
+                                << QStringLiteral("No users match your search");
+        QTest::newRow("refused")
+            << 403 << QJsonValue(QJsonObject{{"detail", "no"}}) << QStringList{}
+            << QStringLiteral("Error: Exception: Failed to load users: {\"detail\":\"no\"}");
+    }
+
+    void search()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonValue, reply);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, statusText);
+        Access a(Reply::json(200, members("admin")));
+        a.tab.env.backend.on("GET", "/users/other-members/", Reply::json(status, reply));
+        QTRY_VERIFY(a.content->addArea()->isVisible());
+        a.content->searchField()->setFocus();
+        a.content->searchField()->setText(QStringLiteral(" ai"));
+        a.content->searchField()->refresh();
+        QTRY_COMPARE(a.tab.env.backend.requestsTo("GET", "/users/other-members/").size(), 1);
+        // The text goes as typed, form-encoded (a blank as "+").
+        QCOMPARE(a.tab.env.backend.requestsTo("GET", "/users/other-members/")
+                     .first()
+                     .queryValue("search"),
+                 QStringLiteral("+ai"));
+        if (titles.isEmpty()) {
+            QTRY_COMPARE(a.content->searchField()->statusText(), statusText);
+        } else {
+            QTRY_COMPARE(a.content->searchField()->suggestions().size(), titles.size());
+            QStringList shown;
+            for (const global::Suggestion &s : a.content->searchField()->suggestions())
+                shown.append(s.title);
+            QCOMPARE(shown, titles);
+        }
+    }
+
+    void addMember_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("added") << 200 << "Member added";
+        QTest::newRow("refused")
+            << 400 << "Error: Exception: Failed to add member: {\"error\":\"Already a member\"}";
+    }
+
+    void addMember()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        Access a(Reply::json(200, members("admin")));
+        a.tab.env.backend.on("POST",
+                             "/meet/rooms/r1/add_member/",
+                             Reply::json(status,
+                                         status == 200
+                                             ? QJsonObject{{"status", "ok"}}
+                                             : QJsonObject{{"error", "Already a member"}}));
+        a.tab.env.backend.on(
+            "GET",
+            "/users/other-members/",
+            Reply::json(
+                200, QJsonArray{QJsonObject{{"id", 4}, {"full_name", "Aiko"}, {"email", "a@x"}}}));
+        QTRY_VERIFY(a.content->addArea()->isVisible());
+        a.content->newRoleBox()->setCurrentIndex(1);
+        a.content->searchField()->setFocus();
+        a.content->searchField()->setText(QStringLiteral("ai"));
+        a.content->searchField()->refresh();
+        QTRY_COMPARE(a.content->searchField()->suggestions().size(), 1);
+        const int before = a.loads();
+        a.content->searchField()->choose(0);
+        QTRY_COMPARE(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/add_member/").size(), 1);
+        QCOMPARE(a.sent("add_member"), (QJsonObject{{"member_id", "4"}, {"role", "moderator"}}));
+        QTRY_COMPARE(a.message(), message);
+        QTRY_VERIFY(a.loads() > before);
+        QVERIFY(a.content->searchField()->text().isEmpty());
+        // The role for new members stays as chosen.
+        QCOMPARE(a.content->newRoleBox()->currentData().toString(), QStringLiteral("moderator"));
+    }
+
+    void changeRole()
+    {
+        Access a(Reply::json(200, members("admin")));
+        QTRY_VERIFY(a.content->mayEdit());
+        QMenu *menu = a.content->memberList()->openRoleMenu(1);
+        QVERIFY(menu);
+        // The member's own role again sends nothing.
+        menu->actions().at(0)->trigger();
+        QTest::qWait(20);
+        QVERIFY(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/change_role/").isEmpty());
+        menu = a.content->memberList()->openRoleMenu(1);
+        const int before = a.loads();
+        menu->actions().at(2)->trigger();
+        QTRY_COMPARE(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/change_role/").size(), 1);
+        QCOMPARE(a.sent("change_role"), (QJsonObject{{"member_id", "u2"}, {"new_role", "member"}}));
+        QTRY_COMPARE(a.message(), QStringLiteral("Role updated"));
+        QTRY_VERIFY(a.loads() > before);
+    }
+
+    void removeMember_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("removed") << 200 << "Member removed";
+        QTest::newRow("refused") << 404 << "Error: Exception: ";
+    }
+
+    void removeMember()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        Access a(Reply::json(200, members("admin")));
+        a.tab.env.backend.on("POST",
+                             "/meet/rooms/r1/remove_member/",
+                             Reply::json(status, QJsonObject{{"status", "x"}}));
+        QTRY_VERIFY(a.content->mayEdit());
+        const int before = a.loads();
+        a.content->memberList()->requestRemoval(2);
+        QTRY_COMPARE(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/").size(),
+                     1);
+        QCOMPARE(a.sent("remove_member"), (QJsonObject{{"member_id", "u3"}}));
+        QTRY_VERIFY(a.message().startsWith(message));
+        // The list reloads either way.
+        QTRY_VERIFY(a.loads() > before);
+    }
+
+    void ownChangeReloadsTheOwnEntry()
+    {
+        Access a(Reply::json(200, members("admin")));
+        QTRY_VERIFY(a.content->mayEdit());
+        // The own entry and the list each asked once.
+        QTRY_COMPARE(a.loads(), 2);
+        a.tab.env.backend.on("GET", membersPath, Reply::json(200, members("member")));
+        QMenu *menu = a.content->memberList()->openRoleMenu(0);
+        menu->actions().at(2)->trigger();
+        QTRY_VERIFY(!a.content->mayEdit());
+        QVERIFY(!a.content->addArea()->isVisible());
+    }
+};
+
+QTEST_MAIN(RoomAccessDialogTest)
+#include "room_access_dialog_test.moc"
