@@ -70,7 +70,8 @@ QPushButton[authRole="primaryLight"], QPushButton[authRole="primaryDark"] {
 QPushButton[authRole="primaryLight"] { background: @brandBlue; }
 QPushButton[authRole="primaryLight"]:hover { background: #1444B5; }
 QPushButton[authRole="primaryLight"]:pressed { background: @deepBlue; }
-QPushButton[authRole="primaryDark"] { background: @darkAccent; }
+/* White reads at 3.1:1 on the accent, the near-black at 5.5:1. */
+QPushButton[authRole="primaryDark"] { background: @darkAccent; color: @nearBlack; }
 QPushButton[authRole="primaryDark"]:hover { background: #B08BFF; }
 QPushButton[authRole="primaryDark"]:pressed { background: #8E5FF0; }
 QPushButton[authRole="primaryLight"]:disabled, QPushButton[authRole="primaryDark"]:disabled {
