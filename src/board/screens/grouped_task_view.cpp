@@ -12,8 +12,6 @@
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
-#include "global/widgets/date_picker_dialog.h"
-#include "platform/date_format/clock.h"
 #include "platform/state/provider_container.h"
 
 #include <QBoxLayout>
@@ -237,7 +235,7 @@ void GroupedTaskView::tapCell(const QString &taskId, int column)
         TaskForm::openOver(this, m_container, *task);
         return;
     case TaskListModel::DueDate:
-        pickDueDate(*task);
+        m_editors->pickDueDateOver(this, *task);
         return;
     case TaskListModel::Actions:
         return;
@@ -261,22 +259,6 @@ std::optional<Task> GroupedTaskView::taskWithId(const QString &id) const
     if (row < 0)
         return std::nullopt;
     return m_tasks->taskAt(row);
-}
-
-QCoro::Task<> GroupedTaskView::pickDueDate(Task task)
-{
-    QPointer<GroupedTaskView> self(this);
-    try {
-        const QDate start = TaskCellEditors::pickerStart(task, platform::Clock::current().now());
-        const std::optional<QDate> picked = co_await global::DatePickerDialog::pick(
-            this, start, TaskCellEditors::firstDueDate(), TaskCellEditors::lastDueDate());
-        if (!self)
-            co_return;
-        co_await m_editors->pickDueDate(task, picked);
-    } catch (...) {
-        qCWarning(lcGrouped) << "The due date could not be picked:"
-                             << global::currentExceptionText();
-    }
 }
 
 QCoro::Task<> GroupedTaskView::deleteTask(Task task)

@@ -106,7 +106,6 @@ private:
     void syncEditors(TaskCellEditors::Column column);
     QList<int> rowsOf(const QString &groupId, const QList<Task> &tasks) const;
     QCoro::Task<> deleteGroup(Group group);
-    QCoro::Task<> pickDueDate(Task task);
     QCoro::Task<> deleteTask(Task task);
     std::optional<Task> taskWithId(const QString &id) const;
 

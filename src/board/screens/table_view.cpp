@@ -9,9 +9,7 @@
 #include "board/widgets/task_rows_proxy.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
-#include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/theme.h"
-#include "platform/date_format/clock.h"
 #include "platform/state/provider_container.h"
 
 #include <QBoxLayout>
@@ -76,16 +74,7 @@ TableView::TableView(platform::ProviderContainer &container, QWidget *parent)
                                .arg(global::Theme::colors().surface.name(),
                                     global::Theme::colors().outlineVariant.name()));
     QHeaderView *header = m_table->horizontalHeader();
-    QFont bold = header->font();
-    bold.setBold(true);
-    header->setFont(bold);
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(0, Qt::AscendingOrder);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setFixedHeight(44);
+    TaskCellDelegate::setUpHeader(header, 44);
     connect(header, &QHeaderView::sectionClicked, this, &TableView::tapHeading);
     layout->addWidget(m_table);
     for (int column = 0; column < TaskListModel::ColumnCount; ++column)
@@ -211,7 +200,7 @@ void TableView::tapCell(int row, int column)
         TaskForm::openOver(this, m_container, task);
         return;
     case TaskListModel::DueDate:
-        pickDueDate(task);
+        m_editors->pickDueDateOver(this, task);
         return;
     case TaskListModel::Actions:
         return;
@@ -302,21 +291,6 @@ bool TableView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-QCoro::Task<> TableView::pickDueDate(Task task)
-{
-    QPointer<TableView> self(this);
-    try {
-        const QDate start = TaskCellEditors::pickerStart(task, platform::Clock::current().now());
-        const std::optional<QDate> picked = co_await global::DatePickerDialog::pick(
-            this, start, TaskCellEditors::firstDueDate(), TaskCellEditors::lastDueDate());
-        if (!self)
-            co_return;
-        co_await m_editors->pickDueDate(task, picked);
-    } catch (...) {
-        qCWarning(lcTable) << "The due date could not be picked:" << global::currentExceptionText();
-    }
 }
 
 QCoro::Task<> TableView::deleteTask(Task task)

@@ -50,7 +50,6 @@ public:
 private:
     void syncEditors(TaskCellEditors::Column column);
     void fitColumns();
-    QCoro::Task<> pickDueDate(Task task);
     QCoro::Task<> deleteTask(Task task);
 
     bool eventFilter(QObject *watched, QEvent *event) override;

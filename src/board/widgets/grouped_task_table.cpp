@@ -96,16 +96,7 @@ GroupedTaskTable::GroupedTaskTable(TaskListModel *tasks,
                  colors.outlineVariant.name(),
                  colors.surfaceContainerHigh.name()));
     QHeaderView *header = m_table->horizontalHeader();
-    QFont bold = header->font();
-    bold.setBold(true);
-    header->setFont(bold);
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(0, Qt::AscendingOrder);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setFixedHeight(headerHeight);
+    TaskCellDelegate::setUpHeader(header, headerHeight);
     for (int column = 0; column < TaskListModel::ColumnCount; ++column)
         m_table->setColumnWidth(column, columnWidths[column]);
     m_table->setColumnHidden(hiddenColumn, true);

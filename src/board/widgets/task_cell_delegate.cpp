@@ -6,6 +6,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -190,6 +191,20 @@ void TaskCellDelegate::updateEditorGeometry(QWidget *editor,
                                             const QModelIndex &) const
 {
     editor->setGeometry(option.rect);
+}
+
+void TaskCellDelegate::setUpHeader(QHeaderView *header, int height)
+{
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(0, Qt::AscendingOrder);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFixedHeight(height);
 }
 
 } // namespace pelorin::board

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+class QHeaderView;
+
 namespace pelorin::board {
 
 /// Paints the cells of a task table (title, the pop-up columns' faces, the due date, the
@@ -26,6 +28,9 @@ public:
                               const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
+    /// The task tables' header: bold, left-aligned, fixed sections, clickable with a sort
+    /// indicator on the first column, height pixels high.
+    static void setUpHeader(QHeaderView *header, int height);
     /// The editor column of a table column, or none for Title, Due Date and Actions.
     static std::optional<TaskCellEditors::Column> editorColumn(int column);
     /// Which action button of the Actions cell rect holds point: 0 edit, 1 delete, -1 none.

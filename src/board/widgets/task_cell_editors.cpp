@@ -5,14 +5,19 @@
 #include "board/widgets/task_list_model.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/date_picker_dialog.h"
+#include "platform/date_format/clock.h"
 #include "platform/json/json_text.h"
 #include "platform/state/provider_container.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace pelorin::board {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcCellEditors, "pelorin.board")
 
 QString textOf(const QJsonObject &object, const QString &key)
 {
@@ -312,6 +317,22 @@ QCoro::Task<QList<core::User>> TaskCellEditors::searchMembers(QString text)
     for (const QJsonObject &object : found)
         users.append(core::User::fromJson(object));
     co_return users;
+}
+
+QCoro::Task<> TaskCellEditors::pickDueDateOver(QWidget *view, Task task)
+{
+    QPointer<TaskCellEditors> self(this);
+    try {
+        const QDate start = pickerStart(task, platform::Clock::current().now());
+        const std::optional<QDate> picked =
+            co_await global::DatePickerDialog::pick(view, start, firstDueDate(), lastDueDate());
+        if (!self)
+            co_return;
+        co_await pickDueDate(task, picked);
+    } catch (...) {
+        qCWarning(lcCellEditors) << "The due date could not be picked:"
+                                 << global::currentExceptionText();
+    }
 }
 
 QDate TaskCellEditors::pickerStart(const Task &task, const QDateTime &now)

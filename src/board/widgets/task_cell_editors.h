@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 #include <optional>
 
 namespace pelorin::platform {
@@ -87,6 +89,9 @@ public:
     QCoro::Task<bool> choose(Column column, Task task, QString id);
     /// Sends a picked due date unless it is none or the task's own. True when it was saved.
     QCoro::Task<bool> pickDueDate(Task task, std::optional<QDate> picked);
+    /// Opens the due-date picker over a view, on pickerStart, and sends what is picked.
+    /// Never throws: a failure is one log line.
+    QCoro::Task<> pickDueDateOver(QWidget *view, Task task);
     /// Adds a user to the pending assignees unless its id is already pending.
     void addPendingAssignee(const QString &taskId, const core::User &user);
     /// Removes a user id and its records from the pending assignees.
