@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTabBar>
 #include <QtTest>
 
 #include <functional>
@@ -144,6 +145,20 @@ Opener boardForm(std::function<bool(QWidget *, platform::ProviderContainer &)> o
     };
 }
 
+// Opens the board settings on one of their tabs.
+Opener boardConfigTab(int tab)
+{
+    return [tab](Program &program) {
+        if (!clickNamed(QStringLiteral("Config"))(program))
+            return false;
+        auto *tabs = program.window()->findChild<QTabBar *>(QStringLiteral("configTabs"));
+        if (!tabs)
+            return false;
+        tabs->setCurrentIndex(tab);
+        return true;
+    };
+}
+
 QList<QSize> sizes()
 {
     return {QSize(1280, 720), QSize(800, 600)};
@@ -215,6 +230,8 @@ private slots:
             {"boardProjects", QStringLiteral("/board"), clickNamed(QStringLiteral("Projects"))},
             {"boardSprints", QStringLiteral("/board"), clickNamed(QStringLiteral("Sprints"))},
             {"boardConfig", QStringLiteral("/board"), clickNamed(QStringLiteral("Config"))},
+            {"boardLabels", QStringLiteral("/board"), boardConfigTab(1)},
+            {"boardTaskStatuses", QStringLiteral("/board"), boardConfigTab(4)},
             {"doc", QStringLiteral("/doc"), {}},
             {"drive", QStringLiteral("/drive"), {}},
             {"workflow", QStringLiteral("/workflow"), {}},
