@@ -15,6 +15,7 @@ namespace pelorin::board {
 namespace {
 
 constexpr int chipHeight = 22;
+constexpr QRgb groupedChipGrey = 0xFFE0E0E0;
 constexpr int padding = 8;
 constexpr int actionSize = 28;
 
@@ -126,8 +127,8 @@ void TaskCellDelegate::paintTask(QPainter *painter,
                 x += paintChip(painter,
                                room,
                                TaskListModel::userLabel(user),
-                               colors.secondaryContainer,
-                               colors.onSecondaryContainer)
+                               m_grouped ? QColor(groupedChipGrey) : colors.secondaryContainer,
+                               m_grouped ? colors.onSurface : colors.onSecondaryContainer)
                      + 4;
             }
         }
@@ -178,6 +179,8 @@ QWidget *TaskCellDelegate::createEditor(QWidget *parent,
         m_editors->editFace(*column, m_editors->pendingChoice(*column, taskId)),
         m_editors->entries(*column),
         parent);
+    if (m_grouped)
+        editor->setEntryHeight(48);
     const TaskCellEditors::Column which = *column;
     connect(
         editor, &ChoiceCellEditor::chosen, this, [this, which, taskId](std::optional<QString> id) {

@@ -20,6 +20,10 @@ class TaskCellDelegate : public TaskItemDelegate
 public:
     TaskCellDelegate(TaskCellEditors *editors, QObject *parent = nullptr);
 
+    /// The grouped tables' look: grey assignee chips and menu entries 48 pixels high.
+    void setGroupedLook(bool grouped) { m_grouped = grouped; }
+    bool hasGroupedLook() const { return m_grouped; }
+
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent,
                           const QStyleOptionViewItem &option,
@@ -59,6 +63,7 @@ protected:
 
 private:
     QPointer<TaskCellEditors> m_editors;
+    bool m_grouped = false;
 };
 
 } // namespace pelorin::board
