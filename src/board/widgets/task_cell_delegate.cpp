@@ -63,7 +63,7 @@ int TaskCellDelegate::paintChip(QPainter *painter,
                                 const QRect &rect,
                                 const QString &text,
                                 const QColor &fill,
-                                const QColor &ink)
+                                const std::optional<QColor> &ink)
 {
     QFont font = global::Theme::font(9, QFont::Medium);
     const QFontMetrics metrics(font);
@@ -80,7 +80,7 @@ int TaskCellDelegate::paintChip(QPainter *painter,
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
     painter->drawRoundedRect(chip, chipHeight / 2.0, chipHeight / 2.0);
-    painter->setPen(ink);
+    painter->setPen(ink.value_or(global::Theme::inkOn(fill)));
     painter->setFont(font);
     painter->drawText(chip.adjusted(6, 0, -6, 0), Qt::AlignCenter, shown);
     painter->restore();

@@ -39,12 +39,13 @@ public:
     static std::optional<TaskCellEditors::Column> editorColumn(int column);
     /// Which action button of the Actions cell rect holds point: 0 edit, 1 delete, -1 none.
     static int actionAt(const QRect &cell, const QPoint &point);
-    /// Paints a compact chip: text in white on fill, at the start of rect; returns its width.
+    /// Paints a compact chip at the start of rect: text in ink on fill, or without ink in white
+    /// (black on fills too light for white); returns its width.
     static int paintChip(QPainter *painter,
                          const QRect &rect,
                          const QString &text,
                          const QColor &fill,
-                         const QColor &ink = Qt::white);
+                         const std::optional<QColor> &ink = std::nullopt);
 
 Q_SIGNALS:
     /// An open choice cell's menu was chosen from (id) or dismissed (no id).
