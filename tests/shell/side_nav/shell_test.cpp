@@ -343,6 +343,26 @@ private slots:
         send(QEvent::MouseButtonRelease, 450, Qt::NoButton);
     }
 
+    void narrowWindowNarrowsThePanelNotThePage()
+    {
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell::SideNavigation *frame = shell.gate()->sideNavigation();
+        QWidget *window = frame->window();
+        window->resize(800, 600);
+        frame->toggleLumexaPanel();
+        QWidget *page = frame->findChild<QWidget *>(QStringLiteral("shellCentre"));
+        QVERIFY(page);
+        QTRY_VERIFY(page->width() >= shell::SideNavigation::minCentreWidth);
+        QVERIFY(frame->lumexaPanel()->width() < 420);
+        QVERIFY(frame->lumexaPanel()->width() >= shell::SideNavigation::minLumexaWidth);
+        // The width asked for comes back with the room.
+        QCOMPARE(frame->lumexaWidth(), 420);
+        window->resize(1280, 720);
+        QTRY_COMPARE(frame->lumexaPanel()->width(), 420);
+    }
+
     void dataRefreshTouchesBoardsOnlyWithABoard_data()
     {
         QTest::addColumn<bool>("withBoard");
