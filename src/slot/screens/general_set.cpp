@@ -98,6 +98,7 @@ GeneralSet::GeneralSet(QWidget *origin)
     m_schedule = new QPushButton(QStringLiteral("Schedule Event"), body());
     m_schedule->setAccessibleName(QStringLiteral("Schedule Event"));
     global::Theme::setButtonVariant(m_schedule, global::Theme::ButtonVariant::Filled);
+    m_schedule->setDefault(true);
     m_schedule->setMinimumHeight(50);
     m_schedule->setFont(SlotLook::font(16, QFont::Medium));
     m_schedule->setStyleSheet(
