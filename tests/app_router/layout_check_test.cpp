@@ -32,6 +32,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
@@ -185,6 +188,33 @@ private slots:
     }
 
     void cleanupTestCase() { m_program.reset(); }
+
+    // The checker itself, on a window small enough to see the fault.
+    void checkerNamesFieldIcons_data()
+    {
+        QTest::addColumn<QString>("iconName");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("unnamed") << QString() << true;
+        QTest::newRow("named") << QStringLiteral("Search") << false;
+    }
+    void checkerNamesFieldIcons()
+    {
+        QFETCH(QString, iconName);
+        QFETCH(bool, fault);
+        QWidget window;
+        window.resize(300, 80);
+        auto *field = new QLineEdit(&window);
+        field->setAccessibleName(QStringLiteral("Find"));
+        field->setGeometry(10, 10, 200, 36);
+        QPixmap dot(16, 16);
+        dot.fill(Qt::gray);
+        field->addAction(QIcon(dot), QLineEdit::LeadingPosition)->setText(iconName);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList faults = testing::LayoutCheck::faults(&window);
+        QCOMPARE(faults.join(QLatin1Char('\n')).contains(QStringLiteral("no accessible name")),
+                 fault);
+    }
 
     // Signed out.
     void accountPagesHold_data()
