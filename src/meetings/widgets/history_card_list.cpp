@@ -1,0 +1,168 @@
+#include "history_card_list.h"
+
+#include "meetings/widgets/meeting_history_list_model.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace pelorin::meetings {
+
+using Action = HistoryCardDelegate::Action;
+
+HistoryCardList::HistoryCardList(QWidget *parent)
+    : QListView(parent)
+    , m_model(new MeetingHistoryListModel(this))
+    , m_delegate(new HistoryCardDelegate(this))
+{
+    setObjectName(QStringLiteral("historyCardList"));
+    setAccessibleName(QStringLiteral("Meeting History"));
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, &HistoryCardList::fitHeight);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &HistoryCardList::fitHeight);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &HistoryCardList::fitHeight);
+    fitHeight();
+}
+
+void HistoryCardList::setNarrow(bool narrow)
+{
+    if (narrow == m_delegate->isNarrow())
+        return;
+    m_delegate->setNarrow(narrow);
+    fitHeight();
+    scheduleDelayedItemsLayout();
+}
+
+int HistoryCardList::contentHeight() const
+{
+    const int width = viewport()->width() > 0 ? viewport()->width() : 600;
+    int height = 0;
+    for (const MeetingHistoryModel &entry : m_model->records())
+        height += HistoryCardDelegate::heightFor(entry, width, m_delegate->isNarrow());
+    return height + 2 * frameWidth();
+}
+
+QSize HistoryCardList::sizeHint() const
+{
+    return QSize(QListView::sizeHint().width(), contentHeight());
+}
+
+QSize HistoryCardList::minimumSizeHint() const
+{
+    return QSize(0, contentHeight());
+}
+
+void HistoryCardList::fitHeight()
+{
+    m_delegate->setCardWidth(std::max(1, viewport()->width()));
+    setFixedHeight(contentHeight());
+    updateGeometry();
+}
+
+void HistoryCardList::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // The title's lines follow the width.
+    fitHeight();
+    scheduleDelayedItemsLayout();
+}
+
+QMenu *HistoryCardList::openMenu(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return nullptr;
+    if (m_menu)
+        m_menu->close();
+    const MeetingHistoryModel entry = m_model->recordAt(row);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("historyMenu"));
+    menu->setAccessibleName(QStringLiteral("Actions of ") + entry.title);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto item = [this, menu, row](const QString &label, const QString &value) {
+        QAction *action = menu->addAction(label);
+        action->setData(value);
+        connect(
+            action, &QAction::triggered, this, [this, row, value] { handleMenuValue(row, value); });
+    };
+    if (entry.hasRecording)
+        item(QStringLiteral("View Recording"), QStringLiteral("view_recording"));
+    item(QStringLiteral("View Participants"), QStringLiteral("participants"));
+    item(QStringLiteral("Delete Meeting"), QStringLiteral("delete_meeting"));
+    m_menu = menu;
+    const QRect anchor =
+        HistoryCardDelegate::actionRect(visualRect(m_model->index(row)), Action::Menu);
+    menu->popup(viewport()->mapToGlobal(anchor.bottomLeft()));
+    return menu;
+}
+
+void HistoryCardList::handleMenuValue(int row, const QString &value)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const MeetingHistoryModel entry = m_model->recordAt(row);
+    if (value == QLatin1String("view_recording"))
+        Q_EMIT recordingRequested(entry);
+    else if (value == QLatin1String("participants"))
+        Q_EMIT participantsRequested(entry);
+    else if (value == QLatin1String("delete_meeting"))
+        Q_EMIT deleteRequested(entry);
+    else if (value == QLatin1String("insights"))
+        Q_EMIT insightsRequested(entry);
+}
+
+void HistoryCardList::keyPressEvent(QKeyEvent *event)
+{
+    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (row >= 0) {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Menu
+            || (key == Qt::Key_F10 && event->modifiers() & Qt::ShiftModifier)) {
+            openMenu(row);
+            event->accept();
+            return;
+        }
+        if (key == Qt::Key_I) {
+            handleMenuValue(row, QStringLiteral("insights"));
+            event->accept();
+            return;
+        }
+        if (key == Qt::Key_Delete) {
+            handleMenuValue(row, QStringLiteral("delete_meeting"));
+            event->accept();
+            return;
+        }
+    }
+    QListView::keyPressEvent(event);
+}
+
+void HistoryCardList::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint position = event->position().toPoint();
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid())
+        return;
+    const std::optional<Action> action = HistoryCardDelegate::actionAt(visualRect(index), position);
+    if (!action)
+        return;
+    if (*action == Action::Menu)
+        openMenu(index.row());
+    else
+        handleMenuValue(index.row(), QStringLiteral("insights"));
+}
+
+} // namespace pelorin::meetings
