@@ -622,19 +622,28 @@ void installMeetingDemoRoutes(DemoData &demo)
         [](const RecordedRequest &request) {
             const QString id = request.queryValue(QStringLiteral("meeting_id"));
             const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
-            const QByteArray text =
+            const QString object =
                 QStringLiteral(
-                    R"([{"meeting_start":"%1","meeting_end":"%2","participant_count":4,)"
+                    R"({"meeting_start":"%1","meeting_end":"%2","participant_count":4,)"
                     R"("engagement_percent":76.5,"poll_count":1,"poll_results":[{"question":)"
                     R"("Ship on Friday?","options":{"Yes":3,"No":1,"Later":0}}],"questions":)"
-                    R"([{"question":"Who owns the release notes?","answered":true}],)"
+                    R"([{"question":"Who owns the release notes?","answered":true},)"
+                    R"({"question":"Is the demo recorded?","answered":false}],)"
                     R"("screen_shares_count":2,"shared_files":[{"filename":"plan-%3.pdf",)"
                     R"("uploaded_at":"%1"}],"top_speakers":[{"name":"Demo User",)"
                     R"("seconds_spoken":754},{"name":"Ines Marlow","seconds_spoken":412}],)"
                     R"("engagement_timeline":[{"timestamp":"%1","percent":70},)"
-                    R"({"timestamp":"%2","percent":83}]}])")
-                    .arg(isoUtc(start), isoUtc(start.addSecs(2700)), id)
-                    .toUtf8();
+                    R"({"timestamp":"%2","percent":83}]})")
+                    .arg(isoUtc(start), isoUtc(start.addSecs(5700)), id);
+            // The three forms the backend answers with: an object, a list of them, an empty list.
+            int form = 0;
+            for (const QChar c : id)
+                form = (form + c.unicode()) % 3;
+            QByteArray text = object.toUtf8();
+            if (form == 1)
+                text = "[" + text + "]";
+            else if (form == 2)
+                text = "[]";
             return Reply::raw(200, text, "application/json");
         });
     demo.onAuthorized(
