@@ -89,7 +89,7 @@ MeetingHistory::MeetingHistory(platform::ProviderContainer &container, QWidget *
     m_date = new QPushButton(QStringLiteral("Date"), this);
     m_date->setObjectName(QStringLiteral("historyDate"));
     m_date->setAccessibleName(QStringLiteral("Date"));
-    m_date->setIcon(global::IconFont::icon(QStringLiteral("calendar-range"), colors.primary));
+    m_date->setIcon(global::IconFont::icon(QStringLiteral("calendar-blank"), colors.primary));
     Theme::setButtonVariant(m_date, Theme::ButtonVariant::Outlined);
     m_clearDate = barButton(QStringLiteral("historyClearDate"), QStringLiteral("Clear date"), this);
     m_clearDate->setIcon(global::IconFont::icon(QStringLiteral("close"), colors.onSurfaceVariant));

@@ -117,19 +117,22 @@ void MeetingInsightsPage::build(const MeetingAnalyticsModel &analytics)
     start->setObjectName(QStringLiteral("insightsStart"));
     start->setFont(Theme::font(9));
     column->addWidget(start);
-    auto *divider = new QFrame(m_body);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    auto *divider = new QWidget(m_body);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, colors.outlineVariant);
+    divider->setPalette(line);
     column->addWidget(divider);
 
     m_stats = new QWidget(m_body);
     m_stats->setObjectName(QStringLiteral("insightsStats"));
     m_cards = {
-        new StatCard(QStringLiteral("timer-outline"),
+        new StatCard(QStringLiteral("timer"),
                      QStringLiteral("Duration"),
                      durationText(analytics.meetingStart, analytics.meetingEnd),
                      m_stats),
-        new StatCard(QStringLiteral("account-group"),
+        new StatCard(QStringLiteral("account-multiple"),
                      QStringLiteral("Participants"),
                      QString::number(analytics.participantCount),
                      m_stats),
@@ -180,7 +183,7 @@ void MeetingInsightsPage::build(const MeetingAnalyticsModel &analytics)
     }
     InsightRow shares;
     shares.id = QStringLiteral("shares");
-    shares.icon = QStringLiteral("monitor-share");
+    shares.icon = QStringLiteral("monitor");
     shares.title = QString::number(analytics.screenSharesCount) + QStringLiteral(" shares");
     QList<InsightRow> files;
     for (int i = 0; i < analytics.sharedFiles.size(); ++i) {

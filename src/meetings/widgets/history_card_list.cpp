@@ -1,5 +1,6 @@
 #include "history_card_list.h"
 
+#include "global/widgets/popup_placement.h"
 #include "meetings/widgets/meeting_history_list_model.h"
 
 #include <QKeyEvent>
@@ -101,6 +102,7 @@ QMenu *HistoryCardList::openMenu(int row)
     item(QStringLiteral("View Participants"), QStringLiteral("participants"));
     item(QStringLiteral("Delete Meeting"), QStringLiteral("delete_meeting"));
     m_menu = menu;
+    global::keepMenuInsideWindow(menu);
     const QRect anchor =
         HistoryCardDelegate::actionRect(visualRect(m_model->index(row)), Action::Menu);
     menu->popup(viewport()->mapToGlobal(anchor.bottomLeft()));

@@ -3,8 +3,10 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 #include "meetings/widgets/recording_list_model.h"
+#include "meetings/widgets/room_card_delegate.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -103,18 +105,25 @@ void RecordingRowDelegate::paint(QPainter *painter,
     QFont title = Theme::font();
     title.setPixelSize(15);
     title.setWeight(QFont::DemiBold);
+    QFont small = Theme::font();
+    small.setPixelSize(12);
+    // The subtitle takes two lines at most, the second cut with an ellipsis.
+    const QString subtitle = RoomCardDelegate::twoLines(
+        index.data(RecordingListModel::SubtitleRole).toString(), small, width);
+    const int lines = subtitle.contains(QLatin1Char('\n')) ? 2 : 1;
+    const int lineHeight = QFontMetrics(small).lineSpacing();
+    const int top = rect.center().y() - (22 + lines * lineHeight) / 2;
     drawElidedText(painter,
-                   QRect(left, rect.center().y() - 21, width, 22),
+                   QRect(left, top, width, 22),
                    index.data(Qt::DisplayRole).toString(),
                    title,
                    colors.onSurface);
-    QFont small = Theme::font();
-    small.setPixelSize(12);
-    drawElidedText(painter,
-                   QRect(left, rect.center().y() + 1, width, 20),
-                   index.data(RecordingListModel::SubtitleRole).toString(),
-                   small,
-                   colors.onSurfaceVariant);
+    painter->save();
+    painter->setFont(small);
+    painter->setPen(colors.onSurfaceVariant);
+    painter->drawText(
+        QRect(left, top + 22, width, lines * lineHeight), Qt::AlignLeft | Qt::AlignTop, subtitle);
+    painter->restore();
     for (Action action : {Action::Play, Action::Download, Action::Delete}) {
         const QRect place = actionRect(rect, action);
         const QColor ink = action == Action::Delete ? colors.error : colors.onSurfaceVariant;
