@@ -156,6 +156,10 @@ void RecordingPlayerScreen::startPlayback()
         if (self)
             self->becomeReady();
     };
+    events.firstFrame = [self] {
+        if (self)
+            Q_EMIT self->firstFrameShown();
+    };
     events.playingChanged = [self](bool) {
         if (self)
             self->refreshPlayIcon();

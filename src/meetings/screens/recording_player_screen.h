@@ -76,6 +76,8 @@ public:
 
 Q_SIGNALS:
     void readyChanged();
+    /// The first picture of the recording has been drawn.
+    void firstFrameShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
