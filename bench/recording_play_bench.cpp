@@ -7,6 +7,7 @@
 #include "meetings/screens/recording_player_screen.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/recording_player_loader.h"
+#include "meetings/widgets/recording_player_plugin.h"
 #include "platform/boxes/box.h"
 #include "tests/backend/demo_data.h"
 #include "tests/support/test_environment.h"
@@ -52,6 +53,16 @@ Play playOnce(QWidget *origin, testing::TestEnvironment &env, const QString &url
     });
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
+    if (qEnvironmentVariableIsSet("BENCH_PROBE") && screen && screen->playback()) {
+        QEventLoop wait;
+        QTimer::singleShot(1500, &wait, &QEventLoop::quit);
+        wait.exec();
+        if (screen && screen->playback())
+            std::printf("probe: position %lld duration %lld buffered %lld\n",
+                        screen->playback()->position(),
+                        screen->playback()->duration(),
+                        screen->playback()->buffered());
+    }
     if (auto *dialog = meetings::MeetingDialog::of(screen))
         dialog->dismiss();
     QEventLoop settle;
@@ -75,7 +86,7 @@ int main(int argc, char *argv[])
     auto *page = new QWidget;
     frame.setContent(page);
     frame.show();
-    const QString url = env.backend.baseUrl() + QStringLiteral("/media/recordings/bench.ogv");
+    const QString url = env.backend.baseUrl() + QStringLiteral("/media/recordings/bench.webm");
 
     const bool loadedBefore = meetings::RecordingPlayerLoader::isLoaded();
     const Play first = playOnce(page, env, url);

@@ -236,9 +236,9 @@ std::shared_ptr<MeetingStore> initialStore()
                 {QStringLiteral("full_recording_url"),
                  form == 1 ? QJsonValue(QJsonValue::Null)
                            : QJsonValue(QStringLiteral("/media/recordings/") + id
-                                        + QStringLiteral(".ogv"))},
+                                        + QStringLiteral(".webm"))},
                 {QStringLiteral("file"),
-                 QStringLiteral("/media/recordings/") + id + QStringLiteral("-file.ogv")},
+                 QStringLiteral("/media/recordings/") + id + QStringLiteral("-file.webm")},
                 {QStringLiteral("start_time"), isoUtc(start)},
                 {QStringLiteral("end_time"), isoUtc(start.addSecs(2700))},
                 {QStringLiteral("created_at"), isoUtc(start.addSecs(2800))},
@@ -254,7 +254,7 @@ std::shared_ptr<MeetingStore> initialStore()
                 list.append(QJsonObject{
                     {QStringLiteral("id"), id + QStringLiteral("-rec2")},
                     {QStringLiteral("full_recording_url"),
-                     QStringLiteral("/media/recordings/") + id + QStringLiteral("-2.ogv")},
+                     QStringLiteral("/media/recordings/") + id + QStringLiteral("-2.webm")},
                     {QStringLiteral("start_time"), isoUtc(start.addSecs(2900))},
                     {QStringLiteral("created_at"), isoUtc(start.addSecs(3000))},
                     {QStringLiteral("thumbnail_url"), QJsonValue::Null},
@@ -747,8 +747,8 @@ void installMeetingDemoRoutes(DemoData &demo)
     demo.onPublic(QStringLiteral("GET"),
                   QStringLiteral("/media/recordings/:file"),
                   [](DemoData &, const RecordedRequest &request) {
-                      return mediaReply(QStringLiteral(":/demo/media/demo-recording.ogv"),
-                                        "video/ogg",
+                      return mediaReply(QStringLiteral(":/demo/media/demo-recording.webm"),
+                                        "video/webm",
                                         request.header("Range"));
                   });
     demo.onPublic(QStringLiteral("GET"),
