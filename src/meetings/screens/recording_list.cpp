@@ -138,7 +138,11 @@ QCoro::Task<> RecordingList::play(RecordingModel recording)
                                                  recording.url,
                                                  RecordingListModel::displayTitle(recording),
                                                  m_desktop);
-        if (deleted && self)
+        if (!self)
+            co_return;
+        // The keyboard comes back to the sheet, so that Escape closes it next.
+        self->m_list->setFocus();
+        if (deleted)
             container.invalidate(recordingListProvider(meetingId));
     } catch (...) {
         MeetingDialog::showMessage(self, global::currentShownFailureText());

@@ -300,6 +300,54 @@ private slots:
                  QStringLiteral("h1"));
     }
 
+    void keyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("enterOpensTheMenu") << int(Qt::Key_Return) << "menu";
+        QTest::newRow("menuKey") << int(Qt::Key_Menu) << "menu";
+        QTest::newRow("iOpensInsights") << int(Qt::Key_I) << "insights";
+        QTest::newRow("deleteAsks") << int(Qt::Key_Delete) << "confirmation";
+    }
+
+    void keyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, opens);
+        History h(2);
+        h.tab.env.backend.on("GET", "/meet/analytics/", Reply::json(200, QJsonArray{}));
+        QTRY_COMPARE(h.cards(), 2);
+        HistoryCardList *list = h.history->cards();
+        list->setFocus();
+        list->setCurrentIndex(list->entries()->index(1));
+        QTest::keyClick(list, Qt::Key(key));
+        if (opens == QLatin1String("menu")) {
+            QMenu *menu = nullptr;
+            QTRY_VERIFY((menu = list->findChild<QMenu *>()) && menu->isVisible());
+            QCOMPARE(menu->actions().size(), 2);
+            menu->close();
+        } else if (opens == QLatin1String("insights")) {
+            QTRY_VERIFY(h.tab.frame.findChild<MeetingInsightsPage *>());
+        } else {
+            global::ConfirmDialog *ask = nullptr;
+            QTRY_VERIFY((ask = confirmation()));
+            QCOMPARE(ask->accessibleName(), QStringLiteral("Delete \"Meeting 1\"?"));
+            ask->cancelButton()->click();
+        }
+    }
+
+    void chartButtonOpensInsights()
+    {
+        History h(1);
+        h.tab.env.backend.on("GET", "/meet/analytics/", Reply::json(200, QJsonArray{}));
+        QTRY_COMPARE(h.cards(), 1);
+        HistoryCardList *list = h.history->cards();
+        const QRect button = HistoryCardDelegate::actionRect(
+            list->visualRect(list->entries()->index(0)), HistoryCardDelegate::Action::Insights);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+        QTRY_VERIFY(h.tab.frame.findChild<MeetingInsightsPage *>());
+    }
+
     void deletion_data()
     {
         QTest::addColumn<bool>("confirm");
