@@ -2,11 +2,13 @@
 
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/confirm_dialog.h"
 #include "platform/boxes/box.h"
 #include "platform/date_format/clock.h"
 #include "platform/date_format/fixed_clock.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -51,6 +53,17 @@ inline QJsonObject roomJson(const QString &id,
 inline QJsonObject roomsPage(const QJsonArray &rooms)
 {
     return QJsonObject{{"count", rooms.size()}, {"results", rooms}};
+}
+
+/// The confirmation dialog on screen, if any.
+inline global::ConfirmDialog *openConfirmation()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
+            dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
 }
 
 /// A signed-in program with a current Corvale, a root frame of the given size and a set clock.

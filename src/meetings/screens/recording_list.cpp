@@ -6,8 +6,6 @@
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/image_loader.h"
-#include "global/widgets/plain_label.h"
-#include "global/widgets/theme.h"
 #include "meetings/screens/recording_player_screen.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/meeting_service.h"
@@ -19,60 +17,32 @@
 #include "platform/state/provider_container.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QProgressBar>
-#include <QVBoxLayout>
 
 namespace pelorin::meetings {
 
-using global::Theme;
 using Action = RecordingRowDelegate::Action;
 
 RecordingList::RecordingList(platform::ProviderContainer &container,
                              QString meetingId,
                              QWidget *parent)
-    : QWidget(parent)
+    : MeetingSheetList(QStringLiteral("Recordings"),
+                       new RecordingListModel,
+                       new RecordingRowDelegate,
+                       RecordingRowDelegate::rowHeight,
+                       parent)
     , m_container(container)
     , m_meetingId(std::move(meetingId))
     , m_desktop(std::make_shared<global::DesktopActions>())
-    , m_model(new RecordingListModel(this))
+    , m_model(qobject_cast<RecordingListModel *>(list()->model()))
 {
     setObjectName(QStringLiteral("recordingList"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 4, 16, 12);
-    column->setSpacing(8);
-    auto *title = global::makeLabel(QStringLiteral("Recordings"), this);
-    title->setObjectName(QStringLiteral("sheetHeading"));
-    title->setFont(Theme::font(14, QFont::DemiBold));
-    column->addWidget(title);
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Loading recordings"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedSize(160, 4);
-    column->addWidget(m_progress, 0, Qt::AlignCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("recordingsMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setMinimumHeight(80);
-    column->addWidget(m_message, 1);
-    m_list = new QListView(this);
-    m_list->setObjectName(QStringLiteral("recordingRows"));
-    m_list->setAccessibleName(QStringLiteral("Recordings"));
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new RecordingRowDelegate(m_list));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setMinimumHeight(RecordingRowDelegate::rowHeight * 3);
-    m_list->installEventFilter(this);
-    m_list->viewport()->installEventFilter(this);
-    column->addWidget(m_list, 1);
+    m_model->setParent(this);
+    list()->setObjectName(QStringLiteral("recordingRows"));
+    list()->installEventFilter(this);
+    list()->viewport()->installEventFilter(this);
     container.watch(
         recordingListProvider(m_meetingId),
         this,
@@ -87,16 +57,13 @@ void RecordingList::setDesktopActions(std::shared_ptr<global::DesktopActions> ac
 void RecordingList::render(const platform::AsyncValue<QList<RecordingModel>> &value)
 {
     const bool failed = !value.hasValue() && value.hasError();
-    m_progress->setVisible(!value.hasValue() && !failed);
     QString text;
     if (failed)
         text = QStringLiteral("Error: ") + global::shownFailureText(value.errorMessage());
     else if (value.hasValue() && value.value().isEmpty())
         text = QStringLiteral("No recordings found");
-    m_message->setText(text);
-    m_message->setVisible(!text.isEmpty());
     m_model->setRecords(value.hasValue() ? value.value() : QList<RecordingModel>{});
-    m_list->setVisible(m_model->rowCount() > 0);
+    showState(!value.hasValue() && !failed, text);
     loadThumbnails();
 }
 
@@ -141,7 +108,7 @@ QCoro::Task<> RecordingList::play(RecordingModel recording)
         if (!self)
             co_return;
         // The keyboard comes back to the sheet, so that Escape closes it next.
-        self->m_list->setFocus();
+        self->list()->setFocus();
         if (deleted)
             container.invalidate(recordingListProvider(meetingId));
     } catch (...) {
@@ -194,9 +161,9 @@ bool RecordingList::eventFilter(QObject *watched, QEvent *event)
             Q_UNUSED(deletion);
         }
     };
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
+    if (watched == list() && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const int row = m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1;
+        const int row = list()->currentIndex().isValid() ? list()->currentIndex().row() : -1;
         if (row >= 0) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 run(row, Action::Play);
@@ -212,14 +179,14 @@ bool RecordingList::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == list()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
             const QPoint at = mouse->position().toPoint();
-            const QModelIndex index = m_list->indexAt(at);
+            const QModelIndex index = list()->indexAt(at);
             if (index.isValid()) {
                 if (const auto action =
-                        RecordingRowDelegate::actionAt(m_list->visualRect(index), at)) {
+                        RecordingRowDelegate::actionAt(list()->visualRect(index), at)) {
                     run(index.row(), *action);
                     return true;
                 }

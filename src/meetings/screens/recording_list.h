@@ -1,17 +1,13 @@
 #pragma once
 
 #include "meetings/models/recording_model.h"
+#include "meetings/widgets/meeting_sheet_list.h"
 #include "platform/state/async_value.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QWidget>
 
 #include <memory>
-
-class QLabel;
-class QListView;
-class QProgressBar;
 
 namespace pelorin::global {
 class DesktopActions;
@@ -29,7 +25,7 @@ class RecordingListModel;
 /// rows, a progress indicator while they load, "Error: " and the failure, or "No recordings
 /// found". A row plays, downloads (opens the address outside) or deletes its recording; from
 /// the keyboard Enter plays, Ctrl+S downloads, Delete deletes.
-class RecordingList : public QWidget
+class RecordingList : public MeetingSheetList
 {
     Q_OBJECT
 
@@ -38,10 +34,7 @@ public:
                   QString meetingId,
                   QWidget *parent = nullptr);
 
-    QListView *list() const { return m_list; }
     RecordingListModel *recordings() const { return m_model; }
-    QLabel *messageLabel() const { return m_message; }
-    QProgressBar *progress() const { return m_progress; }
 
     void setDesktopActions(std::shared_ptr<global::DesktopActions> actions);
 
@@ -63,9 +56,6 @@ private:
     QString m_meetingId;
     std::shared_ptr<global::DesktopActions> m_desktop;
     RecordingListModel *m_model = nullptr;
-    QListView *m_list = nullptr;
-    QLabel *m_message = nullptr;
-    QProgressBar *m_progress = nullptr;
 };
 
 /// Opens the recordings of a meeting in a bottom sheet over context's window and returns once

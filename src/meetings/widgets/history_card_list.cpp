@@ -12,28 +12,14 @@ namespace pelorin::meetings {
 using Action = HistoryCardDelegate::Action;
 
 HistoryCardList::HistoryCardList(QWidget *parent)
-    : QListView(parent)
+    : GrowingListView(parent)
     , m_model(new MeetingHistoryListModel(this))
     , m_delegate(new HistoryCardDelegate(this))
 {
     setObjectName(QStringLiteral("historyCardList"));
     setAccessibleName(QStringLiteral("Meeting History"));
-    setModel(m_model);
     setItemDelegate(m_delegate);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_model, signal, this, &HistoryCardList::fitHeight);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, &HistoryCardList::fitHeight);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &HistoryCardList::fitHeight);
+    setRowsModel(m_model);
     fitHeight();
 }
 
@@ -46,38 +32,19 @@ void HistoryCardList::setNarrow(bool narrow)
     scheduleDelayedItemsLayout();
 }
 
-int HistoryCardList::contentHeight() const
+int HistoryCardList::rowsHeight(int width) const
 {
-    const int width = viewport()->width() > 0 ? viewport()->width() : 600;
     int height = 0;
     for (const MeetingHistoryModel &entry : m_model->records())
         height += HistoryCardDelegate::heightFor(entry, width, m_delegate->isNarrow());
-    return height + 2 * frameWidth();
-}
-
-QSize HistoryCardList::sizeHint() const
-{
-    return QSize(QListView::sizeHint().width(), contentHeight());
-}
-
-QSize HistoryCardList::minimumSizeHint() const
-{
-    return QSize(0, contentHeight());
-}
-
-void HistoryCardList::fitHeight()
-{
-    m_delegate->setCardWidth(std::max(1, viewport()->width()));
-    setFixedHeight(contentHeight());
-    updateGeometry();
+    return height;
 }
 
 void HistoryCardList::resizeEvent(QResizeEvent *event)
 {
-    QListView::resizeEvent(event);
-    // The title's lines follow the width.
-    fitHeight();
-    scheduleDelayedItemsLayout();
+    // The cards take the list's width before their heights are taken again.
+    m_delegate->setCardWidth(std::max(1, viewport()->width()));
+    GrowingListView::resizeEvent(event);
 }
 
 QMenu *HistoryCardList::openMenu(int row)
@@ -146,12 +113,12 @@ void HistoryCardList::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    QListView::keyPressEvent(event);
+    GrowingListView::keyPressEvent(event);
 }
 
 void HistoryCardList::mouseReleaseEvent(QMouseEvent *event)
 {
-    QListView::mouseReleaseEvent(event);
+    GrowingListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint position = event->position().toPoint();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "global/widgets/growing_list_view.h"
 #include "meetings/models/meeting_history_model.h"
 #include "meetings/widgets/history_card_delegate.h"
 
-#include <QListView>
 #include <QPointer>
 
 class QMenu;
@@ -17,7 +17,7 @@ class MeetingHistoryListModel;
 /// "Delete Meeting"; its chart button opens the insights. From the keyboard: the arrows move
 /// between cards, Enter, the menu key or Shift+F10 open the menu, I the insights, Delete the
 /// deletion.
-class HistoryCardList : public QListView
+class HistoryCardList : public global::GrowingListView
 {
     Q_OBJECT
 
@@ -35,9 +35,6 @@ public:
     /// "delete_meeting" or "insights"; any other value does nothing.
     void handleMenuValue(int row, const QString &value);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 Q_SIGNALS:
     void recordingRequested(const pelorin::meetings::MeetingHistoryModel &entry);
     void participantsRequested(const pelorin::meetings::MeetingHistoryModel &entry);
@@ -48,11 +45,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    int rowsHeight(int width) const override;
 
 private:
-    int contentHeight() const;
-    void fitHeight();
-
     MeetingHistoryListModel *m_model = nullptr;
     HistoryCardDelegate *m_delegate = nullptr;
     QPointer<QMenu> m_menu;

@@ -62,16 +62,6 @@ struct Settings
     EditRoomSettingsForm *form = nullptr;
 };
 
-global::ConfirmDialog *confirmation()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
-            dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class EditRoomSettingsFormTest : public QObject
@@ -233,7 +223,7 @@ private slots:
         s.tab.env.backend.on("DELETE", "/meet/rooms/r1/", Reply::raw(status, "no"));
         QTest::mouseClick(s.form->deleteButton(), Qt::LeftButton);
         global::ConfirmDialog *ask = nullptr;
-        QTRY_VERIFY((ask = confirmation()));
+        QTRY_VERIFY((ask = testing::openConfirmation()));
         (confirm ? ask->confirmButton() : ask->cancelButton())->click();
         if (!confirm) {
             QTest::qWait(30);

@@ -67,16 +67,6 @@ struct History
     MeetingHistory *history = nullptr;
 };
 
-global::ConfirmDialog *confirmation()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
-            dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 MeetingHistoryModel
 entry(const QString &title, const QString &room, const QString &start, bool recorded, int count)
 {
@@ -330,7 +320,7 @@ private slots:
             QTRY_VERIFY(h.tab.frame.findChild<MeetingInsightsPage *>());
         } else {
             global::ConfirmDialog *ask = nullptr;
-            QTRY_VERIFY((ask = confirmation()));
+            QTRY_VERIFY((ask = testing::openConfirmation()));
             QCOMPARE(ask->accessibleName(), QStringLiteral("Delete \"Meeting 1\"?"));
             ask->cancelButton()->click();
         }
@@ -371,7 +361,7 @@ private slots:
         QTRY_COMPARE(h.cards(), 3);
         h.history->cards()->handleMenuValue(1, "delete_meeting");
         global::ConfirmDialog *ask = nullptr;
-        QTRY_VERIFY((ask = confirmation()));
+        QTRY_VERIFY((ask = testing::openConfirmation()));
         QCOMPARE(ask->accessibleName(), QStringLiteral("Delete \"Meeting 1\"?"));
         (confirm ? ask->confirmButton() : ask->cancelButton())->click();
         if (!confirm) {

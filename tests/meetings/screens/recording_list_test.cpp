@@ -61,20 +61,10 @@ RecordingModel recording(const QJsonObject &json)
     return RecordingModel::fromJson(json);
 }
 
-global::ConfirmDialog *confirmation()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
-            dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 void answer(bool yes)
 {
     global::ConfirmDialog *ask = nullptr;
-    QTRY_VERIFY((ask = confirmation()));
+    QTRY_VERIFY((ask = testing::openConfirmation()));
     (yes ? ask->confirmButton() : ask->cancelButton())->click();
 }
 
@@ -243,7 +233,7 @@ private slots:
         QCoro::Task<> deletion = s.list->deleteRecording(s.list->recordings()->recordAt(0));
         Q_UNUSED(deletion);
         global::ConfirmDialog *ask = nullptr;
-        QTRY_VERIFY((ask = confirmation()));
+        QTRY_VERIFY((ask = testing::openConfirmation()));
         QCOMPARE(ask->accessibleName(), QStringLiteral("Delete \"Recording at 14:07\"?"));
         (confirm ? ask->confirmButton() : ask->cancelButton())->click();
         if (!confirm) {
