@@ -1,5 +1,7 @@
 #include "growing_list_view.h"
 
+#include <QMouseEvent>
+
 namespace pelorin::global {
 
 namespace {
@@ -60,6 +62,19 @@ void GrowingListView::resizeEvent(QResizeEvent *event)
     // The rows' lines follow the width.
     fitHeight();
     scheduleDelayedItemsLayout();
+}
+
+void GrowingListView::rowClicked(int, const QRect &, QPoint) {}
+
+void GrowingListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint position = event->position().toPoint();
+    const QModelIndex index = indexAt(position);
+    if (index.isValid())
+        rowClicked(index.row(), visualRect(index), position);
 }
 
 } // namespace pelorin::global

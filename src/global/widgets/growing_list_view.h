@@ -24,7 +24,11 @@ protected:
     void setRowsModel(QAbstractItemModel *model);
     /// Takes the rows' height again; for a change the model does not announce.
     void fitHeight();
+    /// The left button was released over row, drawn in rowRect, at position (viewport
+    /// coordinates): for the buttons a delegate paints.
+    virtual void rowClicked(int row, const QRect &rowRect, QPoint position);
     void resizeEvent(QResizeEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     int contentHeight() const;

@@ -5,7 +5,6 @@
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace pelorin::meetings {
 
@@ -116,22 +115,15 @@ void HistoryCardList::keyPressEvent(QKeyEvent *event)
     GrowingListView::keyPressEvent(event);
 }
 
-void HistoryCardList::mouseReleaseEvent(QMouseEvent *event)
+void HistoryCardList::rowClicked(int row, const QRect &rowRect, QPoint position)
 {
-    GrowingListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint position = event->position().toPoint();
-    const QModelIndex index = indexAt(position);
-    if (!index.isValid())
-        return;
-    const std::optional<Action> action = HistoryCardDelegate::actionAt(visualRect(index), position);
+    const std::optional<Action> action = HistoryCardDelegate::actionAt(rowRect, position);
     if (!action)
         return;
     if (*action == Action::Menu)
-        openMenu(index.row());
+        openMenu(row);
     else
-        handleMenuValue(index.row(), QStringLiteral("insights"));
+        handleMenuValue(row, QStringLiteral("insights"));
 }
 
 } // namespace pelorin::meetings

@@ -43,7 +43,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void rowClicked(int row, const QRect &rowRect, QPoint position) override;
     void resizeEvent(QResizeEvent *event) override;
     int rowsHeight(int width) const override;
 

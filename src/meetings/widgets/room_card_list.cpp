@@ -4,7 +4,6 @@
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace pelorin::meetings {
 
@@ -111,19 +110,12 @@ void RoomCardList::keyPressEvent(QKeyEvent *event)
     GrowingListView::keyPressEvent(event);
 }
 
-void RoomCardList::mouseReleaseEvent(QMouseEvent *event)
+void RoomCardList::rowClicked(int row, const QRect &rowRect, QPoint position)
 {
-    GrowingListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint position = event->position().toPoint();
-    const QModelIndex index = indexAt(position);
-    if (!index.isValid())
-        return;
     const std::optional<Action> action =
-        RoomCardDelegate::actionAt(visualRect(index), m_model->recordAt(index.row()), position);
+        RoomCardDelegate::actionAt(rowRect, m_model->recordAt(row), position);
     if (action)
-        trigger(index.row(), *action);
+        trigger(row, *action);
 }
 
 } // namespace pelorin::meetings
