@@ -8,10 +8,8 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 namespace pelorin::meetings {
 
@@ -191,16 +189,13 @@ bool HistoryCardDelegate::helpEvent(QHelpEvent *event,
                                     const QStyleOptionViewItem &option,
                                     const QModelIndex &index)
 {
-    if (event->type() != QEvent::ToolTip)
-        return PaintedRowDelegate::helpEvent(event, view, option, index);
-    const std::optional<Action> action = actionAt(option.rect, event->pos());
-    if (!action)
-        return PaintedRowDelegate::helpEvent(event, view, option, index);
-    QToolTip::showText(event->globalPos(),
-                       *action == Action::Menu ? QStringLiteral("More actions")
-                                               : QStringLiteral("Insights"),
-                       view);
-    return true;
+    return showButtonTip(event, view, option, index, [&option](QPoint point) {
+        const std::optional<Action> action = actionAt(option.rect, point);
+        if (!action)
+            return QString();
+        return *action == Action::Menu ? QStringLiteral("More actions")
+                                       : QStringLiteral("Insights");
+    });
 }
 
 } // namespace pelorin::meetings

@@ -7,10 +7,8 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 namespace pelorin::meetings {
 
@@ -142,13 +140,10 @@ bool RecordingRowDelegate::helpEvent(QHelpEvent *event,
                                      const QStyleOptionViewItem &option,
                                      const QModelIndex &index)
 {
-    if (event->type() != QEvent::ToolTip)
-        return PaintedRowDelegate::helpEvent(event, view, option, index);
-    const std::optional<Action> action = actionAt(option.rect, event->pos());
-    if (!action)
-        return PaintedRowDelegate::helpEvent(event, view, option, index);
-    QToolTip::showText(event->globalPos(), tipOf(*action), view);
-    return true;
+    return showButtonTip(event, view, option, index, [&option](QPoint point) {
+        const std::optional<Action> action = actionAt(option.rect, point);
+        return action ? tipOf(*action) : QString();
+    });
 }
 
 } // namespace pelorin::meetings
