@@ -16,11 +16,15 @@
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/edit_room_settings_form.h"
+#include "meetings/screens/meeting_insights_page.h"
 #include "meetings/screens/participant_list.h"
+#include "meetings/screens/recording_list.h"
+#include "meetings/screens/recording_player_screen.h"
 #include "meetings/screens/room_access_dialog.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/widgets/meeting_page_loader.h"
 #include "meetings/widgets/meeting_sheets.h"
+#include "meetings/widgets/recording_player_loader.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
@@ -28,6 +32,7 @@
 #include "tests/core/screens/screen_harness.h"
 #include "tests/core/screens/sign_in_steps.h"
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
+#include "tests/meetings/widgets/fake_recording_player_plugin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,8 +60,13 @@ struct Program
     {
         harness.router->refreshOn(&harness.env.auth(), &platform::Box::changed);
         meetings::MeetingPageLoader::setOverride(&meetingPages);
+        meetings::RecordingPlayerLoader::setOverride(&recordingPlayers);
     }
-    ~Program() { meetings::MeetingPageLoader::setOverride(nullptr); }
+    ~Program()
+    {
+        meetings::MeetingPageLoader::setOverride(nullptr);
+        meetings::RecordingPlayerLoader::setOverride(nullptr);
+    }
 
     QWidget *window() { return &harness.frame; }
 
@@ -74,6 +84,7 @@ struct Program
     testing::ScreenHarness harness;
     testing::DemoData demo{&harness.env.backend};
     testing::FakeMeetingPagePlugin meetingPages;
+    testing::FakeRecordingPlayerPlugin recordingPlayers;
     bool signedIn = false;
 };
 
@@ -302,6 +313,47 @@ private slots:
                                                               QStringLiteral("h-1"));
                  Q_UNUSED(shown);
                  return true;
+             }},
+            {"recordings",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 auto shown = meetings::showRecordingModal(program.harness.view->currentPage(),
+                                                           *program.harness.env.container,
+                                                           QStringLiteral("hist-1"));
+                 Q_UNUSED(shown);
+                 return true;
+             }},
+            {"recordingPlayer",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 auto shown = meetings::RecordingPlayerScreen::show(
+                     program.harness.view->currentPage(),
+                     *program.harness.env.container,
+                     QStringLiteral("hist-1-rec"),
+                     QStringLiteral("https://media.example/hist-1.ogv"),
+                     QStringLiteral("Recording at 09:00"),
+                     nullptr);
+                 Q_UNUSED(shown);
+                 program.recordingPlayers.makeReady();
+                 return true;
+             }},
+            {"insights",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 return meetings::MeetingInsightsPage::open(program.harness.view->currentPage(),
+                                                            *program.harness.env.container,
+                                                            QStringLiteral("hist-1"),
+                                                            QStringLiteral("Sprint planning"))
+                        != nullptr;
+             }},
+            {"insightsFailed",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 return meetings::MeetingInsightsPage::open(program.harness.view->currentPage(),
+                                                            *program.harness.env.container,
+                                                            QStringLiteral("hist-3"),
+                                                            QStringLiteral("Retrospective"))
+                        != nullptr;
              }},
             {"roomAccess",
              QStringLiteral("/meet"),
