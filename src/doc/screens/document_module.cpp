@@ -325,7 +325,8 @@ void DocumentModule::layoutView()
         const int gap = DocumentDelegate::gridGap;
         const int inner = std::max(width - gap, 1);
         const int columns = std::max(1, int(std::ceil(inner / double(gridMaxColumnWidth() + gap))));
-        const int cellWidth = width / columns;
+        // A pixel short of the width: the view wraps a row that fills it exactly.
+        const int cellWidth = (width - 1) / columns;
         const int cellHeight = int((cellWidth - gap) / kCardRatio) + gap;
         const QSize cell(cellWidth, cellHeight);
         m_delegate->setGridCell(cell);
