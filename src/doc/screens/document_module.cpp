@@ -13,6 +13,7 @@
 #include "global/widgets/local_file_picker.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
+#include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
@@ -66,40 +67,10 @@ QString viewModeIcon(ViewMode mode)
     return QStringLiteral("view-list");
 }
 
-// A sheet's entry: an icon, a title and, when given, a subtitle under it.
-QPushButton *
+QAbstractButton *
 sheetOption(const QString &icon, const QString &title, const QString &subtitle, QWidget *parent)
 {
-    auto *button = new QPushButton(parent);
-    button->setAccessibleName(title);
-    if (!subtitle.isEmpty())
-        button->setAccessibleDescription(subtitle);
-    button->setCursor(Qt::PointingHandCursor);
-    global::Theme::setButtonVariant(button, global::Theme::ButtonVariant::Text);
-    auto *row = new QHBoxLayout(button);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(16);
-    auto *glyph = new QLabel(button);
-    glyph->setPixmap(global::IconFont::pixmap(
-        icon, global::Theme::colors().primary, 26, button->devicePixelRatioF()));
-    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
-    glyph->setAccessibleName(title);
-    row->addWidget(glyph);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *titleLabel = global::makeLabel(title, button);
-    titleLabel->setFont(global::Theme::font(11, QFont::DemiBold));
-    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    texts->addWidget(titleLabel);
-    if (!subtitle.isEmpty()) {
-        auto *subtitleLabel = global::makeLabel(subtitle, button, true);
-        subtitleLabel->setFont(global::Theme::font(9.5));
-        subtitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-        texts->addWidget(subtitleLabel);
-    }
-    row->addLayout(texts, 1);
-    button->setMinimumHeight(row->sizeHint().height());
-    return button;
+    return new global::SheetOptionButton(icon, title, subtitle, parent);
 }
 
 QWidget *sheetPage(const QString &accessibleName, QVBoxLayout **layout)
@@ -382,8 +353,8 @@ void DocumentModule::_showNewDocumentModal()
                                           const QString &title,
                                           const QString &subtitle,
                                           std::function<void()> action) {
-        QPushButton *option = sheetOption(icon, title, subtitle, page);
-        connect(option, &QPushButton::clicked, this, std::move(action));
+        QAbstractButton *option = sheetOption(icon, title, subtitle, page);
+        connect(option, &QAbstractButton::clicked, this, std::move(action));
         column->addWidget(option);
     };
     add(QStringLiteral("note"),
@@ -533,15 +504,18 @@ void DocumentModule::_showDocumentOptions(const CloudDocument &document)
 {
     QVBoxLayout *column = nullptr;
     QWidget *page = sheetPage(QStringLiteral("Document options"), &column);
-    QPushButton *rename = sheetOption(QStringLiteral("pencil"), QStringLiteral("Rename"), {}, page);
-    connect(rename, &QPushButton::clicked, this, [this, document]() {
+    QAbstractButton *rename =
+        sheetOption(QStringLiteral("pencil"), QStringLiteral("Rename"), {}, page);
+    connect(rename, &QAbstractButton::clicked, this, [this, document]() {
         if (m_sheet)
             m_sheet->dismiss();
         _renameDocument(document);
     });
     column->addWidget(rename);
-    QPushButton *remove = sheetOption(QStringLiteral("delete"), QStringLiteral("Delete"), {}, page);
-    connect(remove, &QPushButton::clicked, this, [this, document]() { _deleteDocument(document); });
+    QAbstractButton *remove =
+        sheetOption(QStringLiteral("delete"), QStringLiteral("Delete"), {}, page);
+    connect(
+        remove, &QAbstractButton::clicked, this, [this, document]() { _deleteDocument(document); });
     column->addWidget(remove);
     showSheet(page);
 }
@@ -584,13 +558,13 @@ void DocumentModule::_showSortOptions()
         {QStringLiteral("Sort by Name"), QStringLiteral("name")},
         {QStringLiteral("Sort by Date"), QStringLiteral("date")}};
     for (const auto &[text, key] : keys) {
-        QPushButton *option = sheetOption(key == u"name" ? QStringLiteral("sort-alphabetical")
-                                                         : QStringLiteral("sort-descending"),
-                                          text,
-                                          {},
-                                          page);
+        QAbstractButton *option = sheetOption(key == u"name" ? QStringLiteral("sort-alphabetical")
+                                                             : QStringLiteral("sort-descending"),
+                                              text,
+                                              {},
+                                              page);
         const QString chosen = key;
-        connect(option, &QPushButton::clicked, this, [this, chosen]() {
+        connect(option, &QAbstractButton::clicked, this, [this, chosen]() {
             setSortKey(chosen);
             if (m_sheet)
                 m_sheet->dismiss();

@@ -8,6 +8,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
@@ -63,17 +64,6 @@ QToolButton *headerButton(const QString &name, const QString &icon, QWidget *par
     button->setIconSize(QSize(22, 22));
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(global::IconFont::icon(icon, global::Theme::colors().onSurfaceVariant, 22));
-    return button;
-}
-
-QPushButton *sheetButton(const QString &icon, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setIcon(global::IconFont::icon(icon, global::Theme::colors().primary, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("text-align: left; padding: 10px 12px;"));
-    global::Theme::setButtonVariant(button, global::Theme::ButtonVariant::Text);
     return button;
 }
 
@@ -483,8 +473,8 @@ void DriveModule::_showContextMenu(const DriveItem &item)
     QWidget *page = sheetPage(item.name, &column);
     const auto add = [this, page, column](
                          const QString &icon, const QString &text, std::function<void()> action) {
-        QPushButton *button = sheetButton(icon, text, page);
-        connect(button, &QPushButton::clicked, this, [this, action = std::move(action)]() {
+        auto *button = new global::SheetOptionButton(icon, text, {}, page);
+        connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)]() {
             if (m_sheet)
                 m_sheet->dismiss();
             action();
@@ -556,8 +546,8 @@ void DriveModule::_showCreationMenu()
     QWidget *page = sheetPage(QStringLiteral("Create"), &column);
     const auto add = [this, page, column](
                          const QString &icon, const QString &text, std::function<void()> action) {
-        QPushButton *button = sheetButton(icon, text, page);
-        connect(button, &QPushButton::clicked, this, [this, action = std::move(action)]() {
+        auto *button = new global::SheetOptionButton(icon, text, {}, page);
+        connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)]() {
             if (m_sheet)
                 m_sheet->dismiss();
             action();

@@ -73,8 +73,10 @@ void DriveItemDelegate::paint(QPainter *painter,
         if (option.state & QStyle::State_HasFocus) {
             painter->setPen(QPen(colors.primary, 2));
             painter->drawPath(path);
-        } else if (option.state & QStyle::State_MouseOver) {
-            painter->setPen(QPen(colors.outlineVariant, 1));
+        } else {
+            const bool hovered = option.state & QStyle::State_MouseOver;
+            painter->setPen(
+                QPen(global::Theme::withAlpha(colors.outlineVariant, hovered ? 1.0 : 0.5), 1));
             painter->drawPath(path);
         }
         const QFont nameFont = global::Theme::font(10.5, QFont::Medium);

@@ -151,8 +151,8 @@ private Q_SLOTS:
         QSignalSpy sheetEditor(m_home, &DocumentModule::openSpreadsheetEditorRequested);
         m_home->addButton()->click();
         QVERIFY(m_home->openSheet());
-        QPushButton *chosen = nullptr;
-        for (QPushButton *button : m_home->openSheet()->findChildren<QPushButton *>()) {
+        QAbstractButton *chosen = nullptr;
+        for (QAbstractButton *button : m_home->openSheet()->findChildren<QAbstractButton *>()) {
             if (button->accessibleName() == option)
                 chosen = button;
         }

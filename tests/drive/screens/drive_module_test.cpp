@@ -74,11 +74,11 @@ private:
         static const DriveItem none;
         return none;
     }
-    QPushButton *sheetButton(const QString &text) const
+    QAbstractButton *sheetButton(const QString &text) const
     {
         if (!m_drive->openSheet())
             return nullptr;
-        for (QPushButton *button : m_drive->openSheet()->findChildren<QPushButton *>()) {
+        for (QAbstractButton *button : m_drive->openSheet()->findChildren<QAbstractButton *>()) {
             if (button->text() == text)
                 return button;
         }
