@@ -117,6 +117,9 @@ DocumentModule::DocumentModule(QWidget *parent,
     m_view = new QListView(content);
     m_view->setObjectName(QStringLiteral("documentList"));
     m_view->setAccessibleName(QStringLiteral("Documents"));
+    m_view->setAccessibleDescription(
+        QStringLiteral("Enter opens a card, the menu key shows more actions, Ctrl+L copies the "
+                       "link, Ctrl+Shift+S shares, Ctrl+U uploads a local file to the cloud"));
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
     m_view->setFrameShape(QFrame::NoFrame);
@@ -614,6 +617,20 @@ bool DocumentModule::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Menu
             || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier))) {
             onAction(index.row(), DocumentDelegate::Action::more);
+            return true;
+        }
+        // The painted buttons of the entry, from the keyboard.
+        if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_L) {
+            onAction(index.row(), DocumentDelegate::Action::copyLink);
+            return true;
+        }
+        if (key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+            && key->key() == Qt::Key_S) {
+            onAction(index.row(), DocumentDelegate::Action::share);
+            return true;
+        }
+        if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_U) {
+            onAction(index.row(), DocumentDelegate::Action::upload);
             return true;
         }
     }

@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -354,10 +355,20 @@ void DriveModule::updateHeader()
 
 void DriveModule::setDrawerOpen(bool open)
 {
+    const bool opening = open && !m_docked && !m_drawerOpen;
     m_drawerOpen = open && !m_docked;
     applyWidth();
-    if (m_drawerOpen)
-        m_sectionButtons.value(0)->setFocus();
+    if (!opening)
+        return;
+    // Slides in from the left.
+    auto *slide = new QPropertyAnimation(m_sidebar, "pos", m_sidebar);
+    slide->setDuration(200);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->setStartValue(QPoint(-sidebarWidth, 0));
+    slide->setEndValue(QPoint(0, 0));
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    if (QPushButton *current = sectionButton(m_section))
+        current->setFocus();
 }
 
 void DriveModule::applyWidth()

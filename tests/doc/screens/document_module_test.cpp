@@ -250,6 +250,21 @@ private Q_SLOTS:
         QCOMPARE(m_frame->currentMessage(), QStringLiteral("Link copied: ") + link);
     }
 
+    void entryButtonsWorkFromTheKeyboard()
+    {
+        m_home->view()->setFocus();
+        m_home->view()->setCurrentIndex(m_home->model()->index(1));
+        QTest::keyClick(m_home->view(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(m_desktop->copied,
+                 QStringList{pelorin::global::ApiConfig::documentsShareUrl()
+                             + QStringLiteral("/doc/2")});
+        QTest::keyClick(m_home->view(), Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(m_frame->currentMessage(),
+                 QStringLiteral("Uploaded Financial Report.xlsx to cloud"));
+        QTest::keyClick(m_home->view(), Qt::Key_Menu);
+        QVERIFY(m_home->openSheet());
+    }
+
     void renamesAsTypedAndKeepsOnEmpty_data()
     {
         QTest::addColumn<QString>("typed");
