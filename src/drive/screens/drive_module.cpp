@@ -126,7 +126,12 @@ DriveModule::DriveModule(QWidget *parent, std::unique_ptr<global::LocalFilePicke
 
     m_model = new DriveItemListModel(this);
     m_delegate = new DriveItemDelegate(this);
-    m_view = new QListView(m_content);
+    // The margins around the grid or list: a scroll area's own contents margins do not move
+    // its viewport.
+    auto *holder = new QWidget(m_content);
+    m_viewMargins = new QVBoxLayout(holder);
+    m_view = new QListView(holder);
+    m_viewMargins->addWidget(m_view);
     m_view->setObjectName(QStringLiteral("driveItems"));
     m_view->setAccessibleName(QStringLiteral("Items"));
     m_view->setModel(m_model);
@@ -154,7 +159,7 @@ DriveModule::DriveModule(QWidget *parent, std::unique_ptr<global::LocalFilePicke
         if (index.isValid())
             _showContextMenu(m_model->recordAt(index.row()));
     });
-    column->addWidget(m_view, 1);
+    column->addWidget(holder, 1);
     row->addWidget(m_content, 1);
     m_stack->addWidget(m_home);
 
@@ -315,11 +320,12 @@ void DriveModule::layoutView()
     const bool isGrid = m_viewMode == u"grid";
     // 24 around the grid (the tiles keep half their gap each), 16 around the list.
     const int margin = isGrid ? 24 - DriveItemDelegate::gridGap / 2 : 16;
-    m_view->setContentsMargins(margin, margin, margin, margin);
+    m_viewMargins->setContentsMargins(margin, margin, margin, margin);
     if (!isGrid)
         return;
     const int gap = DriveItemDelegate::gridGap;
-    const int width = std::max(m_view->viewport()->width() - 1, 1);
+    // Two pixels short of the width: the view wraps a row that fills it exactly.
+    const int width = std::max(m_view->viewport()->width() - 2, 1);
     const int columns = std::max(1, int(std::ceil((width - gap) / double(kTileMaxWidth + gap))));
     const int cellWidth = width / columns;
     const QSize cell(cellWidth, int((cellWidth - gap) / kTileRatio) + gap);

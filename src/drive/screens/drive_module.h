@@ -17,6 +17,7 @@ class QListView;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace pelorin::global {
 class ShimmerAddButton;
@@ -119,6 +120,7 @@ private:
     DriveItemListModel *m_model = nullptr;
     DriveItemDelegate *m_delegate = nullptr;
     QListView *m_view = nullptr;
+    QVBoxLayout *m_viewMargins = nullptr;
     global::ShimmerAddButton *m_addButton = nullptr;
     QPointer<FolderView> m_folder;
     QPointer<global::BottomSheet> m_sheet;
