@@ -1,8 +1,10 @@
 #include "doc/screens/doc_editor_screen.h"
 
 #include "doc/services/docx_file_service.h"
+#include "doc/widgets/loading_page.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/rich_text_toolbar.h"
 #include "global/widgets/theme.h"
@@ -11,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPointer>
-#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -22,19 +23,6 @@ namespace pelorin::doc {
 namespace {
 
 const QString kTitle = QStringLiteral("Business Proposal");
-
-QToolButton *titleButton(const QString &name, const QString &icon, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setToolTip(name);
-    button->setAccessibleName(name);
-    button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
-    button->setIconSize(QSize(22, 22));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(global::IconFont::icon(icon, global::Theme::colors().onSurfaceVariant, 22));
-    return button;
-}
 
 } // namespace
 
@@ -59,16 +47,18 @@ DocEditorScreen::DocEditorScreen(QWidget *parent, std::unique_ptr<DocumentFilePi
     auto *titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(0, 4, 0, 4);
     titleRow->setSpacing(4);
-    m_backButton = titleButton(QStringLiteral("Back"), QStringLiteral("arrow-left"), titleBar);
+    m_backButton =
+        global::makeIconToolButton(QStringLiteral("Back"), QStringLiteral("arrow-left"), titleBar);
     m_backButton->hide();
     connect(m_backButton, &QToolButton::clicked, this, &DocEditorScreen::backRequested);
     titleRow->addWidget(m_backButton);
     m_title = global::makeLabel(kTitle, titleBar);
     m_title->setFont(global::Theme::font(15, QFont::DemiBold));
     titleRow->addWidget(m_title, 1);
-    m_importButton = titleButton(QStringLiteral("Import DOCX"), QStringLiteral("upload"), titleBar);
-    m_exportButton =
-        titleButton(QStringLiteral("Export DOCX"), QStringLiteral("content-save"), titleBar);
+    m_importButton = global::makeIconToolButton(
+        QStringLiteral("Import DOCX"), QStringLiteral("upload"), titleBar);
+    m_exportButton = global::makeIconToolButton(
+        QStringLiteral("Export DOCX"), QStringLiteral("content-save"), titleBar);
     titleRow->addWidget(m_importButton);
     titleRow->addWidget(m_exportButton);
     connect(m_importButton, &QToolButton::clicked, this, [this] { _importDocx(); });
@@ -92,17 +82,7 @@ DocEditorScreen::DocEditorScreen(QWidget *parent, std::unique_ptr<DocumentFilePi
     editorLayout->addWidget(m_editor, 1);
     m_body->addWidget(editorPage);
 
-    auto *progressPage = new QWidget(m_body);
-    auto *progressLayout = new QVBoxLayout(progressPage);
-    auto *progress = new QProgressBar(progressPage);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedWidth(240);
-    progress->setAccessibleName(QStringLiteral("Loading"));
-    progressLayout->addStretch(1);
-    progressLayout->addWidget(progress, 0, Qt::AlignCenter);
-    progressLayout->addStretch(1);
-    m_body->addWidget(progressPage);
+    m_body->addWidget(makeLoadingPage(m_body));
     layout->addWidget(m_body, 1);
 
     platform::DeltaDocument::load(QString(), m_editor->document());

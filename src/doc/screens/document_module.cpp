@@ -10,6 +10,7 @@
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/local_file_picker.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
@@ -40,19 +41,6 @@ namespace {
 constexpr int kPagePadding = 12;
 constexpr int kQuickRowHeight = 140;
 constexpr qreal kCardRatio = 0.85;
-
-QToolButton *barButton(const QString &name, const QString &icon, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setToolTip(name);
-    button->setAccessibleName(name);
-    button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
-    button->setIconSize(QSize(22, 22));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(global::IconFont::icon(icon, global::Theme::colors().onSurfaceVariant, 22));
-    return button;
-}
 
 QString viewModeIcon(ViewMode mode)
 {
@@ -167,7 +155,8 @@ QWidget *DocumentModule::buildTopBar()
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(4);
     row->addStretch(1);
-    m_viewModeButton = barButton(QStringLiteral("View mode"), viewModeIcon(m_viewMode), bar);
+    m_viewModeButton =
+        global::makeIconToolButton(QStringLiteral("View mode"), viewModeIcon(m_viewMode), bar);
     m_viewModeButton->setPopupMode(QToolButton::InstantPopup);
     m_viewModeButton->setStyleSheet(
         QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
@@ -184,10 +173,11 @@ QWidget *DocumentModule::buildTopBar()
     }
     m_viewModeButton->setMenu(m_viewModeMenu);
     row->addWidget(m_viewModeButton);
-    m_sortButton = barButton(QStringLiteral("Sort"), QStringLiteral("sort"), bar);
+    m_sortButton = global::makeIconToolButton(QStringLiteral("Sort"), QStringLiteral("sort"), bar);
     connect(m_sortButton, &QToolButton::clicked, this, &DocumentModule::_showSortOptions);
     row->addWidget(m_sortButton);
-    m_uploadButton = barButton(QStringLiteral("Upload Files"), QStringLiteral("cloud-upload"), bar);
+    m_uploadButton = global::makeIconToolButton(
+        QStringLiteral("Upload Files"), QStringLiteral("cloud-upload"), bar);
     connect(m_uploadButton, &QToolButton::clicked, this, [this]() { _handleCloudUpload(); });
     row->addWidget(m_uploadButton);
     return bar;
@@ -337,15 +327,7 @@ void DocumentModule::showMessage(const QString &text)
 
 global::BottomSheet *DocumentModule::showSheet(QWidget *content)
 {
-    if (m_sheet)
-        m_sheet->dismiss();
-    global::AppFrame *frame = global::AppFrame::of(this);
-    if (!frame) {
-        delete content;
-        return nullptr;
-    }
-    m_sheet = frame->showBottomSheet(content);
-    return m_sheet;
+    return global::BottomSheet::replace(m_sheet, this, content);
 }
 
 void DocumentModule::_showNewDocumentModal()

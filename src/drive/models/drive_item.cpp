@@ -161,49 +161,45 @@ QString DriveItem::dateTimeText(const QDateTime &dateTime)
     return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
-QString DriveItem::statusText(SyncStatus status)
+namespace {
+
+struct StatusLook
+{
+    const char *text;
+    const char *icon;
+    QRgb color;
+};
+
+StatusLook lookOf(SyncStatus status)
 {
     switch (status) {
     case SyncStatus::synced:
-        return QStringLiteral("Synced");
+        return {"Synced", "check-circle", kGreen};
     case SyncStatus::syncing:
-        return QStringLiteral("Syncing...");
+        return {"Syncing...", "sync", kBlueAccent};
     case SyncStatus::onlineOnly:
-        return QStringLiteral("Online Only");
+        return {"Online Only", "cloud", kOrange};
     case SyncStatus::conflict:
         break;
     }
-    return QStringLiteral("Conflict!");
+    return {"Conflict!", "alert-circle", kRed};
+}
+
+} // namespace
+
+QString DriveItem::statusText(SyncStatus status)
+{
+    return QString::fromLatin1(lookOf(status).text);
 }
 
 QString DriveItem::statusIcon(SyncStatus status)
 {
-    switch (status) {
-    case SyncStatus::synced:
-        return QStringLiteral("check-circle");
-    case SyncStatus::syncing:
-        return QStringLiteral("sync");
-    case SyncStatus::onlineOnly:
-        return QStringLiteral("cloud");
-    case SyncStatus::conflict:
-        break;
-    }
-    return QStringLiteral("alert-circle");
+    return QString::fromLatin1(lookOf(status).icon);
 }
 
 QColor DriveItem::statusColor(SyncStatus status)
 {
-    switch (status) {
-    case SyncStatus::synced:
-        return QColor::fromRgba(kGreen);
-    case SyncStatus::syncing:
-        return QColor::fromRgba(kBlueAccent);
-    case SyncStatus::onlineOnly:
-        return QColor::fromRgba(kOrange);
-    case SyncStatus::conflict:
-        break;
-    }
-    return QColor::fromRgba(kRed);
+    return QColor::fromRgba(lookOf(status).color);
 }
 
 } // namespace pelorin::drive

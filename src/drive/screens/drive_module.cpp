@@ -7,6 +7,7 @@
 #include "global/utils/sleep_while_alive.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
@@ -54,19 +55,6 @@ constexpr Section kSections[] = {
     {"Bin", "delete"},
     {"Shared With Me", "share-variant"},
 };
-
-QToolButton *headerButton(const QString &name, const QString &icon, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setToolTip(name);
-    button->setAccessibleName(name);
-    button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
-    button->setIconSize(QSize(22, 22));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(global::IconFont::icon(icon, global::Theme::colors().onSurfaceVariant, 22));
-    return button;
-}
 
 QWidget *sheetPage(const QString &name, QVBoxLayout **layout)
 {
@@ -232,15 +220,17 @@ QWidget *DriveModule::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 8, 16, 8);
     row->setSpacing(8);
-    m_menuButton = headerButton(QStringLiteral("Open sections"), QStringLiteral("menu"), header);
+    m_menuButton =
+        global::makeIconToolButton(QStringLiteral("Open sections"), QStringLiteral("menu"), header);
     connect(m_menuButton, &QToolButton::clicked, this, [this]() { setDrawerOpen(true); });
     row->addWidget(m_menuButton);
     row->addStretch(1);
-    m_viewToggle = headerButton(QStringLiteral("List view"), QStringLiteral("view-list"), header);
+    m_viewToggle = global::makeIconToolButton(
+        QStringLiteral("List view"), QStringLiteral("view-list"), header);
     connect(m_viewToggle, &QToolButton::clicked, this, &DriveModule::toggleViewMode);
     row->addWidget(m_viewToggle);
-    m_syncIndicator =
-        headerButton(QStringLiteral("No sync runs"), QStringLiteral("cloud-check"), header);
+    m_syncIndicator = global::makeIconToolButton(
+        QStringLiteral("No sync runs"), QStringLiteral("cloud-check"), header);
     m_syncIndicator->setFixedWidth(52);
     row->addWidget(m_syncIndicator);
     m_syncBadge = new QLabel(m_syncIndicator);
@@ -442,15 +432,22 @@ void DriveModule::showMessage(const QString &text)
 
 global::BottomSheet *DriveModule::showSheet(QWidget *content)
 {
-    if (m_sheet)
-        m_sheet->dismiss();
-    global::AppFrame *frame = global::AppFrame::of(this);
-    if (!frame) {
-        delete content;
-        return nullptr;
-    }
-    m_sheet = frame->showBottomSheet(content);
-    return m_sheet;
+    return global::BottomSheet::replace(m_sheet, this, content);
+}
+
+void DriveModule::addSheetEntry(QVBoxLayout *column,
+                                const QString &icon,
+                                const QString &text,
+                                std::function<void()> action)
+{
+    auto *button = new global::SheetOptionButton(icon, text, {}, column->parentWidget());
+    // Every entry closes its sheet first.
+    connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)]() {
+        if (m_sheet)
+            m_sheet->dismiss();
+        action();
+    });
+    column->addWidget(button);
 }
 
 void DriveModule::_handleItemAction(const DriveItem &item)
@@ -488,16 +485,10 @@ void DriveModule::_showContextMenu(const DriveItem &item)
 {
     QVBoxLayout *column = nullptr;
     QWidget *page = sheetPage(item.name, &column);
-    const auto add = [this, page, column](
-                         const QString &icon, const QString &text, std::function<void()> action) {
-        auto *button = new global::SheetOptionButton(icon, text, {}, page);
-        connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)]() {
-            if (m_sheet)
-                m_sheet->dismiss();
-            action();
-        });
-        column->addWidget(button);
-    };
+    const auto add =
+        [this, column](const QString &icon, const QString &text, std::function<void()> action) {
+            addSheetEntry(column, icon, text, std::move(action));
+        };
     add(QStringLiteral("pencil"), QStringLiteral("Rename"), [this, item]() {
         showMessage(QStringLiteral("Rename ") + item.name);
     });
@@ -561,16 +552,10 @@ void DriveModule::_showCreationMenu()
 {
     QVBoxLayout *column = nullptr;
     QWidget *page = sheetPage(QStringLiteral("Create"), &column);
-    const auto add = [this, page, column](
-                         const QString &icon, const QString &text, std::function<void()> action) {
-        auto *button = new global::SheetOptionButton(icon, text, {}, page);
-        connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)]() {
-            if (m_sheet)
-                m_sheet->dismiss();
-            action();
-        });
-        column->addWidget(button);
-    };
+    const auto add =
+        [this, column](const QString &icon, const QString &text, std::function<void()> action) {
+            addSheetEntry(column, icon, text, std::move(action));
+        };
     add(QStringLiteral("folder-plus"), QStringLiteral("New Folder"), [this]() {
         _createNewFolder();
     });

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -95,6 +96,11 @@ private:
     void appendItem(DriveItem item);
     QSet<QString> takenIds() const;
     global::BottomSheet *showSheet(QWidget *content);
+    /// An entry of a sheet's list that closes the sheet, then runs action.
+    void addSheetEntry(QVBoxLayout *column,
+                       const QString &icon,
+                       const QString &text,
+                       std::function<void()> action);
     void showMessage(const QString &text);
     void openNameDialog(bool isFolder);
 

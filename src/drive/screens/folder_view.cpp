@@ -1,6 +1,6 @@
 #include "drive/screens/folder_view.h"
 
-#include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 
@@ -19,14 +19,7 @@ FolderView::FolderView(const QString &folderName, QWidget *parent)
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 8, 16, 8);
-    m_back = new QToolButton(bar);
-    m_back->setToolTip(QStringLiteral("Back"));
-    m_back->setAccessibleName(QStringLiteral("Back"));
-    m_back->setAutoRaise(true);
-    m_back->setFixedSize(40, 40);
-    m_back->setIconSize(QSize(22, 22));
-    m_back->setIcon(global::IconFont::icon(
-        QStringLiteral("arrow-left"), global::Theme::colors().onSurface, 22));
+    m_back = global::makeIconToolButton(QStringLiteral("Back"), QStringLiteral("arrow-left"), bar);
     connect(m_back, &QToolButton::clicked, this, &FolderView::backRequested);
     row->addWidget(m_back);
     m_title = global::makeLabel(folderName, bar);

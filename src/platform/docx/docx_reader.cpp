@@ -1,10 +1,11 @@
 #include "platform/docx/docx_reader.h"
 
 #include "platform/docx/docx_error.h"
+#include "platform/workbook/package_relationships.h"
 #include "platform/workbook/workbook_error.h"
+#include "platform/workbook/xml_entry_reader.h"
 #include "platform/workbook/zip_archive_reader.h"
 
-#include <QDir>
 #include <QHash>
 #include <QJsonObject>
 #include <QXmlStreamReader>
@@ -53,64 +54,24 @@ bool isOn(const QXmlStreamReader &xml)
            || !(value == u"0" || value == u"false" || value == u"off" || value == u"none");
 }
 
-// Streams one archive entry through a stream reader, handing every token to onToken. A DTD is
-// refused: entity expansion is the classic way to blow up a parser.
 template <typename Handler>
 void parseEntry(ZipArchiveReader &zip, const QString &name, Handler &&onToken)
 {
-    QXmlStreamReader xml;
-    xml.setNamespaceProcessing(true);
-    qint64 bytesWithoutToken = 0;
-    const auto drain = [&xml, &onToken, &bytesWithoutToken] {
-        while (!xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::Invalid)
-                break;
-            bytesWithoutToken = 0;
-            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
-                throw DocxError::declarationsRefused();
-            onToken(xml, token);
-        }
-        if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-            throw DocxError::corrupted();
-    };
-    zip.read(name, [&xml, &drain, &bytesWithoutToken](QByteArrayView chunk) {
-        xml.addData(chunk.toByteArray());
-        bytesWithoutToken += chunk.size();
-        drain();
-        if (bytesWithoutToken > kMaxBytesWithoutToken)
-            throw DocxError::tooLarge();
-    });
-    if (xml.hasError())
-        throw DocxError::corrupted();
+    readXmlEntry<DocxError>(zip, name, std::forward<Handler>(onToken), kMaxBytesWithoutToken);
 }
 
-QString resolveTarget(const QString &folder, QStringView target)
-{
-    if (target.startsWith(u'/'))
-        return QDir::cleanPath(target.mid(1).toString());
-    return QDir::cleanPath(folder + target.toString());
-}
-
-// Relationship type endings to targets, from a relationships part when there is one.
+// Relationship type endings ("styles", "numbering"...) to targets, the first of each.
 QHash<QString, QString>
 readRelationships(ZipArchiveReader &zip, const QString &relsName, const QString &sourceFolder)
 {
     QHash<QString, QString> targets;
-    if (!zip.contains(relsName))
-        return targets;
-    parseEntry(zip, relsName, [&](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
-        if (token != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
-            return;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (attributes.value(QLatin1StringView("TargetMode")) == u"External")
-            return;
-        const QStringView type = attributes.value(QLatin1StringView("Type"));
-        const QString ending = type.mid(type.lastIndexOf(u'/') + 1).toString();
+    const QHash<QString, PackageRelationship> relationships =
+        readPackageRelationships<DocxError>(zip, relsName, sourceFolder, kMaxBytesWithoutToken);
+    for (const PackageRelationship &relationship : relationships) {
+        const QString ending = relationship.type.mid(relationship.type.lastIndexOf(u'/') + 1);
         if (!targets.contains(ending))
-            targets.insert(
-                ending, resolveTarget(sourceFolder, attributes.value(QLatin1StringView("Target"))));
-    });
+            targets.insert(ending, relationship.target);
+    }
     return targets;
 }
 
@@ -484,12 +445,8 @@ Delta DocxReader::decode(const QByteArray &bytes, const DocxLimits &limits)
             main = QStringLiteral("word/document.xml");
         if (!zip.contains(main))
             throw DocxError::unsupported();
-        const qsizetype slash = main.lastIndexOf(u'/');
-        const QString folder = slash < 0 ? QString() : main.left(slash + 1);
-        const QHash<QString, QString> partTargets = readRelationships(
-            zip,
-            folder + QStringLiteral("_rels/") + main.mid(slash + 1) + QStringLiteral(".rels"),
-            folder);
+        const QHash<QString, QString> partTargets =
+            readRelationships(zip, relationshipsPartOf(main), packageFolderOf(main));
         BodyReader body(limits,
                         readStyles(zip, partTargets.value(QStringLiteral("styles"))),
                         readNumbering(zip, partTargets.value(QStringLiteral("numbering"))));
