@@ -11,6 +11,10 @@
 #include "board/screens/status_form.h"
 #include "board/screens/task_form.h"
 #include "convo/screens/message_text_dialog.h"
+#include "doc/screens/doc_entry_page.h"
+#include "doc/widgets/document_list_model.h"
+#include "drive/screens/drive_module.h"
+#include "drive/widgets/drive_item_list_model.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/overlay_frame.h"
@@ -42,6 +46,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -156,6 +161,34 @@ Opener boardForm(std::function<bool(QWidget *, platform::ProviderContainer &)> o
 {
     return [open](Program &program) {
         return open(program.harness.view->currentPage(), *program.harness.env.container);
+    };
+}
+
+// Acts on the documents home of "/doc", its editor closed first.
+Opener docHome(std::function<void(doc::DocumentModule *)> act)
+{
+    return [act](Program &program) {
+        auto *page = program.window()->findChild<doc::DocEntryPage *>();
+        if (!page)
+            return false;
+        page->closeEditor();
+        act(page->home());
+        return true;
+    };
+}
+
+// Acts on the drive of "/drive", back on its home first.
+Opener driveHome(std::function<void(drive::DriveModule *)> act)
+{
+    return [act](Program &program) {
+        auto *module = program.window()->findChild<drive::DriveModule *>();
+        if (!module)
+            return false;
+        if (module->folderView())
+            module->folderView()->backButton()->click();
+        QTest::qWait(50);
+        act(module);
+        return true;
     };
 }
 
@@ -285,10 +318,71 @@ private slots:
             {"spreadsheet",
              QStringLiteral("/doc"),
              [](Program &program) {
+                 auto *page = program.window()->findChild<doc::DocEntryPage *>();
+                 if (!page)
+                     return false;
                  // The editor stays open from the row before.
-                 return findNamed(program.window(), QStringLiteral("Ribbon"))
-                        || clickNamed(QStringLiteral("Open spreadsheet"))(program);
+                 if (!qobject_cast<doc::SpreadsheetEditorScreen *>(page->editor()))
+                     page->openSpreadsheet();
+                 return true;
              }},
+            {"docEditor",
+             QStringLiteral("/doc"),
+             [](Program &program) {
+                 auto *page = program.window()->findChild<doc::DocEntryPage *>();
+                 if (!page)
+                     return false;
+                 if (!qobject_cast<doc::DocEditorScreen *>(page->editor()))
+                     page->openDocumentEditor();
+                 return true;
+             }},
+            {"docTable", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->setViewMode(doc::ViewMode::table);
+             })},
+            {"docDetails", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->setViewMode(doc::ViewMode::details);
+             })},
+            {"docNewSheet", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->setViewMode(doc::ViewMode::grid);
+                 home->_showNewDocumentModal();
+             })},
+            {"docShare", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->_showShareModal(home->model()->recordAt(0));
+             })},
+            {"docOptions", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->_showDocumentOptions(home->model()->recordAt(0));
+             })},
+            {"docSort", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->_showSortOptions();
+             })},
+            {"docRename", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->_renameDocument(home->model()->recordAt(0));
+             })},
+            {"driveList", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->selectSection(QStringLiteral("Starred"));
+                 if (module->viewMode() == u"grid")
+                     module->toggleViewMode();
+             })},
+            {"driveDrawer", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->setDrawerOpen(true);
+             })},
+            {"driveCreate", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->_showCreationMenu();
+             })},
+            {"driveItemMenu", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->selectSection(QStringLiteral("Home"));
+                 module->_showContextMenu(module->model()->recordAt(1));
+             })},
+            {"driveShare", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->_showShareModal(module->model()->recordAt(0));
+             })},
+            {"driveNewFolder", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->_createNewFolder();
+             })},
+            {"driveFolder", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->selectSection(QStringLiteral("Home"));
+                 module->_handleItemAction(module->model()->recordAt(0));
+             })},
             {"joinById",
              QStringLiteral("/meet"),
              [](Program &program) {
