@@ -1,6 +1,10 @@
 #include "chats_home.h"
 
 #include "convo/screens/chat_detail.h"
+#include "convo/screens/huddle_history_modal.h"
+#include "convo/screens/manage_team_members_dialog.h"
+#include "convo/screens/new_chat_page.h"
+#include "convo/screens/team_form.h"
 #include "convo/services/chat_providers.h"
 #include "convo/services/chat_socket_service.h"
 #include "convo/widgets/chat_list_categories.h"
@@ -249,6 +253,9 @@ void ChatsHome::showDetail()
         m_narrowDetail = false;
         updateLayout();
     });
+    connect(m_detail, &ChatDetail::manageMembersRequested, this, [this](const Chat &chat) {
+        ManageTeamMembersDialog::open(this, m_container, chat);
+    });
 }
 
 void ChatsHome::dropDetail()
@@ -314,17 +321,39 @@ bool ChatsHome::eventFilter(QObject *watched, QEvent *event)
 
 QCoro::Task<> ChatsHome::openNewChat()
 {
-    co_return;
+    QPointer<ChatsHome> self(this);
+    try {
+        const std::optional<Chat> started = co_await NewChatPage::open(this, m_container);
+        if (!self || !started)
+            co_return;
+        m_container.invalidate(getTeamsProvider);
+        onChatSelected(*started);
+    } catch (...) {
+        qCWarning(lcChatsHome) << "New chat:" << global::currentExceptionText();
+    }
 }
 
 QCoro::Task<> ChatsHome::createNewTeam()
 {
-    co_return;
+    QPointer<ChatsHome> self(this);
+    try {
+        const std::optional<Chat> team = co_await TeamForm::open(this, m_container);
+        if (!self || !team)
+            co_return;
+        m_container.invalidate(getTeamsProvider);
+        onChatSelected(*team);
+    } catch (...) {
+        qCWarning(lcChatsHome) << "New team:" << global::currentExceptionText();
+    }
 }
 
 QCoro::Task<> ChatsHome::openHuddleModal()
 {
-    co_return;
+    try {
+        co_await HuddleHistoryModal::open(this, m_container);
+    } catch (...) {
+        qCWarning(lcChatsHome) << "Huddle history:" << global::currentExceptionText();
+    }
 }
 
 } // namespace pelorin::convo

@@ -1,0 +1,379 @@
+#include "convo/screens/huddle_history_modal.h"
+#include "convo/screens/manage_team_members_dialog.h"
+#include "convo/screens/new_chat_page.h"
+#include "convo/screens/team_form.h"
+#include "convo/services/chat_providers.h"
+#include "convo/widgets/chat_dialog.h"
+#include "convo/widgets/huddle_list_model.h"
+#include "convo/widgets/team_member_list_model.h"
+#include "global/services/settings_keys.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/type_ahead_field.h"
+#include "platform/boxes/box.h"
+#include "platform/state/provider_container.h"
+#include "tests/support/test_environment.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pelorin;
+using convo::Chat;
+using convo::ChatDialog;
+using testing::Reply;
+
+namespace {
+
+const QJsonArray users{QJsonObject{{"id", 2}, {"full_name", "Ana Lopez"}, {"email", "ana@p.test"}},
+                       QJsonObject{{"id", 3}, {"full_name", ""}, {"email", "bo@p.test"}},
+                       QJsonObject{{"id", 4}, {"full_name", "Cy Diaz"}, {"email", "cy@p.test"}}};
+
+QString bodyValue(const testing::RecordedRequest &request, const QString &key)
+{
+    const QJsonValue value = QJsonDocument::fromJson(request.body).object().value(key);
+    return value.isString() ? value.toString() : QString::number(value.toInteger());
+}
+
+struct Fixture
+{
+    Fixture()
+    {
+        env.storeToken("tok");
+        env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("w1"));
+        env.settings().put(global::SettingsKeys::userId, QStringLiteral("1"));
+        env.backend.on("GET", "/chat/channels/", Reply::json(200, QJsonArray{}));
+        env.backend.on("GET", "/users/other-members/", [](const testing::RecordedRequest &r) {
+            const QString word = r.queryValue("search").trimmed();
+            QJsonArray found;
+            for (const QJsonValue &user : users) {
+                if (user.toObject().value("email").toString().contains(word))
+                    found.append(user);
+            }
+            return Reply::json(200, found);
+        });
+        frame.resize(1280, 720);
+        frame.show();
+    }
+
+    ~Fixture() { QTest::qWait(50); }
+
+    /// Types text in the field and waits for the popup to settle.
+    static void type(global::TypeAheadField *field, const QString &text)
+    {
+        field->setFocus();
+        field->setText(text);
+        field->refresh();
+        QTRY_VERIFY(field->statusText() != QStringLiteral("Loading..."));
+    }
+
+    testing::TestEnvironment env;
+    global::AppFrame frame;
+};
+
+template <typename Content>
+Content *openContent()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *found = qobject_cast<Content *>(widget);
+            found && ChatDialog::of(found) && !ChatDialog::of(found)->isClosing())
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ChatDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newChatSuggestions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("nothingTyped") << "" << QStringList{} << "Start typing to search";
+        QTest::newRow("spacesOnly") << "   " << QStringList{} << "Start typing to search";
+        QTest::newRow("noMatch") << "zzz" << QStringList{} << "No users match your search";
+        QTest::newRow("emptyNameListedUnderEmail") << "bo@" << QStringList{"bo@p.test"} << "";
+        QTest::newRow("several") << "p.test" << QStringList{"Ana Lopez", "bo@p.test", "Cy Diaz"}
+                                 << "";
+    }
+
+    void newChatSuggestions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, status);
+        Fixture fixture;
+        convo::NewChatPage page(*fixture.env.container);
+        fixture.frame.setContent(&page);
+        Fixture::type(page.searchField(), text);
+        QStringList shown;
+        for (const auto &suggestion : page.searchField()->suggestions())
+            shown.append(suggestion.title);
+        QCOMPARE(shown, titles);
+        QCOMPARE(page.searchField()->statusText(), status);
+        if (text.trimmed().isEmpty())
+            QCOMPARE(fixture.env.backend.requestsTo("GET", "/users/other-members/").size(), 0);
+        fixture.frame.setContent(nullptr);
+    }
+
+    void newChatClosesWithTheChannel_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("started") << 201 << true;
+        QTest::newRow("refused") << 400 << false;
+    }
+
+    void newChatClosesWithTheChannel()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, closes);
+        Fixture fixture;
+        fixture.env.backend.on("POST",
+                               "/chat/channels/",
+                               status == 201
+                                   ? Reply::json(201, QJsonObject{{"id", "dm-9"}, {"name", "Ana"}})
+                                   : Reply::detail(400, "no such user"));
+        auto result = std::make_shared<std::optional<Chat>>();
+        auto done = std::make_shared<bool>(false);
+        auto run = [](QWidget *origin,
+                      platform::ProviderContainer &container,
+                      std::shared_ptr<std::optional<Chat>> out,
+                      std::shared_ptr<bool> finished) -> QCoro::Task<> {
+            *out = co_await convo::NewChatPage::open(origin, container);
+            *finished = true;
+        };
+        run(&fixture.frame, *fixture.env.container, result, done);
+        convo::NewChatPage *page = nullptr;
+        QTRY_VERIFY((page = openContent<convo::NewChatPage>()));
+        page->startDirectChat("2");
+        if (closes) {
+            QTRY_VERIFY(*done);
+            QCOMPARE((*result)->id(), QStringLiteral("dm-9"));
+        } else {
+            QTRY_VERIFY(fixture.frame.currentMessage().startsWith("Error starting chat: "));
+            QVERIFY(!*done);
+            ChatDialog::of(page)->dismiss();
+            QTRY_VERIFY(*done);
+            QVERIFY(!result->has_value());
+        }
+    }
+
+    void teamFormChecksAndCreates_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("spacesOnlyName") << "   " << QStringList{"2", "3"} << false;
+        QTest::newRow("oneMember") << "Core" << QStringList{"2"} << false;
+        QTest::newRow("twoMembers") << "  Core  " << QStringList{"2", "3"} << true;
+    }
+
+    void teamFormChecksAndCreates()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, picked);
+        QFETCH(bool, sends);
+        Fixture fixture;
+        fixture.env.backend.on(
+            "POST", "/chat/channels/", Reply::json(201, QJsonObject{{"id", "t9"}}));
+        auto result = std::make_shared<std::optional<Chat>>();
+        auto run = [](QWidget *origin,
+                      platform::ProviderContainer &container,
+                      std::shared_ptr<std::optional<Chat>> out) -> QCoro::Task<> {
+            *out = co_await convo::TeamForm::open(origin, container);
+        };
+        run(&fixture.frame, *fixture.env.container, result);
+        convo::TeamForm *form = nullptr;
+        QTRY_VERIFY((form = openContent<convo::TeamForm>()));
+        form->nameField()->setText(name);
+        for (const QString &id : picked)
+            form->addMember(id, "User " + id);
+        form->addMember(picked.first(), "Again");
+        QCOMPARE(form->members().size(), picked.size());
+        form->setRole(picked.first(), "Admin");
+        QCOMPARE(form->chipTexts().first(), "User " + picked.first() + " (Admin)");
+        form->createButton()->click();
+        if (!sends) {
+            QTRY_COMPARE(fixture.frame.currentMessage(),
+                         QStringLiteral("Enter a name and select at least 2 members"));
+            QCOMPARE(form->nameError()->text(),
+                     name.trimmed().isEmpty() ? QStringLiteral("Required") : QString());
+            QCOMPARE(fixture.env.backend.requestsTo("POST", "/chat/channels/").size(), 0);
+            return;
+        }
+        QTRY_VERIFY(result->has_value());
+        QCOMPARE((*result)->id(), QStringLiteral("t9"));
+        const auto request = fixture.env.backend.requestsTo("POST", "/chat/channels/").first();
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        QCOMPARE(body.value("name").toString(), QStringLiteral("Core"));
+        QCOMPARE(body.value("members").toArray().size(), 2);
+        QVERIFY(!request.body.contains("Admin"));
+    }
+
+    void teamFormShowsARefusal()
+    {
+        Fixture fixture;
+        fixture.env.backend.on("POST", "/chat/channels/", Reply::raw(400, "name taken"));
+        convo::TeamForm form(*fixture.env.container);
+        fixture.frame.setContent(&form);
+        form.nameField()->setText("Core");
+        form.addMember("2", "Ana");
+        form.addMember("3", "Bo");
+        form.createButton()->click();
+        QTRY_VERIFY(fixture.frame.currentMessage().startsWith("Error creating team: "));
+        QVERIFY(fixture.frame.currentMessage().contains("name taken"));
+        QCOMPARE(form.nameField()->text(), QStringLiteral("Core"));
+        QVERIFY(form.createButton()->isEnabled());
+        form.removeMember("2");
+        QCOMPARE(form.chipTexts(), QStringList{"Bo (Member)"});
+        fixture.frame.setContent(nullptr);
+    }
+
+    void membersDialogFiltersAndChanges_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("add") << "add" << 200 << "cy@p.test added as Moderator";
+        QTest::newRow("addRefused400")
+            << "add" << 400 << "Exception: Add member failed: not allowed";
+        QTest::newRow("roleRefused403")
+            << "role" << 403 << "Exception: Change role failed: not allowed";
+        QTest::newRow("remove") << "remove" << 200 << "";
+        QTest::newRow("removeRefused400")
+            << "remove" << 400 << "Exception: Remove member failed: not allowed";
+    }
+
+    void membersDialogFiltersAndChanges()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        Fixture fixture;
+        fixture.env.backend.on(
+            "GET",
+            "/chat/channels/:id/members/",
+            Reply::json(200,
+                        QJsonArray{QJsonObject{{"id", "1"}, {"name", "Me"}, {"role", "admin"}},
+                                   QJsonObject{{"id", "2"}, {"name", "Ana"}, {"role", "member"}}}));
+        const Reply reply = status == 200 ? Reply::json(200, QJsonObject{{"id", "t1"}})
+                                          : Reply::raw(status, "not allowed");
+        fixture.env.backend.on("POST", "/chat/channels/:id/add-member/", reply);
+        fixture.env.backend.on("POST", "/chat/channels/:id/change-role/", reply);
+        fixture.env.backend.on("POST", "/chat/channels/:id/remove-member/", reply);
+        Chat::Fields fields;
+        fields.id = "t1";
+        fields.name = "Core";
+        fields.isGroup = true;
+        fields.members =
+            QList<convo::Member>{convo::Member::withId("1"), convo::Member::withId("2")};
+        convo::ManageTeamMembersDialog dialog(Chat(fields), *fixture.env.container);
+        fixture.frame.setContent(&dialog);
+        QTRY_COMPARE(dialog.stateIndex(), 2);
+        QCOMPARE(dialog.members()->rowCount(), 2);
+
+        // Members of the conversation are never offered.
+        const auto offered = QCoro::waitFor(dialog.suggestionsFor("p.test"));
+        QStringList titles;
+        for (const auto &suggestion : offered)
+            titles.append(suggestion.title);
+        QCOMPARE(titles, (QStringList{"bo@p.test", "Cy Diaz"}));
+
+        if (action == "add") {
+            dialog.newRoleBox()->setCurrentIndex(1);
+            auto task = dialog.addMember("4", "cy@p.test");
+            QVERIFY(dialog.isBusy());
+            QCOMPARE(dialog.stateIndex(), 0);
+            QCoro::waitFor(std::move(task));
+            const auto sent =
+                fixture.env.backend.requestsTo("POST", "/chat/channels/t1/add-member/");
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(bodyValue(sent.first(), "role"), QStringLiteral("moderator"));
+        } else if (action == "role") {
+            // The member's own role sends nothing.
+            QCoro::waitFor(dialog.changeRole(dialog.members()->recordAt(1), "member"));
+            QCOMPARE(
+                fixture.env.backend.requestsTo("POST", "/chat/channels/t1/change-role/").size(), 0);
+            QCoro::waitFor(dialog.changeRole(dialog.members()->recordAt(1), "admin"));
+            QCOMPARE(
+                fixture.env.backend.requestsTo("POST", "/chat/channels/t1/change-role/").size(), 1);
+        } else {
+            QCoro::waitFor(dialog.removeMember("2"));
+            QCOMPARE(
+                fixture.env.backend.requestsTo("POST", "/chat/channels/t1/remove-member/").size(),
+                1);
+        }
+        QVERIFY(!dialog.isBusy());
+        QTRY_COMPARE(fixture.frame.currentMessage(), message);
+        if (status == 200)
+            QCOMPARE(fixture.env.backend.requestsTo("GET", "/chat/channels/t1/members/").size(), 2);
+        fixture.frame.setContent(nullptr);
+    }
+
+    void huddleHistory()
+    {
+        Fixture fixture;
+        auto entries =
+            std::make_shared<QJsonArray>(QJsonArray{QJsonObject{{"id", "h1"},
+                                                                {"caller_name", "Ana"},
+                                                                {"time", "2024-07-10T14:05:00Z"},
+                                                                {"type", "MISSED"}},
+                                                    QJsonObject{{"id", "h2"},
+                                                                {"caller_name", "Bo"},
+                                                                {"time", "2024-07-10T15:00:00Z"},
+                                                                {"type", "answered"}}});
+        fixture.env.backend.on("GET", "/meet/meetings/huddle-history/", [entries](const auto &) {
+            return Reply::json(200, QJsonObject{{"results", *entries}});
+        });
+        fixture.env.backend.on(
+            "DELETE", "/meet/meetings/:id/clear/", [entries](const testing::RecordedRequest &r) {
+                for (qsizetype i = 0; i < entries->size(); ++i) {
+                    if (entries->at(i).toObject().value("id").toString() == r.pathParam("id"))
+                        entries->removeAt(i);
+                }
+                return Reply::raw(204, {});
+            });
+        fixture.env.backend.on(
+            "DELETE", "/meet/meetings/huddle-history/clear-all/", [entries](const auto &) {
+                *entries = QJsonArray();
+                return Reply::raw(204, {});
+            });
+        auto run = [](QWidget *origin, platform::ProviderContainer &container) -> QCoro::Task<> {
+            co_await convo::HuddleHistoryModal::open(origin, container);
+        };
+        run(&fixture.frame, *fixture.env.container);
+        convo::HuddleHistoryModal *modal = nullptr;
+        QTRY_VERIFY((modal = openContent<convo::HuddleHistoryModal>()));
+        QTRY_COMPARE(modal->stateIndex(), 2);
+        QCOMPARE(modal->entries()->rowCount(), 2);
+        const auto &missed = modal->entries()->recordAt(0);
+        QVERIFY(convo::HuddleListModel::isMissed(missed));
+        QVERIFY(!convo::HuddleListModel::isMissed(modal->entries()->recordAt(1)));
+        QVERIFY(convo::HuddleListModel::subtitleOf(missed).startsWith("MISSED • "));
+        QMenu *menu = modal->openMenu(0, QPoint(10, 10));
+        QStringList items;
+        for (QAction *action : menu->actions())
+            items.append(action->text());
+        QCOMPARE(items, (QStringList{"View Participants", "Clear"}));
+        menu->close();
+        QCoro::waitFor(modal->clear("h1"));
+        QTRY_COMPARE(modal->entries()->rowCount(), 1);
+        modal->clearAllButton()->click();
+        QTRY_COMPARE(modal->messageLabel()->text(), QStringLiteral("No huddle calls"));
+        QCOMPARE(modal->stateIndex(), 1);
+    }
+};
+
+QTEST_MAIN(ChatDialogsTest)
+#include "chat_dialogs_test.moc"
