@@ -4,6 +4,7 @@
 #include "convo/screens/huddle_history_modal.h"
 #include "convo/screens/manage_team_members_dialog.h"
 #include "convo/screens/new_chat_page.h"
+#include "convo/screens/profile_modal_enhanced.h"
 #include "convo/screens/team_form.h"
 #include "convo/services/chat_providers.h"
 #include "convo/services/chat_socket_service.h"
@@ -252,6 +253,9 @@ void ChatsHome::showDetail()
     connect(m_detail, &ChatDetail::closeRequested, this, [this] {
         m_narrowDetail = false;
         updateLayout();
+    });
+    connect(m_detail, &ChatDetail::profileRequested, this, [this](const Chat &chat) {
+        ProfileModalEnhanced::open(this, m_container, chat);
     });
     connect(m_detail, &ChatDetail::manageMembersRequested, this, [this](const Chat &chat) {
         ManageTeamMembersDialog::open(this, m_container, chat);

@@ -1,5 +1,8 @@
 #include "chat_list_model.h"
 
+#include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
+
 namespace pelorin::convo {
 
 namespace {
@@ -44,6 +47,12 @@ QVariant ChatListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return chat.name();
+    case Qt::DecorationRole:
+        return global::IconFont::icon(chat.isGroup() || chat.isMeeting()
+                                          ? QStringLiteral("account-multiple")
+                                          : QStringLiteral("account"),
+                                      global::Theme::colors().primary,
+                                      22);
     case Qt::AccessibleTextRole: {
         QString text = chat.name();
         if (chat.isStarred())

@@ -1,27 +1,34 @@
 #include "convo/screens/huddle_history_modal.h"
 #include "convo/screens/manage_team_members_dialog.h"
 #include "convo/screens/new_chat_page.h"
+#include "convo/screens/profile_modal_enhanced.h"
 #include "convo/screens/team_form.h"
 #include "convo/services/chat_providers.h"
 #include "convo/widgets/chat_dialog.h"
+#include "convo/widgets/chat_file_picker.h"
 #include "convo/widgets/huddle_list_model.h"
 #include "convo/widgets/team_member_list_model.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/avatar.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
 #include "tests/support/test_environment.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 using namespace pelorin;
 using convo::Chat;
@@ -75,6 +82,35 @@ struct Fixture
     testing::TestEnvironment env;
     global::AppFrame frame;
 };
+
+class FakePicker : public convo::ChatFilePicker
+{
+public:
+    QCoro::Task<std::optional<convo::PendingFile>> pickImage(QPointer<QWidget>) override
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        convo::PendingFile file;
+        file.name = "g.png";
+        file.bytes = bytes;
+        co_return file;
+    }
+};
+
+Chat chatWith(const QString &type, QList<convo::Member> members)
+{
+    Chat::Fields fields;
+    fields.id = "c1";
+    fields.name = "Conversation";
+    fields.isGroup = type == "group";
+    fields.isMeeting = type == "meeting";
+    fields.members = std::move(members);
+    return Chat(fields);
+}
 
 template <typename Content>
 Content *openContent()
@@ -318,6 +354,151 @@ private slots:
         QTRY_COMPARE(fixture.frame.currentMessage(), message);
         if (status == 200)
             QCOMPARE(fixture.env.backend.requestsTo("GET", "/chat/channels/t1/members/").size(), 2);
+        fixture.frame.setContent(nullptr);
+    }
+
+    void profileDirectFace_data()
+    {
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("dot");
+        QTest::newRow("otherMember") << QStringList{"1", "2"} << "2"
+                                     << "BUSY"
+                                     << "#e53935";
+        QTest::newRow("onlyMe") << QStringList{"1"} << "1"
+                                << "Away"
+                                << "#fb8c00";
+        QTest::newRow("noMembers") << QStringList{} << ""
+                                   << "Available"
+                                   << "#43a047";
+        QTest::newRow("unknownStatus") << QStringList{"2"} << "2"
+                                       << "Surfing"
+                                       << "#9e9e9e";
+    }
+
+    void profileDirectFace()
+    {
+        QFETCH(QStringList, members);
+        QFETCH(QString, requested);
+        QFETCH(QString, status);
+        QFETCH(QString, dot);
+        Fixture fixture;
+        fixture.env.backend.on("GET",
+                               "/users/user-profile/:id/",
+                               Reply::json(200,
+                                           QJsonObject{{"email", "ana@p.test"},
+                                                       {"phone_number", "555"},
+                                                       {"location", "Lima"},
+                                                       {"availabilitystatus", status}}));
+        fixture.env.backend.on(
+            "GET",
+            "/chat/channels/shared-channels/",
+            Reply::json(200, QJsonArray{QJsonObject{{"id", "g1"}, {"name", "Core"}}}));
+        QList<convo::Member> list;
+        for (const QString &id : members)
+            list.append(convo::Member::withId(id));
+        convo::ProfileModalEnhanced profile(chatWith("direct", list), *fixture.env.container);
+        fixture.frame.setContent(&profile);
+        QTRY_VERIFY(!profile.isLoading());
+        QCOMPARE(profile.tabs()->tabText(0), QStringLiteral("Profile"));
+        QCOMPARE(profile.tabs()->tabText(1), QStringLiteral("Shared Groups"));
+        QCOMPARE(profile.actionLabels(), (QStringList{"Call", "Close"}));
+        QCOMPARE(profile.statusLabel()->text(), status);
+        QCOMPARE(convo::ProfileModalEnhanced::getStatusColor(status).name(), dot);
+        const auto asked =
+            fixture.env.backend.requestsTo("GET", "/users/user-profile/" + requested + "/");
+        if (requested.isEmpty()) {
+            QCOMPARE(fixture.env.backend.requests().size(), 0);
+            QVERIFY(profile.sharedGroups().isEmpty());
+            QVERIFY(profile.infoTexts().contains("Hey there! I'm using Pelorin"));
+        } else {
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(profile.sharedGroups().size(), 1);
+            const QStringList texts = profile.infoTexts();
+            QVERIFY(texts.contains("ana@p.test"));
+            QVERIFY(texts.contains("Lima"));
+            QVERIFY(texts.contains("Bio"));
+        }
+        fixture.frame.setContent(nullptr);
+    }
+
+    void profileGroupFace_data()
+    {
+        QTest::addColumn<QString>("myRole");
+        QTest::addColumn<bool>("rights");
+        QTest::newRow("admin") << "admin" << true;
+        QTest::newRow("moderator") << "Moderator" << true;
+        QTest::newRow("member") << "member" << false;
+        QTest::newRow("notListed") << "" << false;
+    }
+
+    void profileGroupFace()
+    {
+        QFETCH(QString, myRole);
+        QFETCH(bool, rights);
+        Fixture fixture;
+        QJsonArray members{QJsonObject{{"id", "2"}, {"name", "Ana"}, {"role", "member"}}};
+        if (!myRole.isEmpty())
+            members.append(QJsonObject{{"id", "1"}, {"name", "Me"}, {"role", myRole}});
+        fixture.env.backend.on("GET", "/chat/channels/:id/members/", Reply::json(200, members));
+        auto described = std::make_shared<QString>();
+        fixture.env.backend.on("GET", "/chat/channels/c1/", [described](const auto &) {
+            QJsonObject body{{"id", "c1"}, {"name", "Core Team"}, {"channel_type", "group"}};
+            if (!described->isEmpty())
+                body.insert("description", *described);
+            return Reply::json(200, body);
+        });
+        fixture.env.backend.on("POST",
+                               "/chat/channels/c1/update_group_info/",
+                               [described](const testing::RecordedRequest &r) {
+                                   *described = "Saved text";
+                                   Q_UNUSED(r);
+                                   return Reply::json(200, QJsonObject{});
+                               });
+        convo::ProfileModalEnhanced profile(chatWith("group", {}), *fixture.env.container);
+        profile.setFilePicker(std::make_shared<FakePicker>());
+        fixture.frame.setContent(&profile);
+        QTRY_VERIFY(!profile.isLoading());
+        QCOMPARE(profile.tabs()->tabText(0), QStringLiteral("Info"));
+        QCOMPARE(profile.tabs()->tabText(1), QStringLiteral("Members"));
+        QCOMPARE(profile.editableGroupName(), QStringLiteral("Core Team"));
+        QCOMPARE(profile.editableGroupBio(), QStringLiteral("Team workspace for collaboration"));
+        QVERIFY(profile.infoTexts().contains(QString::number(members.size()) + " members"));
+        QCOMPARE(profile.canEdit(), rights);
+        QCOMPARE(profile.editButton()->isVisibleTo(&profile), rights);
+        QCOMPARE(!profile.addMemberButton()->isHidden(), rights);
+        QCOMPARE(profile.actionLabels(), QStringList{"Close"});
+        if (!rights)
+            return fixture.frame.setContent(nullptr);
+
+        profile.startEditing();
+        QVERIFY(profile.isEditing());
+        QCOMPARE(profile.actionLabels(), (QStringList{"Save", "Cancel"}));
+        profile.nameField()->setText("Renamed");
+        profile.cancelEditing();
+        QVERIFY(!profile.isEditing());
+        QCOMPARE(profile.editableGroupName(), QStringLiteral("Core Team"));
+
+        profile.startEditing();
+        QCOMPARE(profile.nameField()->text(), QStringLiteral("Core Team"));
+        profile.bioField()->setPlainText("Saved text");
+        QCoro::waitFor(profile.saveGroupChanges());
+        auto sent = fixture.env.backend.requestsTo("POST", "/chat/channels/c1/update_group_info/");
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(!sent.first().body.contains("name=\"avatar\""));
+        QVERIFY(!profile.isEditing());
+        QCOMPARE(profile.editableGroupBio(), QStringLiteral("Saved text"));
+        QCOMPARE(fixture.frame.currentMessage(), QStringLiteral("Group info updated successfully"));
+
+        // A picked picture is sent by the next save.
+        profile.startEditing();
+        QCoro::waitFor(profile.pickGroupImage());
+        QVERIFY(profile.avatar()->hasImage());
+        QCoro::waitFor(profile.saveGroupChanges());
+        sent = fixture.env.backend.requestsTo("POST", "/chat/channels/c1/update_group_info/");
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(sent.last().body.contains("name=\"avatar\""));
         fixture.frame.setContent(nullptr);
     }
 
