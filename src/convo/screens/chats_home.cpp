@@ -9,6 +9,8 @@
 #include "convo/services/chat_providers.h"
 #include "convo/services/chat_socket_service.h"
 #include "convo/widgets/chat_list_categories.h"
+#include "convo/widgets/files_tab.h"
+#include "convo/widgets/pins_tab.h"
 #include "convo/widgets/resizable_sidebar.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
@@ -253,6 +255,15 @@ void ChatsHome::showDetail()
     connect(m_detail, &ChatDetail::closeRequested, this, [this] {
         m_narrowDetail = false;
         updateLayout();
+    });
+    const QString id = m_current->id();
+    m_detail->setTabPage(1, new FilesTab(id, m_container));
+    auto *pins = new PinsTab(id, m_container);
+    m_detail->setTabPage(2, pins);
+    QPointer<ChatDetail> detail = m_detail;
+    connect(pins, &PinsTab::imageRequested, this, [detail](const QString &address) {
+        if (detail)
+            detail->openImagePreview(address);
     });
     connect(m_detail, &ChatDetail::profileRequested, this, [this](const Chat &chat) {
         ProfileModalEnhanced::open(this, m_container, chat);

@@ -4,13 +4,18 @@
 #include "convo/screens/profile_modal_enhanced.h"
 #include "convo/screens/team_form.h"
 #include "convo/services/chat_providers.h"
+#include "convo/widgets/attachment_list_model.h"
 #include "convo/widgets/chat_dialog.h"
 #include "convo/widgets/chat_file_picker.h"
+#include "convo/widgets/files_tab.h"
 #include "convo/widgets/huddle_list_model.h"
+#include "convo/widgets/pinned_message_list_model.h"
+#include "convo/widgets/pins_tab.h"
 #include "convo/widgets/team_member_list_model.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/avatar.h"
+#include "global/widgets/desktop_actions.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
@@ -100,6 +105,40 @@ public:
         co_return file;
     }
 };
+
+class RecordingDesktop : public global::DesktopActions
+{
+public:
+    bool openExternally(const QUrl &url) override
+    {
+        opened.append(url.toString());
+        return true;
+    }
+    QStringList opened;
+};
+
+QJsonObject
+fileJson(const QString &name, const QString &type = "file", const QString &sender = "Ana")
+{
+    QJsonObject file{{"file", "https://files.test/" + name}, {"file_type", type}};
+    if (!sender.isEmpty())
+        file.insert("sender", sender);
+    file.insert("uploaded_at", "2024-07-10T14:05:00Z");
+    return file;
+}
+
+QJsonObject
+pinnedJson(const QString &id, const QString &createdAt, const QJsonArray &attachments = {})
+{
+    return QJsonObject{{"id", id},
+                       {"created_at", createdAt},
+                       {"sender", QJsonObject{{"id", 2}, {"full_name", "Ana"}}},
+                       {"message_type", "text"},
+                       {"content", "text of " + id},
+                       {"pinned", true},
+                       {"attachments", attachments},
+                       {"channel", "c1"}};
+}
 
 Chat chatWith(const QString &type, QList<convo::Member> members)
 {
@@ -499,6 +538,163 @@ private slots:
         sent = fixture.env.backend.requestsTo("POST", "/chat/channels/c1/update_group_info/");
         QCOMPARE(sent.size(), 2);
         QVERIFY(sent.last().body.contains("name=\"avatar\""));
+        fixture.frame.setContent(nullptr);
+    }
+
+    void fileTests_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<bool>("pinnedImage");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("typedImage") << "a.bin"
+                                    << "image" << true << true << "file";
+        QTest::newRow("upperGifFile") << "a.GIF"
+                                      << "file" << false << true << "file";
+        QTest::newRow("webp") << "a.webp"
+                              << "file" << false << true << "file";
+        QTest::newRow("jpeg") << "a.JPEG"
+                              << "file" << true << true << "file";
+        QTest::newRow("video") << "a.mp4"
+                               << "video" << false << false << "video";
+        QTest::newRow("audio") << "a.mp3"
+                               << "audio" << false << false << "music";
+    }
+
+    void fileTests()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(bool, image);
+        QFETCH(bool, pinnedImage);
+        QFETCH(QString, icon);
+        const auto file = convo::Attachment::fromJson(fileJson(name, type));
+        QCOMPARE(convo::AttachmentListModel::isImage(file), image);
+        QCOMPARE(convo::AttachmentListModel::isPinnedImage(file), pinnedImage);
+        QCOMPARE(convo::AttachmentListModel::iconFor(file), icon);
+    }
+
+    void fileDetails()
+    {
+        const QDateTime now(QDate(2024, 7, 17), QTime(9, 30));
+        QJsonObject bare{{"file", "https://files.test/x.txt"}, {"file_type", "file"}};
+        QCOMPARE(convo::AttachmentListModel::detailsOf(convo::Attachment::fromJson(bare), now),
+                 QStringLiteral("Unknown · Jul 17, 2024 9:30 AM"));
+    }
+
+    void filesTabPagesAndOpens()
+    {
+        Fixture fixture;
+        const QString base = fixture.env.backend.baseUrl();
+        fixture.env.backend.on(
+            "GET", "/chat/attachments/", [base](const testing::RecordedRequest &r) {
+                const bool second = r.queryValue("page") == "2";
+                QJsonArray results =
+                    second ? QJsonArray{fileJson("c.txt")}
+                           : QJsonArray{fileJson("a.png", "image"), fileJson("b.txt")};
+                return Reply::json(
+                    200,
+                    QJsonObject{{"count", 3},
+                                {"next",
+                                 second
+                                     ? QJsonValue()
+                                     : QJsonValue(base + "/chat/attachments/?channel=c1&page=2")},
+                                {"previous", QJsonValue()},
+                                {"results", results}});
+            });
+        auto desktop = std::make_shared<RecordingDesktop>();
+        QWidget holder;
+        auto *tab = new convo::FilesTab("c1", *fixture.env.container, &holder);
+        tab->setDesktopActions(desktop);
+        fixture.frame.setContent(&holder);
+        QTRY_COMPARE(tab->stateIndex(), 2);
+        QCOMPARE(tab->files()->rowCount(), 2);
+        QVERIFY(tab->loadMoreButton()->isVisibleTo(tab));
+        tab->loadMoreButton()->click();
+        tab->loadMoreButton()->click();
+        QTRY_COMPARE(tab->files()->rowCount(), 3);
+        QVERIFY(!tab->loadMoreButton()->isVisibleTo(tab));
+        QCOMPARE(fixture.env.backend.requestsTo("GET", "/chat/attachments/").size(), 2);
+
+        QCoro::waitFor(tab->open("/media/x.pdf"));
+        QCoro::waitFor(tab->open("ftp://files.test/y.pdf"));
+        QCoro::waitFor(tab->open("javascript:alert(1)"));
+        QCOMPARE(desktop->opened.size(), 1);
+        QVERIFY(desktop->opened.first().endsWith("/media/x.pdf"));
+        QVERIFY(desktop->opened.first().startsWith("http"));
+
+        // Hidden, the tab lets go; shown again it starts from the first page.
+        tab->hide();
+        QVERIFY(!tab->isWatching());
+        QTest::qWait(20);
+        tab->show();
+        QVERIFY(tab->isWatching());
+        QTRY_COMPARE(fixture.env.backend.requestsTo("GET", "/chat/attachments/").size(), 3);
+        QTRY_COMPARE(tab->files()->rowCount(), 2);
+        fixture.frame.setContent(nullptr);
+    }
+
+    void pinnedTimes_data()
+    {
+        QTest::addColumn<QString>("createdAt");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("readable") << "2024-07-10T14:05:00Z" << true;
+        QTest::newRow("unreadable") << "yesterday-ish" << false;
+    }
+
+    void pinnedTimes()
+    {
+        QFETCH(QString, createdAt);
+        QFETCH(bool, shown);
+        const auto message = convo::Message::fromJson(pinnedJson("m1", createdAt));
+        const QString time = convo::PinnedMessageListModel::timeOf(message);
+        QCOMPARE(!time.isEmpty(), shown);
+        if (shown)
+            QVERIFY(time.contains(" • "));
+    }
+
+    void pinsTabUnpins()
+    {
+        Fixture fixture;
+        auto pinned = std::make_shared<QJsonArray>(QJsonArray{
+            pinnedJson("m1", "2024-07-10T14:05:00Z"),
+            pinnedJson("m2", "2024-07-10T15:05:00Z", QJsonArray{fileJson("p.GIF", "file")})});
+        fixture.env.backend.on(
+            "GET", "/chat/messages/", [pinned](const testing::RecordedRequest &r) {
+                const QJsonArray results =
+                    r.queryValue("pinned") == "true" ? *pinned : QJsonArray{};
+                return Reply::json(200,
+                                   QJsonObject{{"count", int(results.size())},
+                                               {"next", QJsonValue()},
+                                               {"previous", QJsonValue()},
+                                               {"results", results}});
+            });
+        auto refuse = std::make_shared<bool>(false);
+        fixture.env.backend.on(
+            "POST", "/chat/messages/:id/pin/", [pinned, refuse](const testing::RecordedRequest &r) {
+                if (*refuse)
+                    return Reply::raw(400, "locked");
+                for (qsizetype i = 0; i < pinned->size(); ++i) {
+                    if (pinned->at(i).toObject().value("id").toString() == r.pathParam("id"))
+                        pinned->removeAt(i);
+                }
+                return Reply::json(200, QJsonObject{});
+            });
+        convo::PinsTab tab("c1", *fixture.env.container);
+        fixture.frame.setContent(&tab);
+        QTRY_COMPARE(tab.stateIndex(), 2);
+        QCOMPARE(tab.pins()->rowCount(), 2);
+        QCoro::waitFor(tab.unpin("m1"));
+        QTRY_COMPARE(tab.pins()->rowCount(), 1);
+        QVERIFY(!fixture.env.backend.requestsTo("GET", "/chat/messages/").isEmpty());
+        *refuse = true;
+        QCoro::waitFor(tab.unpin("m2"));
+        QCOMPARE(fixture.frame.currentMessage(),
+                 QStringLiteral("Unpin failed: Exception: Failed to toggle pin: locked"));
+        *refuse = false;
+        QCoro::waitFor(tab.unpin("m2"));
+        QTRY_COMPARE(tab.messageLabel()->text(), QStringLiteral("No pinned messages"));
         fixture.frame.setContent(nullptr);
     }
 
