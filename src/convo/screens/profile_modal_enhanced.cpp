@@ -106,7 +106,10 @@ ProfileModalEnhanced::ProfileModalEnhanced(Chat chat,
     column->addWidget(m_tabs);
 
     m_pages = new QStackedWidget(this);
-    m_pages->setFixedHeight(pageHeight);
+    // 300 px where the window allows; a short window squeezes the pages, not the header.
+    m_pages->setMinimumHeight(120);
+    m_pages->setMaximumHeight(pageHeight);
+    m_pages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *loadingPage = new QWidget(m_pages);
     auto *loadingLayout = new QVBoxLayout(loadingPage);
     auto *progress = new QProgressBar(loadingPage);
@@ -118,6 +121,7 @@ ProfileModalEnhanced::ProfileModalEnhanced(Chat chat,
     m_pages->addWidget(loadingPage);
 
     auto *infoScroll = new QScrollArea(m_pages);
+    infoScroll->setAccessibleName(isGroup() ? QStringLiteral("Info") : QStringLiteral("Profile"));
     infoScroll->setFrameShape(QFrame::NoFrame);
     infoScroll->setWidgetResizable(true);
     m_infoPage = new QWidget;
@@ -195,12 +199,11 @@ ProfileModalEnhanced *
 ProfileModalEnhanced::open(QWidget *origin, platform::ProviderContainer &container, Chat chat)
 {
     auto *content = new ProfileModalEnhanced(std::move(chat), container);
-    ChatDialog::open(origin, QString(), content, [](const QSize &window, int contentHeight) {
+    ChatDialog::open(origin, QString(), content, [](const QSize &window, int) {
         const int width = window.width() < 600 ? int(window.width() * 0.9) : 600;
+        // Room for the full 300-pixel tab pages under the header when the window has it.
         return global::OverlayFrame::centredPanel(
-            window,
-            QSize(width, std::min(int(window.height() * 0.8), contentHeight)),
-            QMargins(8, 8, 8, 8));
+            window, QSize(width, std::min(int(window.height() * 0.8), 620)), QMargins(8, 8, 8, 8));
     });
     return content;
 }

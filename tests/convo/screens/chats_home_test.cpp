@@ -2,8 +2,13 @@
 
 #include "convo/models/chat_event.h"
 #include "convo/screens/chat_detail.h"
+#include "convo/screens/manage_team_members_dialog.h"
+#include "convo/screens/new_chat_page.h"
+#include "convo/screens/profile_modal_enhanced.h"
+#include "convo/screens/team_form.h"
 #include "convo/services/chat_providers.h"
 #include "convo/services/chat_socket_service.h"
+#include "convo/widgets/chat_dialog.h"
 #include "convo/widgets/chat_list_categories.h"
 #include "convo/widgets/chat_list_model.h"
 #include "convo/widgets/chat_list_tile.h"
@@ -11,6 +16,7 @@
 #include "convo/widgets/resizable_sidebar.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/avatar.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/pane_resize_handle.h"
 #include "platform/boxes/box.h"
@@ -592,6 +598,64 @@ private slots:
         screen.answerSheet("Delete Chat");
         screen.answerSheet("Delete");
         QTRY_COMPARE(screen.env.backend.requestsTo("DELETE", "/chat/channels/d2/").size(), 1);
+    }
+
+    void headerOpensProfileAndMembers()
+    {
+        Screen screen;
+        QTRY_VERIFY(screen.listed());
+        screen.home->onChatSelected(screen.chat("t1"));
+        QTRY_VERIFY(screen.home->detail());
+        screen.home->detail()->findChild<global::Avatar *>()->click();
+        QTRY_VERIFY(screen.frame.findChild<convo::ProfileModalEnhanced *>());
+        convo::ChatDialog::of(screen.frame.findChild<convo::ProfileModalEnhanced *>())->dismiss();
+        QTRY_VERIFY(!screen.frame.findChild<convo::ProfileModalEnhanced *>());
+        QToolButton *manage = nullptr;
+        for (QToolButton *button : screen.home->detail()->findChildren<QToolButton *>()) {
+            if (button->toolTip() == "Manage Members" && button->isVisible())
+                manage = button;
+        }
+        QVERIFY(manage);
+        manage->click();
+        QTRY_VERIFY(screen.frame.findChild<convo::ManageTeamMembersDialog *>());
+    }
+
+    void dialogResultsSelect_data()
+    {
+        QTest::addColumn<bool>("team");
+        QTest::addColumn<bool>("withResult");
+        QTest::newRow("newChat") << false << true;
+        QTest::newRow("newChatClosed") << false << false;
+        QTest::newRow("newTeam") << true << true;
+    }
+
+    void dialogResultsSelect()
+    {
+        QFETCH(bool, team);
+        QFETCH(bool, withResult);
+        Screen screen;
+        QTRY_VERIFY(screen.listed());
+        const int loads = int(screen.env.backend.requestsTo("GET", "/chat/channels/").size());
+        if (team)
+            screen.home->createNewTeam();
+        else
+            screen.home->openNewChat();
+        convo::ChatDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen.frame.findChild<convo::ChatDialog *>()));
+        Chat::Fields fields;
+        fields.id = "fresh";
+        fields.name = "Fresh";
+        if (withResult)
+            dialog->finish(Chat(fields));
+        else
+            dialog->dismiss();
+        QTest::qWait(50);
+        QCOMPARE(screen.home->currentChat().has_value(), withResult);
+        if (withResult) {
+            // Selected at once, before the reloaded list holds its row.
+            QCOMPARE(screen.home->currentChat()->id(), QStringLiteral("fresh"));
+            QTRY_VERIFY(screen.env.backend.requestsTo("GET", "/chat/channels/").size() > loads);
+        }
     }
 
     void pushedMessageRepaintsItsRowOnly()
