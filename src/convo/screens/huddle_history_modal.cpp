@@ -73,6 +73,7 @@ HuddleHistoryModal::HuddleHistoryModal(platform::ProviderContainer &container, Q
     m_list->setItemDelegate(new HuddleRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->viewport()->installEventFilter(this);

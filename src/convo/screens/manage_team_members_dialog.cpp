@@ -95,6 +95,7 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
     m_list->setItemDelegate(new TeamMemberDelegate(TeamMemberDelegate::Mode::Manage, m_list));
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->viewport()->installEventFilter(this);

@@ -165,6 +165,7 @@ ProfileModalEnhanced::ProfileModalEnhanced(Chat chat,
         m_memberList->setItemDelegate(m_memberDelegate);
         m_memberList->setUniformItemSizes(true);
         m_memberList->setFrameShape(QFrame::NoFrame);
+        m_memberList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_memberList->setSelectionMode(QAbstractItemView::NoSelection);
         secondLayout->addWidget(m_memberList, 1);
         connect(m_addMember, &QToolButton::clicked, this, [this] {
@@ -179,6 +180,7 @@ ProfileModalEnhanced::ProfileModalEnhanced(Chat chat,
         m_sharedModel = new ChatListModel(m_sharedList);
         m_sharedList->setModel(m_sharedModel);
         m_sharedList->setFrameShape(QFrame::NoFrame);
+        m_sharedList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_sharedList->setIconSize(QSize(22, 22));
         m_sharedList->setSelectionMode(QAbstractItemView::NoSelection);
         m_sharedList->hide();
@@ -474,7 +476,7 @@ void ProfileModalEnhanced::refreshInfo()
         // After the field when editing: the member count closes the tab.
         delete m_infoPage->findChild<QWidget *>(QStringLiteral("memberCountRow"),
                                                 Qt::FindDirectChildrenOnly);
-        auto *count = infoRow(QStringLiteral("account-group"),
+        auto *count = infoRow(QStringLiteral("account-multiple"),
                               QStringLiteral("Members"),
                               QString::number(m_members->rowCount()) + QStringLiteral(" members"),
                               m_infoPage);

@@ -43,6 +43,8 @@ ChatListCategories::ChatListCategories(platform::ProviderContainer &container, Q
     setObjectName(QStringLiteral("chatListCategories"));
     setAccessibleName(QStringLiteral("Chats"));
     setFrameShape(QFrame::NoFrame);
+    // The rows' lists and buttons take the focus, not the page around them.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_images = new MessageImageStore(this);

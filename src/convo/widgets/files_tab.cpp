@@ -64,6 +64,7 @@ FilesTab::FilesTab(QString channelId, platform::ProviderContainer &container, QW
     m_list->setItemDelegate(
         new FileRowDelegate(m_images, m_container.read(chatServiceProvider)->baseUrl(), m_list));
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     listLayout->addWidget(m_list, 1);

@@ -52,6 +52,7 @@ PinsTab::PinsTab(QString channelId, platform::ProviderContainer &container, QWid
         new PinCardDelegate(m_list, m_images, m_container.read(chatServiceProvider)->baseUrl());
     m_list->setItemDelegate(m_delegate);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
