@@ -6,6 +6,7 @@
 #include "convo/screens/new_chat_page.h"
 #include "convo/screens/profile_modal_enhanced.h"
 #include "convo/screens/team_form.h"
+#include "convo/services/chat_feeds.h"
 #include "convo/services/chat_providers.h"
 #include "convo/services/chat_socket_service.h"
 #include "convo/widgets/chat_dialog.h"
@@ -30,6 +31,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -410,6 +412,70 @@ private slots:
             QTRY_VERIFY(screen.home->feed());
             QCOMPARE(screen.home->feed()->channelId(), feedChannel);
         }
+    }
+
+    void feedWaitsForTheChosenCorvale()
+    {
+        Screen screen(demoChannels(), QSize(1280, 720), false);
+        screen.env.settings().remove(global::SettingsKeys::currentWorkspaceId);
+        screen.build();
+        QTRY_COMPARE(screen.home->stateIndex(), 1);
+        QVERIFY(!screen.home->feed());
+        // The shell chooses a Corvale; the reload is the first load that counts.
+        screen.env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("w1"));
+        screen.env.container->invalidate(convo::getTeamsProvider);
+        QTRY_VERIFY(screen.listed());
+        QTRY_VERIFY(screen.home->feed());
+        QCOMPARE(screen.home->feed()->channelId(), QStringLiteral("d1"));
+        // Sign-out closes it with every chat feed.
+        screen.env.container->read(convo::chatFeedsProvider)->closeAll();
+        QVERIFY(screen.home->feed()->isDisposed());
+    }
+
+    void noFeedWhenChannelsComeLater()
+    {
+        Screen screen(QJsonArray{});
+        QTRY_VERIFY(screen.listed());
+        screen.env.backend.on("GET", "/chat/channels/", Reply::json(200, demoChannels()));
+        screen.env.container->invalidate(convo::getTeamsProvider);
+        QTRY_COMPARE(screen.list()->modelOf(Section::DMs)->rowCount(), 2);
+        QTest::qWait(50);
+        QVERIFY(!screen.home->feed());
+    }
+
+    void pointerGestures()
+    {
+        Screen screen;
+        QTRY_VERIFY(screen.listed());
+        QListView *starred = screen.list()->listOf(Section::Starred);
+        QTRY_VERIFY(starred->isVisible());
+        const QPoint row = starred->visualRect(starred->model()->index(0, 0)).center();
+        // A secondary click opens the menu inside the window.
+        QTest::mouseClick(starred->viewport(), Qt::RightButton, {}, row);
+        QTRY_VERIFY(screen.list()->openMenu());
+        QVERIFY(screen.frame.isAncestorOf(screen.list()->openMenu()));
+        QTest::keyClick(screen.list()->openMenu()->focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!screen.list()->openMenu());
+        // A long press opens the options sheet and selects nothing.
+        QTest::mousePress(starred->viewport(), Qt::LeftButton, {}, row);
+        QTRY_VERIFY(screen.frame.findChild<global::BottomSheet *>());
+        QTest::mouseRelease(starred->viewport(), Qt::LeftButton, {}, row);
+        QVERIFY(!screen.home->currentChat());
+        screen.answerSheet("Archive Chat");
+        QTRY_COMPARE(screen.env.backend.requestsTo("PATCH", "/chat/channels/s1/").size(), 1);
+        // A drag that stops short springs back and changes nothing.
+        QTest::mousePress(starred->viewport(), Qt::LeftButton, {}, row);
+        QMouseEvent move(QEvent::MouseMove,
+                         QPointF(row + QPoint(40, 0)),
+                         starred->viewport()->mapToGlobal(QPointF(row + QPoint(40, 0))),
+                         Qt::NoButton,
+                         Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(starred->viewport(), &move);
+        QTest::mouseRelease(starred->viewport(), Qt::LeftButton, {}, row + QPoint(40, 0));
+        QTest::qWait(300);
+        QCOMPARE(screen.env.backend.requestsTo("PATCH", "/chat/channels/s1/").size(), 1);
+        QVERIFY(!screen.home->currentChat());
     }
 
     void failedListShowsTheError()
