@@ -39,7 +39,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTabBar>
 #include <QtTest>
 
 #include <functional>
@@ -177,6 +181,20 @@ Opener chatDialog(bool team,
     };
 }
 
+// Opens the board settings on one of their tabs.
+Opener boardConfigTab(int tab)
+{
+    return [tab](Program &program) {
+        if (!clickNamed(QStringLiteral("Config"))(program))
+            return false;
+        auto *tabs = program.window()->findChild<QTabBar *>(QStringLiteral("configTabs"));
+        if (!tabs)
+            return false;
+        tabs->setCurrentIndex(tab);
+        return true;
+    };
+}
+
 QList<QSize> sizes()
 {
     return {QSize(1280, 720), QSize(800, 600)};
@@ -203,6 +221,33 @@ private slots:
     }
 
     void cleanupTestCase() { m_program.reset(); }
+
+    // The checker itself, on a window small enough to see the fault.
+    void checkerNamesFieldIcons_data()
+    {
+        QTest::addColumn<QString>("iconName");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("unnamed") << QString() << true;
+        QTest::newRow("named") << QStringLiteral("Search") << false;
+    }
+    void checkerNamesFieldIcons()
+    {
+        QFETCH(QString, iconName);
+        QFETCH(bool, fault);
+        QWidget window;
+        window.resize(300, 80);
+        auto *field = new QLineEdit(&window);
+        field->setAccessibleName(QStringLiteral("Find"));
+        field->setGeometry(10, 10, 200, 36);
+        QPixmap dot(16, 16);
+        dot.fill(Qt::gray);
+        field->addAction(QIcon(dot), QLineEdit::LeadingPosition)->setText(iconName);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList faults = testing::LayoutCheck::faults(&window);
+        QCOMPARE(faults.join(QLatin1Char('\n')).contains(QStringLiteral("no accessible name")),
+                 fault);
+    }
 
     // Signed out.
     void accountPagesHold_data()
@@ -248,6 +293,8 @@ private slots:
             {"boardProjects", QStringLiteral("/board"), clickNamed(QStringLiteral("Projects"))},
             {"boardSprints", QStringLiteral("/board"), clickNamed(QStringLiteral("Sprints"))},
             {"boardConfig", QStringLiteral("/board"), clickNamed(QStringLiteral("Config"))},
+            {"boardLabels", QStringLiteral("/board"), boardConfigTab(1)},
+            {"boardTaskStatuses", QStringLiteral("/board"), boardConfigTab(4)},
             {"doc", QStringLiteral("/doc"), {}},
             {"drive", QStringLiteral("/drive"), {}},
             {"workflow", QStringLiteral("/workflow"), {}},

@@ -222,6 +222,12 @@ void BoardDemo::seed(QDate today)
                                  QStringLiteral("sprint"),
                                  "#ff8b5cf6",
                                  0));
+        m_statuses.append(status(nextId(),
+                                 board.id,
+                                 QStringLiteral("Closed"),
+                                 QStringLiteral("sprint"),
+                                 "#ff64748b",
+                                 1));
 
         QStringList labels;
         const QList<QPair<QString, QString>> labelSeeds{{QStringLiteral("Bug"), "#ffdc2626"},
@@ -679,6 +685,16 @@ Reply BoardDemo::route(const RecordedRequest &request)
         if (isTask)
             item.insert(QStringLiteral("position"),
                         int(tasksOf(item.value(kBoard).toString()).size()));
+        // A new status goes last among the board's statuses of its type.
+        if (list == &m_statuses && !item.contains(QStringLiteral("position"))) {
+            int next = 0;
+            for (const QJsonObject &other : m_statuses) {
+                if (other.value(kBoard) == item.value(kBoard)
+                    && other.value(QStringLiteral("type")) == item.value(QStringLiteral("type")))
+                    next = std::max(next, other.value(QStringLiteral("position")).toInt() + 1);
+            }
+            item.insert(QStringLiteral("position"), next);
+        }
         list->append(item);
         const QString boardId = item.value(kBoard).toString();
         if (!boardId.isEmpty())

@@ -141,8 +141,10 @@ QStringList LayoutCheck::faults(QWidget *window)
                                .arg(widget->width())
                                .arg(widget->sizeHint().width()));
         }
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled()
-            && accessibleNameOf(widget).trimmed().isEmpty())
+        // Buttons count without focus too: a field's icon is listed as a button of its own.
+        const bool named = (widget->focusPolicy() & Qt::TabFocus)
+                           || qobject_cast<QAbstractButton *>(widget) != nullptr;
+        if (named && widget->isEnabled() && accessibleNameOf(widget).trimmed().isEmpty())
             found.append(describe(widget) + QStringLiteral(" has no accessible name"));
         // A sibling control drawn above this one and overlapping it.
         const QWidget *parent = widget->parentWidget();

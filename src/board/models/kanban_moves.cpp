@@ -16,11 +16,12 @@ qint64 positionOf(const QJsonObject &status)
 
 } // namespace
 
-QList<QJsonObject> KanbanMoves::statusColumns(const QList<QJsonObject> &statuses)
+QList<QJsonObject> KanbanMoves::statusColumns(const QList<QJsonObject> &statuses,
+                                              const QString &type)
 {
     QList<QJsonObject> columns;
     for (const QJsonObject &status : statuses) {
-        if (status.value(QStringLiteral("type")).toString() == u"task")
+        if (status.value(QStringLiteral("type")).toString() == type)
             columns.append(status);
     }
     std::stable_sort(columns.begin(), columns.end(), [](const auto &a, const auto &b) {

@@ -28,8 +28,10 @@ public:
         friend bool operator==(const Drop &, const Drop &) = default;
     };
 
-    /// The statuses of type "task", by ascending "position" (absent counts as 0), stably.
-    static QList<QJsonObject> statusColumns(const QList<QJsonObject> &statuses);
+    /// The statuses of type (the kanban's columns are those of "task"), by ascending "position"
+    /// (absent counts as 0), stably.
+    static QList<QJsonObject> statusColumns(const QList<QJsonObject> &statuses,
+                                            const QString &type = QStringLiteral("task"));
     /// The indexes of the tasks of a status, by ascending position (absent counts as 0), stably.
     static QList<int> columnRows(const QList<Task> &tasks, const QString &statusId);
     /// A task dropped on a column whose cards (as last built) are columnTaskIds, over the card at
@@ -42,8 +44,9 @@ public:
     /// The shown tasks after a drop: without the task, then its moved copy appended (column
     /// drop) or inserted at the card index (card drop).
     static QList<Task> applyDrop(const QList<Task> &shown, const Task &task, const Drop &drop);
-    /// The columns after moving the one at from to the place reported as to (counted before the
-    /// removal): inserted at to - 1 when from is smaller, else at to.
+    /// The columns (or a status manager's rows) after moving the one at from to the place
+    /// reported as to (counted before the removal): inserted at to - 1 when from is smaller, else
+    /// at to.
     static QList<QJsonObject> reorder(QList<QJsonObject> columns, int from, int to);
     /// Whether moving from to to changes the order.
     static bool reorderChanges(int from, int to) { return to != from && to != from + 1; }

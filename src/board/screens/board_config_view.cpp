@@ -1,6 +1,7 @@
 #include "board_config_view.h"
 
 #include "board/screens/board_activity_tab.h"
+#include "board/screens/board_item_manager.h"
 #include "board/screens/board_settings_tab.h"
 #include "board/services/board_providers.h"
 #include "global/widgets/icon_font.h"
@@ -85,6 +86,9 @@ BoardConfigView::BoardConfigView(platform::ProviderContainer &container, QWidget
                  QColor::fromRgba(indigo).name(),
                  colors.surfaceContainerHigh.name()));
     m_pages = new QStackedWidget(this);
+    // The label manager, then one status manager per type.
+    const QStringList managerTypes{
+        QString(), QStringLiteral("project"), QStringLiteral("sprint"), QStringLiteral("task")};
     for (int i = 0; i < tabLabels().size(); ++i) {
         m_tabs->addTab(tabLabels().at(i));
         m_tabs->setTabToolTip(i, tabLabels().at(i));
@@ -95,7 +99,7 @@ BoardConfigView::BoardConfigView(platform::ProviderContainer &container, QWidget
         else if (i == tabLabels().size() - 1)
             page = new BoardActivityTab(container, m_pages);
         else
-            page = new QWidget(m_pages);
+            page = new BoardItemManager(container, managerTypes.at(i - 1), m_pages);
         page->setAccessibleName(tabLabels().at(i));
         m_pages->addWidget(page);
     }

@@ -22,8 +22,10 @@ BoardForm::BoardForm(QWidget *origin, platform::ProviderContainer &container)
     setObjectName(QStringLiteral("BoardForm"));
     QVBoxLayout *body = bodyLayout();
     m_name = new QLineEdit(this);
-    m_name->addAction(global::IconFont::icon(QStringLiteral("view-dashboard"), {}, 20),
-                      QLineEdit::LeadingPosition);
+    m_name
+        ->addAction(global::IconFont::icon(QStringLiteral("view-dashboard"), {}, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Board Name"));
     m_nameField = new FormField(QStringLiteral("Board Name"), m_name, this);
     body->addWidget(m_nameField);
     m_description = new QPlainTextEdit(this);

@@ -33,8 +33,10 @@ ColorEntryForm::ColorEntryForm(QWidget *origin,
 {
     m_name = new QLineEdit(name, this);
     m_name->setAccessibleName(m_texts.nameLabel);
-    m_name->addAction(global::IconFont::icon(QStringLiteral("tag-outline"), {}, 20),
-                      QLineEdit::LeadingPosition);
+    m_name
+        ->addAction(global::IconFont::icon(QStringLiteral("tag-outline"), {}, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(m_texts.nameLabel);
     m_nameField = new FormField(m_texts.nameLabel, m_name, this);
     bodyLayout()->addWidget(m_nameField);
 

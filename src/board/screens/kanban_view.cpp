@@ -6,6 +6,7 @@
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/kanban_column.h"
 #include "board/widgets/kanban_task_list.h"
+#include "board/widgets/status_reorder.h"
 #include "board/widgets/task_deletion.h"
 #include "board/widgets/task_list_model.h"
 #include "global/services/secure_storage.h"
@@ -268,27 +269,8 @@ QCoro::Task<> KanbanView::reorderColumns(int from, int to)
 {
     if (!KanbanMoves::reorderChanges(from, to))
         co_return;
-    QPointer<KanbanView> self(this);
-    platform::ProviderContainer *scope = &m_container;
-    const QList<QJsonObject> order = KanbanMoves::reorder(m_statusColumns, from, to);
-    try {
-        co_await scope->future(global::encryptionKeyProvider);
-        auto service = scope->read(boardServiceProvider);
-        for (int i = 0; i < order.size(); ++i) {
-            co_await service->updateStatusPosition(
-                i, platform::textOfValue(order.at(i).value(QStringLiteral("id"))));
-        }
-        scope->invalidate(getAllStatusesProvider);
-    } catch (...) {
-        const QString message = global::currentExceptionText();
-        // The screen then shows the order the backend stored.
-        scope->invalidate(getAllStatusesProvider);
-        if (self) {
-            global::AppFrame::showMessage(this,
-                                          QStringLiteral("Failed to reorder statuses: ") + message,
-                                          global::MessageKind::Error);
-        }
-    }
+    co_await StatusReorder::save(
+        this, m_container, KanbanMoves::reorder(m_statusColumns, from, to));
 }
 
 QCoro::Task<> KanbanView::deleteTask(QString taskId)

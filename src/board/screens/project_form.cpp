@@ -92,8 +92,10 @@ ProjectForm::ProjectForm(QWidget *origin,
     QVBoxLayout *body = bodyLayout();
     body->setSpacing(20);
     m_name = new QLineEdit(textOf(m_project, "name").value_or(QString()), this);
-    m_name->addAction(global::IconFont::icon(QStringLiteral("briefcase"), {}, 20),
-                      QLineEdit::LeadingPosition);
+    m_name
+        ->addAction(global::IconFont::icon(QStringLiteral("briefcase"), {}, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Project Name"));
     m_nameField = new FormField(QStringLiteral("Project Name"), m_name, this);
     body->addWidget(m_nameField);
 

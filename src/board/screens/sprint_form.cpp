@@ -32,8 +32,10 @@ SprintForm::SprintForm(QWidget *origin,
     }
     QVBoxLayout *body = bodyLayout();
     m_name = new QLineEdit(m_sprint ? m_sprint->name() : QString(), this);
-    m_name->addAction(global::IconFont::icon(QStringLiteral("run"), {}, 20),
-                      QLineEdit::LeadingPosition);
+    m_name
+        ->addAction(global::IconFont::icon(QStringLiteral("run"), {}, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Sprint Name"));
     m_nameField = new FormField(QStringLiteral("Sprint Name"), m_name, this);
     body->addWidget(m_nameField);
 

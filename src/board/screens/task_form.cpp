@@ -435,8 +435,10 @@ QWidget *TaskForm::buildDatePicker()
     m_dueField->setReadOnly(true);
     m_dueField->setAccessibleName(QStringLiteral("Due Date"));
     m_dueField->setPlaceholderText(QStringLiteral("No due date"));
-    m_dueField->addAction(global::IconFont::icon(QStringLiteral("calendar"), {}, 20),
-                          QLineEdit::LeadingPosition);
+    m_dueField
+        ->addAction(global::IconFont::icon(QStringLiteral("calendar"), {}, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Due Date"));
     m_dueField->setCursor(Qt::PointingHandCursor);
     m_dueField->installEventFilter(this);
     layout->addWidget(m_dueField, 1);

@@ -17,12 +17,12 @@ namespace {
 class EntryWidget : public QWidget
 {
 public:
-    EntryWidget(TaskCellEditors::Face face, bool isCurrent, QWidget *parent)
+    EntryWidget(TaskCellEditors::Face face, bool isCurrent, int height, QWidget *parent)
         : QWidget(parent)
         , m_face(std::move(face))
         , m_isCurrent(isCurrent)
     {
-        setMinimumSize(180, 32);
+        setMinimumSize(180, height);
         setMouseTracking(true);
         setAttribute(Qt::WA_Hover);
     }
@@ -36,7 +36,7 @@ protected:
         if (underMouse() || m_isCurrent)
             painter.fillRect(
                 rect(), underMouse() ? colors.surfaceContainerHigh : colors.secondaryContainer);
-        const QRect inner = rect().adjusted(12, 5, -28, -5);
+        const QRect inner = rect().adjusted(12, 0, -28, 0);
         if (m_face.isChip) {
             TaskCellDelegate::paintChip(&painter, inner, m_face.text, m_face.color);
         } else {
@@ -88,7 +88,8 @@ void ChoiceCellEditor::openMenu()
         action->setText(entry.text);
         action->setCheckable(true);
         action->setChecked(entry.id == m_face.id);
-        action->setDefaultWidget(new EntryWidget(entry, entry.id == m_face.id, m_menu));
+        action->setDefaultWidget(
+            new EntryWidget(entry, entry.id == m_face.id, m_entryHeight, m_menu));
         const QString id = entry.id;
         connect(action, &QAction::triggered, this, [chosenId, id] { *chosenId = id; });
         m_menu->addAction(action);

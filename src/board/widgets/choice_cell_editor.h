@@ -24,6 +24,8 @@ public:
                      QList<TaskCellEditors::Face> entries,
                      QWidget *parent = nullptr);
 
+    /// The height of each menu entry (32 unless set).
+    void setEntryHeight(int height) { m_entryHeight = height; }
     /// Opens the menu under the button (also on a click, Space or Enter).
     void openMenu();
     /// The menu while it is open, else null.
@@ -41,6 +43,7 @@ private:
     TaskCellEditors::Face m_face;
     QList<TaskCellEditors::Face> m_entries;
     QMenu *m_menu = nullptr;
+    int m_entryHeight = 32;
 };
 
 } // namespace pelorin::board

@@ -71,6 +71,7 @@ GroupedTaskTable::GroupedTaskTable(TaskListModel *tasks,
     m_rows = new TaskRowsProxy(this);
     m_rows->setTasks(tasks, std::move(select));
     m_delegate = new TaskCellDelegate(editors, this);
+    m_delegate->setGroupedLook(true);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("groupTable"));
     m_table->setAccessibleName(QStringLiteral("Tasks"));

@@ -47,7 +47,7 @@ protected:
         painter.fillPath(path, m_column->headerColor());
         QFont bold = global::Theme::font(11, QFont::Bold);
         painter.setFont(bold);
-        painter.setPen(Qt::white);
+        painter.setPen(global::Theme::inkOn(m_column->headerColor()));
         painter.drawText(
             rect().adjusted(12, 0, -12, 0),
             Qt::AlignCenter,

@@ -22,8 +22,10 @@ MemberPicker::MemberPicker(Search search, QWidget *parent)
     m_field = new global::TypeAheadField(this);
     m_field->setAccessibleName(QStringLiteral("Assign Members"));
     m_field->setPlaceholderText(QStringLiteral("Search by name or email"));
-    m_field->addAction(global::IconFont::icon(QStringLiteral("account-plus"), {}, 20),
-                       QLineEdit::LeadingPosition);
+    m_field
+        ->addAction(global::IconFont::icon(QStringLiteral("account-plus"), {}, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Assign Members"));
     m_field->setPromptText(QStringLiteral("Start typing to search for members"));
     m_field->setEmptyText(QStringLiteral("No users match your search"));
     m_field->setErrorText(QStringLiteral("Error: %1"));

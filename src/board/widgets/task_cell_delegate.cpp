@@ -15,6 +15,7 @@ namespace pelorin::board {
 namespace {
 
 constexpr int chipHeight = 22;
+constexpr QRgb groupedChipGrey = 0xFFE0E0E0;
 constexpr int padding = 8;
 constexpr int actionSize = 28;
 
@@ -62,7 +63,7 @@ int TaskCellDelegate::paintChip(QPainter *painter,
                                 const QRect &rect,
                                 const QString &text,
                                 const QColor &fill,
-                                const QColor &ink)
+                                const std::optional<QColor> &ink)
 {
     QFont font = global::Theme::font(9, QFont::Medium);
     const QFontMetrics metrics(font);
@@ -79,7 +80,7 @@ int TaskCellDelegate::paintChip(QPainter *painter,
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
     painter->drawRoundedRect(chip, chipHeight / 2.0, chipHeight / 2.0);
-    painter->setPen(ink);
+    painter->setPen(ink.value_or(global::Theme::inkOn(fill)));
     painter->setFont(font);
     painter->drawText(chip.adjusted(6, 0, -6, 0), Qt::AlignCenter, shown);
     painter->restore();
@@ -126,8 +127,8 @@ void TaskCellDelegate::paintTask(QPainter *painter,
                 x += paintChip(painter,
                                room,
                                TaskListModel::userLabel(user),
-                               colors.secondaryContainer,
-                               colors.onSecondaryContainer)
+                               m_grouped ? QColor(groupedChipGrey) : colors.secondaryContainer,
+                               m_grouped ? colors.onSurface : colors.onSecondaryContainer)
                      + 4;
             }
         }
@@ -178,6 +179,8 @@ QWidget *TaskCellDelegate::createEditor(QWidget *parent,
         m_editors->editFace(*column, m_editors->pendingChoice(*column, taskId)),
         m_editors->entries(*column),
         parent);
+    if (m_grouped)
+        editor->setEntryHeight(48);
     const TaskCellEditors::Column which = *column;
     connect(
         editor, &ChoiceCellEditor::chosen, this, [this, which, taskId](std::optional<QString> id) {

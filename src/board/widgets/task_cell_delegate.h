@@ -20,6 +20,10 @@ class TaskCellDelegate : public TaskItemDelegate
 public:
     TaskCellDelegate(TaskCellEditors *editors, QObject *parent = nullptr);
 
+    /// The grouped tables' look: grey assignee chips and menu entries 48 pixels high.
+    void setGroupedLook(bool grouped) { m_grouped = grouped; }
+    bool hasGroupedLook() const { return m_grouped; }
+
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent,
                           const QStyleOptionViewItem &option,
@@ -35,12 +39,13 @@ public:
     static std::optional<TaskCellEditors::Column> editorColumn(int column);
     /// Which action button of the Actions cell rect holds point: 0 edit, 1 delete, -1 none.
     static int actionAt(const QRect &cell, const QPoint &point);
-    /// Paints a compact chip: text in white on fill, at the start of rect; returns its width.
+    /// Paints a compact chip at the start of rect: text in ink on fill, or without ink in white
+    /// (black on fills too light for white); returns its width.
     static int paintChip(QPainter *painter,
                          const QRect &rect,
                          const QString &text,
                          const QColor &fill,
-                         const QColor &ink = Qt::white);
+                         const std::optional<QColor> &ink = std::nullopt);
 
 Q_SIGNALS:
     /// An open choice cell's menu was chosen from (id) or dismissed (no id).
@@ -59,6 +64,7 @@ protected:
 
 private:
     QPointer<TaskCellEditors> m_editors;
+    bool m_grouped = false;
 };
 
 } // namespace pelorin::board

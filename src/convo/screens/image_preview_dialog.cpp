@@ -156,6 +156,9 @@ ImagePreviewDialog::ImagePreviewDialog(QUrl url, QWidget *parent, global::ImageL
     close->setToolTip(QStringLiteral("Close"));
     close->setIcon(global::IconFont::icon(QStringLiteral("close"), Qt::white, 22));
     close->setAutoRaise(true);
+    close->setIconSize(QSize(22, 22));
+    // Laid over the picture by hand, so it gets its round size here.
+    close->setFixedSize(36, 36);
     close->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0,0,0,120);"
                                         " border-radius: 18px; padding: 7px; }"));
     close->raise();

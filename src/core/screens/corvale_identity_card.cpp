@@ -26,7 +26,8 @@ CorvaleIdentityCard::CorvaleIdentityCard(QWidget *parent)
     m_name->setObjectName(QStringLiteral("corvaleNameField"));
     m_name->setAccessibleName(QStringLiteral("Corvale Name"));
     m_name->setPlaceholderText(QStringLiteral("e.g. Marketing Team"));
-    m_name->addAction(global::IconFont::icon(QStringLiteral("domain")), QLineEdit::LeadingPosition);
+    m_name->addAction(global::IconFont::icon(QStringLiteral("domain")), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Corvale Name"));
     column()->addWidget(m_name);
     m_nameError = global::makeLabel(QString(), this);
     m_nameError->setObjectName(QStringLiteral("corvaleNameError"));

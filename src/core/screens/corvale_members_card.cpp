@@ -79,8 +79,10 @@ QWidget *CorvaleMembersCard::buildAddLine()
     m_search->setPlaceholderText(
         QStringLiteral("Add Member: Search pelorin users by name or email"));
     m_search->setToolTip(m_search->placeholderText());
-    m_search->addAction(global::IconFont::icon(QStringLiteral("account-plus")),
-                        QLineEdit::LeadingPosition);
+    m_search
+        ->addAction(global::IconFont::icon(QStringLiteral("account-plus")),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Add Member"));
     m_search->setEmptyText(QStringLiteral("No users match your search"));
     m_search->setPromptText(QStringLiteral("Start typing to search for members"));
     // searchUsers hands over its failure as the shown text ("Exception: " and the message).

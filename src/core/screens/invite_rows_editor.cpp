@@ -105,8 +105,10 @@ void InviteRowsEditor::addRow()
     row.edit = new QLineEdit(row.widget);
     row.edit->setObjectName(QStringLiteral("inviteEmailField"));
     row.edit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    row.edit->addAction(global::IconFont::icon(QStringLiteral("email-outline")),
-                        QLineEdit::LeadingPosition);
+    row.edit
+        ->addAction(global::IconFont::icon(QStringLiteral("email-outline")),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Email"));
     line->addWidget(row.edit, 1);
     if (!m_rows.isEmpty()) {
         row.remove = new QToolButton(row.widget);

@@ -27,6 +27,7 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -626,7 +627,9 @@ void SpreadsheetEditorScreen::applyTheme()
     const QString panel = dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#F5F5F5");
     const QString text = dark ? QStringLiteral("#EEEEEE") : QStringLiteral("#212121");
     const QString border = dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0");
-    const QString accent = dark ? QStringLiteral("#90CAF9") : QStringLiteral("#1976D2");
+    const global::Theme::Colors &colors = global::Theme::colors();
+    // The light look is the program's own: its primary colour marks actions and the chosen tab.
+    const QString accent = dark ? QStringLiteral("#90CAF9") : colors.primary.name();
     setStyleSheet(
         QStringLiteral(
             "#spreadsheetEditor { background: %1; }"
@@ -644,8 +647,8 @@ void SpreadsheetEditorScreen::applyTheme()
                  text,
                  border,
                  accent,
-                 dark ? QStringLiteral("#3A3A3A") : QStringLiteral("#E3F2FD"),
-                 dark ? QStringLiteral("#1565C0") : QStringLiteral("#1976D2")));
+                 dark ? QStringLiteral("#3A3A3A") : colors.primaryContainer.name(),
+                 dark ? QStringLiteral("#1565C0") : colors.primary.name()));
     const QColor icon = dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
     const QColor accentColor(accent);
     m_backButton->setIcon(global::IconFont::icon(QStringLiteral("arrow-left"), icon, 22));

@@ -2,6 +2,7 @@
 
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -286,7 +287,7 @@ void SpreadsheetRibbon::setDark(bool dark)
             .arg(panel,
                  text,
                  hover,
-                 dark ? QStringLiteral("#90CAF9") : QStringLiteral("#1976D2"),
+                 dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name(),
                  dark ? QStringLiteral("#BDBDBD") : QStringLiteral("#757575"),
                  dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0")));
     paintIcons();

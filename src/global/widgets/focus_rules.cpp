@@ -17,6 +17,9 @@ namespace pelorin::global::FocusRules {
 
 namespace {
 
+// Marks a button that is no push button as its container's default.
+constexpr const char *defaultProperty = "pelorinDefaultButton";
+
 bool isTabStop(const QWidget *widget, const QWidget *container)
 {
     return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled()
@@ -112,13 +115,21 @@ bool focusFirstField(QWidget *container)
     return true;
 }
 
-QPushButton *defaultButton(QWidget *container)
+void setDefault(QAbstractButton *button)
+{
+    button->setProperty(defaultProperty, true);
+}
+
+QAbstractButton *defaultButton(QWidget *container)
 {
     if (!container)
         return nullptr;
-    const QList<QPushButton *> buttons = container->findChildren<QPushButton *>();
-    for (QPushButton *button : buttons) {
-        if (button->isDefault() && button->isEnabled() && button->isVisibleTo(container))
+    const QList<QAbstractButton *> buttons = container->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        const auto *push = qobject_cast<QPushButton *>(button);
+        const bool isDefault =
+            (push && push->isDefault()) || button->property(defaultProperty).toBool();
+        if (isDefault && button->isEnabled() && button->isVisibleTo(container))
             return button;
     }
     return nullptr;
@@ -126,7 +137,7 @@ QPushButton *defaultButton(QWidget *container)
 
 bool clickDefaultButton(QWidget *container)
 {
-    QPushButton *button = defaultButton(container);
+    QAbstractButton *button = defaultButton(container);
     if (!button)
         return false;
     button->click();

@@ -21,8 +21,11 @@ bool moveFocusWithin(QWidget *container, bool next);
 /// Focuses the first text field inside container, else its default button, else its first Tab
 /// stop; false when there is none of them.
 bool focusFirstField(QWidget *container);
-/// The enabled, visible default push button inside container, or null.
-QPushButton *defaultButton(QWidget *container);
+/// Makes button the one Enter in a single-line field clicks, for buttons other than push buttons
+/// (a push button's own default flag counts as well).
+void setDefault(QAbstractButton *button);
+/// The enabled, visible default button inside container, or null.
+QAbstractButton *defaultButton(QWidget *container);
 /// Clicks the default button inside container; false when there is none (Enter in a dialog's
 /// single-line field).
 bool clickDefaultButton(QWidget *container);

@@ -229,6 +229,26 @@ QColor Theme::withAlpha(const QColor &c, qreal opacity)
     return result;
 }
 
+qreal Theme::luminance(const QColor &c)
+{
+    const auto linear = [](qreal channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+qreal Theme::contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Theme::inkOn(const QColor &fill, qreal minimum)
+{
+    return contrast(fill, Qt::white) >= minimum ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 QStringList Theme::fontFamilies()
 {
     return {QStringLiteral("Roboto"), QStringLiteral("sans-serif"), QStringLiteral("system-ui")};

@@ -72,6 +72,13 @@ public:
     static void makeCard(QFrame *frame);
     /// Returns c with its alpha set to opacity (0..1).
     static QColor withAlpha(const QColor &c, qreal opacity);
+    /// The relative luminance of an opaque colour (0 black .. 1 white).
+    static qreal luminance(const QColor &c);
+    /// The contrast ratio of two opaque colours (1 .. 21).
+    static qreal contrast(const QColor &a, const QColor &b);
+    /// White on fill while that stays at least minimum:1, else black: text on colours that come
+    /// from data (a label's, a status's) stays readable on the light ones.
+    static QColor inkOn(const QColor &fill, qreal minimum = 3.0);
 };
 
 } // namespace pelorin::global

@@ -53,8 +53,10 @@ RoomAccessDialog::RoomAccessDialog(platform::ProviderContainer &container,
     m_search->setAccessibleName(QStringLiteral("Add Member"));
     m_search->setPlaceholderText(QStringLiteral("Add Member: Search user by name or email"));
     m_search->setToolTip(m_search->placeholderText());
-    m_search->addAction(global::IconFont::icon(QStringLiteral("account-plus")),
-                        QLineEdit::LeadingPosition);
+    m_search
+        ->addAction(global::IconFont::icon(QStringLiteral("account-plus")),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Add Member"));
     m_search->setEmptyText(QStringLiteral("No users match your search"));
     m_search->setPromptText(QStringLiteral("Start typing to search for members"));
     m_search->setErrorText(QStringLiteral("Error: %1"));

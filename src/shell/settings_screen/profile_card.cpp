@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cmath>
-
 namespace pelorin::shell {
 
 using namespace pelorin::global;
@@ -92,12 +90,7 @@ void ProfileCard::showUser(const QString &name, const QString &email)
 void ProfileCard::showStatus(const QString &status, const QColor &color)
 {
     // Black or white text, whichever stands out more on the status colour (at least 4.5:1).
-    const auto linear = [](qreal channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    const qreal luminance = 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
-                            + 0.0722 * linear(color.blueF());
-    const QColor ink = luminance > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor ink = Theme::luminance(color) > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
     m_statusChip->setText(status);
     m_statusChip->setAccessibleName(QStringLiteral("Status: ") + status);
     m_statusChip->setIcon(IconFont::icon(QStringLiteral("menu-down"), ink, 18));

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QTransform>
 #include <QVBoxLayout>
@@ -88,6 +89,7 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     layout->addSpacing(6);
 
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -200,6 +202,24 @@ void AppSidebar::setSelectedIndex(int index)
         });
     for (int i = 0; i < m_items.size(); ++i)
         m_items.at(i)->setSelected(i == index, moving);
+    m_selected = index;
+    revealSelected();
+}
+
+void AppSidebar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    revealSelected();
+}
+
+void AppSidebar::revealSelected()
+{
+    // After the list is laid out: a page opened by route shows its own entry, also when the
+    // rail is too short for all of them.
+    QTimer::singleShot(0, this, [this] {
+        if (m_selected >= 0 && m_selected < m_items.size())
+            m_scroll->ensureWidgetVisible(m_items.at(m_selected), 0, 8);
+    });
 }
 
 void AppSidebar::setSwitcherShown(bool shown)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QVariantAnimation;
 
@@ -59,15 +60,23 @@ public:
     /// Marks every list of the current Corvale stale and shows "Refresh successful", or
     /// "Refresh failed: " and the error.
     void refreshData();
+    /// The entry list's scrolling, which keeps the highlighted entry in view.
+    QScrollArea *entryScroll() const { return m_scroll; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateCollapseIcon();
+    void revealSelected();
 
     platform::ProviderContainer &m_container;
     QVariantAnimation *m_controller;
     Actions m_actions;
     QLabel *m_logo = nullptr;
     QList<AppNavigationItem *> m_items;
+    QScrollArea *m_scroll = nullptr;
+    int m_selected = -1;
     global::Avatar *m_avatar = nullptr;
     QToolButton *m_openSwitcher = nullptr;
     QToolButton *m_refresh = nullptr;

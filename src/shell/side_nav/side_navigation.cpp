@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,7 +123,12 @@ void SideNavigation::applyState()
     m_appSidebar->setSelectedIndex(highlightedIndex(currentLocation()));
     m_appSidebar->setSwitcherShown(m_switcherShown);
     m_lumexaHandle->setVisible(m_lumexaOpen);
-    m_lumexaHandle->setPanelWidth(m_lumexaWidth);
+    const int shownWidth = shownLumexaWidth();
+    {
+        // A drag goes on from the width on screen; the wider width asked for stays.
+        const QSignalBlocker quiet(m_lumexaHandle);
+        m_lumexaHandle->setPanelWidth(shownWidth);
+    }
     // The panel exists only while open: closing discards its conversation, field and typing.
     if (m_lumexaOpen && !m_lumexaPanel) {
         m_lumexaPanel = buildLumexaPanel();
@@ -136,7 +142,23 @@ void SideNavigation::applyState()
         closed->deleteLater();
     }
     if (m_lumexaPanel)
-        m_lumexaPanel->setPanelWidth(m_lumexaWidth);
+        m_lumexaPanel->setPanelWidth(shownWidth);
+}
+
+int SideNavigation::shownLumexaWidth() const
+{
+    const int strip =
+        m_workspaceSidebar->isVisibleTo(this) ? m_workspaceSidebar->minimumWidth() : 0;
+    const int room = width() - strip - m_appSidebar->minimumWidth() - m_lumexaHandle->minimumWidth()
+                     - minCentreWidth;
+    return std::max(minLumexaWidth, std::min(m_lumexaWidth, room));
+}
+
+void SideNavigation::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_lumexaOpen)
+        applyState();
 }
 
 int SideNavigation::highlightedIndex(const QString &location) const

@@ -35,6 +35,9 @@ class SideNavigation : public QWidget
 public:
     static constexpr int minLumexaWidth = 260;
     static constexpr int maxLumexaWidth = 700;
+    /// What the module page keeps beside an open panel; a narrow window narrows the panel
+    /// first, down to its least width.
+    static constexpr int minCentreWidth = 300;
 
     /// child is the router's page stack of the shell; the frame places it in the module area.
     SideNavigation(platform::ProviderContainer &container,
@@ -59,6 +62,8 @@ public:
     bool isSwitcherShown() const { return m_switcherShown; }
     bool isLumexaOpen() const { return m_lumexaOpen; }
     int lumexaWidth() const { return m_lumexaWidth; }
+    /// The width the open panel is drawn at: its width, narrowed to leave the page its room.
+    int shownLumexaWidth() const;
     /// Sets the Lumexa panel's width, held between 260 and 700.
     void setLumexaWidth(int width);
     const QVariantAnimation &controller() const { return m_controller; }
@@ -77,6 +82,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildTopBar();

@@ -43,9 +43,10 @@ ContactScreen::ContactScreen(QWidget *parent)
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(QStringLiteral("Search contacts..."));
     m_search->setAccessibleName(QStringLiteral("Search contacts"));
-    m_search->addAction(
-        global::IconFont::icon(QStringLiteral("magnify"), colors.onSurfaceVariant, 20),
-        QLineEdit::LeadingPosition);
+    m_search
+        ->addAction(global::IconFont::icon(QStringLiteral("magnify"), colors.onSurfaceVariant, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search contacts"));
     m_search->setStyleSheet(QStringLiteral(
         "QLineEdit { background: #EEEEEE; border: 2px solid transparent; border-radius: 24px;"
         " padding: 12px 14px; }"

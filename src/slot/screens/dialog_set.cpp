@@ -1,5 +1,6 @@
 #include "dialog_set.h"
 
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "slot/widgets/lit_save_btn.h"
@@ -125,6 +126,7 @@ DialogSet::DialogSet(QWidget *origin)
         QColor::fromRgba(SlotLook::cancelRed),
         content);
     m_update = new LitSaveBtn(QStringLiteral("Update"), {}, blue, content);
+    global::FocusRules::setDefault(m_update);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_update);
     buttons->addStretch(1);

@@ -98,6 +98,7 @@ GeneralSet::GeneralSet(QWidget *origin)
     m_schedule = new QPushButton(QStringLiteral("Schedule Event"), body());
     m_schedule->setAccessibleName(QStringLiteral("Schedule Event"));
     global::Theme::setButtonVariant(m_schedule, global::Theme::ButtonVariant::Filled);
+    m_schedule->setDefault(true);
     m_schedule->setMinimumHeight(50);
     m_schedule->setFont(SlotLook::font(16, QFont::Medium));
     m_schedule->setStyleSheet(
@@ -118,7 +119,8 @@ QWidget *GeneralSet::buildEventTitleField()
     m_title = new QLineEdit(holder);
     m_title->setPlaceholderText(QStringLiteral("Team strategy session"));
     m_title->setAccessibleName(QStringLiteral("Event Title"));
-    m_title->addAction(fieldIcon(QStringLiteral("format-title")), QLineEdit::LeadingPosition);
+    m_title->addAction(fieldIcon(QStringLiteral("format-title")), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Event Title"));
     layout->addWidget(m_title);
     m_titleError = global::makeLabel(QString(), holder);
     m_titleError->setFont(SlotLook::font(12));
@@ -132,7 +134,8 @@ QWidget *GeneralSet::buildLocationPicker()
 {
     m_location = new QLineEdit;
     m_location->setAccessibleName(QStringLiteral("Location"));
-    m_location->addAction(fieldIcon(QStringLiteral("map-marker")), QLineEdit::LeadingPosition);
+    m_location->addAction(fieldIcon(QStringLiteral("map-marker")), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Location"));
     m_map = m_location->addAction(fieldIcon(QStringLiteral("map")), QLineEdit::TrailingPosition);
     m_map->setText(QStringLiteral("Map"));
     m_map->setToolTip(QStringLiteral("Map"));

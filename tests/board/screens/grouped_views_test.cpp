@@ -1,6 +1,7 @@
 #include "board/screens/project_view.h"
 #include "board/screens/sprint_view.h"
 #include "board/services/task_filter_providers.h"
+#include "board/widgets/choice_cell_editor.h"
 #include "board/widgets/grouped_task_table.h"
 #include "board/widgets/task_cell_delegate.h"
 #include "board/widgets/task_list_model.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -336,6 +338,17 @@ private slots:
             view.tableOf(0)->rows()->index(0, TaskListModel::Label)));
         QVERIFY(!view.tableOf(0)->table()->indexWidget(
             view.tableOf(0)->rows()->index(1, TaskListModel::Label)));
+        // The grouped tables' menus have entries 48 pixels high.
+        auto *editor =
+            qobject_cast<board::ChoiceCellEditor *>(view.tableOf(0)->table()->indexWidget(
+                view.tableOf(0)->rows()->index(0, TaskListModel::Label)));
+        QVERIFY(editor);
+        editor->openMenu();
+        QVERIFY(editor->menu());
+        const QList<QAction *> entries = editor->menu()->actions();
+        QVERIFY(!entries.isEmpty());
+        QCOMPARE(editor->menu()->actionGeometry(entries.first()).height(), 48);
+        editor->menu()->close();
         emit view.tableOf(0)->delegate()->choiceMade(
             board::TaskCellEditors::Column::Label, QStringLiteral("a"), choice);
         QVERIFY(!view.editors()->openTask(board::TaskCellEditors::Column::Label));

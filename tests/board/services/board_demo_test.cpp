@@ -3,6 +3,7 @@
 #include "board/services/board_providers.h"
 #include "global/services/settings_keys.h"
 #include "platform/boxes/box.h"
+#include "platform/json/json_text.h"
 #include "tests/backend/demo_data.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for_task.h"
@@ -193,6 +194,38 @@ private slots:
         for (qsizetype i = 0; i < entered.size(); ++i)
             QCOMPARE(entered.at(i).first, int(i));
         QCOMPARE(entered.at(1).second, moved);
+    }
+
+    void statusPositionsArePerType()
+    {
+        Demo d;
+        const QString boardId = BoardDemo::bigBoardId;
+        auto positions = [&](const QString &type) {
+            QMap<int, QString> byPosition;
+            const auto statuses = testing::waitForTask(d.service->getStatusForBoard(boardId));
+            for (const QJsonObject &status : statuses) {
+                if (status.value("type").toString() == type)
+                    byPosition.insert(status.value("position").toInt(),
+                                      status.value("name").toString());
+            }
+            return byPosition;
+        };
+        const qsizetype sprints = positions("sprint").size();
+        QVERIFY(sprints >= 2);
+        const qsizetype tasks = positions("task").size();
+        // A new status goes last among its own type only.
+        testing::waitForTask(d.service->createStatus(boardId, "#ff000000", "Frozen", "sprint"));
+        QCOMPARE(positions("sprint").value(int(sprints)), QStringLiteral("Frozen"));
+        QCOMPARE(positions("task").size(), tasks);
+        // A stored position is read back.
+        const auto statuses = testing::waitForTask(d.service->getStatusForBoard(boardId));
+        QString frozen;
+        for (const QJsonObject &status : statuses) {
+            if (status.value("name").toString() == u"Frozen")
+                frozen = platform::textOfValue(status.value("id"));
+        }
+        testing::waitForTask(d.service->updateStatusPosition(0, frozen));
+        QCOMPARE(positions("sprint").value(0), QStringLiteral("Frozen"));
     }
 
     void scriptedRefusal()

@@ -1,6 +1,7 @@
 #include "global/widgets/theme.h"
 
 #include "global/widgets/assets.h"
+#include "global/widgets/block_color_picker.h"
 #include "global/widgets/icon_font.h"
 
 #include <QApplication>
@@ -39,6 +40,24 @@ class ThemeTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void textOnDataColoursStaysReadable()
+    {
+        // Every colour a label or status can be given, and the fallback grey of a bad one.
+        QList<QColor> fills{QColor("#cccccc"), QColor("#999999")};
+        for (const auto &swatch : pelorin::global::BlockColorPicker::standardSwatches())
+            fills.append(swatch.color);
+        for (const QColor &fill : fills) {
+            const QColor ink = Theme::inkOn(fill);
+            QVERIFY2(contrast(fill, ink) >= 3.0, qPrintable(fill.name()));
+            // White stays wherever it reads.
+            if (contrast(fill, Qt::white) >= 3.0)
+                QCOMPARE(ink, QColor(Qt::white));
+            QCOMPARE(Theme::contrast(fill, ink), contrast(fill, ink));
+        }
+        QCOMPARE(Theme::inkOn(QColor("#cccccc")), QColor(Qt::black));
+        QCOMPARE(Theme::inkOn(QColor::fromRgba(0xFF3F51B5)), QColor(Qt::white));
+    }
+
     void pairsAreReadable_data()
     {
         QTest::addColumn<QColor>("background");

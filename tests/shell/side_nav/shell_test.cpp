@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -82,7 +83,8 @@ struct Shell
         };
         shell.routes = {platform::Route{QStringLiteral("/chat"), standIn("/chat"), {}},
                         platform::Route{QStringLiteral("/board"), standIn("/board"), {}},
-                        platform::Route{QStringLiteral("/doc"), standIn("/doc"), {}}};
+                        platform::Route{QStringLiteral("/doc"), standIn("/doc"), {}},
+                        platform::Route{QStringLiteral("/mail"), standIn("/mail"), {}}};
         config.routes = {
             shell, platform::Route{QStringLiteral("/new/corvale"), standIn("/new/corvale"), {}}};
         router = std::make_unique<platform::Router>(std::move(config));
@@ -343,6 +345,26 @@ private slots:
         send(QEvent::MouseButtonRelease, 450, Qt::NoButton);
     }
 
+    void narrowWindowNarrowsThePanelNotThePage()
+    {
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell::SideNavigation *frame = shell.gate()->sideNavigation();
+        QWidget *window = frame->window();
+        window->resize(800, 600);
+        frame->toggleLumexaPanel();
+        QWidget *page = frame->findChild<QWidget *>(QStringLiteral("shellCentre"));
+        QVERIFY(page);
+        QTRY_VERIFY(page->width() >= shell::SideNavigation::minCentreWidth);
+        QVERIFY(frame->lumexaPanel()->width() < 420);
+        QVERIFY(frame->lumexaPanel()->width() >= shell::SideNavigation::minLumexaWidth);
+        // The width asked for comes back with the room.
+        QCOMPARE(frame->lumexaWidth(), 420);
+        window->resize(1280, 720);
+        QTRY_COMPARE(frame->lumexaPanel()->width(), 420);
+    }
+
     void dataRefreshTouchesBoardsOnlyWithABoard_data()
     {
         QTest::addColumn<bool>("withBoard");
@@ -497,6 +519,29 @@ private slots:
         QVERIFY(avatar->actionInterface());
         QVERIFY(avatar->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
+    }
+
+    void aRouteBringsItsEntryIntoViewInAShortWindow()
+    {
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell.gate()->window()->resize(800, 600);
+        // The last entries lie below a short rail; a route to one scrolls it into view.
+        shell.router->go(QStringLiteral("/mail"));
+        QTRY_COMPARE(shell.router->currentLocation(), QStringLiteral("/mail"));
+        const auto mailInView = [&shell] {
+            shell::AppSidebar *bar = shell.gate()->sideNavigation()->appSidebar();
+            QWidget *viewport = bar->entryScroll()->viewport();
+            for (shell::AppNavigationItem *item : bar->items()) {
+                if (item->entry().route == QStringLiteral("/mail"))
+                    return item->isSelected()
+                           && viewport->rect().contains(
+                               QRect(item->mapTo(viewport, QPoint(0, 0)), item->size()));
+            }
+            return false;
+        };
+        QTRY_VERIFY(mailInView());
     }
 
     void switcherAndAvatarSpeakWhatTheyDraw()

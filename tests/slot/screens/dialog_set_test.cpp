@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -80,6 +81,10 @@ private slots:
         QTest::keyClicks(dialog->nameField(), QStringLiteral("Intro call"));
         QTest::keyClicks(dialog->durationField(), QStringLiteral("forty"));
         QCOMPARE(dialog->durationField()->text(), QStringLiteral("forty"));
+        // Enter in a field presses "Update", which does nothing either.
+        QSignalSpy pressed(dialog->updateButton(), &QAbstractButton::clicked);
+        QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+        QCOMPARE(pressed.size(), 1);
         dialog->updateButton()->click();
         QVERIFY(!dialog->isClosing());
         QCOMPARE(dialog->nameField()->text(), QStringLiteral("Intro call"));

@@ -22,21 +22,29 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("emptyRefused") << "" << false;
-        QTest::newRow("spacesOnlyPass") << "   " << true;
-        QTest::newRow("textPasses") << "Team strategy session" << true;
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("emptyRefused") << "" << false << false;
+        QTest::newRow("spacesOnlyPass") << "   " << true << false;
+        QTest::newRow("textPasses") << "Team strategy session" << true << false;
+        // Enter in the title field presses "Schedule Event".
+        QTest::newRow("enterPasses") << "Retro" << true << true;
+        QTest::newRow("enterRefused") << "" << false << true;
     }
 
     void titleCheck()
     {
         QFETCH(QString, title);
         QFETCH(bool, passes);
+        QFETCH(bool, byEnter);
         auto *page = new QWidget;
         testing::SlotTestHost host(page);
         auto *dialog = new GeneralSet(page);
         dialog->open();
         QTest::keyClicks(dialog->titleField(), title);
-        QTest::mouseClick(dialog->scheduleButton(), Qt::LeftButton);
+        if (byEnter)
+            QTest::keyClick(dialog->titleField(), Qt::Key_Return);
+        else
+            QTest::mouseClick(dialog->scheduleButton(), Qt::LeftButton);
 
         QCOMPARE(dialog->titleError()->isVisible(), !passes);
         QCOMPARE(dialog->titleError()->text(),
