@@ -698,6 +698,24 @@ private slots:
         fixture.frame.setContent(nullptr);
     }
 
+    void huddleDialogWidth_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("width");
+        QTest::newRow("799") << 799 << 799 - 16;
+        QTest::newRow("800") << 800 << 400;
+        QTest::newRow("1280") << 1280 << 400;
+    }
+
+    void huddleDialogWidth()
+    {
+        QFETCH(int, window);
+        QFETCH(int, width);
+        const QRect panel = ChatDialog::fixedHeight(400, 400)(QSize(window, 600), 0);
+        QCOMPARE(panel.width(), width);
+        QCOMPARE(panel.height(), 400);
+    }
+
     void huddleHistory()
     {
         Fixture fixture;
