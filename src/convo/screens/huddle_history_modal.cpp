@@ -4,6 +4,7 @@
 #include "convo/widgets/chat_dialog.h"
 #include "convo/widgets/huddle_list_model.h"
 #include "convo/widgets/huddle_row_delegate.h"
+#include "convo/widgets/list_states.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -51,20 +52,7 @@ HuddleHistoryModal::HuddleHistoryModal(platform::ProviderContainer &container, Q
     header->addWidget(title, 1);
     column->addLayout(header);
 
-    m_states = new QStackedWidget(this);
-    auto *progressPage = new QWidget(m_states);
-    auto *progressLayout = new QVBoxLayout(progressPage);
-    auto *progress = new QProgressBar(progressPage);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedSize(160, 4);
-    progress->setAccessibleName(QStringLiteral("Loading huddles"));
-    progressLayout->addWidget(progress, 0, Qt::AlignCenter);
-    m_states->addWidget(progressPage);
-    m_message = global::makeLabel(QString(), m_states, true);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_states->addWidget(m_message);
-    m_list = new QListView(m_states);
+    m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("huddleList"));
     m_list->setAccessibleName(QStringLiteral("Huddle calls"));
     m_list->setToolTip(QStringLiteral("The menu key opens an entry's options"));
@@ -78,7 +66,8 @@ HuddleHistoryModal::HuddleHistoryModal(platform::ProviderContainer &container, Q
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
-    m_states->addWidget(m_list);
+    m_states = new ListStates(m_list, QStringLiteral("Loading huddles"), this);
+    m_message = m_states->textLabel();
     column->addWidget(m_states, 1);
 
     auto *footer = new QHBoxLayout;

@@ -7,7 +7,6 @@ class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
-class QStackedWidget;
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -15,6 +14,7 @@ class ProviderContainer;
 
 namespace pelorin::convo {
 
+class ListStates;
 class HuddleListModel;
 
 /// The signed-in user's past huddles: who called, when and how; each entry opens its
@@ -49,7 +49,7 @@ private:
     void render();
 
     platform::ProviderContainer &m_container;
-    QStackedWidget *m_states = nullptr;
+    ListStates *m_states = nullptr;
     QLabel *m_message = nullptr;
     QListView *m_list = nullptr;
     HuddleListModel *m_model = nullptr;

@@ -2,6 +2,7 @@
 
 #include "convo/services/chat_providers.h"
 #include "convo/widgets/chat_dialog.h"
+#include "convo/widgets/list_states.h"
 #include "convo/widgets/member_search.h"
 #include "convo/widgets/team_member_delegate.h"
 #include "convo/widgets/team_member_list_model.h"
@@ -49,9 +50,11 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
     m_search->setObjectName(QStringLiteral("addMemberSearch"));
     m_search->setPlaceholderText(QStringLiteral("Add Member: Search user by name or email"));
     m_search->setAccessibleName(QStringLiteral("Add Member"));
-    m_search->addAction(global::IconFont::icon(
-                            QStringLiteral("account-plus"), Theme::colors().onSurfaceVariant, 20),
-                        QLineEdit::LeadingPosition);
+    m_search
+        ->addAction(global::IconFont::icon(
+                        QStringLiteral("account-plus"), Theme::colors().onSurfaceVariant, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Add Member"));
     m_search->setEmptyText(QStringLiteral("No matching users found"));
     m_search->setErrorText(QStringLiteral("Error: %1"));
     m_search->setClearOnChoose(true);
@@ -73,20 +76,7 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
     addRow->addWidget(m_newRole);
     column->addLayout(addRow);
 
-    m_states = new QStackedWidget(this);
-    auto *progressPage = new QWidget(m_states);
-    auto *progressLayout = new QVBoxLayout(progressPage);
-    auto *progress = new QProgressBar(progressPage);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedSize(160, 4);
-    progress->setAccessibleName(QStringLiteral("Loading members"));
-    progressLayout->addWidget(progress, 0, Qt::AlignCenter);
-    m_states->addWidget(progressPage);
-    m_message = global::makeLabel(QString(), m_states, true);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_states->addWidget(m_message);
-    m_list = new QListView(m_states);
+    m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("teamMemberList"));
     m_list->setAccessibleName(QStringLiteral("Members"));
     m_list->setToolTip(QStringLiteral("The menu key changes the role; Delete removes"));
@@ -100,7 +90,8 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
-    m_states->addWidget(m_list);
+    m_states = new ListStates(m_list, QStringLiteral("Loading members"), this);
+    m_message = m_states->textLabel();
     column->addWidget(m_states, 1);
 
     m_container.watch(
@@ -167,23 +158,27 @@ QCoro::Task<QList<global::Suggestion>> ManageTeamMembersDialog::suggestionsFor(Q
     co_return offered;
 }
 
-QCoro::Task<> ManageTeamMembersDialog::addMember(QString userId, QString email)
+QCoro::Task<bool> ManageTeamMembersDialog::apply(Change::Kind kind, QString userId, QString role)
 {
     QPointer<ManageTeamMembersDialog> self(this);
     platform::ProviderContainer *container = &m_container;
     const QString channelId = m_chat.id();
-    const QString role = m_newRole->currentData().toString();
     m_busy = true;
     render();
     try {
-        co_await container->read(chatServiceProvider)->addTeamMember(role, channelId, userId);
+        auto service = container->read(chatServiceProvider);
+        if (kind == Change::Add)
+            co_await service->addTeamMember(role, channelId, userId);
+        else if (kind == Change::Role)
+            co_await service->changeTeamMemberRole(role, channelId, userId);
+        else
+            co_await service->removeTeamMember(channelId, userId);
         co_await container->refresh(channelMembersProvider(channelId));
-        if (!self)
-            co_return;
-        m_busy = false;
-        render();
-        global::AppFrame::showMessage(
-            this, email + QStringLiteral(" added as ") + TeamMemberListModel::capitalize(role));
+        if (self) {
+            m_busy = false;
+            render();
+        }
+        co_return true;
     } catch (...) {
         const QString error = global::currentShownFailureText();
         if (self) {
@@ -192,57 +187,29 @@ QCoro::Task<> ManageTeamMembersDialog::addMember(QString userId, QString email)
             global::AppFrame::showMessage(this, error);
         }
     }
+    co_return false;
+}
+
+QCoro::Task<> ManageTeamMembersDialog::addMember(QString userId, QString email)
+{
+    QPointer<ManageTeamMembersDialog> self(this);
+    const QString role = m_newRole->currentData().toString();
+    const bool added = co_await apply(Change::Add, userId, role);
+    if (added && self)
+        global::AppFrame::showMessage(
+            this, email + QStringLiteral(" added as ") + TeamMemberListModel::capitalize(role));
 }
 
 QCoro::Task<> ManageTeamMembersDialog::changeRole(Member member, QString role)
 {
     if (member.role() == role)
         co_return;
-    QPointer<ManageTeamMembersDialog> self(this);
-    platform::ProviderContainer *container = &m_container;
-    const QString channelId = m_chat.id();
-    m_busy = true;
-    render();
-    try {
-        co_await container->read(chatServiceProvider)
-            ->changeTeamMemberRole(role, channelId, member.id());
-        co_await container->refresh(channelMembersProvider(channelId));
-        if (self) {
-            m_busy = false;
-            render();
-        }
-    } catch (...) {
-        const QString error = global::currentShownFailureText();
-        if (self) {
-            m_busy = false;
-            render();
-            global::AppFrame::showMessage(this, error);
-        }
-    }
+    co_await apply(Change::Role, member.id(), role);
 }
 
 QCoro::Task<> ManageTeamMembersDialog::removeMember(QString memberId)
 {
-    QPointer<ManageTeamMembersDialog> self(this);
-    platform::ProviderContainer *container = &m_container;
-    const QString channelId = m_chat.id();
-    m_busy = true;
-    render();
-    try {
-        co_await container->read(chatServiceProvider)->removeTeamMember(channelId, memberId);
-        co_await container->refresh(channelMembersProvider(channelId));
-        if (self) {
-            m_busy = false;
-            render();
-        }
-    } catch (...) {
-        const QString error = global::currentShownFailureText();
-        if (self) {
-            m_busy = false;
-            render();
-            global::AppFrame::showMessage(this, error);
-        }
-    }
+    co_await apply(Change::Remove, memberId, QString());
 }
 
 QMenu *ManageTeamMembersDialog::openRoleMenu(int row, QPoint at)

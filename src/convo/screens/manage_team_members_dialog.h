@@ -14,7 +14,6 @@ class QLabel;
 class QListView;
 class QMenu;
 class QProgressBar;
-class QStackedWidget;
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -22,6 +21,7 @@ class ProviderContainer;
 
 namespace pelorin::convo {
 
+class ListStates;
 class TeamMemberListModel;
 
 /// The members of a team conversation with their roles: add Corvale members with a role,
@@ -63,13 +63,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// One request on the member list: the list gives way to a progress bar, then reloads; a
+    /// refusal shows the service's message. True on success.
+    struct Change
+    {
+        enum Kind { Add, Role, Remove };
+    };
+    QCoro::Task<bool> apply(Change::Kind kind, QString userId, QString role);
     void render();
 
     platform::ProviderContainer &m_container;
     Chat m_chat;
     global::TypeAheadField *m_search = nullptr;
     QComboBox *m_newRole = nullptr;
-    QStackedWidget *m_states = nullptr;
+    ListStates *m_states = nullptr;
     QLabel *m_message = nullptr;
     QListView *m_list = nullptr;
     TeamMemberListModel *m_model = nullptr;

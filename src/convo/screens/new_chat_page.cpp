@@ -28,10 +28,11 @@ NewChatPage::NewChatPage(platform::ProviderContainer &container, QWidget *parent
     m_search->setObjectName(QStringLiteral("newChatSearch"));
     m_search->setPlaceholderText(QStringLiteral("Start typing to find someone..."));
     m_search->setAccessibleName(QStringLiteral("Find someone"));
-    m_search->addAction(global::IconFont::icon(QStringLiteral("magnify"),
-                                               global::Theme::colors().onSurfaceVariant,
-                                               20),
-                        QLineEdit::LeadingPosition);
+    m_search
+        ->addAction(global::IconFont::icon(
+                        QStringLiteral("magnify"), global::Theme::colors().onSurfaceVariant, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
     m_search->setPromptText(QStringLiteral("Start typing to search"));
     m_search->setEmptyText(QStringLiteral("No users match your search"));
     // A failed search ends without suggestions.

@@ -65,9 +65,11 @@ QWidget *TeamForm::buildNameField()
     m_name = new QLineEdit(box);
     m_name->setObjectName(QStringLiteral("teamName"));
     m_name->setAccessibleName(QStringLiteral("Team Name"));
-    m_name->addAction(global::IconFont::icon(
-                          QStringLiteral("account-multiple"), Theme::colors().onSurfaceVariant, 20),
-                      QLineEdit::LeadingPosition);
+    m_name
+        ->addAction(global::IconFont::icon(
+                        QStringLiteral("account-multiple"), Theme::colors().onSurfaceVariant, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Team Name"));
     label->setBuddy(m_name);
     m_nameError = global::makeLabel(QString(), box);
     m_nameError->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::colors().error.name()));
@@ -88,9 +90,11 @@ QWidget *TeamForm::buildMemberField()
     m_picker = new global::TypeAheadField(box);
     m_picker->setObjectName(QStringLiteral("teamMembers"));
     m_picker->setAccessibleName(QStringLiteral("Add Team Members"));
-    m_picker->addAction(global::IconFont::icon(
-                            QStringLiteral("account-plus"), Theme::colors().onSurfaceVariant, 20),
-                        QLineEdit::LeadingPosition);
+    m_picker
+        ->addAction(global::IconFont::icon(
+                        QStringLiteral("account-plus"), Theme::colors().onSurfaceVariant, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Add Team Members"));
     m_picker->setPromptText(QStringLiteral("Start typing to search for members"));
     m_picker->setEmptyText(QStringLiteral("No users match your search"));
     m_picker->setErrorText(QStringLiteral("Error: %1"));

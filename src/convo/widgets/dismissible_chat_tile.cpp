@@ -325,41 +325,30 @@ QCoro::Task<> DismissibleChatTile::confirmThenDelete(Chat chat, bool afterNextFr
 
 QCoro::Task<bool> DismissibleChatTile::archive(Chat chat)
 {
-    QPointer<DismissibleChatTile> self(this);
-    platform::ProviderContainer *container = &m_container;
-    try {
-        auto service = container->read(chatServiceProvider);
-        if (chat.isArchived())
-            co_await service->unarchiveChannel(chat.id());
-        else
-            co_await service->archiveChannel(chat.id());
-        if (!self)
-            co_return true;
-        if (m_archived)
-            m_archived(chat);
-        container->invalidate(getTeamsProvider);
-        Q_EMIT settled();
-        co_return true;
-    } catch (...) {
-        if (self) {
-            showError();
-            Q_EMIT settled();
-        }
-    }
-    co_return false;
+    co_return co_await act(std::move(chat), false);
 }
 
 QCoro::Task<bool> DismissibleChatTile::deleteChannel(Chat chat)
+{
+    co_return co_await act(std::move(chat), true);
+}
+
+QCoro::Task<bool> DismissibleChatTile::act(Chat chat, bool deleting)
 {
     QPointer<DismissibleChatTile> self(this);
     platform::ProviderContainer *container = &m_container;
     try {
         auto service = container->read(chatServiceProvider);
-        co_await service->deleteChannel(chat.id());
+        if (deleting)
+            co_await service->deleteChannel(chat.id());
+        else if (chat.isArchived())
+            co_await service->unarchiveChannel(chat.id());
+        else
+            co_await service->archiveChannel(chat.id());
         if (!self)
             co_return true;
-        if (m_deleted)
-            m_deleted(chat);
+        if (const ChatAction &tell = deleting ? m_deleted : m_archived)
+            tell(chat);
         container->invalidate(getTeamsProvider);
         Q_EMIT settled();
         co_return true;

@@ -92,6 +92,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Deletes, or archives or unarchives, then tells and reloads; true on success.
+    QCoro::Task<bool> act(Chat chat, bool deleting);
     QCoro::Task<> swipeRight(Chat chat);
     QCoro::Task<> swipeLeft(Chat chat);
     QCoro::Task<> confirmThenDelete(Chat chat, bool afterNextFrame);

@@ -3,6 +3,7 @@
 #include "convo/services/chat_providers.h"
 #include "convo/widgets/attachment_list_model.h"
 #include "convo/widgets/file_row_delegate.h"
+#include "convo/widgets/list_states.h"
 #include "convo/widgets/message_bubble.h"
 #include "convo/widgets/message_image_store.h"
 #include "global/utils/app_exception.h"
@@ -44,16 +45,8 @@ FilesTab::FilesTab(QString channelId, platform::ProviderContainer &container, QW
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_images = new MessageImageStore(this);
-    m_states = new QStackedWidget(this);
-    auto *loading = new QWidget(m_states);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(busyBar(loading, QStringLiteral("Loading files")), 0, Qt::AlignCenter);
-    m_states->addWidget(loading);
-    m_message = global::makeLabel(QString(), m_states, true);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_states->addWidget(m_message);
 
-    auto *listPage = new QWidget(m_states);
+    auto *listPage = new QWidget(this);
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 0, 0, 8);
     m_list = new QListView(listPage);
@@ -73,7 +66,8 @@ FilesTab::FilesTab(QString channelId, platform::ProviderContainer &container, QW
     listLayout->addWidget(m_loadMore, 0, Qt::AlignCenter);
     m_moreProgress = busyBar(listPage, QStringLiteral("Loading more files"));
     listLayout->addWidget(m_moreProgress, 0, Qt::AlignCenter);
-    m_states->addWidget(listPage);
+    m_states = new ListStates(listPage, QStringLiteral("Loading files"), this);
+    m_message = m_states->textLabel();
     column->addWidget(m_states);
 
     connect(m_images, &MessageImageStore::imageSettled, m_list->viewport(), [this] {

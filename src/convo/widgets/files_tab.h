@@ -11,7 +11,6 @@ class QLabel;
 class QListView;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 
 namespace pelorin::global {
 class DesktopActions;
@@ -24,6 +23,7 @@ class ProviderContainer;
 namespace pelorin::convo {
 
 class AttachmentListModel;
+class ListStates;
 class MessageImageStore;
 
 /// The "Media" tab: the files sent in the conversation, page by page, with "Load More" under
@@ -61,7 +61,7 @@ private:
     std::shared_ptr<global::DesktopActions> m_desktop;
     platform::Subscription m_watch;
     MessageImageStore *m_images = nullptr;
-    QStackedWidget *m_states = nullptr;
+    ListStates *m_states = nullptr;
     QLabel *m_message = nullptr;
     QListView *m_list = nullptr;
     AttachmentListModel *m_model = nullptr;

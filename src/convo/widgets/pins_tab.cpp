@@ -1,6 +1,7 @@
 #include "pins_tab.h"
 
 #include "convo/services/chat_providers.h"
+#include "convo/widgets/list_states.h"
 #include "convo/widgets/message_image_store.h"
 #include "convo/widgets/pin_card_delegate.h"
 #include "convo/widgets/pinned_message_list_model.h"
@@ -29,20 +30,7 @@ PinsTab::PinsTab(QString channelId, platform::ProviderContainer &container, QWid
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_images = new MessageImageStore(this);
-    m_states = new QStackedWidget(this);
-    auto *loading = new QWidget(m_states);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    auto *bar = new QProgressBar(loading);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(160, 4);
-    bar->setAccessibleName(QStringLiteral("Loading pinned messages"));
-    loadingLayout->addWidget(bar, 0, Qt::AlignCenter);
-    m_states->addWidget(loading);
-    m_message = global::makeLabel(QString(), m_states, true);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_states->addWidget(m_message);
-    m_list = new QListView(m_states);
+    m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("pinList"));
     m_list->setAccessibleName(QStringLiteral("Pinned messages"));
     m_list->setToolTip(QStringLiteral("Delete unpins the message"));
@@ -58,7 +46,8 @@ PinsTab::PinsTab(QString channelId, platform::ProviderContainer &container, QWid
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
-    m_states->addWidget(m_list);
+    m_states = new ListStates(m_list, QStringLiteral("Loading pinned messages"), this);
+    m_message = m_states->textLabel();
     column->addWidget(m_states);
     connect(m_images, &MessageImageStore::imageSettled, m_list->viewport(), [this] {
         m_list->viewport()->update();

@@ -5,7 +5,6 @@
 
 class QLabel;
 class QListView;
-class QStackedWidget;
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -13,6 +12,7 @@ class ProviderContainer;
 
 namespace pelorin::convo {
 
+class ListStates;
 class MessageImageStore;
 class PinnedMessageListModel;
 
@@ -48,7 +48,7 @@ private:
     QString m_channelId;
     platform::ProviderContainer &m_container;
     MessageImageStore *m_images = nullptr;
-    QStackedWidget *m_states = nullptr;
+    ListStates *m_states = nullptr;
     QLabel *m_message = nullptr;
     QListView *m_list = nullptr;
     PinnedMessageListModel *m_model = nullptr;
