@@ -60,10 +60,7 @@ HuddleHistoryModal::HuddleHistoryModal(platform::ProviderContainer &container, Q
     m_list->setModel(m_model);
     m_list->setItemDelegate(new HuddleRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setMouseTracking(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    ListStates::prepareList(m_list);
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
     m_states = new ListStates(m_list, QStringLiteral("Loading huddles"), this);
@@ -104,22 +101,12 @@ int HuddleHistoryModal::stateIndex() const
 
 void HuddleHistoryModal::render()
 {
-    const auto state = m_container.read(huddleHistoryProvider);
-    if (state.hasValue()) {
-        m_model->setRecords(state.value());
-        if (state.value().isEmpty()) {
-            m_message->setText(QStringLiteral("No huddle calls"));
-            m_states->setCurrentWidget(m_message);
-        } else {
-            m_states->setCurrentWidget(m_list);
-        }
-    } else if (state.hasError()) {
-        m_message->setText(QStringLiteral("Error: ")
-                           + global::shownFailureText(state.errorMessage()));
-        m_states->setCurrentWidget(m_message);
-    } else {
-        m_states->setCurrentIndex(0);
-    }
+    m_states->show(m_container.read(huddleHistoryProvider),
+                   QStringLiteral("Error: "),
+                   [this](const QList<HuddleCall> &calls) {
+                       m_model->setRecords(calls);
+                       return calls.isEmpty() ? QStringLiteral("No huddle calls") : QString();
+                   });
 }
 
 QMenu *HuddleHistoryModal::openMenu(int row, QPoint at)

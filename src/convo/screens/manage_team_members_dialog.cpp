@@ -84,10 +84,7 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
     m_list->setModel(m_model);
     m_list->setItemDelegate(new TeamMemberDelegate(TeamMemberDelegate::Mode::Manage, m_list));
     m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setMouseTracking(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    ListStates::prepareList(m_list);
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
     m_states = new ListStates(m_list, QStringLiteral("Loading members"), this);
@@ -125,20 +122,15 @@ int ManageTeamMembersDialog::stateIndex() const
 void ManageTeamMembersDialog::render()
 {
     if (m_busy) {
-        m_states->setCurrentIndex(0);
+        m_states->showLoading();
         return;
     }
-    const auto state = m_container.read(channelMembersProvider(m_chat.id()));
-    if (state.hasValue()) {
-        m_model->setRecords(state.value());
-        m_states->setCurrentWidget(m_list);
-    } else if (state.hasError()) {
-        m_message->setText(QStringLiteral("Error: ")
-                           + global::shownFailureText(state.errorMessage()));
-        m_states->setCurrentWidget(m_message);
-    } else {
-        m_states->setCurrentIndex(0);
-    }
+    m_states->show(m_container.read(channelMembersProvider(m_chat.id())),
+                   QStringLiteral("Error: "),
+                   [this](const QList<Member> &members) {
+                       m_model->setRecords(members);
+                       return QString();
+                   });
 }
 
 QCoro::Task<QList<global::Suggestion>> ManageTeamMembersDialog::suggestionsFor(QString text)

@@ -56,10 +56,7 @@ FilesTab::FilesTab(QString channelId, platform::ProviderContainer &container, QW
     m_list->setModel(m_model);
     m_list->setItemDelegate(
         new FileRowDelegate(m_images, m_container.read(chatServiceProvider)->baseUrl(), m_list));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setMouseTracking(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    ListStates::prepareList(m_list);
     listLayout->addWidget(m_list, 1);
     m_loadMore = new QPushButton(QStringLiteral("Load More"), listPage);
     global::Theme::setButtonVariant(m_loadMore, global::Theme::ButtonVariant::Tonal);
@@ -112,25 +109,15 @@ void FilesTab::hideEvent(QHideEvent *event)
 
 void FilesTab::render()
 {
-    const auto state = m_container.read(attachmentsProvider(m_channelId));
-    if (state.hasValue()) {
-        const AttachmentsPage &page = state.value();
-        m_model->setRecords(page.attachments());
-        if (page.attachments().isEmpty()) {
-            m_message->setText(QStringLiteral("No files yet."));
-            m_states->setCurrentWidget(m_message);
-            return;
-        }
-        m_loadMore->setVisible(page.hasMore() && !page.isLoadingMore());
-        m_moreProgress->setVisible(page.hasMore() && page.isLoadingMore());
-        m_states->setCurrentIndex(2);
-    } else if (state.hasError()) {
-        m_message->setText(QStringLiteral("Error loading files: ")
-                           + global::shownFailureText(state.errorMessage()));
-        m_states->setCurrentWidget(m_message);
-    } else {
-        m_states->setCurrentIndex(0);
-    }
+    m_states->show(m_container.read(attachmentsProvider(m_channelId)),
+                   QStringLiteral("Error loading files: "),
+                   [this](const AttachmentsPage &page) {
+                       m_model->setRecords(page.attachments());
+                       m_loadMore->setVisible(page.hasMore() && !page.isLoadingMore());
+                       m_moreProgress->setVisible(page.hasMore() && page.isLoadingMore());
+                       return page.attachments().isEmpty() ? QStringLiteral("No files yet.")
+                                                           : QString();
+                   });
 }
 
 QCoro::Task<> FilesTab::open(QString address)

@@ -3,6 +3,7 @@
 #include "global/widgets/plain_label.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -26,6 +27,14 @@ ListStates::ListStates(QWidget *content, const QString &loadingName, QWidget *pa
     addWidget(m_text);
     content->setParent(this);
     addWidget(content);
+}
+
+void ListStates::prepareList(QListView *list)
+{
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setMouseTracking(true);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
 }
 
 void ListStates::showText(const QString &text)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "global/utils/app_exception.h"
+#include "platform/state/async_value.h"
+
 #include <QStackedWidget>
 
 class QLabel;
+class QListView;
 
 namespace pelorin::convo {
 
@@ -22,6 +26,28 @@ public:
     /// Shows text (plain) in place of the list.
     void showText(const QString &text);
     void showContent() { setCurrentIndex(Content); }
+    /// Shows a loaded value: the progress bar while it first loads, errorPrefix and the error
+    /// on failure, else what onValue(value) returns: an empty text shows the list, another
+    /// text stands in its place.
+    template <typename T, typename OnValue>
+    void show(const platform::AsyncValue<T> &state, const QString &errorPrefix, OnValue onValue)
+    {
+        if (state.hasValue()) {
+            const QString text = onValue(state.value());
+            if (text.isEmpty())
+                showContent();
+            else
+                showText(text);
+        } else if (state.hasError()) {
+            showText(errorPrefix + global::shownFailureText(state.errorMessage()));
+        } else {
+            showLoading();
+        }
+    }
+
+    /// What every painted chat list shares: no frame, no sideways scroll bar, hover, no
+    /// selection.
+    static void prepareList(QListView *list);
     QLabel *textLabel() const { return m_text; }
 
 private:

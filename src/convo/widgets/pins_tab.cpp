@@ -39,11 +39,9 @@ PinsTab::PinsTab(QString channelId, platform::ProviderContainer &container, QWid
     m_delegate =
         new PinCardDelegate(m_list, m_images, m_container.read(chatServiceProvider)->baseUrl());
     m_list->setItemDelegate(m_delegate);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    ListStates::prepareList(m_list);
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
     m_states = new ListStates(m_list, QStringLiteral("Loading pinned messages"), this);
@@ -63,22 +61,12 @@ int PinsTab::stateIndex() const
 
 void PinsTab::render()
 {
-    const auto state = m_container.read(pinnedMessagesProvider(m_channelId));
-    if (state.hasValue()) {
-        m_model->setRecords(state.value());
-        if (state.value().isEmpty()) {
-            m_message->setText(QStringLiteral("No pinned messages"));
-            m_states->setCurrentWidget(m_message);
-        } else {
-            m_states->setCurrentWidget(m_list);
-        }
-    } else if (state.hasError()) {
-        m_message->setText(QStringLiteral("Error: ")
-                           + global::shownFailureText(state.errorMessage()));
-        m_states->setCurrentWidget(m_message);
-    } else {
-        m_states->setCurrentIndex(0);
-    }
+    m_states->show(m_container.read(pinnedMessagesProvider(m_channelId)),
+                   QStringLiteral("Error: "),
+                   [this](const QList<Message> &pinned) {
+                       m_model->setRecords(pinned);
+                       return pinned.isEmpty() ? QStringLiteral("No pinned messages") : QString();
+                   });
 }
 
 QCoro::Task<> PinsTab::unpin(QString messageId)
