@@ -129,7 +129,26 @@ int main(int argc, char *argv[])
             container.set(board::searchQueryProvider, QString());
         }
     }
-    // The filter alone over the same inputs, without the holders around it.
+    // The reference: a plain linear scan of the same lower-cased texts for the same keystrokes,
+    // over every task, measured in this run.
+    const QList<board::Task> tasks = container.read(board::getAllTasksProvider).value();
+    std::vector<double> scanTimes;
+    qint64 matches = 0;
+    for (int round = 0; round < 5; ++round) {
+        for (const QString &text : texts) {
+            for (qsizetype length = 1; length <= text.size(); ++length) {
+                const QString query = text.left(length).toLower();
+                QElapsedTimer timer;
+                timer.start();
+                int found = 0;
+                for (const board::Task &task : tasks)
+                    found += task.searchText().contains(query) ? 1 : 0;
+                scanTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+                matches += found;
+            }
+        }
+    }
+    // A facet change: the due-date preset and the six facets over every task.
     board::TaskFilter::Criteria criteria;
     criteria.projectIds = container.read(board::selectedProjectIdsProvider);
     criteria.assigneeIds = container.read(board::selectedAssigneeIdsProvider);
@@ -138,28 +157,32 @@ int main(int argc, char *argv[])
     criteria.statusIds = container.read(board::selectedStatusIdsProvider);
     criteria.priorities = container.read(board::selectedPriorityIdsProvider);
     criteria.dueDatePreset = QStringLiteral("This Month");
-    const QList<board::Task> tasks = container.read(board::getAllTasksProvider).value();
-    std::vector<double> filterTimes;
-    for (const QString &text : texts) {
-        for (qsizetype length = 1; length <= text.size(); ++length) {
-            criteria.searchText = text.left(length);
-            QElapsedTimer timer;
-            timer.start();
-            const QList<board::Task> kept = board::TaskFilter::apply(tasks, criteria, now);
-            filterTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
-            shown = int(kept.size());
-        }
+    std::vector<double> facetTimes;
+    for (int round = 0; round < 20; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<board::Task> kept = board::TaskFilter::applyFacets(tasks, criteria, now);
+        facetTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        shown = int(kept.size());
     }
-    std::sort(filterTimes.begin(), filterTimes.end());
+    const auto medianOf = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
     std::sort(times.begin(), times.end());
     const double median = times.at(times.size() / 2);
     const double p95 = times.at(std::min(times.size() - 1, size_t(double(times.size()) * 0.95)));
+    const double scan = medianOf(scanTimes);
     QTextStream out(stdout);
-    out << "tasks: 10000, keystrokes: " << times.size() << ", last list: " << shown << "\n";
-    out << "median ms: " << QString::number(median, 'f', 3) << "\n";
-    out << "p95 ms: " << QString::number(p95, 'f', 3) << "\n";
-    out << "filter alone, median ms: "
-        << QString::number(filterTimes.at(filterTimes.size() / 2), 'f', 3) << "\n";
+    out << "tasks: 10000, keystrokes: " << times.size() << ", facet result: " << shown
+        << ", scan matches: " << matches << "\n";
+    out << "keystroke, median ms: " << QString::number(median, 'f', 3)
+        << " (bound 1 ms), p95 ms: " << QString::number(p95, 'f', 3) << "\n";
+    out << "reference, a plain scan of all 10000 search texts, median ms: "
+        << QString::number(scan, 'f', 3) << "\n";
+    out << "ratio keystroke / plain scan: " << QString::number(median / scan, 'f', 2) << "\n";
+    out << "facet change (preset and six facets), median ms: "
+        << QString::number(medianOf(facetTimes), 'f', 3) << "\n";
     platform::Clock::setCurrent(nullptr);
     return 0;
 }

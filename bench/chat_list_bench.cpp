@@ -114,6 +114,8 @@ struct Result
     double groupingMs = 0;
     double modelMs = 0;
     std::vector<double> frames;
+    // The slowest of the frames in which the window took in older messages.
+    double slowestGrowthMs = 0;
 
     double percentile(double p) const
     {
@@ -154,12 +156,16 @@ Result run(const QList<Message> &messages, const QDateTime &now, bool bubbles, b
     for (int guard = 0; scroll && guard < 200000; ++guard) {
         if (bar->value() == 0 && view.listModel()->windowStart() == 0)
             break;
+        const int startBefore = view.listModel()->windowStart();
         timer.restart();
         bar->setValue(bar->value() - frameStep);
         // The queued growth of the window runs in the same frame, as the event loop would.
         QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
         view.viewport()->repaint();
-        result.frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        result.frames.push_back(ms);
+        if (view.listModel()->windowStart() != startBefore)
+            result.slowestGrowthMs = std::max(result.slowestGrowthMs, ms);
     }
     return result;
 }
@@ -251,7 +257,8 @@ int main(int argc, char **argv)
         << plain.percentile(0.99) << " ms, ratio "
         << bubble.percentile(0.99) / plain.percentile(0.99) << "\n";
     out << "frame slowest:   bubble " << bubble.percentile(1.0) << " ms, plain "
-        << plain.percentile(1.0) << " ms\n";
+        << plain.percentile(1.0) << " ms (bound 50 ms); of frames taking in older messages: "
+        << "bubble " << bubble.slowestGrowthMs << " ms, plain " << plain.slowestGrowthMs << " ms\n";
     const HugeResult huge = runHugeMessage(messages, now);
     out << "10 MB message:   arrival " << huge.arriveMs
         << " ms (the frame decoded on a worker before it in " << huge.decodeMs

@@ -8,6 +8,7 @@
 #include "meetings/screens/room_schedule_dialog.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/meeting_card_list.h"
+#include "meetings/widgets/meeting_list_model.h"
 #include "meetings/widgets/meeting_schedule_section.h"
 #include "meetings/widgets/room_card_list.h"
 #include "meetings/widgets/rooms_section.h"
@@ -105,10 +106,22 @@ int main(int argc, char *argv[])
         totalTimes.push_back(timer.nsecsElapsed() / 1e6);
         spin(20);
     }
+    // The same lists applied to a model no view shows: what the view's own work adds.
+    meetings::MeetingListModel bare(meetings::MeetingListModel::Style::Room);
+    std::vector<double> bareTimes;
+    for (int run = 0; run < 7; ++run) {
+        const QList<meetings::Meeting> shown =
+            meetings::RoomScheduleDialog::visibleMeetings(meetings, run % 2 == 0, now);
+        QElapsedTimer timer;
+        timer.start();
+        bare.setRecords(shown);
+        bareTimes.push_back(timer.nsecsElapsed() / 1e6);
+    }
     std::printf("room schedule of 10000: filter and sort %.2f ms, with the list model %.2f ms "
-                "(median of 7, bound 20 ms)\n",
+                "(median of 7, bound 5 ms); the model alone %.2f ms\n",
                 median(filterTimes),
-                median(totalTimes));
+                median(totalTimes),
+                median(bareTimes));
 
     // Scrolling: each step moves by a card and repaints at once.
     list.meetings()->setRecords(meetings::RoomScheduleDialog::visibleMeetings(meetings, true, now));

@@ -18,16 +18,24 @@
 #include "convo/screens/profile_modal_enhanced.h"
 #include "convo/screens/team_form.h"
 #include "convo/services/chat_providers.h"
+#include "doc/screens/doc_entry_page.h"
+#include "doc/widgets/document_list_model.h"
+#include "drive/screens/drive_module.h"
+#include "drive/widgets/drive_item_list_model.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/edit_room_settings_form.h"
+#include "meetings/screens/meeting_insights_page.h"
 #include "meetings/screens/participant_list.h"
+#include "meetings/screens/recording_list.h"
+#include "meetings/screens/recording_player_screen.h"
 #include "meetings/screens/room_access_dialog.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/widgets/meeting_page_loader.h"
 #include "meetings/widgets/meeting_sheets.h"
+#include "meetings/widgets/recording_player_loader.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
@@ -35,6 +43,7 @@
 #include "tests/core/screens/screen_harness.h"
 #include "tests/core/screens/sign_in_steps.h"
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
+#include "tests/meetings/widgets/fake_recording_player_plugin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,6 +53,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -62,8 +72,13 @@ struct Program
     {
         harness.router->refreshOn(&harness.env.auth(), &platform::Box::changed);
         meetings::MeetingPageLoader::setOverride(&meetingPages);
+        meetings::RecordingPlayerLoader::setOverride(&recordingPlayers);
     }
-    ~Program() { meetings::MeetingPageLoader::setOverride(nullptr); }
+    ~Program()
+    {
+        meetings::MeetingPageLoader::setOverride(nullptr);
+        meetings::RecordingPlayerLoader::setOverride(nullptr);
+    }
 
     QWidget *window() { return &harness.frame; }
 
@@ -81,6 +96,7 @@ struct Program
     testing::ScreenHarness harness;
     testing::DemoData demo{&harness.env.backend};
     testing::FakeMeetingPagePlugin meetingPages;
+    testing::FakeRecordingPlayerPlugin recordingPlayers;
     bool signedIn = false;
 };
 
@@ -177,6 +193,34 @@ Opener chatDialog(bool team,
         if (!chat)
             return false;
         open(program.harness.view->currentPage(), *program.harness.env.container, *chat);
+        return true;
+    };
+}
+
+// Acts on the documents home of "/doc", its editor closed first.
+Opener docHome(std::function<void(doc::DocumentModule *)> act)
+{
+    return [act](Program &program) {
+        auto *page = program.window()->findChild<doc::DocEntryPage *>();
+        if (!page)
+            return false;
+        page->closeEditor();
+        act(page->home());
+        return true;
+    };
+}
+
+// Acts on the drive of "/drive", back on its home first.
+Opener driveHome(std::function<void(drive::DriveModule *)> act)
+{
+    return [act](Program &program) {
+        auto *module = program.window()->findChild<drive::DriveModule *>();
+        if (!module)
+            return false;
+        if (module->folderView())
+            module->folderView()->backButton()->click();
+        QTest::qWait(50);
+        act(module);
         return true;
     };
 }
@@ -307,10 +351,71 @@ private slots:
             {"spreadsheet",
              QStringLiteral("/doc"),
              [](Program &program) {
+                 auto *page = program.window()->findChild<doc::DocEntryPage *>();
+                 if (!page)
+                     return false;
                  // The editor stays open from the row before.
-                 return findNamed(program.window(), QStringLiteral("Ribbon"))
-                        || clickNamed(QStringLiteral("Open spreadsheet"))(program);
+                 if (!qobject_cast<doc::SpreadsheetEditorScreen *>(page->editor()))
+                     page->openSpreadsheet();
+                 return true;
              }},
+            {"docEditor",
+             QStringLiteral("/doc"),
+             [](Program &program) {
+                 auto *page = program.window()->findChild<doc::DocEntryPage *>();
+                 if (!page)
+                     return false;
+                 if (!qobject_cast<doc::DocEditorScreen *>(page->editor()))
+                     page->openDocumentEditor();
+                 return true;
+             }},
+            {"docTable", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->setViewMode(doc::ViewMode::table);
+             })},
+            {"docDetails", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->setViewMode(doc::ViewMode::details);
+             })},
+            {"docNewSheet", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->setViewMode(doc::ViewMode::grid);
+                 home->_showNewDocumentModal();
+             })},
+            {"docShare", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->_showShareModal(home->model()->recordAt(0));
+             })},
+            {"docOptions", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->_showDocumentOptions(home->model()->recordAt(0));
+             })},
+            {"docSort", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->_showSortOptions();
+             })},
+            {"docRename", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+                 home->_renameDocument(home->model()->recordAt(0));
+             })},
+            {"driveList", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->selectSection(QStringLiteral("Starred"));
+                 if (module->viewMode() == u"grid")
+                     module->toggleViewMode();
+             })},
+            {"driveDrawer", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->setDrawerOpen(true);
+             })},
+            {"driveCreate", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->_showCreationMenu();
+             })},
+            {"driveItemMenu", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->selectSection(QStringLiteral("Home"));
+                 module->_showContextMenu(module->model()->recordAt(1));
+             })},
+            {"driveShare", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->_showShareModal(module->model()->recordAt(0));
+             })},
+            {"driveNewFolder", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->_createNewFolder();
+             })},
+            {"driveFolder", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+                 module->selectSection(QStringLiteral("Home"));
+                 module->_handleItemAction(module->model()->recordAt(0));
+             })},
             {"joinById",
              QStringLiteral("/meet"),
              [](Program &program) {
@@ -335,6 +440,47 @@ private slots:
                                                               QStringLiteral("h-1"));
                  Q_UNUSED(shown);
                  return true;
+             }},
+            {"recordings",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 auto shown = meetings::showRecordingModal(program.harness.view->currentPage(),
+                                                           *program.harness.env.container,
+                                                           QStringLiteral("hist-1"));
+                 Q_UNUSED(shown);
+                 return true;
+             }},
+            {"recordingPlayer",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 auto shown = meetings::RecordingPlayerScreen::show(
+                     program.harness.view->currentPage(),
+                     *program.harness.env.container,
+                     QStringLiteral("hist-1-rec"),
+                     QStringLiteral("https://media.example/hist-1.ogv"),
+                     QStringLiteral("Recording at 09:00"),
+                     nullptr);
+                 Q_UNUSED(shown);
+                 program.recordingPlayers.makeReady();
+                 return true;
+             }},
+            {"insights",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 return meetings::MeetingInsightsPage::open(program.harness.view->currentPage(),
+                                                            *program.harness.env.container,
+                                                            QStringLiteral("hist-1"),
+                                                            QStringLiteral("Sprint planning"))
+                        != nullptr;
+             }},
+            {"insightsFailed",
+             QStringLiteral("/meet"),
+             [](Program &program) {
+                 return meetings::MeetingInsightsPage::open(program.harness.view->currentPage(),
+                                                            *program.harness.env.container,
+                                                            QStringLiteral("hist-3"),
+                                                            QStringLiteral("Retrospective"))
+                        != nullptr;
              }},
             {"roomAccess",
              QStringLiteral("/meet"),

@@ -2,6 +2,7 @@
 
 #include "tests/backend/fake_backend.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +44,9 @@ private slots:
     void editedMeetingsStick();
     void resetLinkChecksTheAddress_data();
     void resetLinkChecksTheAddress();
+    void recordingsAtWebAddresses();
+    void clipInByteRanges_data();
+    void clipInByteRanges();
 
 private:
     Answer call(const QString &method,
@@ -321,6 +325,67 @@ void DemoDataTest::resetLinkChecksTheAddress()
     if (status == 400) {
         QCOMPARE(answer.json.toObject(),
                  (QJsonObject{{QStringLiteral("email"), QJsonArray{emailError}}}));
+    }
+}
+
+void DemoDataTest::recordingsAtWebAddresses()
+{
+    const QByteArray token = "Token " + m_demo->issueToken().toUtf8();
+    const Answer answer = call("GET", "/meet/recordings/?meeting_id=hist-1", {}, token);
+    QCOMPARE(answer.status, 200);
+    const QJsonArray list = answer.json.toArray();
+    QVERIFY(!list.isEmpty());
+    for (const QJsonValue &value : list) {
+        const QJsonObject recording = value.toObject();
+        for (const char *key : {"full_recording_url", "file", "thumbnail_url"}) {
+            const QJsonValue address = recording.value(QLatin1String(key));
+            if (address.isString())
+                QVERIFY2(address.toString().startsWith(m_backend->baseUrl() + "/media/"), key);
+        }
+    }
+}
+
+void DemoDataTest::clipInByteRanges_data()
+{
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("whole") << QByteArray() << 200 << qint64(0) << qint64(-1);
+    QTest::newRow("firstHundred") << QByteArray("bytes=0-99") << 206 << qint64(0) << qint64(100);
+    QTest::newRow("fromAnOffset") << QByteArray("bytes=1000-") << 206 << qint64(1000) << qint64(-1);
+    QTest::newRow("lastTen") << QByteArray("bytes=-10") << 206 << qint64(-10) << qint64(10);
+    QTest::newRow("pastTheEnd") << QByteArray("bytes=99999999-") << 416 << qint64(0) << qint64(0);
+}
+
+void DemoDataTest::clipInByteRanges()
+{
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(qint64, first);
+    QFETCH(qint64, length);
+    QFile file(QStringLiteral(":/demo/media/demo-recording.webm"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    QNetworkRequest request{QUrl(m_backend->baseUrl() + "/media/recordings/any.webm")};
+    if (!range.isEmpty())
+        request.setRawHeader("Range", range);
+    std::unique_ptr<QNetworkReply> reply(m_network->get(request));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QVERIFY(reply->isFinished() || finished.wait(5000));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    const QByteArray body = reply->readAll();
+    if (status == 416) {
+        QCOMPARE(reply->rawHeader("Content-Range"), "bytes */" + QByteArray::number(whole.size()));
+        return;
+    }
+    const qint64 start = first < 0 ? whole.size() + first : first;
+    QCOMPARE(body, whole.mid(start, length < 0 ? -1 : length));
+    if (status == 206) {
+        QCOMPARE(reply->rawHeader("Content-Range"),
+                 "bytes " + QByteArray::number(start) + '-'
+                     + QByteArray::number(start + body.size() - 1) + '/'
+                     + QByteArray::number(whole.size()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tests/backend/demo_data.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -228,19 +229,38 @@ std::shared_ptr<MeetingStore> initialStore()
             {QStringLiteral("has_recording"), recorded},
             {QStringLiteral("participants_count"), 2 + i % 5}});
         if (recorded) {
-            store->recordings.insert(
-                id,
-                QJsonArray{QJsonObject{
-                    {QStringLiteral("id"), id + QStringLiteral("-rec")},
-                    {QStringLiteral("full_recording_url"), QJsonValue::Null},
-                    {QStringLiteral("file"),
-                     QStringLiteral("/media/recordings/") + id + QStringLiteral(".mp4")},
-                    {QStringLiteral("start_time"), isoUtc(start)},
-                    {QStringLiteral("end_time"), isoUtc(start.addSecs(2700))},
-                    {QStringLiteral("created_at"), isoUtc(start.addSecs(2800))},
-                    {QStringLiteral("processed_at"), isoUtc(start.addSecs(3600))},
+            // Addresses are made absolute when served; the forms vary as the backend's do.
+            const int form = (i / 3) % 4;
+            QJsonArray list{QJsonObject{
+                {QStringLiteral("id"), id + QStringLiteral("-rec")},
+                {QStringLiteral("full_recording_url"),
+                 form == 1 ? QJsonValue(QJsonValue::Null)
+                           : QJsonValue(QStringLiteral("/media/recordings/") + id
+                                        + QStringLiteral(".webm"))},
+                {QStringLiteral("file"),
+                 QStringLiteral("/media/recordings/") + id + QStringLiteral("-file.webm")},
+                {QStringLiteral("start_time"), isoUtc(start)},
+                {QStringLiteral("end_time"), isoUtc(start.addSecs(2700))},
+                {QStringLiteral("created_at"), isoUtc(start.addSecs(2800))},
+                {QStringLiteral("processed_at"),
+                 form == 2 ? QJsonValue(QJsonValue::Null)
+                           : QJsonValue(isoUtc(start.addSecs(3600)))},
+                {QStringLiteral("thumbnail_url"),
+                 form == 3 ? QJsonValue(QJsonValue::Null)
+                           : QJsonValue(QStringLiteral("/media/thumbnails/demo-thumbnail.png"))},
+                {QStringLiteral("consent_provided"), form != 2}}};
+            if (form == 0) {
+                // A second, shorter part without an end time.
+                list.append(QJsonObject{
+                    {QStringLiteral("id"), id + QStringLiteral("-rec2")},
+                    {QStringLiteral("full_recording_url"),
+                     QStringLiteral("/media/recordings/") + id + QStringLiteral("-2.webm")},
+                    {QStringLiteral("start_time"), isoUtc(start.addSecs(2900))},
+                    {QStringLiteral("created_at"), isoUtc(start.addSecs(3000))},
                     {QStringLiteral("thumbnail_url"), QJsonValue::Null},
-                    {QStringLiteral("consent_provided"), true}}});
+                    {QStringLiteral("consent_provided"), true}});
+            }
+            store->recordings.insert(id, list);
         }
     }
     return store;
@@ -333,6 +353,45 @@ QString digitsOf(const QString &joinId)
             digits += c;
     }
     return digits;
+}
+
+// A file of the stand-in's own, whole or the byte range asked for ("bytes=first-last",
+// "bytes=first-" or "bytes=-suffix").
+Reply mediaReply(const QString &resource, const QByteArray &type, const QByteArray &range)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return Reply::detail(404, QStringLiteral("Not found."));
+    const QByteArray bytes = file.readAll();
+    const qint64 size = bytes.size();
+    if (range.isEmpty())
+        return Reply::raw(200, bytes, type).withHeader("Accept-Ranges", "bytes");
+    const QByteArray spec = range.trimmed();
+    const qsizetype dash = spec.indexOf('-');
+    bool ok = spec.startsWith("bytes=") && dash > 0 && !spec.contains(',');
+    qint64 first = 0;
+    qint64 last = size - 1;
+    if (ok) {
+        const QByteArray from = spec.mid(6, dash - 6).trimmed();
+        const QByteArray to = spec.mid(dash + 1).trimmed();
+        if (from.isEmpty()) {
+            const qint64 suffix = to.toLongLong(&ok);
+            first = std::max<qint64>(0, size - suffix);
+        } else {
+            first = from.toLongLong(&ok);
+            if (ok && !to.isEmpty())
+                last = std::min(size - 1, to.toLongLong(&ok));
+        }
+    }
+    if (!ok || first > last || first >= size) {
+        return Reply::raw(416, QByteArray(), type)
+            .withHeader("Content-Range", "bytes */" + QByteArray::number(size));
+    }
+    return Reply::raw(206, bytes.mid(first, last - first + 1), type)
+        .withHeader("Accept-Ranges", "bytes")
+        .withHeader("Content-Range",
+                    "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/'
+                        + QByteArray::number(size));
 }
 
 } // namespace
@@ -622,19 +681,28 @@ void installMeetingDemoRoutes(DemoData &demo)
         [](const RecordedRequest &request) {
             const QString id = request.queryValue(QStringLiteral("meeting_id"));
             const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
-            const QByteArray text =
+            const QString object =
                 QStringLiteral(
-                    R"([{"meeting_start":"%1","meeting_end":"%2","participant_count":4,)"
+                    R"({"meeting_start":"%1","meeting_end":"%2","participant_count":4,)"
                     R"("engagement_percent":76.5,"poll_count":1,"poll_results":[{"question":)"
                     R"("Ship on Friday?","options":{"Yes":3,"No":1,"Later":0}}],"questions":)"
-                    R"([{"question":"Who owns the release notes?","answered":true}],)"
+                    R"([{"question":"Who owns the release notes?","answered":true},)"
+                    R"({"question":"Is the demo recorded?","answered":false}],)"
                     R"("screen_shares_count":2,"shared_files":[{"filename":"plan-%3.pdf",)"
                     R"("uploaded_at":"%1"}],"top_speakers":[{"name":"Demo User",)"
                     R"("seconds_spoken":754},{"name":"Ines Marlow","seconds_spoken":412}],)"
                     R"("engagement_timeline":[{"timestamp":"%1","percent":70},)"
-                    R"({"timestamp":"%2","percent":83}]}])")
-                    .arg(isoUtc(start), isoUtc(start.addSecs(2700)), id)
-                    .toUtf8();
+                    R"({"timestamp":"%2","percent":83}]})")
+                    .arg(isoUtc(start), isoUtc(start.addSecs(5700)), id);
+            // The three forms the backend answers with: an object, a list of them, an empty list.
+            int form = 0;
+            for (const QChar c : id)
+                form = (form + c.unicode()) % 3;
+            QByteArray text = object.toUtf8();
+            if (form == 1)
+                text = "[" + text + "]";
+            else if (form == 2)
+                text = "[]";
             return Reply::raw(200, text, "application/json");
         });
     demo.onAuthorized(
@@ -660,10 +728,36 @@ void installMeetingDemoRoutes(DemoData &demo)
     demo.onAuthorized(
         QStringLiteral("GET"),
         QStringLiteral("/meet/recordings/"),
-        [store](const RecordedRequest &request) {
-            return Reply::json(
-                200, store->recordings.value(request.queryValue(QStringLiteral("meeting_id"))));
+        [store](DemoData &data, const RecordedRequest &request) {
+            const QString base = data.backend()->baseUrl();
+            QJsonArray list;
+            for (const QJsonValue &value :
+                 store->recordings.value(request.queryValue(QStringLiteral("meeting_id")))) {
+                QJsonObject recording = value.toObject();
+                for (const char *key : {"full_recording_url", "file", "thumbnail_url"}) {
+                    const QJsonValue path = recording.value(QLatin1String(key));
+                    if (path.isString())
+                        recording.insert(QLatin1String(key), base + path.toString());
+                }
+                list.append(recording);
+            }
+            return Reply::json(200, list);
         });
+    // The clip behind every recording, in byte ranges as a media player asks for it.
+    demo.onPublic(QStringLiteral("GET"),
+                  QStringLiteral("/media/recordings/:file"),
+                  [](DemoData &, const RecordedRequest &request) {
+                      return mediaReply(QStringLiteral(":/demo/media/demo-recording.webm"),
+                                        "video/webm",
+                                        request.header("Range"));
+                  });
+    demo.onPublic(QStringLiteral("GET"),
+                  QStringLiteral("/media/thumbnails/:file"),
+                  [](DemoData &, const RecordedRequest &request) {
+                      return mediaReply(QStringLiteral(":/demo/media/demo-thumbnail.png"),
+                                        "image/png",
+                                        request.header("Range"));
+                  });
     demo.onAuthorized(
         QStringLiteral("DELETE"),
         QStringLiteral("/meet/recordings/:id/"),

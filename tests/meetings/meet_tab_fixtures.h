@@ -2,11 +2,13 @@
 
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/confirm_dialog.h"
 #include "platform/boxes/box.h"
 #include "platform/date_format/clock.h"
 #include "platform/date_format/fixed_clock.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>

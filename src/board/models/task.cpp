@@ -6,6 +6,7 @@
 #include "platform/json/json_text.h"
 #include "platform/json/ordered_json_object.h"
 
+#include <QHashFunctions>
 #include <QJsonArray>
 
 namespace pelorin::board {
@@ -57,9 +58,19 @@ QString searchTextOf(const Task::Fields &fields)
 } // namespace
 
 Task::Task(Fields fields)
-    : m_fields(std::make_shared<const Fields>(std::move(fields)))
-    , m_searchText(searchTextOf(*m_fields))
-{}
+{
+    auto data = std::make_shared<Data>();
+    data->searchText = searchTextOf(fields);
+    if (fields.statusDetail) {
+        const QJsonValue id = fields.statusDetail->value(QLatin1String("id"));
+        data->statusDetailId = id.isString() ? id.toString() : platform::textOfValue(id);
+    }
+    if (fields.dueDate)
+        data->dueDay = fields.dueDate->date();
+    data->idHash = qHash(fields.id);
+    data->fields = std::move(fields);
+    m_data = std::move(data);
+}
 
 Task Task::fromJson(const QJsonObject &json)
 {
@@ -97,26 +108,26 @@ Task Task::fromJson(const QJsonObject &json)
 QByteArray Task::toJson() const
 {
     std::optional<QString> dueDate;
-    if (m_fields->dueDate)
-        dueDate = platform::JsonFields::isoText(*m_fields->dueDate);
+    if (m_data->fields.dueDate)
+        dueDate = platform::JsonFields::isoText(*m_data->fields.dueDate);
     platform::OrderedJsonObject json;
-    json.append(QStringLiteral("id"), m_fields->id);
-    json.append(QStringLiteral("title"), m_fields->title);
-    json.append(QStringLiteral("description"), m_fields->description);
-    json.append(QStringLiteral("assignees"), m_fields->assignees);
-    json.append(QStringLiteral("project"), m_fields->project);
-    json.append(QStringLiteral("sprint"), m_fields->sprint);
-    json.append(QStringLiteral("label"), m_fields->label);
-    json.append(QStringLiteral("status"), m_fields->status);
-    json.append(QStringLiteral("priority"), m_fields->priority);
+    json.append(QStringLiteral("id"), m_data->fields.id);
+    json.append(QStringLiteral("title"), m_data->fields.title);
+    json.append(QStringLiteral("description"), m_data->fields.description);
+    json.append(QStringLiteral("assignees"), m_data->fields.assignees);
+    json.append(QStringLiteral("project"), m_data->fields.project);
+    json.append(QStringLiteral("sprint"), m_data->fields.sprint);
+    json.append(QStringLiteral("label"), m_data->fields.label);
+    json.append(QStringLiteral("status"), m_data->fields.status);
+    json.append(QStringLiteral("priority"), m_data->fields.priority);
     json.append(QStringLiteral("due_date"), dueDate);
-    json.append(QStringLiteral("position"), m_fields->position);
+    json.append(QStringLiteral("position"), m_data->fields.position);
     return json.toJson();
 }
 
 Task Task::copyWith(qint64 position, std::optional<QString> status) const
 {
-    Fields fields = *m_fields;
+    Fields fields = m_data->fields;
     fields.position = position;
     if (status)
         fields.status = std::move(*status);

@@ -54,34 +54,48 @@ public:
     /// The same task at position, and in status when one is given (the status detail stays).
     Task copyWith(qint64 position, std::optional<QString> status = std::nullopt) const;
 
-    const Fields &fields() const { return *m_fields; }
-    QString id() const { return m_fields->id; }
-    QString title() const { return m_fields->title; }
-    QString description() const { return m_fields->description; }
-    const std::optional<QStringList> &assignees() const { return m_fields->assignees; }
-    QString project() const { return m_fields->project; }
-    const std::optional<QJsonObject> &projectDetail() const { return m_fields->projectDetail; }
-    std::optional<QString> sprint() const { return m_fields->sprint; }
-    const std::optional<QJsonObject> &sprintDetail() const { return m_fields->sprintDetail; }
-    std::optional<QString> label() const { return m_fields->label; }
-    const std::optional<QJsonObject> &labelDetail() const { return m_fields->labelDetail; }
-    QString status() const { return m_fields->status; }
-    const std::optional<QJsonObject> &statusDetail() const { return m_fields->statusDetail; }
-    std::optional<QString> priority() const { return m_fields->priority; }
-    std::optional<QDateTime> dueDate() const { return m_fields->dueDate; }
-    std::optional<qint64> position() const { return m_fields->position; }
+    const Fields &fields() const { return m_data->fields; }
+    const QString &id() const { return m_data->fields.id; }
+    /// A hash of the id, made once with the record, for lists that index tasks by id.
+    size_t idHash() const { return m_data->idHash; }
+    const QString &title() const { return m_data->fields.title; }
+    const QString &description() const { return m_data->fields.description; }
+    const std::optional<QStringList> &assignees() const { return m_data->fields.assignees; }
+    const QString &project() const { return m_data->fields.project; }
+    const std::optional<QJsonObject> &projectDetail() const { return m_data->fields.projectDetail; }
+    const std::optional<QString> &sprint() const { return m_data->fields.sprint; }
+    const std::optional<QJsonObject> &sprintDetail() const { return m_data->fields.sprintDetail; }
+    const std::optional<QString> &label() const { return m_data->fields.label; }
+    const std::optional<QJsonObject> &labelDetail() const { return m_data->fields.labelDetail; }
+    const QString &status() const { return m_data->fields.status; }
+    const std::optional<QJsonObject> &statusDetail() const { return m_data->fields.statusDetail; }
+    /// The text of the status detail's "id", or none without a status detail.
+    const std::optional<QString> &statusDetailId() const { return m_data->statusDetailId; }
+    const std::optional<QString> &priority() const { return m_data->fields.priority; }
+    const std::optional<QDateTime> &dueDate() const { return m_data->fields.dueDate; }
+    std::optional<qint64> position() const { return m_data->fields.position; }
+    /// The local calendar day of the due date, or an invalid date without one.
+    QDate dueDay() const { return m_data->dueDay; }
     /// The title, description, assignee names (joined by blanks) and the names of the project,
     /// label, sprint and status, lower-cased, made once with the record for the search.
-    const QString &searchText() const { return m_searchText; }
+    const QString &searchText() const { return m_data->searchText; }
     const std::optional<QList<core::User>> &assigneesDetail() const
     {
-        return m_fields->assigneesDetail;
+        return m_data->fields.assigneesDetail;
     }
 
 private:
+    // The fields and what is read from them once, for the filters.
+    struct Data
+    {
+        Fields fields;
+        QString searchText;
+        std::optional<QString> statusDetailId;
+        QDate dueDay;
+        size_t idHash = 0;
+    };
     // Shared: a task is immutable, so copies (every filtered list) share one record.
-    std::shared_ptr<const Fields> m_fields;
-    QString m_searchText;
+    std::shared_ptr<const Data> m_data;
 };
 
 } // namespace pelorin::board

@@ -3,14 +3,12 @@
 #include "board/services/board_providers.h"
 #include "board/widgets/activity_delegate.h"
 #include "board/widgets/activity_list_model.h"
+#include "board/widgets/list_state_pages.h"
 #include "platform/date_format/clock.h"
 #include "platform/state/provider_container.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QListView>
-#include <QProgressBar>
-#include <QStackedWidget>
 
 namespace pelorin::board {
 
@@ -21,26 +19,8 @@ BoardActivityTab::BoardActivityTab(platform::ProviderContainer &container, QWidg
     setAccessibleName(QStringLiteral("Activity Log"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
+    m_pages = new ListStatePages(this);
     layout->addWidget(m_pages);
-
-    auto *loading = new QWidget(m_pages);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    auto *bar = new QProgressBar(loading);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumWidth(160);
-    bar->setAccessibleName(QStringLiteral("Loading"));
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(bar, 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_pages->addWidget(loading);
-
-    m_status = new QLabel(m_pages);
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setAlignment(Qt::AlignCenter);
-    m_status->setWordWrap(true);
-    m_pages->addWidget(m_status);
 
     m_model = new ActivityListModel(this);
     m_list = new QListView(m_pages);
@@ -51,7 +31,7 @@ BoardActivityTab::BoardActivityTab(platform::ProviderContainer &container, QWidg
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pages->addWidget(m_list);
+    m_pages->setContent(m_list);
 
     container.watch(boardActivityProvider, this, [this](const auto &) { show(); });
     show();
@@ -59,7 +39,7 @@ BoardActivityTab::BoardActivityTab(platform::ProviderContainer &container, QWidg
 
 QString BoardActivityTab::statusText() const
 {
-    return m_pages->currentWidget() == m_status ? m_status->text() : QString();
+    return m_pages->shownText();
 }
 
 void BoardActivityTab::show()
@@ -67,18 +47,15 @@ void BoardActivityTab::show()
     const auto activities = m_container.read(boardActivityProvider);
     if (activities.hasValue()) {
         m_model->setActivities(activities.value(), platform::Clock::current().now());
-        if (activities.value().isEmpty()) {
-            m_status->setText(QStringLiteral("No recent activity found."));
-            m_pages->setCurrentWidget(m_status);
-        } else {
-            m_pages->setCurrentWidget(m_list);
-        }
+        if (activities.value().isEmpty())
+            m_pages->showText(QStringLiteral("No recent activity found."));
+        else
+            m_pages->showContent();
     } else if (activities.hasError()) {
-        m_status->setText(QStringLiteral("Failed to load activities: ")
+        m_pages->showText(QStringLiteral("Failed to load activities: ")
                           + activities.errorMessage());
-        m_pages->setCurrentWidget(m_status);
     } else {
-        m_pages->setCurrentIndex(0);
+        m_pages->showLoading();
     }
 }
 

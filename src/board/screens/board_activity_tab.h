@@ -3,9 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
 class QListView;
-class QStackedWidget;
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -14,6 +12,7 @@ class ProviderContainer;
 namespace pelorin::board {
 
 class ActivityListModel;
+class ListStatePages;
 
 /// The "Activity Log" tab of the board settings: the selected board's activities, newest as
 /// the backend orders them, each with who did it and how long ago.
@@ -33,8 +32,7 @@ private:
     void show();
 
     platform::ProviderContainer &m_container;
-    QStackedWidget *m_pages = nullptr;
-    QLabel *m_status = nullptr;
+    ListStatePages *m_pages = nullptr;
     QListView *m_list = nullptr;
     ActivityListModel *m_model = nullptr;
 };

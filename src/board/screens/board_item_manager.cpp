@@ -9,6 +9,7 @@
 #include "board/services/board_service.h"
 #include "board/widgets/board_item_card_delegate.h"
 #include "board/widgets/board_item_list_model.h"
+#include "board/widgets/list_state_pages.h"
 #include "board/widgets/status_reorder.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
@@ -20,14 +21,11 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 
 Q_LOGGING_CATEGORY(lcItemManager, "pelorin.board.settings")
 
@@ -64,24 +62,7 @@ BoardItemManager::BoardItemManager(platform::ProviderContainer &container,
     top->addWidget(m_new);
     layout->addLayout(top);
 
-    m_pages = new QStackedWidget(this);
-    auto *loading = new QWidget(m_pages);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    auto *bar = new QProgressBar(loading);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumWidth(160);
-    bar->setAccessibleName(QStringLiteral("Loading"));
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(bar, 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_pages->addWidget(loading);
-
-    m_status = new QLabel(m_pages);
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setAlignment(Qt::AlignCenter);
-    m_status->setWordWrap(true);
-    m_pages->addWidget(m_status);
+    m_pages = new ListStatePages(this);
 
     m_items = new BoardItemListModel(QColor::fromRgba(grey), this);
     m_list = new QListView(m_pages);
@@ -107,7 +88,7 @@ BoardItemManager::BoardItemManager(platform::ProviderContainer &container,
     }
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
-    m_pages->addWidget(m_list);
+    m_pages->setContent(m_list);
     layout->addWidget(m_pages, 1);
 
     if (managesLabels())
@@ -126,7 +107,7 @@ QString BoardItemManager::newButtonText(const QString &statusType)
 
 QString BoardItemManager::statusText() const
 {
-    return m_pages->currentWidget() == m_status ? m_status->text() : QString();
+    return m_pages->shownText();
 }
 
 void BoardItemManager::show()
@@ -140,17 +121,15 @@ void BoardItemManager::show()
             managesLabels() ? items.value() : KanbanMoves::statusColumns(items.value(), m_type);
         m_items->setRecords(shown);
         if (shown.isEmpty()) {
-            m_status->setText(managesLabels() ? QStringLiteral("No labels found.")
+            m_pages->showText(managesLabels() ? QStringLiteral("No labels found.")
                                               : QStringLiteral("No statuses found."));
-            m_pages->setCurrentWidget(m_status);
         } else {
-            m_pages->setCurrentWidget(m_list);
+            m_pages->showContent();
         }
     } else if (items.hasError()) {
-        m_status->setText(QStringLiteral("Error: ") + items.errorMessage());
-        m_pages->setCurrentWidget(m_status);
+        m_pages->showText(QStringLiteral("Error: ") + items.errorMessage());
     } else {
-        m_pages->setCurrentIndex(0);
+        m_pages->showLoading();
     }
 }
 

@@ -5,10 +5,8 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -18,6 +16,7 @@ namespace pelorin::board {
 
 class BoardItemCardDelegate;
 class BoardItemListModel;
+class ListStatePages;
 
 /// A tab of the board settings that lists the board's labels, or its statuses of one type, as
 /// cards that open the label or status form to edit and delete after a confirmation. Statuses
@@ -64,8 +63,7 @@ private:
     platform::ProviderContainer &m_container;
     QString m_type;
     QPushButton *m_new = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    QLabel *m_status = nullptr;
+    ListStatePages *m_pages = nullptr;
     QListView *m_list = nullptr;
     BoardItemListModel *m_items = nullptr;
     BoardItemCardDelegate *m_delegate = nullptr;

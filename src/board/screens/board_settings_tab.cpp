@@ -5,6 +5,7 @@
 #include "board/widgets/board_member_delegate.h"
 #include "board/widgets/board_member_list_model.h"
 #include "board/widgets/chip_flow.h"
+#include "board/widgets/list_state_pages.h"
 #include "board/widgets/member_picker.h"
 #include "core/models/user.h"
 #include "global/services/secure_storage.h"
@@ -26,9 +27,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 
 namespace pelorin::board {
 
@@ -47,35 +46,6 @@ QLabel *heading(const QString &text, QWidget *parent)
     return label;
 }
 
-QLabel *centredText(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
-QProgressBar *spinner(QWidget *parent)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setAccessibleName(QStringLiteral("Loading"));
-    bar->setMaximumWidth(160);
-    return bar;
-}
-
-QWidget *centred(QWidget *inner, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->addStretch(1);
-    layout->addWidget(inner, 0, Qt::AlignCenter);
-    layout->addStretch(1);
-    return box;
-}
-
 QString textOf(const QJsonObject &json, const char *key)
 {
     const QJsonValue value = json.value(QLatin1String(key));
@@ -91,11 +61,8 @@ BoardSettingsTab::BoardSettingsTab(platform::ProviderContainer &container, QWidg
     setAccessibleName(QStringLiteral("Settings"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
+    m_pages = new ListStatePages(this);
     outer->addWidget(m_pages);
-    m_pages->addWidget(centred(spinner(this), m_pages));
-    m_boardStatus = centredText(m_pages);
-    m_pages->addWidget(m_boardStatus);
 
     auto *content = new QWidget(m_pages);
     auto *column = new QVBoxLayout(content);
@@ -134,10 +101,7 @@ BoardSettingsTab::BoardSettingsTab(platform::ProviderContainer &container, QWidg
     addRow->addWidget(m_role, 0, Qt::AlignTop);
     column->addLayout(addRow);
 
-    m_listPages = new QStackedWidget(content);
-    m_listPages->addWidget(centred(spinner(m_listPages), m_listPages));
-    m_listStatus = centredText(m_listPages);
-    m_listPages->addWidget(m_listStatus);
+    m_listPages = new ListStatePages(content);
     m_members = new BoardMemberListModel(this);
     m_list = new QListView(m_listPages);
     m_list->setAccessibleName(QStringLiteral("Board members"));
@@ -151,9 +115,9 @@ BoardSettingsTab::BoardSettingsTab(platform::ProviderContainer &container, QWidg
     m_list->setMouseTracking(true);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
-    m_listPages->addWidget(m_list);
+    m_listPages->setContent(m_list);
     column->addWidget(m_listPages, 1);
-    m_pages->addWidget(content);
+    m_pages->setContent(content);
 
     connect(m_save, &QPushButton::clicked, this, [this] { rename(); });
     connect(m_name, &QLineEdit::returnPressed, this, [this] { rename(); });
@@ -171,10 +135,10 @@ BoardSettingsTab::BoardSettingsTab(platform::ProviderContainer &container, QWidg
 
 QString BoardSettingsTab::statusText() const
 {
-    if (m_pages->currentIndex() == 1)
-        return m_boardStatus->text();
-    if (m_pages->currentIndex() == 2 && m_listPages->currentIndex() == 1)
-        return m_listStatus->text();
+    if (!m_pages->shownText().isEmpty())
+        return m_pages->shownText();
+    if (m_pages->currentWidget() == m_pages->content())
+        return m_listPages->shownText();
     return {};
 }
 
@@ -187,7 +151,7 @@ void BoardSettingsTab::follow(const std::optional<QString> &boardId)
     m_boardWatch.cancel();
     m_membersWatch.cancel();
     if (id.isEmpty()) {
-        m_pages->setCurrentIndex(0);
+        m_pages->showLoading();
         return;
     }
     m_boardWatch =
@@ -204,13 +168,12 @@ void BoardSettingsTab::showBoard()
     if (board.hasValue()) {
         m_boardName = textOf(board.value(), "name");
         m_name->setText(m_boardName);
-        m_pages->setCurrentIndex(2);
+        m_pages->showContent();
     } else if (board.hasError()) {
         qCWarning(lcSettings) << "Board error:" << board.errorMessage();
-        m_boardStatus->setText(QStringLiteral("Unable to load board. Please try again later."));
-        m_pages->setCurrentIndex(1);
+        m_pages->showText(QStringLiteral("Unable to load board. Please try again later."));
     } else {
-        m_pages->setCurrentIndex(0);
+        m_pages->showLoading();
     }
 }
 
@@ -219,17 +182,14 @@ void BoardSettingsTab::showMembers()
     const auto members = m_container.read(boardMembersProvider(m_boardId));
     if (members.hasValue()) {
         m_members->setRecords(members.value());
-        if (members.value().isEmpty()) {
-            m_listStatus->setText(QStringLiteral("No members yet"));
-            m_listPages->setCurrentIndex(1);
-        } else {
-            m_listPages->setCurrentIndex(2);
-        }
+        if (members.value().isEmpty())
+            m_listPages->showText(QStringLiteral("No members yet"));
+        else
+            m_listPages->showContent();
     } else if (members.hasError()) {
-        m_listStatus->setText(QStringLiteral("Error loading members: ") + members.errorMessage());
-        m_listPages->setCurrentIndex(1);
+        m_listPages->showText(QStringLiteral("Error loading members: ") + members.errorMessage());
     } else {
-        m_listPages->setCurrentIndex(0);
+        m_listPages->showLoading();
     }
 }
 

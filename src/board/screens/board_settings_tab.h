@@ -12,7 +12,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace pelorin::core {
 class User;
@@ -25,6 +24,7 @@ class ProviderContainer;
 namespace pelorin::board {
 
 class BoardMemberListModel;
+class ListStatePages;
 class MemberPicker;
 
 /// The "Settings" tab of the board settings: the board's name with its save button, the
@@ -77,14 +77,12 @@ private:
     QString m_boardName;
     platform::Subscription m_boardWatch;
     platform::Subscription m_membersWatch;
-    QStackedWidget *m_pages = nullptr;
-    QLabel *m_boardStatus = nullptr;
+    ListStatePages *m_pages = nullptr;
     QLineEdit *m_name = nullptr;
     QPushButton *m_save = nullptr;
     MemberPicker *m_search = nullptr;
     QComboBox *m_role = nullptr;
-    QStackedWidget *m_listPages = nullptr;
-    QLabel *m_listStatus = nullptr;
+    ListStatePages *m_listPages = nullptr;
     QListView *m_list = nullptr;
     BoardMemberListModel *m_members = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "task_filter.h"
 
-#include "platform/json/json_text.h"
-
 #include <QSet>
 
 #include <algorithm>
@@ -69,12 +67,7 @@ bool facetsPass(const Task &task, const FacetIds<Ids> &facets)
         return false;
     if (!facets.status.isEmpty()) {
         // Only the status object counts, not the task's own status id.
-        if (!task.statusDetail())
-            return false;
-        const QJsonValue statusId = task.statusDetail()->value(QLatin1String("id"));
-        const QString text =
-            statusId.isString() ? statusId.toString() : platform::textOfValue(statusId);
-        if (!facets.status.contains(text))
+        if (!holds(facets.status, task.statusDetailId()))
             return false;
     }
     if (!facets.priority.isEmpty() && !holds(facets.priority, task.priority()))
@@ -86,20 +79,36 @@ bool facetsPass(const Task &task, const FacetIds<Ids> &facets)
 
 QList<Task> TaskFilter::apply(const QList<Task> &tasks, const Criteria &criteria, QDateTime now)
 {
+    return applySearch(applyFacets(tasks, criteria, std::move(now)), criteria.searchText);
+}
+
+QList<Task>
+TaskFilter::applyFacets(const QList<Task> &tasks, const Criteria &criteria, QDateTime now)
+{
     const QString preset = criteria.dueDatePreset.value_or(QString());
-    const QString query = criteria.searchText.toLower();
     // Sets, so each facet test is one lookup whatever the number of chosen ids.
     const FacetIds<QSet<QString>> facets = facetIdsOf<QSet<QString>>(criteria);
     QList<Task> kept;
+    kept.reserve(tasks.size());
     for (const Task &task : tasks) {
         if (!preset.isEmpty() && !passesDueDate(task, preset, criteria.dueRange, now))
             continue;
-        // The facets before the search: the same tasks pass, the cheap test first.
         if (!facetsPass(task, facets))
             continue;
-        if (!query.isEmpty() && !matchesSearch(task, query))
-            continue;
         kept.append(task);
+    }
+    return kept;
+}
+
+QList<Task> TaskFilter::applySearch(const QList<Task> &tasks, const QString &searchText)
+{
+    const QString query = searchText.toLower();
+    if (query.isEmpty())
+        return tasks;
+    QList<Task> kept;
+    for (const Task &task : tasks) {
+        if (matchesSearch(task, query))
+            kept.append(task);
     }
     return kept;
 }
@@ -111,14 +120,16 @@ bool TaskFilter::passesDueDate(const Task &task,
 {
     if (!task.dueDate())
         return false;
-    const QDateTime due = *task.dueDate();
+    const QDateTime &due = *task.dueDate();
+    // The day read once with the record: reading a local date converts through the time zone.
+    const QDate day = task.dueDay();
     const QDate today = now.date();
     if (preset == u"Today")
-        return due.date() == today;
+        return day == today;
     if (preset == u"Yesterday")
-        return due.date() == today.addDays(-1);
+        return day == today.addDays(-1);
     if (preset == u"Tomorrow")
-        return due.date() == today.addDays(1);
+        return day == today.addDays(1);
     if (preset == u"This Week") {
         // Calendar days, so a week with a daylight-saving change still ends on Sunday night.
         const QDate monday = today.addDays(1 - today.dayOfWeek());
@@ -126,11 +137,11 @@ bool TaskFilter::passesDueDate(const Task &task,
         return due > start.addSecs(-1) && due < QDateTime(monday.addDays(7), QTime(0, 0));
     }
     if (preset == u"This Month")
-        return sameMonth(due.date(), today);
+        return sameMonth(day, today);
     if (preset == u"Last Month")
-        return sameMonth(due.date(), QDate(today.year(), today.month(), 1).addMonths(-1));
+        return sameMonth(day, QDate(today.year(), today.month(), 1).addMonths(-1));
     if (preset == u"Next Month")
-        return sameMonth(due.date(), QDate(today.year(), today.month(), 1).addMonths(1));
+        return sameMonth(day, QDate(today.year(), today.month(), 1).addMonths(1));
     if (preset == u"Custom Range") {
         if (!range)
             return false;

@@ -34,6 +34,11 @@ public:
 
     /// The tasks that pass, in their order; now is the local time the presets count from.
     static QList<Task> apply(const QList<Task> &tasks, const Criteria &criteria, QDateTime now);
+    /// The tasks that pass the due-date preset and the facets (the search text is not read).
+    static QList<Task>
+    applyFacets(const QList<Task> &tasks, const Criteria &criteria, QDateTime now);
+    /// The tasks whose texts hold searchText (any case); all of them for an empty text.
+    static QList<Task> applySearch(const QList<Task> &tasks, const QString &searchText);
 
     /// Whether the task's due date passes the preset; a task without a due date never does.
     static bool passesDueDate(const Task &task,

@@ -15,7 +15,7 @@ QStringList noIds(platform::Ref &)
     return {};
 }
 
-QList<Task> filterTasks(platform::Ref &ref)
+QList<Task> facetFilterTasks(platform::Ref &ref)
 {
     const auto tasks = ref.watch(getAllTasksProvider);
     TaskFilter::Criteria criteria;
@@ -27,12 +27,18 @@ QList<Task> filterTasks(platform::Ref &ref)
     criteria.priorities = ref.watch(selectedPriorityIdsProvider);
     criteria.dueDatePreset = ref.watch(selectedDueDateFilterProvider);
     criteria.dueRange = ref.watch(selectedDueRangeProvider);
-    criteria.searchText = ref.watch(searchQueryProvider);
     // A reload after an invalidation still carries the previous tasks; a first load, a load
     // for another board and a failure carry none.
     if (!tasks.hasValue())
         return {};
-    return TaskFilter::apply(tasks.value(), criteria, platform::Clock::current().now());
+    return TaskFilter::applyFacets(tasks.value(), criteria, platform::Clock::current().now());
+}
+
+QList<Task> filterTasks(platform::Ref &ref)
+{
+    // A keystroke searches within the kept facet result; the facets are not tested again.
+    const QList<Task> narrowed = ref.watch(facetFilteredTasksProvider);
+    return TaskFilter::applySearch(narrowed, ref.watch(searchQueryProvider));
 }
 
 } // namespace
@@ -58,6 +64,8 @@ const platform::StateProvider<std::optional<DueDateRange>> selectedDueRangeProvi
         return std::optional<DueDateRange>();
     }};
 
+const platform::Provider<QList<Task>> facetFilteredTasksProvider{
+    QStringLiteral("facetFilteredTasks"), &facetFilterTasks};
 const platform::Provider<QList<Task>> filteredTasksProvider{QStringLiteral("filteredTasks"),
                                                             &filterTasks};
 

@@ -27,6 +27,10 @@ extern const platform::StateProvider<std::optional<QString>> selectedDueDateFilt
 /// The range of the "Custom Range" preset, or none.
 extern const platform::StateProvider<std::optional<DueDateRange>> selectedDueRangeProvider;
 
+/// The selected board's tasks that pass the due-date preset and the six facets, in list order:
+/// what a keystroke in the search searches, kept while only the search text changes.
+extern const platform::Provider<QList<Task>> facetFilteredTasksProvider;
+
 /// The selected board's tasks that pass the filters and the search text, in list order. The
 /// empty list while the tasks first load, load for another board, or failed; the previous tasks
 /// filtered while they reload after an invalidation. Throws when a task object does not read.

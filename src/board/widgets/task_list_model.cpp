@@ -4,7 +4,9 @@
 
 #include <QAbstractProxyModel>
 #include <QHash>
-#include <QSet>
+#include <QScopeGuard>
+
+#include <vector>
 
 namespace pelorin::board {
 
@@ -131,109 +133,156 @@ QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int
 
 int TaskListModel::rowOfId(const QString &id) const
 {
-    return int(m_ids.indexOf(id));
+    if (!m_applying)
+        return m_rowOf.value(IdKey{&id, qHash(id)}, -1);
+    // While a new list is being applied the index still describes the old one.
+    for (qsizetype at = 0; at < m_tasks.size(); ++at) {
+        if (m_tasks.at(at).id() == id)
+            return int(at);
+    }
+    return -1;
+}
+
+void TaskListModel::replaceAll(QList<Task> next, QHash<IdKey, int> rows)
+{
+    beginResetModel();
+    m_tasks = std::move(next);
+    m_rowOf = std::move(rows);
+    m_applying = false;
+    endResetModel();
+    emit tasksReplaced();
 }
 
 void TaskListModel::setTasks(const QList<Task> &tasks)
 {
     emit aboutToReplaceTasks();
-    QStringList nextIds;
-    nextIds.reserve(tasks.size());
+    m_applying = true;
+    const auto applied = qScopeGuard([this] { m_applying = false; });
+    // The new list without repeated ids, indexed by id. The keys point into the records, which
+    // the new list shares.
     QList<Task> next;
     next.reserve(tasks.size());
-    QSet<QString> seen;
+    QHash<IdKey, int> nextRow;
+    nextRow.reserve(tasks.size());
     for (const Task &task : tasks) {
-        if (seen.contains(task.id()))
+        const IdKey key = keyOf(task);
+        if (nextRow.contains(key))
             continue;
-        seen.insert(task.id());
-        nextIds.append(task.id());
+        nextRow.insert(key, int(next.size()));
         next.append(task);
     }
-    auto replaceAll = [&] {
-        beginResetModel();
-        m_ids = nextIds;
-        m_tasks = next;
-        endResetModel();
-        emit tasksReplaced();
-    };
 
+    // Which rows go and which come, each looked up once, and how many runs they make.
+    std::vector<char> gone(size_t(m_tasks.size()));
+    std::vector<char> added(size_t(next.size()));
+    int runs = 0;
+    bool inRun = false;
+    for (qsizetype row = 0; row < m_tasks.size(); ++row) {
+        gone[size_t(row)] = !nextRow.contains(keyOf(m_tasks.at(row)));
+        runs += gone[size_t(row)] && !inRun ? 1 : 0;
+        inRun = gone[size_t(row)];
+    }
+    inRun = false;
+    for (qsizetype index = 0; index < next.size(); ++index) {
+        added[size_t(index)] = !m_rowOf.contains(keyOf(next.at(index)));
+        runs += added[size_t(index)] && !inRun ? 1 : 0;
+        inRun = added[size_t(index)];
+    }
     // A change scattered over many runs (a new filter over thousands of tasks) costs the views
     // less as one reset than as thousands of row signals.
-    {
-        int runs = 0;
-        bool inRun = false;
-        for (const QString &id : std::as_const(m_ids)) {
-            const bool gone = !seen.contains(id);
-            runs += gone && !inRun ? 1 : 0;
-            inRun = gone;
-        }
-        const QSet<QString> current(m_ids.cbegin(), m_ids.cend());
-        inRun = false;
-        for (const QString &id : std::as_const(nextIds)) {
-            const bool added = !current.contains(id);
-            runs += added && !inRun ? 1 : 0;
-            inRun = added;
-        }
-        if (runs > maxRuns) {
-            replaceAll();
+    if (runs > maxRuns) {
+        replaceAll(std::move(next), std::move(nextRow));
+        return;
+    }
+
+    // The kept tasks in their old and their new order: the same, or one of them moved, or the
+    // list starts again.
+    QList<int> keptOld;
+    for (qsizetype row = 0; row < m_tasks.size(); ++row) {
+        if (!gone[size_t(row)])
+            keptOld.append(int(row));
+    }
+    QList<int> keptNew;
+    keptNew.reserve(keptOld.size());
+    for (qsizetype index = 0; index < next.size(); ++index) {
+        if (!added[size_t(index)])
+            keptNew.append(int(index));
+    }
+    const auto same = [&](qsizetype oldAt, qsizetype newAt) {
+        return keyOf(m_tasks.at(keptOld.at(oldAt))) == keyOf(next.at(keptNew.at(newAt)));
+    };
+    const qsizetype keptCount = keptOld.size();
+    qsizetype first = 0;
+    while (first < keptCount && same(first, first))
+        ++first;
+    qsizetype last = keptCount - 1;
+    while (last > first && same(last, last))
+        --last;
+    // A move of one kept task from place `from` to place `to` among the kept ones.
+    qsizetype moveFrom = -1;
+    qsizetype moveTo = -1;
+    if (first < keptCount) {
+        const auto segmentMatches = [&](qsizetype oldStart, qsizetype newStart, qsizetype length) {
+            for (qsizetype i = 0; i < length; ++i) {
+                if (!same(oldStart + i, newStart + i))
+                    return false;
+            }
+            return true;
+        };
+        const qsizetype length = last - first;
+        if (same(first, last) && segmentMatches(first + 1, first, length)) {
+            moveFrom = first;
+            moveTo = last;
+        } else if (same(last, first) && segmentMatches(first, first + 1, length)) {
+            moveFrom = last;
+            moveTo = first;
+        } else {
+            replaceAll(std::move(next), std::move(nextRow));
             return;
         }
     }
 
     // Gone rows leave in runs, from the bottom up.
-    for (int row = int(m_ids.size()) - 1; row >= 0;) {
-        if (seen.contains(m_ids.at(row))) {
+    for (int row = int(m_tasks.size()) - 1; row >= 0;) {
+        if (!gone[size_t(row)]) {
             --row;
             continue;
         }
-        int first = row;
-        while (first > 0 && !seen.contains(m_ids.at(first - 1)))
-            --first;
-        beginRemoveRows({}, first, row);
-        m_ids.remove(first, row - first + 1);
-        m_tasks.remove(first, row - first + 1);
+        int start = row;
+        while (start > 0 && gone[size_t(start - 1)])
+            --start;
+        beginRemoveRows({}, start, row);
+        m_tasks.remove(start, row - start + 1);
         endRemoveRows();
-        row = first - 1;
+        row = start - 1;
     }
-
-    // The kept rows must stand in the new order; otherwise the list starts again.
-    const QSet<QString> kept(m_ids.cbegin(), m_ids.cend());
-    qsizetype keptIndex = 0;
-    bool inOrder = true;
-    for (const QString &id : std::as_const(nextIds)) {
-        if (!kept.contains(id))
-            continue;
-        if (keptIndex >= m_ids.size() || m_ids.at(keptIndex) != id) {
-            inOrder = false;
-            break;
-        }
-        ++keptIndex;
+    // Now the rows are the kept tasks in their old order.
+    if (moveFrom >= 0) {
+        // Qt's move places the row before the destination row.
+        const int destination = int(moveTo > moveFrom ? moveTo + 1 : moveTo);
+        beginMoveRows({}, int(moveFrom), int(moveFrom), {}, destination);
+        m_tasks.move(moveFrom, moveTo);
+        endMoveRows();
     }
-    if (!inOrder) {
-        replaceAll();
-        return;
-    }
-
     // New rows come in runs at their places.
-    for (int index = 0; index < nextIds.size();) {
-        if (kept.contains(nextIds.at(index))) {
+    for (int index = 0; index < next.size();) {
+        if (!added[size_t(index)]) {
             ++index;
             continue;
         }
-        int last = index;
-        while (last + 1 < nextIds.size() && !kept.contains(nextIds.at(last + 1)))
-            ++last;
-        beginInsertRows({}, index, last);
-        m_ids.insert(index, last - index + 1, QString());
-        m_tasks.insert(index, last - index + 1, next.at(index));
-        for (int i = index; i <= last; ++i) {
-            m_ids[i] = nextIds.at(i);
+        int end = index;
+        while (end + 1 < next.size() && added[size_t(end + 1)])
+            ++end;
+        beginInsertRows({}, index, end);
+        m_tasks.insert(index, end - index + 1, next.at(index));
+        for (int i = index; i <= end; ++i)
             m_tasks[i] = next.at(i);
-        }
         endInsertRows();
-        index = last + 1;
+        index = end + 1;
     }
-    m_tasks = next;
+    m_tasks = std::move(next);
+    m_rowOf = std::move(nextRow);
+    m_applying = false;
     if (!m_tasks.isEmpty())
         emit dataChanged(index(0, 0), index(int(m_tasks.size()) - 1, ColumnCount - 1));
     emit tasksReplaced();

@@ -3,15 +3,17 @@
 #include "board/models/task.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
 namespace pelorin::board {
 
 /// The board's tasks as an item model: one row per task, the eight columns of the table, and
-/// roles for the fields the views read. A new list is applied as runs of row removals and
-/// insertions and one change of the kept rows; only a list whose kept tasks changed their
-/// order resets the model. Views read it through proxies (TaskRowsProxy).
+/// roles for the fields the views read. A new list is applied in linear time as runs of row
+/// removals and insertions, at most one row move and one change of the kept rows; a list with
+/// many scattered runs or a larger reorder resets the model instead. Views read it through
+/// proxies (TaskRowsProxy).
 class TaskListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -61,8 +63,25 @@ Q_SIGNALS:
     void tasksReplaced();
 
 private:
+    // A task's id with the hash made once with the record, so indexing never hashes text.
+    struct IdKey
+    {
+        const QString *id;
+        size_t hash;
+
+        friend bool operator==(const IdKey &a, const IdKey &b)
+        {
+            return a.hash == b.hash && *a.id == *b.id;
+        }
+        friend size_t qHash(const IdKey &key, size_t seed) { return key.hash ^ seed; }
+    };
+    static IdKey keyOf(const Task &task) { return {&task.id(), task.idHash()}; }
+    void replaceAll(QList<Task> next, QHash<IdKey, int> rows);
+
     QList<Task> m_tasks;
-    QStringList m_ids;
+    // The row of each task's id, for the tasks of m_tasks.
+    QHash<IdKey, int> m_rowOf;
+    bool m_applying = false;
 };
 
 } // namespace pelorin::board

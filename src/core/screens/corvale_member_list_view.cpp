@@ -6,67 +6,35 @@
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace pelorin::core {
 
 CorvaleMemberListView::CorvaleMemberListView(QWidget *parent)
-    : QListView(parent)
+    : GrowingListView(parent)
     , m_model(new CorvaleMemberListModel(this))
     , m_delegate(new CorvaleMemberDelegate(this))
 {
     setObjectName(QStringLiteral("memberList"));
     setAccessibleName(QStringLiteral("Corvale members"));
-    setModel(m_model);
     setItemDelegate(m_delegate);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_model, signal, this, &CorvaleMemberListView::updateHeight);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &CorvaleMemberListView::updateHeight);
-    updateHeight();
+    setRowsModel(m_model);
+    fitHeight();
 }
 
-int CorvaleMemberListView::contentHeight() const
+int CorvaleMemberListView::rowsHeight(int) const
 {
     const int row = m_delegate->isNarrow() ? CorvaleMemberDelegate::narrowHeight
                                            : CorvaleMemberDelegate::wideHeight;
-    return m_model->rowCount() * row + 2 * frameWidth();
-}
-
-QSize CorvaleMemberListView::sizeHint() const
-{
-    return QSize(QListView::sizeHint().width(), contentHeight());
-}
-
-QSize CorvaleMemberListView::minimumSizeHint() const
-{
-    return QSize(0, contentHeight());
-}
-
-void CorvaleMemberListView::updateHeight()
-{
-    setFixedHeight(contentHeight());
-    updateGeometry();
+    return m_model->rowCount() * row;
 }
 
 void CorvaleMemberListView::resizeEvent(QResizeEvent *event)
 {
-    QListView::resizeEvent(event);
     const bool narrow = viewport()->width() < CorvaleMemberDelegate::narrowWidth;
-    if (narrow != m_delegate->isNarrow()) {
+    if (narrow != m_delegate->isNarrow())
         m_delegate->setNarrow(narrow);
-        updateHeight();
-        scheduleDelayedItemsLayout();
-    }
+    // Takes the height of the rows in their form for this width.
+    GrowingListView::resizeEvent(event);
 }
 
 QMenu *CorvaleMemberListView::openRoleMenu(int row)
@@ -134,23 +102,16 @@ void CorvaleMemberListView::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
-    QListView::keyPressEvent(event);
+    GrowingListView::keyPressEvent(event);
 }
 
-void CorvaleMemberListView::mouseReleaseEvent(QMouseEvent *event)
+void CorvaleMemberListView::rowClicked(int row, const QRect &rowRect, QPoint position)
 {
-    QListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint position = event->position().toPoint();
-    const QModelIndex index = indexAt(position);
-    if (!index.isValid())
-        return;
-    const QRect rect = visualRect(index);
-    if (m_delegate->deleteRect(rect, index).contains(position))
-        requestRemoval(index.row());
-    else if (m_delegate->selectorRect(rect, index).contains(position))
-        openRoleMenu(index.row());
+    const QModelIndex index = m_model->index(row);
+    if (m_delegate->deleteRect(rowRect, index).contains(position))
+        requestRemoval(row);
+    else if (m_delegate->selectorRect(rowRect, index).contains(position))
+        openRoleMenu(row);
 }
 
 } // namespace pelorin::core

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QListView>
+#include "global/widgets/growing_list_view.h"
+
 #include <QPointer>
 
 class QMenu;
@@ -14,7 +15,7 @@ class CorvaleMemberListModel;
 /// dialog scrolls, not the list). The arrows move between members; Enter, Space or a click on
 /// the selector opens the role menu of a row the user may change, Delete or the red button
 /// asks to remove it.
-class CorvaleMemberListView : public QListView
+class CorvaleMemberListView : public global::GrowingListView
 {
     Q_OBJECT
 
@@ -30,22 +31,17 @@ public:
     /// Asks for the removal of row when the user may remove it.
     void requestRemoval(int row);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 Q_SIGNALS:
     void roleChosen(const QString &membershipId, const QString &role, const QString &name);
     void removalRequested(const QString &membershipId, const QString &name);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void rowClicked(int row, const QRect &rowRect, QPoint position) override;
     void resizeEvent(QResizeEvent *event) override;
+    int rowsHeight(int width) const override;
 
 private:
-    void updateHeight();
-    int contentHeight() const;
-
     CorvaleMemberListModel *m_model = nullptr;
     CorvaleMemberDelegate *m_delegate = nullptr;
     QPointer<QMenu> m_menu;

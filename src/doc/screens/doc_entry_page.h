@@ -1,17 +1,18 @@
 #pragma once
 
+#include "doc/screens/doc_editor_screen.h"
+#include "doc/screens/document_module.h"
 #include "doc/screens/spreadsheet_editor_screen.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class QPushButton;
 class QStackedWidget;
 
 namespace pelorin::doc {
 
-/// The "/doc" page until the documents home comes: one entry, "Open spreadsheet", that opens
-/// a fresh spreadsheet editor over the page; the editor's back arrow closes it again.
+/// The "/doc" page: the documents home, and over it on the page's own stack the editor it
+/// opens; the editor's back arrow returns to the home as it was.
 class DocEntryPage : public QWidget
 {
     Q_OBJECT
@@ -19,19 +20,22 @@ class DocEntryPage : public QWidget
 public:
     explicit DocEntryPage(QWidget *parent = nullptr);
 
-    QPushButton *openSpreadsheetButton() const { return m_openSpreadsheet; }
-    /// The open editor, or null.
-    SpreadsheetEditorScreen *editor() const { return m_editor; }
-    /// Opens a new editor with a blank sheet.
+    DocumentModule *home() const { return m_home; }
+    /// The open editor (a DocEditorScreen or a SpreadsheetEditorScreen), or null.
+    QWidget *editor() const { return m_editor; }
+    /// Opens a new document editor with an empty document.
+    void openDocumentEditor();
+    /// Opens a new spreadsheet editor with a blank sheet.
     void openSpreadsheet();
-    /// Closes the editor; its workbook is dropped.
-    void closeSpreadsheet();
+    /// Closes the editor; its content is dropped.
+    void closeEditor();
 
 private:
+    void push(QWidget *editor);
+
     QStackedWidget *m_stack = nullptr;
-    QWidget *m_home = nullptr;
-    QPushButton *m_openSpreadsheet = nullptr;
-    QPointer<SpreadsheetEditorScreen> m_editor;
+    DocumentModule *m_home = nullptr;
+    QPointer<QWidget> m_editor;
 };
 
 } // namespace pelorin::doc

@@ -17,6 +17,7 @@
 #include "doc/widgets/comment_list_model.h"
 #include "doc/widgets/comment_overlay.h"
 #include "doc/widgets/formula_bar.h"
+#include "doc/widgets/loading_page.h"
 #include "doc/widgets/sheet_filter_proxy_model.h"
 #include "doc/widgets/sheet_grid_view.h"
 #include "doc/widgets/sheet_table_model.h"
@@ -94,17 +95,7 @@ SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
     editorLayout->addWidget(buildGridArea(), 1);
     m_body->addWidget(m_editorPage);
 
-    auto *progressPage = new QWidget(m_body);
-    auto *progressLayout = new QVBoxLayout(progressPage);
-    auto *progress = new QProgressBar(progressPage);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedWidth(240);
-    progress->setAccessibleName(QStringLiteral("Loading"));
-    progressLayout->addStretch(1);
-    progressLayout->addWidget(progress, 0, Qt::AlignCenter);
-    progressLayout->addStretch(1);
-    m_body->addWidget(progressPage);
+    m_body->addWidget(makeLoadingPage(m_body));
     layout->addWidget(m_body, 1);
 
     connect(m_ribbon,

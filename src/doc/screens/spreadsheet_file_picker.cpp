@@ -1,61 +1,28 @@
 #include "doc/screens/spreadsheet_file_picker.h"
 
-#include "global/widgets/signal_waiter.h"
-#include "platform/workbook/workbook_error.h"
-
-#include <QCoro/QCoroFuture>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
+#include "doc/screens/file_content_picker.h"
 
 namespace pelorin::doc {
 
 namespace {
 
-struct ReadResult
-{
-    QByteArray content;
-    QString error;
-};
-
-ReadResult readWholeFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, file.errorString()};
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {{}, file.errorString()};
-    return {std::move(content), {}};
-}
+// The file is read whole into memory: the cap keeps a mistaken pick of a huge file out.
+constexpr qint64 kMaxWorkbookBytes = qint64(128) * 1024 * 1024;
 
 } // namespace
 
 QCoro::Task<std::optional<PickedWorkbook>>
 NativeSpreadsheetFilePicker::pickWorkbook(QPointer<QWidget> parent)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, QStringLiteral("Import Excel"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(QStringLiteral("Excel workbooks (*.xlsx)"));
-    dialog->setDefaultSuffix(QStringLiteral("xlsx"));
-    QString path;
-    QObject::connect(dialog.data(),
-                     &QFileDialog::fileSelected,
-                     dialog.data(),
-                     [&path](const QString &selected) { path = selected; });
-    dialog->open();
-    const bool finished = co_await global::SignalWaiter(dialog.data(), &QFileDialog::finished);
-    if (!finished || path.isEmpty())
+    std::optional<PickedFile> picked =
+        co_await FileContentPicker::pick(parent,
+                                         QStringLiteral("Import Excel"),
+                                         QStringLiteral("Excel workbooks (*.xlsx)"),
+                                         QStringLiteral("xlsx"),
+                                         kMaxWorkbookBytes);
+    if (!picked)
         co_return std::nullopt;
-    const ReadResult read = co_await QtConcurrent::run(readWholeFile, path);
-    if (!read.error.isEmpty())
-        throw platform::WorkbookError(read.error);
-    if (read.content.isEmpty())
-        throw platform::WorkbookError(QStringLiteral("The file is empty."));
-    co_return PickedWorkbook{QFileInfo(path).fileName(), read.content};
+    co_return PickedWorkbook{picked->name, std::move(picked->content)};
 }
 
 } // namespace pelorin::doc

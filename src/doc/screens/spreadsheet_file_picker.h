@@ -23,14 +23,13 @@ class SpreadsheetFilePicker
 {
 public:
     virtual ~SpreadsheetFilePicker() = default;
-    /// The picked file, or none when the user cancels. Throws platform::WorkbookError when the
-    /// file cannot be read. Implementations must not touch their own members after the first
+    /// The picked file, or none when the user cancels. Throws when the file cannot be read or
+    /// is too large. Implementations must not touch their own members after the first
     /// suspension: the picker may be destroyed with its screen meanwhile.
     virtual QCoro::Task<std::optional<PickedWorkbook>> pickWorkbook(QPointer<QWidget> parent) = 0;
 };
 
-/// The native file dialog, limited to .xlsx files, opened without a nested event loop; the
-/// file is read on a worker thread.
+/// The native file dialog, limited to .xlsx files (FileContentPicker, capped at 128 MB).
 class NativeSpreadsheetFilePicker : public SpreadsheetFilePicker
 {
 public:

@@ -1,6 +1,8 @@
 #include "record_list_model.h"
 
-#include <QSet>
+#include <QScopeGuard>
+
+#include <vector>
 
 namespace pelorin::global {
 
@@ -11,19 +13,43 @@ int RecordListModelBase::rowCount(const QModelIndex &parent) const
 
 int RecordListModelBase::rowOfId(const QString &id) const
 {
-    return int(m_ids.indexOf(id));
+    // Views may ask while a new list is being applied, when the index describes the old one.
+    if (m_applying)
+        return int(m_ids.indexOf(id));
+    return m_rowOf.value(id) - 1;
 }
 
-void RecordListModelBase::applyIds(const QStringList &next, const Steps &steps)
+void RecordListModelBase::indexRows()
 {
-    const QSet<QString> wanted(next.cbegin(), next.cend());
+    m_rowOf.clear();
+    m_rowOf.reserve(m_ids.size());
+    for (qsizetype row = 0; row < m_ids.size(); ++row)
+        m_rowOf.insert(m_ids.at(row), int(row) + 1);
+}
+
+void RecordListModelBase::applyIds(const QStringList &next,
+                                   QHash<QString, int> nextRows,
+                                   const Steps &steps)
+{
+    m_applying = true;
+    const auto applied = qScopeGuard([this] { m_applying = false; });
+    // Each held id is looked up once: it goes, or it stays and marks its place in next.
+    std::vector<char> gone(size_t(m_ids.size()), 0);
+    std::vector<char> held(size_t(next.size()), 0);
+    for (qsizetype row = 0; row < m_ids.size(); ++row) {
+        const auto found = nextRows.constFind(m_ids.at(row));
+        if (found == nextRows.cend())
+            gone[size_t(row)] = 1;
+        else
+            held[size_t(found.value() - 1)] = 1;
+    }
     for (int row = int(m_ids.size()) - 1; row >= 0;) {
-        if (wanted.contains(m_ids.at(row))) {
+        if (!gone[size_t(row)]) {
             --row;
             continue;
         }
         int first = row;
-        while (first > 0 && !wanted.contains(m_ids.at(first - 1)))
+        while (first > 0 && gone[size_t(first - 1)])
             --first;
         beginRemoveRows({}, first, row);
         m_ids.remove(first, row - first + 1);
@@ -32,47 +58,57 @@ void RecordListModelBase::applyIds(const QStringList &next, const Steps &steps)
         row = first - 1;
     }
 
-    // After the removals every held id is wanted; an id not held is inserted without a search.
-    const QSet<QString> held(m_ids.cbegin(), m_ids.cend());
+    QList<QPair<int, int>> changedRuns;
     int changedFrom = -1;
-    const auto reportChanged = [this, &changedFrom](int end) {
+    const auto closeRun = [&changedFrom, &changedRuns](int end) {
         if (changedFrom >= 0 && end > changedFrom)
-            emit dataChanged(this->index(changedFrom), this->index(end - 1));
+            changedRuns.append({changedFrom, end - 1});
         changedFrom = -1;
     };
     for (int index = 0; index < next.size();) {
         const QString &id = next.at(index);
-        if (!held.contains(id)) {
-            reportChanged(index);
+        if (!held[size_t(index)]) {
+            closeRun(index);
             int last = index;
-            while (last + 1 < next.size() && !held.contains(next.at(last + 1)))
+            while (last + 1 < next.size() && !held[size_t(last + 1)])
                 ++last;
             const int count = last - index + 1;
             beginInsertRows({}, index, last);
-            m_ids = m_ids.mid(0, index) + next.mid(index, count) + m_ids.mid(index);
+            QStringList merged;
+            merged.reserve(m_ids.size() + count);
+            merged.append(m_ids.mid(0, index));
+            merged.append(next.mid(index, count));
+            merged.append(m_ids.mid(index));
+            m_ids = std::move(merged);
             steps.insert(index, index, count);
             endInsertRows();
             index = last + 1;
             continue;
         }
-        const int row = int(m_ids.indexOf(id, index));
+        // Kept rows in the same order stand at index already; only a moved one is searched.
+        const int row = m_ids.at(index) == id ? index : int(m_ids.indexOf(id, index));
         if (row > index) {
-            reportChanged(index);
+            closeRun(index);
             // Qt's move places the row before the destination row.
             beginMoveRows({}, row, row, {}, index);
             m_ids.move(row, index);
             steps.move(row, index);
             endMoveRows();
         }
-        if (steps.replace(index, index)) {
+        if (steps.changed(index, index)) {
             if (changedFrom < 0)
                 changedFrom = index;
         } else {
-            reportChanged(index);
+            closeRun(index);
         }
         ++index;
     }
-    reportChanged(int(next.size()));
+    closeRun(int(next.size()));
+    steps.commit();
+    m_rowOf = std::move(nextRows);
+    m_applying = false;
+    for (const auto &run : std::as_const(changedRuns))
+        emit dataChanged(index(run.first), index(run.second));
 }
 
 void RecordListModelBase::insertIds(int row,
@@ -86,6 +122,7 @@ void RecordListModelBase::insertIds(int row,
         m_ids.insert(row + index, ids.at(index));
         insert(row + index, index);
     }
+    indexRows();
     endInsertRows();
 }
 

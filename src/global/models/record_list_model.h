@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -11,7 +12,7 @@ namespace pelorin::global {
 
 /// The row bookkeeping of a list model over records with ids: a new list is applied as row
 /// removals, moves, insertions and changes, never as a reset, so views keep their place,
-/// selection and scroll position.
+/// selection and scroll position. An id→row index is kept, so finding a row costs one lookup.
 class RecordListModelBase : public QAbstractListModel
 {
     Q_OBJECT
@@ -25,22 +26,31 @@ public:
 
 protected:
     /// Brings the rows from the current ids to next, in runs: neighbouring rows that go or come
-    /// are removed or inserted together, and neighbouring changed rows reported together. The
-    /// callbacks change the records in step: remove(row, count), move(from, to),
-    /// insert(row, indexInNext, count), replace(row, indexInNext); replace tells whether the
-    /// record changed, and only a changed row is reported.
+    /// are removed or inserted together, and neighbouring changed rows reported together.
+    /// nextRows maps each id of next to its index there, plus one. The callbacks change the
+    /// records in step: remove(row, count), move(from, to), insert(row, indexInNext, count);
+    /// changed(row, indexInNext) tells whether a kept record shows something else; commit()
+    /// takes the new records once the rows stand, before the changes are reported.
     struct Steps
     {
         std::function<void(int, int)> remove;
         std::function<void(int, int)> move;
         std::function<void(int, int, int)> insert;
-        std::function<bool(int, int)> replace;
+        std::function<bool(int, int)> changed;
+        std::function<void()> commit;
     };
-    void applyIds(const QStringList &next, const Steps &steps);
+    void applyIds(const QStringList &next, QHash<QString, int> nextRows, const Steps &steps);
     /// Inserts ids as rows from row on in one step; insert(row, index) adds each record.
     void insertIds(int row, const QStringList &ids, const std::function<void(int, int)> &insert);
 
     QStringList m_ids;
+
+private:
+    void indexRows();
+
+    // The row of each id, plus one (0 reads as absent); stale only while a list is applied.
+    QHash<QString, int> m_rowOf;
+    bool m_applying = false;
 };
 
 /// A list model over records of type Record with ids; subclasses give data() per role.
@@ -65,35 +75,60 @@ public:
     const Record &recordAt(int row) const { return m_records.at(row); }
 
     /// Applies next by id: gone rows removed, new ones inserted, kept ones moved into place and
-    /// reported changed. Records with the same id twice keep the first.
-    void setRecords(const QList<Record> &next)
+    /// reported changed. Records with the same id twice keep the first. Linear in the lengths
+    /// of both lists while the kept records keep their order.
+    void setRecords(QList<Record> next)
     {
-        QList<Record> unique;
         QStringList ids;
-        QSet<QString> seen;
-        unique.reserve(next.size());
+        QHash<QString, int> rows;
         ids.reserve(next.size());
-        seen.reserve(next.size());
-        for (const Record &record : next) {
-            const QString id = m_idOf(record);
-            if (seen.contains(id))
+        rows.reserve(next.size());
+        QList<int> repeated;
+        for (qsizetype at = 0; at < next.size(); ++at) {
+            QString id = m_idOf(next.at(at));
+            int &slot = rows[id];
+            if (slot != 0) {
+                repeated.append(int(at));
                 continue;
-            seen.insert(id);
-            ids.append(id);
-            unique.append(record);
+            }
+            slot = int(ids.size()) + 1;
+            ids.append(std::move(id));
         }
+        // Without repeated ids the list is taken as it is, its records not copied.
+        if (!repeated.isEmpty()) {
+            QList<Record> kept;
+            kept.reserve(ids.size());
+            qsizetype skip = 0;
+            for (qsizetype at = 0; at < next.size(); ++at) {
+                if (skip < repeated.size() && repeated.at(skip) == at)
+                    ++skip;
+                else
+                    kept.append(std::move(next[at]));
+            }
+            next = std::move(kept);
+        }
+        const QList<Record> &unique = next;
         applyIds(ids,
+                 std::move(rows),
                  Steps{[this](int row, int count) { m_records.remove(row, count); },
                        [this](int from, int to) { m_records.move(from, to); },
                        [this, &unique](int row, int index, int count) {
-                           m_records = m_records.mid(0, row) + unique.mid(index, count)
-                                       + m_records.mid(row);
+                           // Moved, not copied: the records either side stay where they are.
+                           QList<Record> merged;
+                           merged.reserve(m_records.size() + count);
+                           for (qsizetype i = 0; i < row; ++i)
+                               merged.append(std::move(m_records[i]));
+                           for (int i = 0; i < count; ++i)
+                               merged.append(unique.at(index + i));
+                           for (qsizetype i = row; i < m_records.size(); ++i)
+                               merged.append(std::move(m_records[i]));
+                           m_records = std::move(merged);
                        },
                        [this, &unique](int row, int index) {
-                           const bool changed =
-                               !m_same || !m_same(m_records.at(row), unique.at(index));
-                           m_records[row] = unique.at(index);
-                           return changed;
+                           return !m_same || !m_same(m_records.at(row), unique.at(index));
+                       },
+                       [this, &unique] {
+                           m_records = unique;
                        }});
     }
 

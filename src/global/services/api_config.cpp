@@ -32,6 +32,11 @@ QString ApiConfig::webAppUrl()
     return QStringLiteral(PELORIN_WEB_APP_URL);
 }
 
+QString ApiConfig::documentsShareUrl()
+{
+    return QStringLiteral(PELORIN_DOCUMENTS_SHARE_URL);
+}
+
 QString ApiConfig::publicSiteUrl()
 {
     return QStringLiteral(PELORIN_PUBLIC_SITE_URL);

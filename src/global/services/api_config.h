@@ -19,6 +19,8 @@ public:
     static QString webSocketBaseUrl(const platform::EnvFile &env);
     /// The web app's address that share links start with.
     static QString webAppUrl();
+    /// The address copied document links start with (before "/doc/" and the id).
+    static QString documentsShareUrl();
     /// The public web site's address.
     static QString publicSiteUrl();
     /// The code of the invite link.

@@ -89,6 +89,20 @@ BottomSheet *BottomSheet::of(QWidget *widget)
     return nullptr;
 }
 
+BottomSheet *BottomSheet::replace(QPointer<BottomSheet> &current, QWidget *from, QWidget *content)
+{
+    if (current)
+        current->dismiss();
+    AppFrame *frame = AppFrame::of(from);
+    if (!frame) {
+        delete content;
+        current = nullptr;
+        return nullptr;
+    }
+    current = frame->showBottomSheet(content);
+    return current;
+}
+
 void BottomSheet::open()
 {
     m_guard = new ModalGuard(this);

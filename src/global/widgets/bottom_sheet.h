@@ -25,6 +25,9 @@ public:
 
     /// The sheet holding widget, or null when widget is in none.
     static BottomSheet *of(QWidget *widget);
+    /// Dismisses the sheet in current, if any, and opens content in the frame nearest to from,
+    /// keeping the new sheet in current; null (and content deleted) without a frame.
+    static BottomSheet *replace(QPointer<BottomSheet> &current, QWidget *from, QWidget *content);
     /// The content given at creation.
     QWidget *content() const { return m_content; }
     /// Slides the sheet in and focuses its first focusable control.

@@ -1,8 +1,11 @@
 #include "painted_row_delegate.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace pelorin::global {
 
@@ -51,6 +54,19 @@ std::optional<QPoint> PaintedRowDelegate::leftReleaseAt(const QEvent *event)
     if (mouse->button() != Qt::LeftButton)
         return std::nullopt;
     return mouse->position().toPoint();
+}
+
+bool PaintedRowDelegate::showButtonTip(QHelpEvent *event,
+                                       QAbstractItemView *view,
+                                       const QStyleOptionViewItem &option,
+                                       const QModelIndex &index,
+                                       const std::function<QString(QPoint)> &tipAt)
+{
+    const QString tip = event->type() == QEvent::ToolTip ? tipAt(event->pos()) : QString();
+    if (tip.isEmpty())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), tip, view);
+    return true;
 }
 
 } // namespace pelorin::global

@@ -2,6 +2,7 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
 #include <optional>
 
 namespace pelorin::global {
@@ -28,6 +29,13 @@ protected:
                                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     /// Where the left mouse button was released, for editorEvent(); none for any other event.
     static std::optional<QPoint> leftReleaseAt(const QEvent *event);
+    /// For helpEvent(): shows the tip of a painted button when tipAt gives one for the point of
+    /// a tool-tip event, else handles the event as the base class does.
+    bool showButtonTip(QHelpEvent *event,
+                       QAbstractItemView *view,
+                       const QStyleOptionViewItem &option,
+                       const QModelIndex &index,
+                       const std::function<QString(QPoint)> &tipAt);
 };
 
 } // namespace pelorin::global

@@ -5,6 +5,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "meetings/screens/meeting_history.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/create_room_sheet.h"
@@ -97,6 +98,8 @@ MeetingsHome::MeetingsHome(platform::ProviderContainer &container, QWidget *pare
     column->addWidget(m_rooms);
 
     column->addWidget(sectionHeader(QStringLiteral("Meeting History"), content));
+    m_history = new MeetingHistory(m_container, content);
+    column->addWidget(m_history);
     column->addStretch(1);
     scroll->setWidget(content);
 

@@ -11,13 +11,14 @@ class ProviderContainer;
 namespace pelorin::meetings {
 
 class MeetingActionButton;
+class MeetingHistory;
 class MeetingScheduleSection;
 class RoomsSection;
 
 /// The Meet tab's page, one scrolling column: the action row ("New" starts an instant meeting
 /// in the personal room, "Join" joins by ID, "Schedule" opens an empty schedule form), the
 /// upcoming meetings of one day, the "Spaces" row with its "New" (create-room sheet) and the
-/// rooms, and the "Meeting History" header.
+/// rooms, and the meeting history under its header.
 class MeetingsHome : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ public:
     QPushButton *newRoomButton() const { return m_newRoom; }
     MeetingScheduleSection *scheduleSection() const { return m_upcoming; }
     RoomsSection *roomsSection() const { return m_rooms; }
+    MeetingHistory *history() const { return m_history; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -47,6 +49,7 @@ private:
     QPushButton *m_newRoom = nullptr;
     MeetingScheduleSection *m_upcoming = nullptr;
     RoomsSection *m_rooms = nullptr;
+    MeetingHistory *m_history = nullptr;
 };
 
 } // namespace pelorin::meetings

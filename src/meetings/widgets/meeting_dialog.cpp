@@ -7,6 +7,7 @@
 #include "global/widgets/theme.h"
 #include "meetings/widgets/meeting_sheet.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -29,6 +30,8 @@ QRect MeetingDialog::panelGeometry(const QSize &window,
                                    Height height,
                                    int contentHeight)
 {
+    if (height == Height::Page)
+        return QRect(QPoint(0, 0), window);
     const int most = int(window.height() * share);
     const int wish = height == Height::Fill ? most : std::min(most, contentHeight);
     return centredPanel(window,
@@ -49,7 +52,7 @@ MeetingDialog::MeetingDialog(QWidget *frame,
 {
     setObjectName(QStringLiteral("meetingDialog"));
     setAccessibleName(title);
-    setPanelRadius(radius);
+    setPanelRadius(height == Height::Page ? 0 : radius);
     const auto &colors = Theme::colors();
 
     QWidget *card = panel();
@@ -69,6 +72,7 @@ MeetingDialog::MeetingDialog(QWidget *frame,
     bandPalette.setColor(QPalette::Window, colors.surfaceContainerLow);
     band->setPalette(bandPalette);
     auto *bandRow = new QHBoxLayout(band);
+    m_bandRow = bandRow;
     bandRow->setContentsMargins(20, 10, 10, 10);
     m_title = global::makeLabel(title, band);
     m_title->setObjectName(QStringLiteral("meetingDialogTitle"));
@@ -81,8 +85,12 @@ MeetingDialog::MeetingDialog(QWidget *frame,
     m_close->setAutoRaise(true);
     m_close->setIcon(global::IconFont::icon(QStringLiteral("close"), colors.onSurfaceVariant));
     m_close->setIconSize(QSize(20, 20));
+    // A page closes from its leading edge, a dialog from the trailing one.
+    if (height == Height::Page)
+        bandRow->addWidget(m_close);
     bandRow->addWidget(m_title, 1);
-    bandRow->addWidget(m_close);
+    if (height != Height::Page)
+        bandRow->addWidget(m_close);
     column->addWidget(band);
     content->setParent(card);
     column->addWidget(content, 1);
@@ -106,6 +114,15 @@ MeetingDialog *MeetingDialog::open(
     if (!global::FocusRules::focusFirstField(dialog->panel()))
         dialog->setFocus();
     return dialog;
+}
+
+void MeetingDialog::addHeaderButton(QAbstractButton *button)
+{
+    button->setParent(m_title->parentWidget());
+    const int close = m_bandRow->indexOf(m_close);
+    // A dialog keeps its close button last; a page has it first.
+    m_bandRow->insertWidget(m_height == Height::Page ? m_bandRow->count() : close, button);
+    button->show();
 }
 
 void MeetingDialog::showMessage(QWidget *from, const QString &text)

@@ -2,6 +2,8 @@
 
 #include "global/widgets/overlay_frame.h"
 
+class QAbstractButton;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -17,8 +19,8 @@ class MeetingDialog : public global::OverlayFrame
 
 public:
     /// How the panel's height is found: the content's wish up to the share of the window's
-    /// height, or that share whatever the content.
-    enum class Height { FitContent, Fill };
+    /// height, or that share whatever the content; a page covers the whole window.
+    enum class Height { FitContent, Fill, Page };
 
     static constexpr int maxWidth = 600;
 
@@ -33,6 +35,9 @@ public:
     /// Shows text for 4 s in the message bar of the root frame of from's window, which stands
     /// above the module's dialogs.
     static void showMessage(QWidget *from, const QString &text);
+
+    /// Puts button in the header band, after the title.
+    void addHeaderButton(QAbstractButton *button);
 
     QWidget *content() const { return m_content; }
     QLabel *titleLabel() const { return m_title; }
@@ -53,6 +58,7 @@ private:
     QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
     QToolButton *m_close = nullptr;
+    QHBoxLayout *m_bandRow = nullptr;
     double m_share = 0.9;
     Height m_height = Height::FitContent;
 };

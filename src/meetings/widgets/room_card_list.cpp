@@ -4,70 +4,29 @@
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace pelorin::meetings {
 
 using Action = RoomCardDelegate::Action;
 
 RoomCardList::RoomCardList(QWidget *parent)
-    : QListView(parent)
+    : GrowingListView(parent)
     , m_model(new RoomListModel(this))
     , m_delegate(new RoomCardDelegate(this))
 {
     setObjectName(QStringLiteral("roomCardList"));
     setAccessibleName(QStringLiteral("Spaces"));
-    setModel(m_model);
     setItemDelegate(m_delegate);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_model, signal, this, &RoomCardList::fitHeight);
-    // A renamed room may take another number of lines.
-    connect(m_model, &QAbstractItemModel::dataChanged, this, &RoomCardList::fitHeight);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &RoomCardList::fitHeight);
+    setRowsModel(m_model);
     fitHeight();
 }
 
-int RoomCardList::contentHeight() const
+int RoomCardList::rowsHeight(int width) const
 {
-    const int width = viewport()->width() > 0 ? viewport()->width() : RoomCardDelegate::wideFrom;
     int height = 0;
     for (const MeetingRoom &room : m_model->records())
         height += RoomCardDelegate::heightFor(room, width);
-    return height + 2 * frameWidth();
-}
-
-QSize RoomCardList::sizeHint() const
-{
-    return QSize(QListView::sizeHint().width(), contentHeight());
-}
-
-QSize RoomCardList::minimumSizeHint() const
-{
-    return QSize(0, contentHeight());
-}
-
-void RoomCardList::fitHeight()
-{
-    setFixedHeight(contentHeight());
-    updateGeometry();
-}
-
-void RoomCardList::resizeEvent(QResizeEvent *event)
-{
-    QListView::resizeEvent(event);
-    // The form and the name's lines follow the width.
-    fitHeight();
-    scheduleDelayedItemsLayout();
+    return height;
 }
 
 void RoomCardList::trigger(int row, Action action)
@@ -148,22 +107,15 @@ void RoomCardList::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    QListView::keyPressEvent(event);
+    GrowingListView::keyPressEvent(event);
 }
 
-void RoomCardList::mouseReleaseEvent(QMouseEvent *event)
+void RoomCardList::rowClicked(int row, const QRect &rowRect, QPoint position)
 {
-    QListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint position = event->position().toPoint();
-    const QModelIndex index = indexAt(position);
-    if (!index.isValid())
-        return;
     const std::optional<Action> action =
-        RoomCardDelegate::actionAt(visualRect(index), m_model->recordAt(index.row()), position);
+        RoomCardDelegate::actionAt(rowRect, m_model->recordAt(row), position);
     if (action)
-        trigger(index.row(), *action);
+        trigger(row, *action);
 }
 
 } // namespace pelorin::meetings

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "global/widgets/growing_list_view.h"
 #include "meetings/models/meeting_room.h"
 #include "meetings/widgets/room_card_delegate.h"
 
-#include <QListView>
 #include <QPointer>
 
 class QMenu;
@@ -15,7 +15,7 @@ class RoomListModel;
 /// The room cards, as tall as they are (the page scrolls, not the list). From the keyboard:
 /// the arrows move between rooms, Enter meets in the current one, Ctrl+C copies its link, and
 /// the menu key (or Shift+F10) opens its menu of "Access", "Schedule" and "Settings".
-class RoomCardList : public QListView
+class RoomCardList : public global::GrowingListView
 {
     Q_OBJECT
 
@@ -29,9 +29,6 @@ public:
     /// Opens the menu of the room in row ("Access" only off the personal room) and returns it.
     QMenu *openMenu(int row);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 Q_SIGNALS:
     void meetRequested(const pelorin::meetings::MeetingRoom &room);
     void copyRequested(const pelorin::meetings::MeetingRoom &room);
@@ -41,13 +38,10 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void rowClicked(int row, const QRect &rowRect, QPoint position) override;
+    int rowsHeight(int width) const override;
 
 private:
-    int contentHeight() const;
-    void fitHeight();
-
     RoomListModel *m_model = nullptr;
     RoomCardDelegate *m_delegate = nullptr;
     QPointer<QMenu> m_menu;

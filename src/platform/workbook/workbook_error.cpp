@@ -2,19 +2,20 @@
 
 namespace pelorin::platform {
 
-WorkbookError::WorkbookError(const QString &message)
+WorkbookError::WorkbookError(const QString &message, Kind kind)
     : std::runtime_error(message.toStdString())
+    , m_kind(kind)
 {}
 
 WorkbookError WorkbookError::unsupported()
 {
-    return WorkbookError(
-        QStringLiteral("Excel format unsupported. Only .xlsx files are supported"));
+    return WorkbookError(QStringLiteral("Excel format unsupported. Only .xlsx files are supported"),
+                         Kind::Unsupported);
 }
 
 WorkbookError WorkbookError::corrupted()
 {
-    return WorkbookError(QStringLiteral("Corrupted Excel file."));
+    return WorkbookError(QStringLiteral("Corrupted Excel file."), Kind::Corrupted);
 }
 
 } // namespace pelorin::platform

@@ -1,8 +1,10 @@
 #include "platform/workbook/xlsx_reader.h"
 
 #include "platform/workbook/double_text.h"
+#include "platform/workbook/package_relationships.h"
 #include "platform/workbook/serial_date.h"
 #include "platform/workbook/workbook_error.h"
+#include "platform/workbook/xml_entry_reader.h"
 #include "platform/workbook/zip_archive_reader.h"
 
 #include <QDir>
@@ -42,36 +44,17 @@ WorkbookError declarationsRefused()
         QStringLiteral("The workbook contains XML declarations that are not accepted."));
 }
 
-// Streams one archive entry through a QXmlStreamReader, handing every token to onToken.
-// Documents with a DTD are refused: entity expansion is the classic way to blow up a parser.
+struct XlsxFailures
+{
+    static WorkbookError declarationsRefused() { return platform::declarationsRefused(); }
+    static WorkbookError corrupted() { return WorkbookError::corrupted(); }
+    static WorkbookError tooLarge() { return platform::tooLarge(); }
+};
+
 template <typename Handler>
 void parseEntry(ZipArchiveReader &zip, const QString &name, Handler &&onToken)
 {
-    QXmlStreamReader xml;
-    xml.setNamespaceProcessing(true);
-    qint64 bytesWithoutToken = 0;
-    const auto drain = [&xml, &onToken, &bytesWithoutToken] {
-        while (!xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::Invalid)
-                break;
-            bytesWithoutToken = 0;
-            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
-                throw declarationsRefused();
-            onToken(xml, token);
-        }
-        if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-            throw WorkbookError::corrupted();
-    };
-    zip.read(name, [&xml, &drain, &bytesWithoutToken](QByteArrayView chunk) {
-        xml.addData(chunk.toByteArray());
-        bytesWithoutToken += chunk.size();
-        drain();
-        if (bytesWithoutToken > kMaxBytesWithoutToken)
-            throw tooLarge();
-    });
-    if (xml.hasError())
-        throw WorkbookError::corrupted();
+    readXmlEntry<XlsxFailures>(zip, name, std::forward<Handler>(onToken), kMaxBytesWithoutToken);
 }
 
 // The text in an allocation of its own size: parsing buffers and number formatting leave
@@ -88,44 +71,13 @@ bool isTrue(QStringView value)
     return value == u"1" || value == u"true";
 }
 
-// "xl/" + "worksheets/sheet1.xml", or an absolute "/xl/..." target, as an entry name.
-QString resolveTarget(const QString &folder, QStringView target)
-{
-    if (target.startsWith(u'/'))
-        return QDir::cleanPath(target.mid(1).toString());
-    return QDir::cleanPath(folder + target.toString());
-}
-
-QString folderOf(const QString &partName)
-{
-    const qsizetype slash = partName.lastIndexOf(u'/');
-    return slash < 0 ? QString() : partName.left(slash + 1);
-}
-
-struct Relationship
-{
-    QString type;
-    QString target;
-};
+using Relationship = PackageRelationship;
 
 QHash<QString, Relationship>
 readRelationships(ZipArchiveReader &zip, const QString &relsName, const QString &sourceFolder)
 {
-    QHash<QString, Relationship> relationships;
-    if (!zip.contains(relsName))
-        return relationships;
-    parseEntry(zip, relsName, [&](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
-        if (token != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
-            return;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (attributes.value(QLatin1StringView("TargetMode")) == u"External")
-            return;
-        relationships.insert(
-            attributes.value(QLatin1StringView("Id")).toString(),
-            {attributes.value(QLatin1StringView("Type")).toString(),
-             resolveTarget(sourceFolder, attributes.value(QLatin1StringView("Target")))});
-    });
-    return relationships;
+    return readPackageRelationships<XlsxFailures>(
+        zip, relsName, sourceFolder, kMaxBytesWithoutToken);
 }
 
 struct SheetEntry
@@ -581,15 +533,11 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
     if (!zip.contains(workbookName))
         throw WorkbookError::unsupported();
 
-    const QString folder = folderOf(workbookName);
+    const QString folder = packageFolderOf(workbookName);
     const WorkbookPart workbook = readWorkbookPart(zip, workbookName);
     if (workbook.sheets.size() > limits.maxSheets)
         throw tooLarge();
-    const auto relationships =
-        readRelationships(zip,
-                          folder + QStringLiteral("_rels/") + workbookName.mid(folder.size())
-                              + QStringLiteral(".rels"),
-                          folder);
+    const auto relationships = readRelationships(zip, relationshipsPartOf(workbookName), folder);
 
     QString sharedStringsName = folder + QStringLiteral("sharedStrings.xml");
     QString stylesName = folder + QStringLiteral("styles.xml");

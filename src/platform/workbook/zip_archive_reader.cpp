@@ -13,12 +13,13 @@ constexpr qint64 kChunkSize = 1 << 20;
 
 WorkbookError tooLarge()
 {
-    return WorkbookError(QStringLiteral("The workbook is too large to import."));
+    return WorkbookError(QStringLiteral("The workbook is too large to import."),
+                         WorkbookError::Kind::TooLarge);
 }
 
 } // namespace
 
-ZipArchiveReader::ZipArchiveReader(QByteArray bytes, const WorkbookLimits &limits)
+ZipArchiveReader::ZipArchiveReader(QByteArray bytes, const ArchiveLimits &limits)
     : m_bytes(std::move(bytes))
     , m_limits(limits)
 {

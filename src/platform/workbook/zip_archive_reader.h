@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/workbook/workbook_limits.h"
+#include "platform/workbook/archive_limits.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -18,7 +18,7 @@ class ZipArchiveReader
 {
 public:
     /// Opens the archive; throws WorkbookError::unsupported() when the bytes are no zip archive.
-    ZipArchiveReader(QByteArray bytes, const WorkbookLimits &limits);
+    ZipArchiveReader(QByteArray bytes, const ArchiveLimits &limits);
     ~ZipArchiveReader();
     ZipArchiveReader(const ZipArchiveReader &) = delete;
     ZipArchiveReader &operator=(const ZipArchiveReader &) = delete;
@@ -36,7 +36,7 @@ private:
     void checkDeclaredSizes() const;
 
     QByteArray m_bytes;
-    WorkbookLimits m_limits;
+    ArchiveLimits m_limits;
     zip *m_archive = nullptr;
     qint64 m_totalRead = 0;
 };

@@ -4,6 +4,7 @@
 #include "calendar/screens/pelorin_calendar_app.h"
 #include "convo/screens/chats_home.h"
 #include "doc/screens/doc_entry_page.h"
+#include "drive/screens/drive_module.h"
 #include "global/utils/route_paths.h"
 #include "mail/screens/pelorin_email_app.h"
 #include "meetings/screens/meetings_home.h"
@@ -59,7 +60,9 @@ const QList<ModuleEntry> &ModuleTable::entries()
          true,
          QStringLiteral("Secure file storage and management"),
          RoutePaths::drive,
-         {}},
+         [](platform::ProviderContainer &, QWidget *parent) {
+             return new drive::DriveModule(parent);
+         }},
         {QStringLiteral("Flow+"),
          QStringLiteral("sitemap"),
          true,

@@ -8,6 +8,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/shown_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,16 +29,6 @@ using testing::RecordedRequest;
 using testing::Reply;
 
 namespace {
-
-global::ConfirmDialog *openConfirm()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
-            dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
 struct Settings
 {
@@ -262,7 +253,9 @@ private slots:
         s.tab->memberList()->setCurrentIndex(s.tab->members()->index(0));
         QTest::keyClick(s.tab->memberList(), Qt::Key_Delete);
         global::ConfirmDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = openConfirm()) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (dialog = testing::shownDialog<global::ConfirmDialog>()) != nullptr; },
+            3000));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Confirm"));
         QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Yes"));
         QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Cancel"));

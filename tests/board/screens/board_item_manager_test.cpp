@@ -6,6 +6,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/shown_dialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -84,16 +85,6 @@ struct Shown
         return sent;
     }
 };
-
-global::ConfirmDialog *openConfirm()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
-            dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -325,7 +316,9 @@ private slots:
         shown.manager->list()->setCurrentIndex(shown.manager->items()->index(1));
         QTest::keyClick(shown.manager->list(), Qt::Key_Delete);
         global::ConfirmDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = openConfirm()) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (dialog = testing::shownDialog<global::ConfirmDialog>()) != nullptr; },
+            3000));
         QStringList texts;
         for (auto *label : dialog->findChildren<QLabel *>())
             texts.append(label->text());

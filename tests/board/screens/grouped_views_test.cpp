@@ -9,6 +9,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/shown_dialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -60,16 +61,6 @@ QList<board::Sprint> sprints()
                                      {"start_date", "2026-03-01T00:00:00"},
                                      {"end_date", "2026-03-14T00:00:00"}}),
             board::Sprint::fromJson({{"id", "sp2"}, {"name", "Sprint 2"}})};
-}
-
-global::ConfirmDialog *openConfirm()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
-            dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
 }
 
 QJsonArray mixedTasks()
@@ -429,7 +420,9 @@ private slots:
         const qsizetype loads = f.env.backend.requestsTo("GET", listPath).size();
         view->panels().at(0)->deleteButton()->click();
         global::ConfirmDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = openConfirm()) != nullptr; }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (dialog = testing::shownDialog<global::ConfirmDialog>()) != nullptr; },
+            5000));
         QCOMPARE(dialog->windowTitle(), sprint ? "Delete Sprint" : "Delete Project");
         QVERIFY(dialog->findChild<QLabel *>() != nullptr);
         bool asked = false;

@@ -5,6 +5,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/shown_dialog.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -33,16 +34,6 @@ QStringList shownIds(TableView &view)
     for (int row = 0; row < view.rows()->rowCount(); ++row)
         ids.append(view.rows()->taskAt(row).id());
     return ids;
-}
-
-global::ConfirmDialog *openConfirm()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
-            dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
 }
 
 struct Shown
@@ -137,7 +128,9 @@ private slots:
         shown.view->table()->setCurrentIndex(shown.view->rows()->index(0, 0));
         QTest::keyClick(shown.view->table(), Qt::Key_Delete);
         global::ConfirmDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = openConfirm()) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (dialog = testing::shownDialog<global::ConfirmDialog>()) != nullptr; },
+            3000));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Delete Task"));
         QVERIFY(!dialog->findChildren<QLabel *>().isEmpty());
         bool hasQuestion = false;
@@ -171,7 +164,9 @@ private slots:
         shown.view->table()->setCurrentIndex(shown.view->rows()->index(0, 0));
         QTest::keyClick(shown.view->table(), Qt::Key_Delete);
         global::ConfirmDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = openConfirm()) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (dialog = testing::shownDialog<global::ConfirmDialog>()) != nullptr; },
+            3000));
         dialog->confirmButton()->click();
         QVERIFY(QTest::qWaitFor(
             [&] {

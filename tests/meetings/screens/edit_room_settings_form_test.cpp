@@ -4,6 +4,7 @@
 #include "global/widgets/confirm_dialog.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "tests/meetings/meet_tab_fixtures.h"
+#include "tests/support/shown_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,16 +62,6 @@ struct Settings
     QPointer<MeetingDialog> dialog;
     EditRoomSettingsForm *form = nullptr;
 };
-
-global::ConfirmDialog *confirmation()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
-            dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -233,7 +224,7 @@ private slots:
         s.tab.env.backend.on("DELETE", "/meet/rooms/r1/", Reply::raw(status, "no"));
         QTest::mouseClick(s.form->deleteButton(), Qt::LeftButton);
         global::ConfirmDialog *ask = nullptr;
-        QTRY_VERIFY((ask = confirmation()));
+        QTRY_VERIFY((ask = testing::shownDialog<global::ConfirmDialog>()));
         (confirm ? ask->confirmButton() : ask->cancelButton())->click();
         if (!confirm) {
             QTest::qWait(30);

@@ -1,0 +1,229 @@
+// Compares our .docx reader and writer with python3-docx (run by /usr/bin/python3), whole
+// process against whole process: each run starts the program, the two alternate run by run,
+// and every figure is the median of the runs, wall time and peak resident memory.
+//
+//   docx_bench [--paragraphs 10000] [--runs 5]   the side-by-side table
+//   docx_bench read FILE                          one read, as the editor's import
+//   docx_bench write PARAGRAPHS FILE              one write, as the editor's export
+//
+// The documents hold a heading every 25 paragraphs, bullet and numbered paragraphs, and plain
+// paragraphs with bold, italic and underlined runs.
+
+#include "platform/delta/delta.h"
+#include "platform/docx/docx_reader.h"
+#include "platform/docx/docx_writer.h"
+#include "process_run.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using pelorin::bench::median;
+using pelorin::bench::runProcess;
+using pelorin::platform::Delta;
+using pelorin::platform::DeltaOp;
+
+namespace {
+
+const char kPython[] = "/usr/bin/python3";
+
+const char kPythonRead[] = R"(
+import sys, docx
+count = 0
+for p in docx.Document(sys.argv[1]).paragraphs:
+    style = p.style.name
+    for r in p.runs:
+        count += len(r.text) + bool(r.bold) + bool(r.italic) + bool(r.underline)
+print(count)
+)";
+
+const char kPythonWrite[] = R"(
+import sys, docx
+n = int(sys.argv[2])
+d = docx.Document()
+for i in range(n):
+    if i % 25 == 0:
+        d.add_heading("Section %d" % (i // 25), level=1 + (i // 25) % 3)
+    elif i % 5 == 1:
+        d.add_paragraph("Point %d of the list" % i, style="List Bullet")
+    elif i % 5 == 2:
+        d.add_paragraph("Step %d of the plan" % i, style="List Number")
+    else:
+        p = d.add_paragraph("Paragraph %d opens with plain words, " % i)
+        p.add_run("then bold ").bold = True
+        p.add_run("and italic ").italic = True
+        p.add_run("and underlined text.").underline = True
+d.save(sys.argv[1])
+)";
+
+QJsonObject attributes(const char *key, const QJsonValue &value)
+{
+    return QJsonObject{{QString::fromLatin1(key), value}};
+}
+
+// The same document as the Python writer makes.
+Delta generated(int paragraphs)
+{
+    Delta delta;
+    for (int i = 0; i < paragraphs; ++i) {
+        if (i % 25 == 0) {
+            delta.append(DeltaOp{QStringLiteral("Section %1").arg(i / 25), {}});
+            delta.append(DeltaOp{QStringLiteral("\n"), attributes("header", 1 + (i / 25) % 3)});
+        } else if (i % 5 == 1) {
+            delta.append(DeltaOp{QStringLiteral("Point %1 of the list").arg(i), {}});
+            delta.append(
+                DeltaOp{QStringLiteral("\n"), attributes("list", QStringLiteral("bullet"))});
+        } else if (i % 5 == 2) {
+            delta.append(DeltaOp{QStringLiteral("Step %1 of the plan").arg(i), {}});
+            delta.append(
+                DeltaOp{QStringLiteral("\n"), attributes("list", QStringLiteral("ordered"))});
+        } else {
+            delta.append(
+                DeltaOp{QStringLiteral("Paragraph %1 opens with plain words, ").arg(i), {}});
+            delta.append(DeltaOp{QStringLiteral("then bold "), attributes("bold", true)});
+            delta.append(DeltaOp{QStringLiteral("and italic "), attributes("italic", true)});
+            delta.append(
+                DeltaOp{QStringLiteral("and underlined text."), attributes("underline", true)});
+            delta.append(DeltaOp{QStringLiteral("\n"), {}});
+        }
+    }
+    return delta;
+}
+
+int readCommand(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    try {
+        const Delta delta = pelorin::platform::DocxReader::decode(file.readAll());
+        std::printf("%lld ops\n", static_cast<long long>(delta.ops().size()));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "read failed: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+int writeCommand(int paragraphs, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    return file.write(pelorin::platform::DocxWriter::encode(generated(paragraphs))) > 0 ? 0 : 1;
+}
+
+struct Contender
+{
+    QString program;
+    QStringList arguments;
+    std::vector<double> seconds;
+    std::vector<double> peaks;
+};
+
+// Runs the two in turn, run after run, after one unrecorded warming round.
+bool alternate(Contender &ours, Contender &theirs, int runs)
+{
+    runProcess(ours.program, ours.arguments);
+    runProcess(theirs.program, theirs.arguments);
+    for (int run = 0; run < runs; ++run) {
+        for (Contender *contender : {&ours, &theirs}) {
+            const auto result = runProcess(contender->program, contender->arguments);
+            if (!result)
+                return false;
+            contender->seconds.push_back(result->seconds);
+            contender->peaks.push_back(result->peakMiB);
+        }
+    }
+    return true;
+}
+
+void printRow(const char *what, int paragraphs, const Contender &ours, const Contender &theirs)
+{
+    const double oursTime = median(ours.seconds);
+    const double theirTime = median(theirs.seconds);
+    const double oursPeak = median(ours.peaks);
+    const double theirPeak = median(theirs.peaks);
+    std::printf("%-6s %8d %9.3f %9.3f %7.2fx   %8.0f %8.0f %7.2fx\n",
+                what,
+                paragraphs,
+                oursTime,
+                theirTime,
+                theirTime / oursTime,
+                oursPeak,
+                theirPeak,
+                theirPeak / oursPeak);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == u"read")
+        return readCommand(arguments.at(2));
+    if (arguments.size() == 4 && arguments.at(1) == u"write")
+        return writeCommand(arguments.at(2).toInt(), arguments.at(3));
+
+    int paragraphs = 10000;
+    int runs = 5;
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments.at(i) == u"--paragraphs")
+            paragraphs = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == u"--runs")
+            runs = arguments.at(i + 1).toInt();
+    }
+    QTemporaryDir folder;
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString ourFile = folder.filePath(QStringLiteral("ours.docx"));
+    const QString theirFile = folder.filePath(QStringLiteral("theirs.docx"));
+    if (writeCommand(paragraphs, ourFile) != 0)
+        return 1;
+
+    std::printf("times in seconds, peak memory in MiB; ratio = python-docx / ours\n");
+    std::printf("%-6s %8s %9s %9s %8s   %8s %8s %8s\n",
+                "",
+                "paras",
+                "ours",
+                "python",
+                "ratio",
+                "ours",
+                "python",
+                "ratio");
+    Contender writeOurs{
+        self, {QStringLiteral("write"), QString::number(paragraphs), ourFile}, {}, {}};
+    Contender writeTheirs{QString::fromLatin1(kPython),
+                          {QStringLiteral("-c"),
+                           QString::fromLatin1(kPythonWrite),
+                           theirFile,
+                           QString::number(paragraphs)},
+                          {},
+                          {}};
+    if (!alternate(writeOurs, writeTheirs, runs))
+        return 1;
+    printRow("write", paragraphs, writeOurs, writeTheirs);
+    // Each reads the file the other wrote too: ours reads python-docx's, and the other way.
+    Contender readOurs{self, {QStringLiteral("read"), theirFile}, {}, {}};
+    Contender readTheirs{QString::fromLatin1(kPython),
+                         {QStringLiteral("-c"), QString::fromLatin1(kPythonRead), theirFile},
+                         {},
+                         {}};
+    if (!alternate(readOurs, readTheirs, runs))
+        return 1;
+    printRow("read", paragraphs, readOurs, readTheirs);
+    Contender readOursOwn{self, {QStringLiteral("read"), ourFile}, {}, {}};
+    Contender readTheirsOwn{QString::fromLatin1(kPython),
+                            {QStringLiteral("-c"), QString::fromLatin1(kPythonRead), ourFile},
+                            {},
+                            {}};
+    if (!alternate(readOursOwn, readTheirsOwn, runs))
+        return 1;
+    printRow("read*", paragraphs, readOursOwn, readTheirsOwn);
+    std::printf("read: the file python-docx wrote; read*: the file we wrote\n");
+    return 0;
+}

@@ -1,0 +1,177 @@
+#include "doc/screens/doc_editor_screen.h"
+
+#include "doc/services/docx_file_service.h"
+#include "doc/widgets/loading_page.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
+#include "global/widgets/plain_label.h"
+#include "global/widgets/rich_text_toolbar.h"
+#include "global/widgets/theme.h"
+#include "platform/delta/delta_document.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelorin::doc {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Business Proposal");
+
+} // namespace
+
+DocEditorScreen::DocEditorScreen(QWidget *parent, std::unique_ptr<DocumentFilePicker> picker)
+    : QWidget(parent)
+    , m_picker(picker ? std::move(picker) : std::make_unique<NativeDocumentFilePicker>())
+{
+    setObjectName(QStringLiteral("docEditor"));
+    setAccessibleName(kTitle);
+    setAttribute(Qt::WA_StyledBackground);
+    // The editor's own texts (its context menu) are English, as the rest of the program.
+    setLocale(QLocale(QLocale::English));
+    const global::Theme::Colors &colors = global::Theme::colors();
+    setStyleSheet(QStringLiteral("#docEditor { background: %1; }"
+                                 "#docEditorText { background: %1; border: 1px solid %2; }")
+                      .arg(colors.surfaceContainerLowest.name(), colors.outlineVariant.name()));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(46, 3, 46, 3);
+    layout->setSpacing(4);
+
+    auto *titleBar = new QWidget(this);
+    auto *titleRow = new QHBoxLayout(titleBar);
+    titleRow->setContentsMargins(0, 4, 0, 4);
+    titleRow->setSpacing(4);
+    m_backButton =
+        global::makeIconToolButton(QStringLiteral("Back"), QStringLiteral("arrow-left"), titleBar);
+    m_backButton->hide();
+    connect(m_backButton, &QToolButton::clicked, this, &DocEditorScreen::backRequested);
+    titleRow->addWidget(m_backButton);
+    m_title = global::makeLabel(kTitle, titleBar);
+    m_title->setFont(global::Theme::font(15, QFont::DemiBold));
+    titleRow->addWidget(m_title, 1);
+    m_importButton = global::makeIconToolButton(
+        QStringLiteral("Import DOCX"), QStringLiteral("upload"), titleBar);
+    m_exportButton = global::makeIconToolButton(
+        QStringLiteral("Export DOCX"), QStringLiteral("content-save"), titleBar);
+    titleRow->addWidget(m_importButton);
+    titleRow->addWidget(m_exportButton);
+    connect(m_importButton, &QToolButton::clicked, this, [this] { _importDocx(); });
+    connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportDocx(); });
+    layout->addWidget(titleBar);
+
+    m_body = new QStackedWidget(this);
+    auto *editorPage = new QWidget(m_body);
+    auto *editorLayout = new QVBoxLayout(editorPage);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->setSpacing(6);
+    m_editor = new QTextEdit;
+    m_editor->setObjectName(QStringLiteral("docEditorText"));
+    m_editor->setAccessibleName(QStringLiteral("Document"));
+    // Typed, pasted or dropped text is plain: nothing is read as HTML, no resource loaded.
+    m_editor->setAcceptRichText(false);
+    m_editor->setTabChangesFocus(true);
+    m_toolbar = new global::RichTextToolbar(m_editor, editorPage);
+    editorLayout->addWidget(m_toolbar);
+    m_editor->setParent(editorPage);
+    editorLayout->addWidget(m_editor, 1);
+    m_body->addWidget(editorPage);
+
+    m_body->addWidget(makeLoadingPage(m_body));
+    layout->addWidget(m_body, 1);
+
+    platform::DeltaDocument::load(QString(), m_editor->document());
+    m_editor->document()->clearUndoRedoStacks();
+    setFocusProxy(m_editor);
+}
+
+DocEditorScreen::~DocEditorScreen() = default;
+
+void DocEditorScreen::setBackEnabled(bool enabled)
+{
+    m_backButton->setVisible(enabled);
+}
+
+void DocEditorScreen::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    m_body->setCurrentIndex(loading ? 1 : 0);
+    Q_EMIT loadingChanged(loading);
+}
+
+QCoro::Task<> DocEditorScreen::_importDocx()
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    QPointer<DocEditorScreen> self(this);
+    try {
+        const std::optional<PickedFile> picked = co_await m_picker->pickDocument(this);
+        if (self && picked) {
+            self->setLoading(true);
+            const platform::Delta delta = co_await DocxFileService::importDocument(picked->content);
+            if (self) {
+                platform::DeltaDocument::write(delta, self->m_editor->document());
+                QTextCursor cursor = self->m_editor->textCursor();
+                cursor.movePosition(QTextCursor::Start);
+                self->m_editor->setTextCursor(cursor);
+            }
+        }
+    } catch (const std::exception &error) {
+        if (self)
+            global::AppFrame::showMessage(self,
+                                          QStringLiteral("Error importing file: ")
+                                              + QString::fromUtf8(error.what()),
+                                          global::MessageKind::Error);
+    } catch (...) {
+        if (self)
+            global::AppFrame::showMessage(self,
+                                          QStringLiteral("Error importing file: unknown failure"),
+                                          global::MessageKind::Error);
+    }
+    if (self) {
+        self->setLoading(false);
+        self->m_busy = false;
+    }
+}
+
+QCoro::Task<> DocEditorScreen::_exportDocx()
+{
+    // Only the final line break: nothing to write and nothing to say.
+    if (m_busy || m_editor->document()->characterCount() <= 1)
+        co_return;
+    m_busy = true;
+    QPointer<DocEditorScreen> self(this);
+    setLoading(true);
+    try {
+        platform::Delta delta = platform::DeltaDocument::read(m_editor->document());
+        const QString path =
+            co_await DocxFileService::exportDocument(std::move(delta), kTitle, m_exportFolder);
+        if (self)
+            global::AppFrame::showMessage(self, QStringLiteral("Exported to ") + path);
+    } catch (const std::exception &error) {
+        if (self)
+            global::AppFrame::showMessage(self,
+                                          QStringLiteral("Error exporting: ")
+                                              + QString::fromUtf8(error.what()),
+                                          global::MessageKind::Error);
+    } catch (...) {
+        if (self)
+            global::AppFrame::showMessage(self,
+                                          QStringLiteral("Error exporting: unknown failure"),
+                                          global::MessageKind::Error);
+    }
+    if (self) {
+        self->setLoading(false);
+        self->m_busy = false;
+    }
+}
+
+} // namespace pelorin::doc

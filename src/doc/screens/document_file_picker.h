@@ -1,0 +1,32 @@
+#pragma once
+
+#include "doc/screens/file_content_picker.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace pelorin::doc {
+
+/// Asks the user for one .docx file. Behind an interface so tests pick without a native
+/// dialog.
+class DocumentFilePicker
+{
+public:
+    virtual ~DocumentFilePicker() = default;
+    /// The picked file, or none when the user cancels. Throws when the file cannot be read or
+    /// is too large. Implementations must not touch their own members after the first
+    /// suspension: the picker may be destroyed with its screen meanwhile.
+    virtual QCoro::Task<std::optional<PickedFile>> pickDocument(QPointer<QWidget> parent) = 0;
+};
+
+/// The native file dialog, limited to .docx files (FileContentPicker, capped at 64 MB).
+class NativeDocumentFilePicker : public DocumentFilePicker
+{
+public:
+    QCoro::Task<std::optional<PickedFile>> pickDocument(QPointer<QWidget> parent) override;
+};
+
+} // namespace pelorin::doc

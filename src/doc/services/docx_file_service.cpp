@@ -1,0 +1,66 @@
+#include "doc/services/docx_file_service.h"
+
+#include "doc/services/new_file_writer.h"
+#include "doc/services/worker_task.h"
+#include "platform/docx/docx_reader.h"
+#include "platform/docx/docx_writer.h"
+
+#include <utility>
+
+namespace pelorin::doc {
+
+namespace {
+
+constexpr qsizetype kMaxBaseNameLength = 120;
+
+bool isRefusedInName(QChar c)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+           || refused.contains(c);
+}
+
+} // namespace
+
+QString DocxFileService::exportFileName(const QString &title)
+{
+    QString base;
+    base.reserve(title.size());
+    for (const QChar c : title)
+        base.append(isRefusedInName(c) ? u' ' : c);
+    base = base.simplified();
+    if (base.endsWith(QStringLiteral(".docx"), Qt::CaseInsensitive))
+        base.chop(5);
+    // A leading dot would hide the file.
+    while (base.startsWith(u'.') || base.startsWith(u' '))
+        base.remove(0, 1);
+    base = base.left(kMaxBaseNameLength).trimmed();
+    if (base.isEmpty())
+        base = QStringLiteral("document");
+    return base + QStringLiteral(".docx");
+}
+
+QCoro::Task<platform::Delta> DocxFileService::importDocument(QByteArray bytes)
+{
+    auto work = [bytes = std::move(bytes)]() mutable {
+        return platform::DocxReader::decode(std::exchange(bytes, {}));
+    };
+    platform::Delta delta = co_await onWorker(std::move(work));
+    co_return delta;
+}
+
+QCoro::Task<QString>
+DocxFileService::exportDocument(platform::Delta delta, QString title, QString folder)
+{
+    if (folder.isEmpty())
+        folder = NewFileWriter::exportFolder();
+    const QString name = exportFileName(title);
+    auto work = [delta = std::move(delta), folder, name] {
+        const QByteArray bytes = platform::DocxWriter::encode(delta);
+        return NewFileWriter::writeBytesNow(folder, name, bytes);
+    };
+    const QString path = co_await onWorker(std::move(work));
+    co_return path;
+}
+
+} // namespace pelorin::doc

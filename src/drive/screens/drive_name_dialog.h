@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace pelorin::drive {
+
+/// "Create New Folder" or "Create New File": one field with its hint, "Cancel" and "Create".
+/// "Create" with an empty field does nothing; otherwise it reports the text as typed and
+/// closes.
+class DriveNameDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DriveNameDialog(const QString &title, const QString &hint, QWidget *parent = nullptr);
+
+    QLineEdit *field() const { return m_field; }
+    QPushButton *createButton() const { return m_create; }
+
+public Q_SLOTS:
+    /// Opens the dialog over its window, which dims behind it.
+    void open() override;
+
+Q_SIGNALS:
+    void created(const QString &name);
+
+private:
+    QLineEdit *m_field = nullptr;
+    QPushButton *m_create = nullptr;
+};
+
+} // namespace pelorin::drive

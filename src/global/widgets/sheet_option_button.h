@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace pelorin::global {
+
+/// An entry of a bottom sheet's list: an icon, a title and, when given, a subtitle under it,
+/// the whole row one button that grows to hold both lines.
+class SheetOptionButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    SheetOptionButton(const QString &icon,
+                      const QString &title,
+                      const QString &subtitle = {},
+                      QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    QString subtitle() const { return m_subtitle; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QString m_icon;
+    QString m_title;
+    QString m_subtitle;
+    bool m_hovered = false;
+};
+
+} // namespace pelorin::global

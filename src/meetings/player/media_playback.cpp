@@ -1,0 +1,125 @@
+#include "media_playback.h"
+
+#include "meetings/player/video_frame_view.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QMediaTimeRange>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace pelorin::meetings {
+
+MediaPlayback::MediaPlayback(QWidget *parent, const QUrl &url, Events events)
+    : m_events(std::move(events))
+    , m_player(new QMediaPlayer(this))
+    , m_audio(new QAudioOutput(this))
+    , m_sink(new QVideoSink(this))
+    , m_view(new VideoFrameView(parent))
+{
+    m_player->setAudioOutput(m_audio);
+    m_player->setVideoSink(m_sink);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        if (!frame.isValid() || !m_view)
+            return;
+        m_view->setFrame(frame.toImage());
+        if (!m_framed) {
+            m_framed = true;
+            if (m_events.firstFrame)
+                m_events.firstFrame();
+        }
+    });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
+        const bool loaded = s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia
+                            || s == QMediaPlayer::BufferingMedia;
+        if (loaded && !m_ready) {
+            m_ready = true;
+            if (m_events.ready)
+                m_events.ready();
+        }
+        if (s == QMediaPlayer::InvalidMedia && m_events.failed)
+            m_events.failed(m_player->errorString());
+        reportProgress();
+    });
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] {
+        if (m_events.playingChanged)
+            m_events.playingChanged(isPlaying());
+    });
+    connect(m_player, &QMediaPlayer::positionChanged, this, &MediaPlayback::reportProgress);
+    connect(m_player, &QMediaPlayer::durationChanged, this, &MediaPlayback::reportProgress);
+    connect(m_player, &QMediaPlayer::bufferProgressChanged, this, &MediaPlayback::reportProgress);
+    connect(m_player,
+            &QMediaPlayer::errorOccurred,
+            this,
+            [this](QMediaPlayer::Error, const QString &text) {
+                if (m_events.failed)
+                    m_events.failed(text);
+            });
+    m_player->setSource(url);
+}
+
+MediaPlayback::~MediaPlayback()
+{
+    // Nothing is reported once the owner lets go.
+    m_events = {};
+    m_player->stop();
+    delete m_view;
+}
+
+QWidget *MediaPlayback::videoWidget() const
+{
+    return m_view;
+}
+
+void MediaPlayback::play()
+{
+    m_player->play();
+}
+
+void MediaPlayback::pause()
+{
+    m_player->pause();
+}
+
+bool MediaPlayback::isPlaying() const
+{
+    return m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+qint64 MediaPlayback::position() const
+{
+    return m_player->position();
+}
+
+qint64 MediaPlayback::duration() const
+{
+    return m_player->duration();
+}
+
+qint64 MediaPlayback::buffered() const
+{
+    // The ranges the player holds, as far as they reach from the start.
+    const QMediaTimeRange ranges = m_player->bufferedTimeRange();
+    qint64 reach = 0;
+    for (const QMediaTimeRange::Interval &interval : ranges.intervals()) {
+        if (interval.start() > reach + 1)
+            break;
+        reach = std::max(reach, interval.end());
+    }
+    if (reach == 0 && m_player->bufferProgress() >= 1.0f)
+        reach = duration();
+    return reach;
+}
+
+void MediaPlayback::seek(qint64 position)
+{
+    m_player->setPosition(position);
+}
+
+void MediaPlayback::reportProgress()
+{
+    if (m_events.progress)
+        m_events.progress(position(), duration(), std::max(buffered(), position()));
+}
+
+} // namespace pelorin::meetings

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "global/widgets/painted_row_delegate.h"
+
+#include <optional>
+
+namespace pelorin::meetings {
+
+/// Paints a recording row: the 56-pixel thumbnail (or a camera icon), the title over the
+/// subtitle, and the play, download and red delete buttons at the right.
+class RecordingRowDelegate : public global::PaintedRowDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int rowHeight = 76;
+
+    enum class Action { Play, Download, Delete };
+
+    using PaintedRowDelegate::PaintedRowDelegate;
+
+    static QRect actionRect(const QRect &row, Action action);
+    static std::optional<Action> actionAt(const QRect &row, QPoint point);
+
+    void paint(QPainter *painter,
+               const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event,
+                   QAbstractItemView *view,
+                   const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+};
+
+} // namespace pelorin::meetings

@@ -1,0 +1,309 @@
+#include "doc/screens/doc_editor_screen.h"
+
+#include "doc/screens/file_content_picker.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/rich_text_toolbar.h"
+#include "global/widgets/signal_waiter.h"
+#include "platform/delta/delta_document.h"
+#include "platform/docx/docx_reader.h"
+#include "platform/docx/docx_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <stdexcept>
+
+using namespace pelorin::doc;
+using pelorin::global::AppFrame;
+using pelorin::platform::Delta;
+using pelorin::platform::DeltaDocument;
+using pelorin::platform::DocxReader;
+using pelorin::platform::DocxWriter;
+
+namespace {
+
+// Opened by the test to let a waiting pick finish.
+class Gate : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void opened();
+};
+
+// What the fake picker does on its next pick.
+struct PickPlan
+{
+    std::optional<PickedFile> file;
+    QString failure;
+    QPointer<Gate> gate;
+    int calls = 0;
+};
+
+class FakePicker : public DocumentFilePicker
+{
+public:
+    explicit FakePicker(std::shared_ptr<PickPlan> plan)
+        : m_plan(std::move(plan))
+    {}
+
+    QCoro::Task<std::optional<PickedFile>> pickDocument(QPointer<QWidget>) override
+    {
+        // Nothing of this object is touched after the first suspension.
+        std::shared_ptr<PickPlan> plan = m_plan;
+        ++plan->calls;
+        if (plan->gate) {
+            const bool opened =
+                co_await pelorin::global::SignalWaiter(plan->gate.data(), &Gate::opened);
+            Q_UNUSED(opened);
+        }
+        if (!plan->failure.isEmpty())
+            throw std::runtime_error(plan->failure.toStdString());
+        std::optional<PickedFile> file = plan->file;
+        co_return file;
+    }
+
+private:
+    std::shared_ptr<PickPlan> m_plan;
+};
+
+QByteArray docxOf(const QByteArray &deltaJson)
+{
+    return DocxWriter::encode(*Delta::fromJson(deltaJson));
+}
+
+} // namespace
+
+class DocEditorScreenTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppFrame> m_frame;
+    QPointer<DocEditorScreen> m_editor;
+    std::shared_ptr<PickPlan> m_plan;
+    std::unique_ptr<QTemporaryDir> m_folder;
+
+    QString message() const { return m_frame->currentMessage(); }
+    QStringList exported() const
+    {
+        return QDir(m_folder->path()).entryList(QDir::Files, QDir::Name);
+    }
+    void type(const QString &text)
+    {
+        m_editor->editor()->setFocus();
+        QTest::keyClicks(m_editor->editor(), text);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_plan = std::make_shared<PickPlan>();
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_frame = std::make_unique<AppFrame>();
+        m_editor = new DocEditorScreen(nullptr, std::make_unique<FakePicker>(m_plan));
+        m_editor->setExportFolder(m_folder->path());
+        m_frame->setContent(m_editor);
+        m_frame->resize(1280, 720);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    }
+
+    void cleanup()
+    {
+        m_frame.reset();
+        m_folder.reset();
+    }
+
+    void freshEditor()
+    {
+        QCOMPARE(m_editor->titleLabel()->text(), QStringLiteral("Business Proposal"));
+        QCOMPARE(m_editor->importButton()->toolTip(), QStringLiteral("Import DOCX"));
+        QCOMPARE(m_editor->exportButton()->toolTip(), QStringLiteral("Export DOCX"));
+        QCOMPARE(m_editor->editor()->document()->characterCount(), 1);
+        QVERIFY(m_editor->toolbar()->isVisible());
+        QVERIFY(!m_editor->isLoading());
+    }
+
+    void exportOfEmptyDocumentDoesNothing()
+    {
+        QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
+        m_editor->exportButton()->click();
+        QTest::qWait(50);
+        QCOMPARE(loading.count(), 0);
+        QVERIFY(message().isEmpty());
+        QVERIFY(exported().isEmpty());
+    }
+
+    void exportWritesNewFilesAndSaysWhere()
+    {
+        type(QStringLiteral("Dear client"));
+        m_editor->toolbar()->setLineAttribute(QStringLiteral("header"), 1);
+        QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
+        m_editor->exportButton()->click();
+        QVERIFY(m_editor->isLoading());
+        QTRY_COMPARE(loading.count(), 2);
+        const QString first =
+            QDir(m_folder->path()).filePath(QStringLiteral("Business Proposal.docx"));
+        QCOMPARE(message(), QStringLiteral("Exported to ") + first);
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(
+            DocxReader::decode(file.readAll()).toJson(),
+            QByteArray(R"([{"insert":"Dear client"},{"insert":"\n","attributes":{"header":1}}])"));
+
+        // A second export never replaces the first.
+        m_editor->exportButton()->click();
+        QTRY_COMPARE(loading.count(), 4);
+        QCOMPARE(exported(),
+                 QStringList({QStringLiteral("Business Proposal (1).docx"),
+                              QStringLiteral("Business Proposal.docx")}));
+        QCOMPARE(m_editor->editor()->toPlainText(), QStringLiteral("Dear client"));
+    }
+
+    void exportFailureKeepsText()
+    {
+        // A file where the folder should be: the folder cannot be made.
+        const QString blocked = m_folder->filePath(QStringLiteral("blocked"));
+        QFile blocker(blocked);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        m_editor->setExportFolder(blocked + QStringLiteral("/inside"));
+        type(QStringLiteral("kept"));
+        m_editor->exportButton()->click();
+        QTRY_VERIFY(!m_editor->isLoading());
+        QVERIFY2(message().startsWith(QStringLiteral("Error exporting: ")), qPrintable(message()));
+        QCOMPARE(m_editor->editor()->toPlainText(), QStringLiteral("kept"));
+    }
+
+    void importReplacesTheDocument()
+    {
+        type(QStringLiteral("old text"));
+        m_plan->file =
+            PickedFile{QStringLiteral("in.docx"),
+                       docxOf(R"([{"insert":"Heading"},{"insert":"\n","attributes":{"header":2}},)"
+                              R"({"insert":"bold","attributes":{"bold":true}},{"insert":" point"},)"
+                              R"({"insert":"\n","attributes":{"list":"bullet"}}])")};
+        QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
+        m_editor->importButton()->click();
+        QTRY_COMPARE(loading.count(), 2);
+        QCOMPARE(loading.at(0).at(0).toBool(), true);
+        QCOMPARE(DeltaDocument::read(m_editor->editor()->document()).toJson(),
+                 QByteArray(R"([{"insert":"Heading"},{"insert":"\n","attributes":{"header":2}},)"
+                            R"({"insert":"bold","attributes":{"bold":true}},{"insert":" point"},)"
+                            R"({"insert":"\n","attributes":{"list":"bullet"}}])"));
+        QVERIFY(message().isEmpty());
+    }
+
+    void importCancelledChangesNothing()
+    {
+        type(QStringLiteral("stays"));
+        QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
+        m_editor->importButton()->click();
+        QTRY_COMPARE(m_plan->calls, 1);
+        QTest::qWait(50);
+        QCOMPARE(loading.count(), 0);
+        QVERIFY(message().isEmpty());
+        QCOMPARE(m_editor->editor()->toPlainText(), QStringLiteral("stays"));
+    }
+
+    void importFailureKeepsText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("pickFailure");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("notDocx") << QByteArray("just some text") << QString()
+                                 << QStringLiteral(
+                                        "Error importing file: The file is not a .docx document.");
+        QTest::newRow("pickerRefuses")
+            << QByteArray() << QStringLiteral("The file is larger than 64 MB.")
+            << QStringLiteral("Error importing file: The file is larger than 64 MB.");
+    }
+
+    void importFailureKeepsText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, pickFailure);
+        QFETCH(QString, expected);
+        type(QStringLiteral("kept"));
+        m_plan->file = PickedFile{QStringLiteral("x.docx"), content};
+        m_plan->failure = pickFailure;
+        m_editor->importButton()->click();
+        QTRY_COMPARE(message(), expected);
+        QVERIFY(!m_editor->isLoading());
+        QCOMPARE(m_editor->editor()->toPlainText(), QStringLiteral("kept"));
+    }
+
+    void secondRunIsIgnoredWhileOneRuns()
+    {
+        Gate gate;
+        m_plan->gate = &gate;
+        m_plan->file = PickedFile{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
+        type(QStringLiteral("text"));
+        m_editor->importButton()->click();
+        QCOMPARE(m_plan->calls, 1);
+        m_editor->importButton()->click();
+        m_editor->exportButton()->click();
+        QCOMPARE(m_plan->calls, 1);
+        QVERIFY(!m_editor->isLoading());
+        Q_EMIT gate.opened();
+        QTRY_COMPARE(m_editor->editor()->toPlainText(), QStringLiteral("new"));
+        QTRY_VERIFY(!m_editor->isLoading());
+        QVERIFY(exported().isEmpty());
+        // Once done, the next run starts.
+        m_plan->gate = nullptr;
+        m_editor->importButton()->click();
+        QTRY_COMPARE(m_plan->calls, 2);
+    }
+
+    void closedPageIsLeftAlone()
+    {
+        Gate gate;
+        m_plan->gate = &gate;
+        m_plan->file = PickedFile{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
+        m_editor->importButton()->click();
+        m_frame->setContent(new QWidget);
+        QTRY_VERIFY(m_editor.isNull());
+        Q_EMIT gate.opened();
+        QTest::qWait(100);
+        QVERIFY(message().isEmpty());
+    }
+
+    void readCappedRefusesLargeAndEmptyFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("withinCap") << QByteArray(2048, 'x') << QString();
+        QTest::newRow("overCap") << QByteArray(2049, 'x')
+                                 << QStringLiteral("The file is larger than 0 MB.");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("The file is empty.");
+    }
+
+    void readCappedRefusesLargeAndEmptyFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        const QString path = m_folder->filePath(QStringLiteral("picked.bin"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QString refusal;
+        try {
+            QCOMPARE(FileContentPicker::readCapped(path, 2048), content);
+        } catch (const std::exception &error) {
+            refusal = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(refusal, expected);
+    }
+};
+
+QTEST_MAIN(DocEditorScreenTest)
+#include "doc_editor_screen_test.moc"

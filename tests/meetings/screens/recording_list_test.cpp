@@ -1,0 +1,375 @@
+#include "meetings/screens/recording_list.h"
+
+#include "global/widgets/confirm_dialog.h"
+#include "global/widgets/desktop_actions.h"
+#include "meetings/screens/recording_player_screen.h"
+#include "meetings/widgets/meeting_dialog.h"
+#include "meetings/widgets/recording_list_model.h"
+#include "meetings/widgets/recording_player_loader.h"
+#include "meetings/widgets/scrub_bar.h"
+#include "tests/meetings/meet_tab_fixtures.h"
+#include "tests/meetings/widgets/fake_recording_player_plugin.h"
+#include "tests/support/shown_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pelorin;
+using namespace pelorin::meetings;
+using testing::Reply;
+
+namespace {
+
+class FakeDesktop : public global::DesktopActions
+{
+public:
+    bool openExternally(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+QJsonObject recordingJson(const QString &id,
+                          const QJsonValue &full,
+                          const QJsonValue &file,
+                          const QJsonValue &end,
+                          const QJsonValue &processed,
+                          bool consent)
+{
+    QJsonObject json{{"id", id},
+                     {"start_time", "2025-01-05T14:07:00Z"},
+                     {"created_at", "2025-01-05T15:00:00Z"},
+                     {"consent_provided", consent}};
+    if (!full.isUndefined())
+        json.insert("full_recording_url", full);
+    if (!file.isUndefined())
+        json.insert("file", file);
+    if (!end.isUndefined())
+        json.insert("end_time", end);
+    if (!processed.isUndefined())
+        json.insert("processed_at", processed);
+    return json;
+}
+
+RecordingModel recording(const QJsonObject &json)
+{
+    return RecordingModel::fromJson(json);
+}
+
+void answer(bool yes)
+{
+    global::ConfirmDialog *ask = nullptr;
+    QTRY_VERIFY((ask = testing::shownDialog<global::ConfirmDialog>()));
+    (yes ? ask->confirmButton() : ask->cancelButton())->click();
+}
+
+const QString web = QStringLiteral("https://media.example/rec.ogv");
+
+struct Sheet
+{
+    explicit Sheet(Reply reply)
+        : tab(QDateTime(QDate(2025, 1, 6), QTime(9, 0)))
+        , desktop(std::make_shared<FakeDesktop>())
+    {
+        RecordingPlayerLoader::setOverride(&plugin);
+        tab.env.backend.on("GET", "/meet/recordings/", reply);
+        page = new QWidget;
+        tab.show(page);
+        QCoro::Task<> shown = showRecordingModal(page, *tab.env.container, "m7");
+        Q_UNUSED(shown);
+        QTRY_VERIFY((list = tab.frame.findChild<RecordingList *>()));
+        list->setDesktopActions(desktop);
+    }
+    ~Sheet() { RecordingPlayerLoader::setOverride(nullptr); }
+
+    int loads() const { return int(tab.env.backend.requestsTo("GET", "/meet/recordings/").size()); }
+
+    testing::MeetTab tab;
+    testing::FakeRecordingPlayerPlugin plugin;
+    std::shared_ptr<FakeDesktop> desktop;
+    QWidget *page = nullptr;
+    RecordingList *list = nullptr;
+};
+
+struct Player
+{
+    explicit Player(const QString &url = web)
+        : tab(QDateTime(QDate(2025, 1, 6), QTime(9, 0)))
+        , desktop(std::make_shared<FakeDesktop>())
+    {
+        RecordingPlayerLoader::setOverride(&plugin);
+        tab.env.backend.on("DELETE", "/meet/recordings/r1/", Reply::raw(204, {}));
+        page = new QWidget;
+        tab.show(page);
+        closed = RecordingPlayerScreen::show(
+            page, *tab.env.container, "r1", url, "Recording at 14:07", desktop);
+        QTRY_VERIFY((screen = tab.frame.findChild<RecordingPlayerScreen *>()));
+        dialog = MeetingDialog::of(screen);
+    }
+    ~Player() { RecordingPlayerLoader::setOverride(nullptr); }
+
+    testing::MeetTab tab;
+    testing::FakeRecordingPlayerPlugin plugin;
+    std::shared_ptr<FakeDesktop> desktop;
+    QWidget *page = nullptr;
+    QCoro::Task<bool> closed;
+    QPointer<RecordingPlayerScreen> screen;
+    QPointer<MeetingDialog> dialog;
+};
+
+} // namespace
+
+class RecordingListTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowTexts_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<bool>("consent");
+        const QJsonValue none = QJsonValue::Undefined;
+        QTest::newRow("everything")
+            << recordingJson("a", web, none, "2025-01-05T14:09:05Z", "2025-01-05T16:00:00Z", true)
+            << "2m 5s" << 4 << true;
+        QTest::newRow("noEndTime") << recordingJson("b", web, none, none, QJsonValue::Null, false)
+                                   << "0m 0s" << 2 << false;
+        QTest::newRow("noProcessingNoConsent")
+            << recordingJson("c", web, none, "2025-01-05T15:07:00Z", none, false) << "60m 0s" << 2
+            << false;
+    }
+
+    void rowTexts()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(QString, duration);
+        QFETCH(int, parts);
+        QFETCH(bool, consent);
+        const RecordingModel r = recording(json);
+        QCOMPARE(RecordingListModel::displayTitle(r), QStringLiteral("Recording at 14:07"));
+        const QStringList shown = RecordingListModel::subtitle(r).split(QStringLiteral(" · "));
+        QCOMPARE(shown.size(), parts);
+        QCOMPARE(shown.first(), QStringLiteral("Duration: ") + duration);
+        QVERIFY(shown.at(1).startsWith(QStringLiteral("Created: ")));
+        QCOMPARE(shown.last() == QStringLiteral("✅ Consent provided"), consent);
+    }
+
+    void states_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << 200 << "No recordings found";
+        QTest::newRow("failed") << 500 << "Error: Exception: Failed to load recordings (500)";
+    }
+
+    void states()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        Sheet s(Reply::json(status, QJsonArray{}));
+        QTRY_COMPARE(s.list->messageLabel()->text(), text);
+        QVERIFY(!s.list->list()->isVisible());
+        QCOMPARE(s.tab.env.backend.requestsTo("GET", "/meet/recordings/")
+                     .first()
+                     .queryValue("meeting_id"),
+                 QStringLiteral("m7"));
+    }
+
+    void downloadOpensOnlyWebAddresses()
+    {
+        const QJsonValue none = QJsonValue::Undefined;
+        Sheet s(Reply::json(
+            200,
+            QJsonArray{recordingJson("a", web, none, none, none, true),
+                       recordingJson("b", QJsonValue::Null, "/media/b.ogv", none, none, true)}));
+        QTRY_COMPARE(s.list->recordings()->rowCount(), 2);
+        s.list->download(s.list->recordings()->recordAt(0));
+        s.list->download(s.list->recordings()->recordAt(1));
+        QCOMPARE(s.desktop->opened, QList<QUrl>{QUrl(web)});
+    }
+
+    void playsTheFileAddressWithoutAFullOne()
+    {
+        const QJsonValue none = QJsonValue::Undefined;
+        const QString file = QStringLiteral("https://media.example/file.ogv");
+        Sheet s(Reply::json(
+            200, QJsonArray{recordingJson("a", QJsonValue::Null, file, none, none, true)}));
+        QTRY_COMPARE(s.list->recordings()->rowCount(), 1);
+        s.list->list()->setCurrentIndex(s.list->recordings()->index(0));
+        QTest::keyClick(s.list->list(), Qt::Key_Return);
+        QTRY_COMPARE(s.plugin.urls, QList<QUrl>{QUrl(file)});
+    }
+
+    void deleteFromRow_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("deleted") << true << 204 << "Recording deleted" << 2;
+        QTest::newRow("refused") << true << 500
+                                 << "Delete failed: Exception: Failed to delete recording (500)"
+                                 << 1;
+        QTest::newRow("cancelled") << false << 204 << "" << 1;
+    }
+
+    void deleteFromRow()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(int, loads);
+        const QJsonValue none = QJsonValue::Undefined;
+        Sheet s(Reply::json(200, QJsonArray{recordingJson("a", web, none, none, none, true)}));
+        s.tab.env.backend.on("DELETE", "/meet/recordings/a/", Reply::raw(status, "no"));
+        QTRY_COMPARE(s.list->recordings()->rowCount(), 1);
+        QCoro::Task<> deletion = s.list->deleteRecording(s.list->recordings()->recordAt(0));
+        Q_UNUSED(deletion);
+        global::ConfirmDialog *ask = nullptr;
+        QTRY_VERIFY((ask = testing::shownDialog<global::ConfirmDialog>()));
+        QCOMPARE(ask->accessibleName(), QStringLiteral("Delete \"Recording at 14:07\"?"));
+        (confirm ? ask->confirmButton() : ask->cancelButton())->click();
+        if (!confirm) {
+            QTest::qWait(30);
+            QVERIFY(s.tab.env.backend.requestsTo("DELETE", "/meet/recordings/a/").isEmpty());
+            return;
+        }
+        QTRY_COMPARE(s.tab.frame.currentMessage(), message);
+        QTRY_COMPARE(s.loads(), loads);
+    }
+
+    void playerBecomesReadyAndPlays()
+    {
+        Player p;
+        QVERIFY(p.screen->progress()->isVisible());
+        QVERIFY(!p.screen->playerArea()->isVisible());
+        QCOMPARE(p.plugin.urls, QList<QUrl>{QUrl(web)});
+        p.plugin.makeReady();
+        QVERIFY(p.screen->isReady());
+        QVERIFY(!p.screen->progress()->isVisible());
+        QVERIFY(p.screen->playerArea()->isVisible());
+        QVERIFY(p.plugin.last->isPlaying());
+        QCOMPARE(p.screen->playPauseButton()->accessibleName(), QStringLiteral("Pause"));
+        p.screen->playPauseButton()->click();
+        QVERIFY(!p.plugin.last->isPlaying());
+        QCOMPARE(p.screen->playPauseButton()->accessibleName(), QStringLiteral("Play"));
+        p.screen->fullscreenButton()->click();
+        QVERIFY(!p.plugin.last->isPlaying());
+        QVERIFY(p.screen->isReady());
+    }
+
+    void tapTogglesControlsButNotTheBar()
+    {
+        Player p;
+        p.plugin.makeReady();
+        QWidget *video = p.plugin.last->videoWidget();
+        QTRY_VERIFY(video->isVisible());
+        QVERIFY(p.screen->controlBand()->isVisible());
+        QTest::mouseClick(video, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!p.screen->controlBand()->isVisible());
+        QVERIFY(p.screen->scrubBar()->isVisible());
+        QTest::mouseClick(video, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(p.screen->controlBand()->isVisible());
+    }
+
+    void scrubbingSeeks()
+    {
+        Player p;
+        p.plugin.makeReady();
+        ScrubBar *bar = p.screen->scrubBar();
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->duration(), 60000);
+        QCOMPARE(bar->buffered(), 30000);
+        const int middle = bar->width() / 2;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(middle, bar->height() / 2));
+        QCOMPARE(p.plugin.last->seeks.size(), 1);
+        QVERIFY(qAbs(p.plugin.last->seeks.first() - 30000) < 2000);
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(p.plugin.last->seeks.last(), p.plugin.last->seeks.first() + ScrubBar::keyStep);
+    }
+
+    void readyAfterCloseIsIgnored()
+    {
+        Player p;
+        p.dialog->dismiss();
+        QTRY_VERIFY(!p.screen);
+        QVERIFY(!p.plugin.alive);
+        p.plugin.makeReady();
+        QVERIFY(!p.screen);
+    }
+
+    void addressesOutsideTheWebAreNotPlayed_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("empty") << "";
+        QTest::newRow("relative") << "/media/rec.ogv";
+        QTest::newRow("file") << "file:///etc/passwd";
+    }
+
+    void addressesOutsideTheWebAreNotPlayed()
+    {
+        QFETCH(QString, url);
+        Player p(url);
+        QVERIFY(p.plugin.urls.isEmpty());
+        QVERIFY(p.screen->progress()->isVisible());
+        p.screen->downloadButton()->click();
+        QVERIFY(p.desktop->opened.isEmpty());
+    }
+
+    void deleteInPlayer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("deletedCloses") << 204 << true;
+        QTest::newRow("refusedStays") << 500 << false;
+    }
+
+    void deleteInPlayer()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, closes);
+        Player p;
+        p.tab.env.backend.on("DELETE", "/meet/recordings/r1/", Reply::raw(status, "no"));
+        p.screen->deleteButton()->click();
+        answer(true);
+        QTRY_COMPARE(p.tab.env.backend.requestsTo("DELETE", "/meet/recordings/r1/").size(), 1);
+        if (closes) {
+            QTRY_VERIFY(p.closed.isReady());
+            QVERIFY(QCoro::waitFor(p.closed));
+            QVERIFY(p.tab.frame.currentMessage().isEmpty());
+        } else {
+            QTRY_COMPARE(p.tab.frame.currentMessage(),
+                         QStringLiteral("Delete failed: Exception: Failed to delete recording "
+                                        "(500)"));
+            QVERIFY(p.screen && p.dialog && !p.dialog->isClosing());
+        }
+    }
+
+    void playerDeletionReloadsTheList()
+    {
+        const QJsonValue none = QJsonValue::Undefined;
+        Sheet s(Reply::json(200, QJsonArray{recordingJson("r1", web, none, none, none, true)}));
+        s.tab.env.backend.on("DELETE", "/meet/recordings/r1/", Reply::raw(204, {}));
+        QTRY_COMPARE(s.list->recordings()->rowCount(), 1);
+        QCoro::Task<> playing = s.list->play(s.list->recordings()->recordAt(0));
+        Q_UNUSED(playing);
+        RecordingPlayerScreen *screen = nullptr;
+        QTRY_VERIFY((screen = s.tab.frame.findChild<RecordingPlayerScreen *>()));
+        screen->deleteButton()->click();
+        answer(true);
+        QTRY_COMPARE(s.loads(), 2);
+        QVERIFY(s.tab.frame.currentMessage().isEmpty());
+    }
+};
+
+QTEST_MAIN(RecordingListTest)
+#include "recording_list_test.moc"
