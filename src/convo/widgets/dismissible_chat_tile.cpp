@@ -83,6 +83,7 @@ DismissibleChatTile::DismissibleChatTile(QListView *view,
         }
         Q_EMIT settled();
     });
+    m_viewport = view->viewport();
     view->viewport()->installEventFilter(this);
     view->installEventFilter(this);
 }
@@ -477,7 +478,9 @@ bool DismissibleChatTile::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (watched != m_view->viewport())
+    // Compared by the pointer kept at start: while the view is being destroyed its viewport may
+    // still send events, and the view may no longer be asked for anything.
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

@@ -106,6 +106,7 @@ private:
     void showError();
 
     QListView *m_view;
+    QObject *m_viewport = nullptr;
     ChatListModel *m_model;
     ChatListTile *m_tile;
     platform::ProviderContainer &m_container;
