@@ -125,6 +125,7 @@ void BottomSheet::setDraggable(bool draggable)
     m_pulledHeight = -1;
     m_dragOrigin.reset();
     m_handle->setVisible(draggable);
+    keepContentAtTop();
     layoutPanel();
     update();
 }
@@ -132,8 +133,16 @@ void BottomSheet::setDraggable(bool draggable)
 void BottomSheet::setPanelHeight(int height)
 {
     m_fixedHeight = std::max(height, 0);
+    keepContentAtTop();
     layoutPanel();
     update();
+}
+
+void BottomSheet::keepContentAtTop()
+{
+    // A panel taller than its content leaves the room below it empty.
+    if (QLayout *layout = m_scroll->widget()->layout(); layout && m_content)
+        layout->setAlignment(m_content, Qt::AlignTop);
 }
 
 void BottomSheet::open()

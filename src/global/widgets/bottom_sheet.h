@@ -78,6 +78,7 @@ private:
     /// Where a draggable sheet opens, and the least it may be pulled back to.
     int startHeight() const;
     void pullTo(int height);
+    void keepContentAtTop();
     bool handleEvent(QEvent *event);
 
     QPointer<QWidget> m_content;

@@ -297,8 +297,11 @@ private Q_SLOTS:
         pull(120);
         QCOMPARE(panel->height(), start + 120);
         QCOMPARE(panel->geometry().bottom(), sheet->rect().bottom());
+        const int fieldTop = field->mapTo(panel, QPoint(0, 0)).y();
         pull(600);
         QCOMPARE(panel->height(), cap);
+        // The room gained stays below the content.
+        QCOMPARE(field->mapTo(panel, QPoint(0, 0)).y(), fieldTop);
         pull(-900);
         QCOMPARE(panel->height(), start);
         QVERIFY(!sheet->isClosing());
