@@ -250,8 +250,8 @@ void BottomSheet::layoutPanel()
 
 void BottomSheet::pullTo(int height)
 {
-    const int start = startHeight();
-    m_pulledHeight = std::clamp(height, start, std::max(start, capHeight()));
+    // Kept as asked; panelHeight() holds it between the start and the cap.
+    m_pulledHeight = std::max(height, 0);
     layoutPanel();
     update();
 }
