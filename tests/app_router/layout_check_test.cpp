@@ -10,7 +10,14 @@
 #include "board/screens/sprint_form.h"
 #include "board/screens/status_form.h"
 #include "board/screens/task_form.h"
+#include "convo/screens/chats_home.h"
+#include "convo/screens/huddle_history_modal.h"
+#include "convo/screens/manage_team_members_dialog.h"
 #include "convo/screens/message_text_dialog.h"
+#include "convo/screens/new_chat_page.h"
+#include "convo/screens/profile_modal_enhanced.h"
+#include "convo/screens/team_form.h"
+#include "convo/services/chat_providers.h"
 #include "doc/screens/doc_entry_page.h"
 #include "doc/widgets/document_list_model.h"
 #include "drive/screens/drive_module.h"
@@ -161,6 +168,32 @@ Opener boardForm(std::function<bool(QWidget *, platform::ProviderContainer &)> o
 {
     return [open](Program &program) {
         return open(program.harness.view->currentPage(), *program.harness.env.container);
+    };
+}
+
+// The first demo channel that is a team (or else a direct one).
+std::optional<convo::Chat> demoChannel(Program &program, bool team)
+{
+    const auto state = program.harness.env.container->read(convo::getTeamsProvider);
+    if (!state.hasValue())
+        return std::nullopt;
+    for (const convo::Chat &chat : state.value()) {
+        if (chat.isGroup() == team && !chat.isMeeting())
+            return chat;
+    }
+    return std::nullopt;
+}
+
+// Opens a chat dialog over the chat page, given the page, the container and a channel.
+Opener chatDialog(bool team,
+                  std::function<void(QWidget *, platform::ProviderContainer &, convo::Chat)> open)
+{
+    return [team, open](Program &program) {
+        const std::optional<convo::Chat> chat = demoChannel(program, team);
+        if (!chat)
+            return false;
+        open(program.harness.view->currentPage(), *program.harness.env.container, *chat);
+        return true;
     };
 }
 
@@ -461,6 +494,57 @@ private slots:
             {"roomSettingsAsMember",
              QStringLiteral("/meet"),
              openRoomDialog(false, QStringLiteral("room-summit"))},
+            {"chatConversation",
+             QStringLiteral("/chat"),
+             chatDialog(true,
+                        [](QWidget *page, platform::ProviderContainer &, convo::Chat chat) {
+                            if (auto *home = page->findChild<convo::ChatsHome *>())
+                                home->onChatSelected(chat);
+                            else if (auto *self = qobject_cast<convo::ChatsHome *>(page))
+                                self->onChatSelected(chat);
+                        })},
+            {"newChat",
+             QStringLiteral("/chat"),
+             [](Program &program) {
+                 auto shown = convo::NewChatPage::open(program.harness.view->currentPage(),
+                                                       *program.harness.env.container);
+                 Q_UNUSED(shown);
+                 return true;
+             }},
+            {"teamForm",
+             QStringLiteral("/chat"),
+             [](Program &program) {
+                 auto shown = convo::TeamForm::open(program.harness.view->currentPage(),
+                                                    *program.harness.env.container);
+                 Q_UNUSED(shown);
+                 return true;
+             }},
+            {"huddleHistory",
+             QStringLiteral("/chat"),
+             [](Program &program) {
+                 auto shown = convo::HuddleHistoryModal::open(program.harness.view->currentPage(),
+                                                              *program.harness.env.container);
+                 Q_UNUSED(shown);
+                 return true;
+             }},
+            {"teamMembers",
+             QStringLiteral("/chat"),
+             chatDialog(true,
+                        [](QWidget *page, auto &container, convo::Chat chat) {
+                            convo::ManageTeamMembersDialog::open(page, container, chat);
+                        })},
+            {"groupProfile",
+             QStringLiteral("/chat"),
+             chatDialog(true,
+                        [](QWidget *page, auto &container, convo::Chat chat) {
+                            convo::ProfileModalEnhanced::open(page, container, chat);
+                        })},
+            {"memberProfile",
+             QStringLiteral("/chat"),
+             chatDialog(false,
+                        [](QWidget *page, auto &container, convo::Chat chat) {
+                            convo::ProfileModalEnhanced::open(page, container, chat);
+                        })},
             {"messageText",
              QStringLiteral("/chat"),
              [](Program &program) {

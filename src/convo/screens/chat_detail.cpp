@@ -1004,7 +1004,9 @@ void ChatDetail::confirmDeleteSelected()
 QCoro::Task<> ChatDetail::openFile(QString address)
 {
     try {
-        const QUrl url(address);
+        // A relative address is the server's, as the bubble's pictures are.
+        const QUrl url = MessageBubble::resolveAddress(
+            address, m_container.read(chatServiceProvider)->baseUrl());
         if (!global::DesktopActions::isOpenable(url) || !m_desktop->openExternally(url))
             showMessage(QStringLiteral("Can't open file."));
     } catch (...) {

@@ -35,9 +35,29 @@ QList<PendingFile> readFiles(const QStringList &paths)
 
 QCoro::Task<QList<PendingFile>> ChatFilePicker::pickFiles(QPointer<QWidget> parent)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, QStringLiteral("Attach files"));
+    co_return co_await pick(parent, QStringLiteral("Attach files"), true, QString());
+}
+
+QCoro::Task<std::optional<PendingFile>> ChatFilePicker::pickImage(QPointer<QWidget> parent)
+{
+    const QList<PendingFile> files =
+        co_await pick(parent,
+                      QStringLiteral("Choose a picture"),
+                      false,
+                      QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"));
+    if (files.isEmpty())
+        co_return std::nullopt;
+    co_return files.first();
+}
+
+QCoro::Task<QList<PendingFile>>
+ChatFilePicker::pick(QPointer<QWidget> parent, QString title, bool several, QString filter)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!filter.isEmpty())
+        dialog->setNameFilter(filter);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     QStringList paths;
     QObject::connect(dialog.data(),

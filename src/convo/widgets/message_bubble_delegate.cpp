@@ -4,6 +4,7 @@
 #include "convo/widgets/message_list_model.h"
 #include "global/widgets/theme.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 
 namespace pelorin::convo {
@@ -52,7 +53,11 @@ void MessageBubbleDelegate::forgetAll()
 
 MessageBubble::Input MessageBubbleDelegate::inputOf(int row) const
 {
-    const ConversationRow &record = m_model->recordAt(row);
+    return inputOf(m_model->recordAt(row));
+}
+
+MessageBubble::Input MessageBubbleDelegate::inputOf(const ConversationRow &record) const
+{
     MessageBubble::Input input;
     input.message = &*record.message;
     input.isMe = !m_userId.isEmpty() && record.message->sender().id() == m_userId;
@@ -75,6 +80,27 @@ MessageBubble::Layout MessageBubbleDelegate::bubbleLayout(int row) const
     const MessageBubble::Layout copy = *made;
     m_layouts.insert(id, made);
     return copy;
+}
+
+bool MessageBubbleDelegate::prepareHeights(const QList<ConversationRow> &rows, int budgetMs) const
+{
+    if (m_width <= 0)
+        return true;
+    QElapsedTimer timer;
+    timer.start();
+    for (const ConversationRow &record : rows) {
+        if (record.kind != ConversationRow::Kind::Message)
+            continue;
+        const auto kept = m_heights.constFind(record.id());
+        if (kept != m_heights.constEnd() && kept->first == m_width)
+            continue;
+        if (timer.elapsed() >= budgetMs)
+            return false;
+        const MessageBubble::Layout layout =
+            MessageBubble::layout(inputOf(record), m_width, global::Theme::font());
+        m_heights.insert(record.id(), {m_width, layout.height});
+    }
+    return true;
 }
 
 QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convo/widgets/conversation_row.h"
 #include "convo/widgets/message_bubble.h"
 #include "global/widgets/painted_row_delegate.h"
 
@@ -45,6 +46,9 @@ public:
 
     /// The layout of a message row at the current width (from the cache when kept).
     MessageBubble::Layout bubbleLayout(int row) const;
+    /// Measures the heights of message rows not shown yet (older rows the window will take in
+    /// next), for about budgetMs; true when every one of them is measured.
+    bool prepareHeights(const QList<ConversationRow> &rows, int budgetMs) const;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter,
@@ -56,6 +60,7 @@ public:
 
 private:
     MessageBubble::Input inputOf(int row) const;
+    MessageBubble::Input inputOf(const ConversationRow &record) const;
 
     MessageListModel *m_model;
     MessageImageStore *m_images;

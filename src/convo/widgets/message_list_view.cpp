@@ -56,6 +56,8 @@ MessageListView::MessageListView(QWidget *parent)
             });
     connect(
         m_images, &MessageImageStore::imageSettled, viewport(), [this] { viewport()->update(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &MessageListView::schedulePreparing);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &MessageListView::schedulePreparing);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value < std::max(800, viewport()->height() * 2) && m_model->windowStart() > 0)
             scheduleGrowth();
@@ -136,6 +138,7 @@ bool MessageListView::growTowardsTop()
         return false;
     layoutNow();
     restoreAnchor(kept);
+    schedulePreparing();
     return true;
 }
 
@@ -145,6 +148,27 @@ void MessageListView::scheduleGrowth()
         return;
     m_growthPending = true;
     QMetaObject::invokeMethod(this, &MessageListView::growTowardsTop, Qt::QueuedConnection);
+}
+
+void MessageListView::schedulePreparing()
+{
+    if (m_preparePending || m_model->windowStart() == 0)
+        return;
+    m_preparePending = true;
+    QMetaObject::invokeMethod(this, &MessageListView::prepareAhead, Qt::QueuedConnection);
+}
+
+void MessageListView::prepareAhead()
+{
+    m_preparePending = false;
+    // The older rows the next growth takes in are measured ahead, a few milliseconds at a time,
+    // so the frame that takes them in only lays them out.
+    const int start = m_model->windowStart();
+    if (start == 0)
+        return;
+    const int from = std::max(0, start - MessageListModel::windowStep);
+    if (!m_delegate->prepareHeights(m_model->groupedRows().mid(from, start - from), 3))
+        schedulePreparing();
 }
 
 std::optional<Message> MessageListView::messageAt(int row) const
@@ -167,6 +191,7 @@ void MessageListView::resizeEvent(QResizeEvent *event)
     m_delegate->setRowWidth(viewport()->width());
     QListView::resizeEvent(event);
     m_delegate->setRowWidth(viewport()->width());
+    schedulePreparing();
     if (m_keepBottom) {
         scrollToBottom();
         QPointer<MessageListView> self(this);

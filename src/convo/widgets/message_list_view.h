@@ -85,6 +85,8 @@ protected:
 private:
     void activateRow(int row, QPoint rowPoint);
     void scheduleGrowth();
+    void schedulePreparing();
+    void prepareAhead();
 
     MessageListModel *m_model;
     MessageImageStore *m_images;
@@ -94,6 +96,7 @@ private:
     bool m_longPressed = false;
     bool m_selectionOn = false;
     bool m_growthPending = false;
+    bool m_preparePending = false;
     bool m_keepBottom = false;
     QPropertyAnimation *m_animation = nullptr;
 };

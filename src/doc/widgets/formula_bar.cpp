@@ -57,6 +57,10 @@ FormulaBar::FormulaBar(QWidget *parent)
 
 void FormulaBar::setDark(bool dark)
 {
+    if (m_themed && dark == m_dark)
+        return;
+    m_themed = true;
+    m_dark = dark;
     const QColor icon = dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
     m_insert->setIcon(global::IconFont::icon(QStringLiteral("function"), icon, 20));
     m_apply->setIcon(global::IconFont::icon(QStringLiteral("check"), icon, 20));

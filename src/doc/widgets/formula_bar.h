@@ -36,6 +36,9 @@ private:
     QLineEdit *m_field = nullptr;
     QToolButton *m_insert = nullptr;
     QToolButton *m_apply = nullptr;
+    bool m_dark = false;
+    // Whether a look was applied yet: the same one again is not applied twice.
+    bool m_themed = false;
 };
 
 } // namespace pelorin::doc

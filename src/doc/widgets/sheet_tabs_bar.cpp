@@ -151,6 +151,9 @@ SheetTabsBar::SheetTabsBar(WorkbookTabsModel *tabs, QWidget *parent)
 
 void SheetTabsBar::setDark(bool dark)
 {
+    if (m_themed && dark == m_dark)
+        return;
+    m_themed = true;
     m_dark = dark;
     static_cast<SheetTabDelegate *>(m_list->itemDelegate())->dark = dark;
     const QColor icon = dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);

@@ -47,6 +47,8 @@ private:
     QTimer m_pendingSwitch;
     int m_pendingIndex = -1;
     bool m_dark = false;
+    // Whether a look was applied yet: the same one again is not applied twice.
+    bool m_themed = false;
 };
 
 } // namespace pelorin::doc

@@ -268,6 +268,9 @@ QToolButton *SpreadsheetRibbon::button(const QString &tab, const QString &label)
 
 void SpreadsheetRibbon::setDark(bool dark)
 {
+    if (m_themed && dark == m_dark)
+        return;
+    m_themed = true;
     m_dark = dark;
     const QString text = foreground(dark).name();
     const QString panel = dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#FAFAFA");

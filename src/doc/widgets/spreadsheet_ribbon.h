@@ -59,6 +59,8 @@ private:
     QHash<QString, QToolButton *> m_buttons;
     QHash<QToolButton *, QString> m_iconNames;
     bool m_dark = false;
+    // Whether a look was applied yet: the same one again is not applied twice.
+    bool m_themed = false;
 };
 
 } // namespace pelorin::doc

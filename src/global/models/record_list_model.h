@@ -132,6 +132,16 @@ public:
                        }});
     }
 
+    /// Puts record in place of the one at row (same id) and reports that row alone changed.
+    void replaceRecord(int row, const Record &record)
+    {
+        if (row < 0 || row >= m_records.size())
+            return;
+        m_records[row] = record;
+        const QModelIndex at = index(row);
+        Q_EMIT dataChanged(at, at);
+    }
+
     /// Inserts records whose ids the list does not hold yet before row, as one insertion.
     void insertRecords(int row, const QList<Record> &records)
     {

@@ -2,7 +2,7 @@
 
 #include "board/screens/task_board_app.h"
 #include "calendar/screens/pelorin_calendar_app.h"
-#include "convo/screens/chat_channels_page.h"
+#include "convo/screens/chats_home.h"
 #include "doc/screens/doc_entry_page.h"
 #include "drive/screens/drive_module.h"
 #include "global/utils/route_paths.h"
@@ -28,7 +28,7 @@ const QList<ModuleEntry> &ModuleTable::entries()
          QStringLiteral("Real-time messaging for seamless team collaboration"),
          RoutePaths::chat,
          [](platform::ProviderContainer &container, QWidget *parent) {
-             return new convo::ChatChannelsPage(container, parent);
+             return new convo::ChatsHome(container, parent);
          }},
         {QStringLiteral("Meet"),
          QStringLiteral("video"),

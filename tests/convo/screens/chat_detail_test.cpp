@@ -724,7 +724,8 @@ private slots:
         QTest::newRow("http") << "http://127.0.0.1:9/a.pdf" << true;
         QTest::newRow("ftp") << "ftp://files.p.test/a.pdf" << false;
         QTest::newRow("localFile") << "file:///etc/passwd" << false;
-        QTest::newRow("relative") << "/media/a.pdf" << false;
+        // Resolved against the server, as the bubble's pictures are.
+        QTest::newRow("relative") << "/media/a.pdf" << true;
         QTest::newRow("noHost") << "http:///a.pdf" << false;
         QTest::newRow("script") << "javascript:alert(1)" << false;
     }
@@ -737,6 +738,8 @@ private slots:
         screen.detail->openFile(address);
         QCOMPARE(screen.desktop->opened.size(), opens ? 1 : 0);
         QCOMPARE(screen.frame.currentMessage(), opens ? QString() : "Can't open file.");
+        if (opens)
+            QVERIFY(screen.desktop->opened.first().startsWith("http"));
     }
 
     void huddleLink_data()

@@ -1,0 +1,265 @@
+#include "manage_team_members_dialog.h"
+
+#include "convo/services/chat_providers.h"
+#include "convo/widgets/chat_dialog.h"
+#include "convo/widgets/list_states.h"
+#include "convo/widgets/member_search.h"
+#include "convo/widgets/team_member_delegate.h"
+#include "convo/widgets/team_member_list_model.h"
+#include "global/utils/app_exception.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/plain_label.h"
+#include "global/widgets/popup_placement.h"
+#include "global/widgets/theme.h"
+#include "global/widgets/type_ahead_field.h"
+#include "platform/state/provider_container.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace pelorin::convo {
+
+using global::Theme;
+
+ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
+                                                 platform::ProviderContainer &container,
+                                                 QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_chat(std::move(chat))
+{
+    setObjectName(QStringLiteral("manageTeamMembers"));
+    setAccessibleName(QStringLiteral("Manage Team Members"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 4, 16, 16);
+    column->setSpacing(10);
+
+    auto *addRow = new QHBoxLayout;
+    m_search = new global::TypeAheadField(this);
+    m_search->setObjectName(QStringLiteral("addMemberSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Add Member: Search user by name or email"));
+    m_search->setAccessibleName(QStringLiteral("Add Member"));
+    m_search
+        ->addAction(global::IconFont::icon(
+                        QStringLiteral("account-plus"), Theme::colors().onSurfaceVariant, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Add Member"));
+    m_search->setEmptyText(QStringLiteral("No matching users found"));
+    m_search->setErrorText(QStringLiteral("Error: %1"));
+    m_search->setClearOnChoose(true);
+    m_search->setSuggestionFunction(
+        [this](QString text) { return suggestionsFor(std::move(text)); });
+    connect(m_search,
+            &global::TypeAheadField::suggestionChosen,
+            this,
+            [this](const global::Suggestion &chosen) {
+                addMember(chosen.data.toString(), chosen.subtitle);
+            });
+    addRow->addWidget(m_search, 1);
+    m_newRole = new QComboBox(this);
+    m_newRole->setObjectName(QStringLiteral("newMemberRole"));
+    m_newRole->setAccessibleName(QStringLiteral("Role for new members"));
+    for (const QString &role : roles())
+        m_newRole->addItem(TeamMemberListModel::capitalize(role), role);
+    m_newRole->setCurrentIndex(roles().indexOf(QStringLiteral("member")));
+    addRow->addWidget(m_newRole);
+    column->addLayout(addRow);
+
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("teamMemberList"));
+    m_list->setAccessibleName(QStringLiteral("Members"));
+    m_list->setToolTip(QStringLiteral("The menu key changes the role; Delete removes"));
+    m_model = new TeamMemberListModel(m_list);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new TeamMemberDelegate(TeamMemberDelegate::Mode::Manage, m_list));
+    m_list->setUniformItemSizes(true);
+    ListStates::prepareList(m_list);
+    m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
+    m_states = new ListStates(m_list, QStringLiteral("Loading members"), this);
+    m_message = m_states->textLabel();
+    column->addWidget(m_states, 1);
+
+    m_container.watch(
+        channelMembersProvider(m_chat.id()), this, [this](const auto &) { render(); });
+}
+
+const QStringList &ManageTeamMembersDialog::roles()
+{
+    static const QStringList list{
+        QStringLiteral("admin"), QStringLiteral("moderator"), QStringLiteral("member")};
+    return list;
+}
+
+ManageTeamMembersDialog *
+ManageTeamMembersDialog::open(QWidget *origin, platform::ProviderContainer &container, Chat chat)
+{
+    auto *content = new ManageTeamMembersDialog(std::move(chat), container);
+    ChatDialog::open(
+        origin, QStringLiteral("Manage Team Members"), content, [](const QSize &window, int) {
+            return global::OverlayFrame::centredPanel(
+                window, QSize(600, int(window.height() * 0.8)), QMargins(8, 8, 8, 8));
+        });
+    return content;
+}
+
+int ManageTeamMembersDialog::stateIndex() const
+{
+    return m_states->currentIndex();
+}
+
+void ManageTeamMembersDialog::render()
+{
+    if (m_busy) {
+        m_states->showLoading();
+        return;
+    }
+    m_states->show(m_container.read(channelMembersProvider(m_chat.id())),
+                   QStringLiteral("Error: "),
+                   [this](const QList<Member> &members) {
+                       m_model->setRecords(members);
+                       return QString();
+                   });
+}
+
+QCoro::Task<QList<global::Suggestion>> ManageTeamMembersDialog::suggestionsFor(QString text)
+{
+    QSet<QString> listed;
+    if (m_chat.members()) {
+        for (const Member &member : *m_chat.members())
+            listed.insert(member.id());
+    }
+    const QList<global::Suggestion> found =
+        co_await otherMemberSuggestions(m_container.read(chatServiceProvider), std::move(text));
+    QList<global::Suggestion> offered;
+    for (const global::Suggestion &suggestion : found) {
+        if (!listed.contains(suggestion.data.toString()))
+            offered.append(suggestion);
+    }
+    co_return offered;
+}
+
+QCoro::Task<bool> ManageTeamMembersDialog::apply(Change::Kind kind, QString userId, QString role)
+{
+    QPointer<ManageTeamMembersDialog> self(this);
+    platform::ProviderContainer *container = &m_container;
+    const QString channelId = m_chat.id();
+    m_busy = true;
+    render();
+    try {
+        auto service = container->read(chatServiceProvider);
+        if (kind == Change::Add)
+            co_await service->addTeamMember(role, channelId, userId);
+        else if (kind == Change::Role)
+            co_await service->changeTeamMemberRole(role, channelId, userId);
+        else
+            co_await service->removeTeamMember(channelId, userId);
+        co_await container->refresh(channelMembersProvider(channelId));
+        if (self) {
+            m_busy = false;
+            render();
+        }
+        co_return true;
+    } catch (...) {
+        const QString error = global::currentShownFailureText();
+        if (self) {
+            m_busy = false;
+            render();
+            global::AppFrame::showMessage(this, error);
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<> ManageTeamMembersDialog::addMember(QString userId, QString email)
+{
+    QPointer<ManageTeamMembersDialog> self(this);
+    const QString role = m_newRole->currentData().toString();
+    const bool added = co_await apply(Change::Add, userId, role);
+    if (added && self)
+        global::AppFrame::showMessage(
+            this, email + QStringLiteral(" added as ") + TeamMemberListModel::capitalize(role));
+}
+
+QCoro::Task<> ManageTeamMembersDialog::changeRole(Member member, QString role)
+{
+    if (member.role() == role)
+        co_return;
+    co_await apply(Change::Role, member.id(), role);
+}
+
+QCoro::Task<> ManageTeamMembersDialog::removeMember(QString memberId)
+{
+    co_await apply(Change::Remove, memberId, QString());
+}
+
+QMenu *ManageTeamMembersDialog::openRoleMenu(int row, QPoint at)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return nullptr;
+    const Member member = m_model->recordAt(row);
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(QStringLiteral("Role of ") + member.name());
+    for (const QString &role : roles()) {
+        QAction *action = menu->addAction(TeamMemberListModel::capitalize(role));
+        action->setCheckable(true);
+        action->setChecked(role == member.role());
+        connect(
+            action, &QAction::triggered, this, [this, member, role] { changeRole(member, role); });
+    }
+    global::keepMenuInsideWindow(menu);
+    menu->popup(m_list->viewport()->mapToGlobal(at));
+    return menu;
+}
+
+bool ManageTeamMembersDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex current = m_list->currentIndex();
+        if (!current.isValid())
+            return false;
+        if (key->key() == Qt::Key_Menu
+            || (key->key() == Qt::Key_F10 && key->modifiers() & Qt::ShiftModifier)) {
+            openRoleMenu(current.row(),
+                         TeamMemberDelegate::roleRect(m_list->visualRect(current)).bottomLeft());
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete) {
+            removeMember(m_model->recordAt(current.row()).id());
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint pos = mouse->position().toPoint();
+        const QModelIndex index = m_list->indexAt(pos);
+        if (mouse->button() != Qt::LeftButton || !index.isValid())
+            return false;
+        const QRect row = m_list->visualRect(index);
+        if (TeamMemberDelegate::removeRect(row).contains(pos)) {
+            removeMember(m_model->recordAt(index.row()).id());
+            return true;
+        }
+        if (TeamMemberDelegate::roleRect(row).contains(pos)) {
+            openRoleMenu(index.row(), TeamMemberDelegate::roleRect(row).bottomLeft());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace pelorin::convo

@@ -1,0 +1,87 @@
+#include "new_chat_page.h"
+
+#include "convo/services/chat_providers.h"
+#include "convo/widgets/chat_dialog.h"
+#include "convo/widgets/member_search.h"
+#include "global/utils/app_exception.h"
+#include "global/widgets/app_frame.h"
+#include "global/widgets/breakpoints.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
+#include "global/widgets/type_ahead_field.h"
+#include "platform/state/provider_container.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace pelorin::convo {
+
+NewChatPage::NewChatPage(platform::ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("newChatPage"));
+    setAccessibleName(QStringLiteral("New Chat"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 8, 20, 20);
+    m_search = new global::TypeAheadField(this);
+    m_search->setObjectName(QStringLiteral("newChatSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Start typing to find someone..."));
+    m_search->setAccessibleName(QStringLiteral("Find someone"));
+    m_search
+        ->addAction(global::IconFont::icon(
+                        QStringLiteral("magnify"), global::Theme::colors().onSurfaceVariant, 20),
+                    QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
+    m_search->setPromptText(QStringLiteral("Start typing to search"));
+    m_search->setEmptyText(QStringLiteral("No users match your search"));
+    // A failed search ends without suggestions.
+    m_search->setErrorText(QStringLiteral("No users match your search"));
+    platform::ProviderContainer *held = &container;
+    m_search->setSuggestionFunction([held](QString text) {
+        return otherMemberSuggestions(held->read(chatServiceProvider), std::move(text));
+    });
+    connect(m_search,
+            &global::TypeAheadField::suggestionChosen,
+            this,
+            [this](const global::Suggestion &chosen) { startDirectChat(chosen.data.toString()); });
+    column->addWidget(m_search);
+    column->addStretch(1);
+}
+
+QRect NewChatPage::placement(const QSize &window)
+{
+    const int inset =
+        global::Breakpoints::isAtLeast(window.width(), global::Breakpoints::wider) ? 100 : 8;
+    return QRect(QPoint(0, 0), window).adjusted(inset, inset, -inset, -inset);
+}
+
+QCoro::Task<std::optional<Chat>> NewChatPage::open(QWidget *origin,
+                                                   platform::ProviderContainer &container)
+{
+    ChatDialog *dialog =
+        ChatDialog::open(origin,
+                         QStringLiteral("New Chat"),
+                         new NewChatPage(container),
+                         [](const QSize &window, int) { return placement(window); });
+    co_return co_await ChatDialog::result(dialog);
+}
+
+QCoro::Task<> NewChatPage::startDirectChat(QString userId)
+{
+    QPointer<NewChatPage> self(this);
+    try {
+        auto service = m_container.read(chatServiceProvider);
+        const Chat chat = co_await service->startDirectChat(userId);
+        if (!self)
+            co_return;
+        if (ChatDialog *dialog = ChatDialog::of(this))
+            dialog->finish(chat);
+    } catch (...) {
+        if (self)
+            global::AppFrame::showMessage(
+                this, QStringLiteral("Error starting chat: ") + global::currentShownFailureText());
+    }
+}
+
+} // namespace pelorin::convo

@@ -1,0 +1,112 @@
+#include "team_member_delegate.h"
+
+#include "convo/widgets/chat_list_tile.h"
+#include "convo/widgets/team_member_list_model.h"
+#include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
+
+#include <QPainter>
+
+namespace pelorin::convo {
+
+TeamMemberDelegate::TeamMemberDelegate(Mode mode, QObject *parent)
+    : PaintedRowDelegate(parent)
+    , m_mode(mode)
+{}
+
+QRect TeamMemberDelegate::removeRect(const QRect &row)
+{
+    return QRect(row.right() - 8 - 32, row.center().y() - 16, 32, 32);
+}
+
+QRect TeamMemberDelegate::roleRect(const QRect &row)
+{
+    const QRect remove = removeRect(row);
+    return QRect(remove.left() - 8 - 120, row.center().y() - 16, 120, 32);
+}
+
+QSize TeamMemberDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(option.rect.width(), rowHeight);
+}
+
+void TeamMemberDelegate::paint(QPainter *painter,
+                               const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const TeamMemberListModel *>(index.model());
+    if (!model || index.row() >= model->rowCount())
+        return;
+    const Member &member = model->recordAt(index.row());
+    const auto &colors = global::Theme::colors();
+    painter->save();
+    QStyleOptionViewItem plain = option;
+    plain.state &= ~QStyle::State_Selected;
+    paintRowBackground(painter, plain);
+    const QRect rect = option.rect;
+    const QRect circle(rect.left() + 12, rect.center().y() - 18, 36, 36);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colors.primaryContainer);
+    painter->drawEllipse(circle);
+    drawElidedText(painter,
+                   circle,
+                   TeamMemberListModel::initialOf(member.name()),
+                   global::Theme::font(11, QFont::DemiBold),
+                   colors.onPrimaryContainer,
+                   Qt::AlignCenter);
+
+    int right = rect.right() - 12;
+    const QString role = TeamMemberListModel::capitalize(member.role());
+    if (m_mode == Mode::Manage) {
+        const QRect remove = removeRect(rect);
+        painter->drawPixmap(remove.left() + 5,
+                            remove.top() + 5,
+                            global::IconFont::pixmap(QStringLiteral("account-remove"),
+                                                     ChatListTile::deleteRed,
+                                                     22,
+                                                     painter->device()->devicePixelRatioF()));
+        const QRect roleBox = roleRect(rect);
+        painter->setPen(colors.outline);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(roleBox).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        drawElidedText(painter,
+                       roleBox.adjusted(10, 0, -26, 0),
+                       role,
+                       global::Theme::font(10),
+                       colors.onSurface);
+        painter->drawPixmap(roleBox.right() - 24,
+                            roleBox.center().y() - 9,
+                            global::IconFont::pixmap(QStringLiteral("menu-down"),
+                                                     colors.onSurfaceVariant,
+                                                     18,
+                                                     painter->device()->devicePixelRatioF()));
+        right = roleBox.left() - 8;
+    } else if (m_showsRoles) {
+        const QFont roleFont = global::Theme::font(10, QFont::Bold);
+        const int width = QFontMetrics(roleFont).horizontalAdvance(role) + 4;
+        drawElidedText(painter,
+                       QRect(right - width, rect.top(), width, rect.height()),
+                       role,
+                       roleFont,
+                       TeamMemberListModel::getRoleColor(member.role()),
+                       Qt::AlignRight | Qt::AlignVCenter);
+        right -= width + 8;
+    }
+    const int left = circle.right() + 12;
+    drawElidedText(painter,
+                   QRect(left, rect.top() + 8, right - left, 20),
+                   member.name(),
+                   global::Theme::font(10.5, QFont::DemiBold),
+                   colors.onSurface);
+    const QString below = m_mode == Mode::Manage ? QStringLiteral("Role: ") + role
+                                                 : member.email().value_or(QString());
+    drawElidedText(painter,
+                   QRect(left, rect.top() + 28, right - left, 20),
+                   below,
+                   global::Theme::font(9),
+                   colors.onSurfaceVariant);
+    painter->restore();
+}
+
+} // namespace pelorin::convo
