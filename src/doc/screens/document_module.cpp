@@ -41,6 +41,7 @@ namespace {
 constexpr int kPagePadding = 12;
 constexpr int kQuickRowHeight = 140;
 constexpr qreal kCardRatio = 0.85;
+constexpr int kSortSheetHeight = 200;
 
 QString viewModeIcon(ViewMode mode)
 {
@@ -482,7 +483,8 @@ void DocumentModule::_showShareModal(const CloudDocument &document)
         row->addWidget(share);
         column->addLayout(row);
     }
-    showSheet(page);
+    if (global::BottomSheet *sheet = showSheet(page))
+        sheet->setDraggable(true);
 }
 
 void DocumentModule::_showDocumentOptions(const CloudDocument &document)
@@ -538,7 +540,6 @@ void DocumentModule::_showSortOptions()
 {
     QVBoxLayout *column = nullptr;
     QWidget *page = sheetPage(QStringLiteral("Sort"), &column);
-    page->setMinimumHeight(200 - 48);
     const std::pair<QString, QString> keys[] = {
         {QStringLiteral("Sort by Name"), QStringLiteral("name")},
         {QStringLiteral("Sort by Date"), QStringLiteral("date")}};
@@ -557,7 +558,8 @@ void DocumentModule::_showSortOptions()
         column->addWidget(option);
     }
     column->addStretch(1);
-    showSheet(page);
+    if (global::BottomSheet *sheet = showSheet(page))
+        sheet->setPanelHeight(kSortSheetHeight);
 }
 
 void DocumentModule::onAction(int row, DocumentDelegate::Action action)

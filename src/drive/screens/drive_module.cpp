@@ -8,6 +8,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
+#include "global/widgets/long_press_detector.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
@@ -142,11 +143,14 @@ DriveModule::DriveModule(QWidget *parent, std::unique_ptr<global::LocalFilePicke
         if (at < m_model->rowCount())
             _showContextMenu(m_model->recordAt(at));
     });
-    connect(m_view, &QListView::customContextMenuRequested, this, [this](const QPoint &at) {
+    const auto menuAt = [this](const QPoint &at) {
         const QModelIndex index = m_view->indexAt(at);
         if (index.isValid())
             _showContextMenu(m_model->recordAt(index.row()));
-    });
+    };
+    connect(m_view, &QListView::customContextMenuRequested, this, menuAt);
+    auto *longPress = new global::LongPressDetector(m_view->viewport());
+    connect(longPress, &global::LongPressDetector::longPressed, this, menuAt);
     column->addWidget(holder, 1);
     row->addWidget(m_content, 1);
     m_stack->addWidget(m_home);

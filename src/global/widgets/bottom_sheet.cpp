@@ -10,6 +10,7 @@
 
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -28,6 +29,8 @@ constexpr int bottomMargin = 24;
 constexpr qreal scrimOpacity = 0.32;
 constexpr int animationMs = 220;
 constexpr int closeSize = 28;
+constexpr int handleWidth = 160;
+constexpr qreal draggableStartShare = 0.5;
 } // namespace
 
 BottomSheet::BottomSheet(QWidget *content, AppFrame *frame)
@@ -44,6 +47,19 @@ BottomSheet::BottomSheet(QWidget *content, AppFrame *frame)
     m_panel->setObjectName(QStringLiteral("bottomSheetPanel"));
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, handleArea, 0, 0);
+    // Made first so it comes first in the Tab order; shown only on a draggable sheet.
+    m_handle = new QWidget(m_panel);
+    m_handle->setObjectName(QStringLiteral("bottomSheetHandle"));
+    m_handle->setAccessibleName(QStringLiteral("Sheet height"));
+    m_handle->setAccessibleDescription(
+        QStringLiteral("Drag, or press Up or Down, to make the sheet taller or shorter"));
+    m_handle->setToolTip(QStringLiteral("Drag to resize"));
+    // A click focuses it as it would a slider, so Up and Down go on where a drag left off.
+    m_handle->setFocusPolicy(Qt::StrongFocus);
+    m_handle->setCursor(Qt::SizeVerCursor);
+    m_handle->setProperty("focusRingRadius", handleArea / 2);
+    m_handle->installEventFilter(this);
+    m_handle->hide();
     m_scroll = new QScrollArea(m_panel);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -103,6 +119,32 @@ BottomSheet *BottomSheet::replace(QPointer<BottomSheet> &current, QWidget *from,
     return current;
 }
 
+void BottomSheet::setDraggable(bool draggable)
+{
+    m_draggable = draggable;
+    m_pulledHeight = -1;
+    m_dragOrigin.reset();
+    m_handle->setVisible(draggable);
+    keepContentAtTop();
+    layoutPanel();
+    update();
+}
+
+void BottomSheet::setPanelHeight(int height)
+{
+    m_fixedHeight = std::max(height, 0);
+    keepContentAtTop();
+    layoutPanel();
+    update();
+}
+
+void BottomSheet::keepContentAtTop()
+{
+    // A panel taller than its content leaves the room below it empty.
+    if (QLayout *layout = m_scroll->widget()->layout(); layout && m_content)
+        layout->setAlignment(m_content, Qt::AlignTop);
+}
+
 void BottomSheet::open()
 {
     m_guard = new ModalGuard(this);
@@ -154,19 +196,46 @@ void BottomSheet::setProgress(qreal progress)
     update();
 }
 
-QRect BottomSheet::panelRect() const
+int BottomSheet::capHeight() const
 {
-    const int width = std::min(this->width(), maxPanelWidth);
-    int contentHeight = 0;
-    if (QWidget *holder = m_scroll->widget()) {
-        const int inner = width;
-        contentHeight = holder->hasHeightForWidth() ? holder->heightForWidth(inner)
-                                                    : holder->sizeHint().height();
-    }
     // A content may allow itself more of the frame than the usual 90 % ("sheetHeightCap").
     const qreal askedCap = m_content ? m_content->property("sheetHeightCap").toReal() : 0.0;
     const qreal cap = askedCap > 0.0 ? std::min(askedCap, 1.0) : 0.9;
-    const int height = std::min(contentHeight + handleArea, int(this->height() * cap));
+    return int(height() * cap);
+}
+
+int BottomSheet::naturalHeight() const
+{
+    int contentHeight = 0;
+    if (QWidget *holder = m_scroll->widget()) {
+        const int inner = std::min(width(), maxPanelWidth);
+        contentHeight = holder->hasHeightForWidth() ? holder->heightForWidth(inner)
+                                                    : holder->sizeHint().height();
+    }
+    return std::min(contentHeight + handleArea, capHeight());
+}
+
+int BottomSheet::startHeight() const
+{
+    return std::min(naturalHeight(), int(height() * draggableStartShare));
+}
+
+int BottomSheet::panelHeight() const
+{
+    if (m_fixedHeight > 0)
+        return std::min(m_fixedHeight, capHeight());
+    if (m_draggable) {
+        const int start = startHeight();
+        return m_pulledHeight < 0 ? start
+                                  : std::clamp(m_pulledHeight, start, std::max(start, capHeight()));
+    }
+    return naturalHeight();
+}
+
+QRect BottomSheet::panelRect() const
+{
+    const int width = std::min(this->width(), maxPanelWidth);
+    const int height = panelHeight();
     const int y = this->height() - int(height * m_progress);
     return {(this->width() - width) / 2, y, width, height};
 }
@@ -174,8 +243,53 @@ QRect BottomSheet::panelRect() const
 void BottomSheet::layoutPanel()
 {
     m_panel->setGeometry(panelRect());
+    m_handle->setGeometry((m_panel->width() - handleWidth) / 2, 0, handleWidth, handleArea);
     m_close->move(m_panel->width() - closeSize - 8, 2);
     m_close->raise();
+}
+
+void BottomSheet::pullTo(int height)
+{
+    // Kept as asked; panelHeight() holds it between the start and the cap.
+    m_pulledHeight = std::max(height, 0);
+    layoutPanel();
+    update();
+}
+
+bool BottomSheet::handleEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        // Screen coordinates: the handle moves with the edge it pulls.
+        m_dragOrigin = int(mouse->globalPosition().y());
+        m_dragOriginHeight = panelHeight();
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (!m_dragOrigin)
+            return false;
+        pullTo(m_dragOriginHeight + *m_dragOrigin
+               - int(static_cast<QMouseEvent *>(event)->globalPosition().y()));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!m_dragOrigin)
+            return false;
+        m_dragOrigin.reset();
+        return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down)
+            return false;
+        const int step = std::max(handleArea, height() / 10);
+        pullTo(panelHeight() + (key == Qt::Key_Up ? step : -step));
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 bool BottomSheet::focusNextPrevChild(bool next)
@@ -226,6 +340,10 @@ void BottomSheet::keyPressEvent(QKeyEvent *event)
 
 bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_handle && m_draggable && handleEvent(event)) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::LayoutRequest && m_scroll && watched == m_scroll->widget())
         layoutPanel();
     return QWidget::eventFilter(watched, event);

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QPropertyAnimation;
 class QScrollArea;
 class QToolButton;
@@ -36,6 +38,17 @@ public:
     void dismiss();
     /// True once dismiss() has been called.
     bool isClosing() const { return m_closing; }
+    /// Lets the user pull the sheet taller, up to its cap, and back down by a handle on its top
+    /// edge: a drag, or Up and Down while the handle has the keyboard focus. Such a sheet opens
+    /// at half the frame's height at most.
+    void setDraggable(bool draggable);
+    bool isDraggable() const { return m_draggable; }
+    /// The handle a draggable sheet shows on its top edge.
+    QWidget *handle() const { return m_handle; }
+    /// Keeps the panel height pixels tall (within its cap) whatever its content's height.
+    void setPanelHeight(int height);
+    /// The panel's height when fully shown.
+    int panelHeight() const;
     /// Completes when the sheet has closed (or was destroyed).
     QCoro::Task<> untilClosed();
 
@@ -60,14 +73,28 @@ protected:
 private:
     QRect panelRect() const;
     void layoutPanel();
+    int capHeight() const;
+    int naturalHeight() const;
+    /// Where a draggable sheet opens, and the least it may be pulled back to.
+    int startHeight() const;
+    void pullTo(int height);
+    void keepContentAtTop();
+    bool handleEvent(QEvent *event);
 
     QPointer<QWidget> m_content;
     QWidget *m_panel = nullptr;
     QScrollArea *m_scroll = nullptr;
     QToolButton *m_close = nullptr;
+    QWidget *m_handle = nullptr;
     QPropertyAnimation *m_animation = nullptr;
     QPointer<ModalGuard> m_guard;
     qreal m_progress = 0;
+    int m_fixedHeight = 0;
+    bool m_draggable = false;
+    // The height the user pulled a draggable sheet to; none (-1) until they do.
+    int m_pulledHeight = -1;
+    std::optional<int> m_dragOrigin;
+    int m_dragOriginHeight = 0;
     bool m_closing = false;
 };
 

@@ -4,6 +4,7 @@
 #include "doc/widgets/document_list_model.h"
 #include "global/services/api_config.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_sheet.h"
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "platform/date_format/fixed_clock.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -312,6 +315,66 @@ private Q_SLOTS:
         third->click();
         QCOMPARE(m_frame->currentMessage(), QStringLiteral("Shared with User 3"));
         QVERIFY(m_home->openSheet());
+    }
+
+    void onlyTheShareSheetIsDraggable_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("draggable");
+        QTest::newRow("share") << QStringLiteral("share") << true;
+        QTest::newRow("options") << QStringLiteral("options") << false;
+        QTest::newRow("sort") << QStringLiteral("sort") << false;
+        QTest::newRow("new") << QStringLiteral("new") << false;
+    }
+
+    void onlyTheShareSheetIsDraggable()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(bool, draggable);
+        const CloudDocument entry = *stored(QStringLiteral("Project Proposal.docx"));
+        if (sheet == u"share")
+            m_home->_showShareModal(entry);
+        else if (sheet == u"options")
+            m_home->_showDocumentOptions(entry);
+        else if (sheet == u"sort")
+            m_home->_showSortOptions();
+        else
+            m_home->_showNewDocumentModal();
+        pelorin::global::BottomSheet *open = m_home->openSheet();
+        QVERIFY(open);
+        QTRY_COMPARE(open->progress(), 1.0);
+        QCOMPARE(open->isDraggable(), draggable);
+        QCOMPARE(open->handle()->isVisible(), draggable);
+        const int before = open->panelHeight();
+        QTest::keyClick(open->handle(), Qt::Key_Up);
+        QCOMPARE(open->panelHeight() > before, draggable);
+    }
+
+    void sortSheetIsTwoHundredHighAndFits_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+
+    void sortSheetIsTwoHundredHighAndFits()
+    {
+        QFETCH(QSize, window);
+        m_frame->resize(window);
+        QTRY_COMPARE(m_frame->size(), window);
+        m_home->_showSortOptions();
+        pelorin::global::BottomSheet *open = m_home->openSheet();
+        QVERIFY(open);
+        QTRY_COMPARE(open->progress(), 1.0);
+        auto *panel = open->findChild<QWidget *>(QStringLiteral("bottomSheetPanel"));
+        QCOMPARE(panel->height(), 200);
+        // Both entries show whole, without scrolling.
+        for (QAbstractButton *option : open->content()->findChildren<QAbstractButton *>()) {
+            const QRect shown(option->mapTo(panel, QPoint(0, 0)), option->size());
+            QVERIFY2(panel->rect().contains(shown), qPrintable(option->text()));
+        }
+        auto *scroll = panel->findChild<QScrollArea *>();
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
     }
 
     void gridColumnsFollowTheWindowWidth_data()

@@ -185,6 +185,41 @@ private Q_SLOTS:
         QCOMPARE(m_frame->currentMessage(), QStringLiteral("Rename ") + name);
     }
 
+    void longPressOpensTheItemMenu_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("gridHeld") << false << true;
+        QTest::newRow("listHeld") << true << true;
+        QTest::newRow("gridClick") << false << false;
+        QTest::newRow("listClick") << true << false;
+    }
+
+    void longPressOpensTheItemMenu()
+    {
+        QFETCH(bool, list);
+        QFETCH(bool, held);
+        if (list)
+            m_drive->toggleViewMode();
+        QCOMPARE(m_drive->delegate()->isGrid(), !list);
+        const QString name = QStringLiteral("Meeting Notes.docx");
+        const int row = int(shown().indexOf(name));
+        QWidget *viewport = m_drive->view()->viewport();
+        const QPoint at = m_drive->view()->visualRect(m_drive->model()->index(row)).center();
+        if (held) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+            QTRY_VERIFY(m_drive->openSheet());
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+            QCOMPARE(m_drive->openSheet()->content()->accessibleName(), name);
+            QVERIFY(sheetButton(QStringLiteral("Open With")));
+            QVERIFY(m_frame->currentMessage().isEmpty());
+        } else {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+            QCOMPARE(m_frame->currentMessage(), QStringLiteral("Opening file: ") + name);
+            QVERIFY(!m_drive->openSheet());
+        }
+    }
+
     void openingAFolderPushesItsPage()
     {
         m_drive->_handleItemAction(shownItem(QStringLiteral("Work Projects")));

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
 
 using pelorin::global::AppFrame;
@@ -243,6 +244,91 @@ private Q_SLOTS:
             holder.reset();
         QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, 2000);
         QVERIFY(!frame.isHoldingFirstFrame());
+    }
+
+    void draggableSheetIsPulledTallerAndBack_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("keyboard") << true;
+    }
+
+    void draggableSheetIsPulledTallerAndBack()
+    {
+        QFETCH(bool, byKeyboard);
+        AppFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        auto *field = new QLineEdit(content);
+        column->addWidget(field);
+        auto *tall = new QWidget(content);
+        tall->setFixedHeight(400);
+        column->addWidget(tall);
+        BottomSheet *sheet = frame.showBottomSheet(content);
+        sheet->setDraggable(true);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->progress(), 1.0, 2000);
+        auto *panel = sheet->findChild<QWidget *>(QStringLiteral("bottomSheetPanel"));
+        QWidget *handle = sheet->handle();
+        QVERIFY(handle->isVisible());
+        QCOMPARE(frame.focusWidget(), field);
+        // Opens at half the frame, pulls up to 90 % of it, and back to where it opened.
+        const int start = frame.height() / 2;
+        const int cap = int(frame.height() * 0.9);
+        QCOMPARE(panel->height(), start);
+        const auto pull = [&](int by) {
+            if (byKeyboard) {
+                for (int i = 0; i < std::abs(by) / 60; ++i)
+                    QTest::keyClick(handle, by > 0 ? Qt::Key_Up : Qt::Key_Down);
+                return;
+            }
+            const QPoint grip = handle->rect().center();
+            QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+            QTest::mouseMove(handle, grip - QPoint(0, by));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, by));
+        };
+        if (byKeyboard) {
+            // Reached from the keyboard: the handle comes before the sheet's first field.
+            QTest::keyClick(field, Qt::Key_Backtab);
+            QCOMPARE(frame.focusWidget(), handle);
+        }
+        pull(120);
+        QCOMPARE(panel->height(), start + 120);
+        QCOMPARE(panel->geometry().bottom(), sheet->rect().bottom());
+        const int fieldTop = field->mapTo(panel, QPoint(0, 0)).y();
+        pull(600);
+        QCOMPARE(panel->height(), cap);
+        // The room gained stays below the content.
+        QCOMPARE(field->mapTo(panel, QPoint(0, 0)).y(), fieldTop);
+        pull(-900);
+        QCOMPARE(panel->height(), start);
+        QVERIFY(!sheet->isClosing());
+        QCOMPARE(frame.focusWidget(), handle);
+    }
+
+    void sheetsKeepTheirHeightUnlessAsked()
+    {
+        AppFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto *content = new QLineEdit;
+        BottomSheet *sheet = frame.showBottomSheet(content);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->progress(), 1.0, 2000);
+        auto *panel = sheet->findChild<QWidget *>(QStringLiteral("bottomSheetPanel"));
+        const int natural = panel->height();
+        QVERIFY(natural < 200);
+        QVERIFY(!sheet->handle()->isVisible());
+        QTest::keyClick(content, Qt::Key_Up);
+        QCOMPARE(panel->height(), natural);
+        // A height asked for holds whatever the content, within the cap.
+        sheet->setPanelHeight(200);
+        QCOMPARE(panel->height(), 200);
+        QCOMPARE(panel->geometry().bottom(), sheet->rect().bottom());
+        sheet->setPanelHeight(700);
+        QCOMPARE(panel->height(), int(frame.height() * 0.9));
     }
 
     void untilClosedCompletes()

@@ -5,6 +5,7 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/check_list_delegate.h"
 #include "global/widgets/focus_ring.h"
+#include "global/widgets/long_press_detector.h"
 #include "global/widgets/modal_guard.h"
 #include "global/widgets/popup_closer.h"
 #include "global/widgets/theme.h"
@@ -23,6 +24,20 @@
 #include <QVBoxLayout>
 
 using namespace pelorin::global;
+
+namespace {
+
+// Counts the mouse releases that reach it.
+class ReleaseCounter : public QWidget
+{
+public:
+    int releases = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *) override { ++releases; }
+};
+
+} // namespace
 
 class KitControlsTest : public QObject
 {
@@ -202,6 +217,47 @@ private slots:
         QCOMPARE(joined.size(), 1);
         QTest::keyClick(field, Qt::Key_Escape);
         QTRY_VERIFY(!alive);
+    }
+
+    void longPressIsAHeldStillPressAndEatsItsRelease_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("longPresses");
+        QTest::addColumn<int>("releasesSeen");
+        QTest::newRow("held") << QStringLiteral("held") << 1 << 0;
+        QTest::newRow("moved") << QStringLiteral("moved") << 0 << 1;
+        QTest::newRow("click") << QStringLiteral("click") << 0 << 1;
+        QTest::newRow("rightHeld") << QStringLiteral("rightHeld") << 0 << 1;
+    }
+
+    void longPressIsAHeldStillPressAndEatsItsRelease()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, longPresses);
+        QFETCH(int, releasesSeen);
+        ReleaseCounter target;
+        target.resize(200, 200);
+        target.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&target));
+        auto *detector = new LongPressDetector(&target);
+        QSignalSpy pressed(detector, &LongPressDetector::longPressed);
+        const QPoint at(50, 60);
+        const Qt::MouseButton button = gesture == u"rightHeld" ? Qt::RightButton : Qt::LeftButton;
+        QTest::mousePress(&target, button, {}, at);
+        QPoint end = at;
+        if (gesture == u"moved") {
+            end = at + QPoint(LongPressDetector::slop + 4, 0);
+            QTest::mouseMove(&target, end);
+        }
+        if (gesture == u"held") {
+            QTRY_COMPARE(pressed.size(), 1);
+            QCOMPARE(pressed.first().first().toPoint(), at);
+        } else if (gesture != u"click") {
+            QTest::qWait(LongPressDetector::holdMs + 200);
+        }
+        QTest::mouseRelease(&target, button, {}, end);
+        QCOMPARE(pressed.size(), longPresses);
+        QCOMPARE(target.releases, releasesSeen);
     }
 };
 
