@@ -39,9 +39,7 @@ void FileRowDelegate::paint(QPainter *painter,
     const Attachment &file = model->recordAt(index.row());
     const auto &colors = global::Theme::colors();
     painter->save();
-    QStyleOptionViewItem plain = option;
-    plain.state &= ~QStyle::State_Selected;
-    paintRowBackground(painter, plain);
+    paintRowBackground(painter, option, false);
     const QRect rect = option.rect;
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QRect box(rect.left() + 12, rect.top() + 8, thumb, thumb);

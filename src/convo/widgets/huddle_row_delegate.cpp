@@ -33,9 +33,7 @@ void HuddleRowDelegate::paint(QPainter *painter,
     const HuddleCall &call = model->recordAt(index.row());
     const auto &colors = global::Theme::colors();
     painter->save();
-    QStyleOptionViewItem plain = option;
-    plain.state &= ~QStyle::State_Selected;
-    paintRowBackground(painter, plain);
+    paintRowBackground(painter, option, false);
     const QRect rect = option.rect;
     const qreal ratio = painter->device()->devicePixelRatioF();
     painter->drawPixmap(

@@ -40,9 +40,7 @@ void TeamMemberDelegate::paint(QPainter *painter,
     const Member &member = model->recordAt(index.row());
     const auto &colors = global::Theme::colors();
     painter->save();
-    QStyleOptionViewItem plain = option;
-    plain.state &= ~QStyle::State_Selected;
-    paintRowBackground(painter, plain);
+    paintRowBackground(painter, option, false);
     const QRect rect = option.rect;
     const QRect circle(rect.left() + 12, rect.center().y() - 18, 36, 36);
     painter->setRenderHint(QPainter::Antialiasing, true);

@@ -11,6 +11,7 @@
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
+#include "global/widgets/list_layout.h"
 #include "global/widgets/local_file_picker.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
@@ -246,19 +247,11 @@ void DocumentModule::setViewMode(ViewMode mode)
 {
     m_viewMode = mode;
     m_delegate->setViewMode(mode);
-    if (mode == ViewMode::grid) {
-        m_view->setViewMode(QListView::IconMode);
-        m_view->setFlow(QListView::LeftToRight);
-        m_view->setWrapping(true);
-        m_view->setMovement(QListView::Static);
+    global::ListLayout::apply(m_view, mode == ViewMode::grid);
+    if (mode == ViewMode::grid)
         m_view->viewport()->setCursor(Qt::PointingHandCursor);
-    } else {
-        m_view->setViewMode(QListView::ListMode);
-        m_view->setFlow(QListView::TopToBottom);
-        m_view->setWrapping(false);
-        m_view->setGridSize(QSize());
+    else
         m_view->viewport()->unsetCursor();
-    }
     updateViewModeIcon();
     showList();
 }

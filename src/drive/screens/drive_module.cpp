@@ -8,6 +8,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
+#include "global/widgets/list_layout.h"
 #include "global/widgets/long_press_detector.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/sheet_option_button.h"
@@ -291,19 +292,8 @@ void DriveModule::showItems()
     }
     const bool isGrid = m_viewMode == u"grid";
     m_delegate->setGrid(isGrid);
-    if (isGrid) {
-        m_view->setViewMode(QListView::IconMode);
-        m_view->setFlow(QListView::LeftToRight);
-        m_view->setWrapping(true);
-        m_view->setMovement(QListView::Static);
-        m_view->viewport()->setCursor(Qt::PointingHandCursor);
-    } else {
-        m_view->setViewMode(QListView::ListMode);
-        m_view->setFlow(QListView::TopToBottom);
-        m_view->setWrapping(false);
-        m_view->setGridSize(QSize());
-        m_view->viewport()->setCursor(Qt::PointingHandCursor);
-    }
+    global::ListLayout::apply(m_view, isGrid);
+    m_view->viewport()->setCursor(Qt::PointingHandCursor);
     m_model->setRecords(shown);
     updateHeader();
     layoutView();

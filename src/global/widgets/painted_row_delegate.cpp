@@ -9,11 +9,13 @@
 
 namespace pelorin::global {
 
-void PaintedRowDelegate::paintRowBackground(QPainter *painter, const QStyleOptionViewItem &option)
+void PaintedRowDelegate::paintRowBackground(QPainter *painter,
+                                            const QStyleOptionViewItem &option,
+                                            bool showSelection)
 {
     painter->save();
     const QPalette &palette = option.palette;
-    if (option.state & QStyle::State_Selected) {
+    if (showSelection && (option.state & QStyle::State_Selected)) {
         QColor fill = palette.color(QPalette::Highlight);
         fill.setAlpha(40);
         painter->fillRect(option.rect, fill);

@@ -19,7 +19,10 @@ public:
 
 protected:
     /// Fills the row for hover and selection and outlines it while it has the keyboard focus.
-    static void paintRowBackground(QPainter *painter, const QStyleOptionViewItem &option);
+    /// Without showSelection a selected row is drawn as any other (lists that never show one).
+    static void paintRowBackground(QPainter *painter,
+                                   const QStyleOptionViewItem &option,
+                                   bool showSelection = true);
     /// The text on one line in rect, elided at the end when it does not fit.
     static void drawElidedText(QPainter *painter,
                                const QRect &rect,
