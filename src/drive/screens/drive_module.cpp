@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -308,8 +310,12 @@ void DriveModule::layoutView()
     if (!isGrid)
         return;
     const int gap = DriveItemDelegate::gridGap;
-    // Two pixels short of the width: the view wraps a row that fills it exactly.
-    const int width = std::max(m_view->viewport()->width() - 2, 1);
+    // Short of the width by the scroll bar's room and two pixels: the view wraps a row that
+    // fills it exactly, and a scroll bar showing later must not push a tile to the next row.
+    const int bar = m_view->verticalScrollBar()->isVisible()
+                        ? 0
+                        : m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    const int width = std::max(m_view->viewport()->width() - bar - 2, 1);
     const int columns = std::max(1, int(std::ceil((width - gap) / double(kTileMaxWidth + gap))));
     const int cellWidth = width / columns;
     const QSize cell(cellWidth, int((cellWidth - gap) / kTileRatio) + gap);
