@@ -21,6 +21,8 @@ using namespace pelorin;
 
 int main(int argc, char *argv[])
 {
+    // Meanwhile the application object is made.
+    platform::KeychainCredentialStore::loadBackendAhead();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setOrganizationName(QStringLiteral("Pelorin"));
@@ -43,12 +45,12 @@ int main(int argc, char *argv[])
     auto credentials =
         std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Pelorin"));
     credentials->readAhead(global::storeKeyEntry);
-    // Fonts, the first screens' pictures and the sign-in card's shadow are prepared on workers
-    // meanwhile; the first text laid out waits.
+    // Fonts, the icon font's table, the brand logo and the sign-in card's shadow are prepared on
+    // workers meanwhile; the first text laid out waits. (The signed-in window's logo is decoded
+    // once start-up knows that window comes.)
     const qreal ratio = app.devicePixelRatio();
-    global::StartupWarmup::start(
-        {QStringLiteral("image/fulllogo_white.png"), QStringLiteral("image/logo_2.png")},
-        [ratio] { core::AuthLook::prepareLightCardShadow(ratio); });
+    global::StartupWarmup::start({QStringLiteral("image/fulllogo_white.png")},
+                                 [ratio] { core::AuthLook::prepareLightCardShadow(ratio); });
     global::Theme::apply(&app);
 
     // The container and what start-up opens outlive every page that holds them: the window

@@ -39,6 +39,7 @@ Startup::~Startup() = default;
 QCoro::Task<bool> Startup::run()
 {
     QString step = QStringLiteral("opening the local store");
+    bool mounted = false;
     try {
         QDir().mkpath(m_options.dataDirectory);
         m_boxes = std::make_unique<platform::BoxStore>(m_options.dataDirectory);
@@ -61,17 +62,21 @@ QCoro::Task<bool> Startup::run()
         m_container.overrideValue(global::envProvider,
                                   static_cast<const platform::EnvFile *>(m_env.get()));
 
-        step = QStringLiteral("reading the store key from the credential store");
-        const QByteArray key = co_await keyRead;
-
-        step = QStringLiteral("opening the box \"auth\"");
-        m_boxes->openEncryptedBoxOrSetAside(global::SettingsKeys::authBox, key);
-        if (global::storedToken(m_container)) {
-            // The signed-in window waits for the Corvale list: asked before the pages behind it
-            // are built, it is answered before their lists. Its feeds open within its first
-            // frames.
-            m_container.read(core::userCorvalesProvider);
-            global::FeedSocket::prepareAhead();
+        // Without a token on file the first screen is the sign-in screen whatever the auth box
+        // holds: it is shown without waiting for the store key, and the box is opened after.
+        const bool tokenMayBeStored =
+            m_boxes->mayHold(global::SettingsKeys::authBox, global::SettingsKeys::token);
+        if (tokenMayBeStored) {
+            co_await openAuthBox(std::move(keyRead), step);
+            if (global::storedToken(m_container)) {
+                // The signed-in window waits for the Corvale list: asked before the pages
+                // behind it are built, it is answered before their lists. Its feeds open within
+                // its first frames.
+                m_container.read(core::userCorvalesProvider);
+                global::FeedSocket::prepareAhead();
+                // The splash screen's logo; the sign-in screen does without it.
+                global::StartupWarmup::decodeAhead(QStringLiteral("image/logo_2.png"));
+            }
         }
 
         step = QStringLiteral("mounting the root view");
@@ -81,8 +86,16 @@ QCoro::Task<bool> Startup::run()
         m_container.overrideValue(global::routerProvider, m_router.get());
         // Made inside the window: a tree made apart and moved in is styled anew, widget by widget.
         m_window.setContent(new MyApp(m_router.get(), &m_window));
+        mounted = true;
         // A page that loads its first screen may hold the frame on.
         m_window.releaseFirstFrame(&m_window);
+
+        if (!tokenMayBeStored) {
+            co_await openAuthBox(std::move(keyRead), step);
+            // The token's arrival and removal move the router, as when the box was open first.
+            m_router->refreshOn(m_boxes->box(global::SettingsKeys::authBox),
+                                &platform::Box::changed);
+        }
         if (!m_options.initialRoute.isEmpty())
             m_router->go(m_options.initialRoute);
         tellOfSetAsideBoxes();
@@ -90,12 +103,23 @@ QCoro::Task<bool> Startup::run()
         co_return true;
     } catch (...) {
         m_window.releaseFirstFrame(&m_window);
+        // A start that stops leaves the window empty, also when its first screen showed already.
+        if (mounted)
+            m_window.setContent(nullptr);
         // The message names the failing step and the error; neither carries the key.
         qCCritical(global::lcStartup).noquote()
             << "Start-up stopped while" << step + QStringLiteral(":")
             << global::currentExceptionText();
         co_return false;
     }
+}
+
+QCoro::Task<> Startup::openAuthBox(QCoro::Task<QByteArray> keyRead, QString &step)
+{
+    step = QStringLiteral("reading the store key from the credential store");
+    const QByteArray key = co_await std::move(keyRead);
+    step = QStringLiteral("opening the box \"auth\"");
+    m_boxes->openEncryptedBoxOrSetAside(global::SettingsKeys::authBox, key);
 }
 
 void Startup::tellOfSetAsideBoxes()

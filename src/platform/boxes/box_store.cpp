@@ -2,6 +2,7 @@
 
 #include "platform/boxes/box.h"
 #include "platform/boxes/box_cipher.h"
+#include "platform/boxes/box_database.h"
 #include "platform/boxes/box_error.h"
 #include "platform/boxes/box_writer.h"
 
@@ -52,6 +53,14 @@ void BoxStore::flush()
 QString BoxStore::filePath(const QString &name) const
 {
     return QDir(m_directory).filePath(name + QStringLiteral(".sqlite"));
+}
+
+bool BoxStore::mayHold(const QString &name, const QString &key) const
+{
+    if (const Box *open = box(name))
+        return open->contains(key);
+    checkName(name);
+    return BoxDatabase::holdsEntry(filePath(name), key).value_or(true);
 }
 
 Box *BoxStore::openBox(const QString &name)

@@ -59,6 +59,11 @@ public:
     /// not open) as openBoxOrSetAside does.
     Box *openEncryptedBoxOrSetAside(const QString &name, const QByteArray &key);
 
+    /// Whether the file of the box name may hold an entry under key, told without opening the
+    /// box and without its key: false only when there is no file, or a file that reads as a box
+    /// without that entry. Creates and changes nothing.
+    bool mayHold(const QString &name, const QString &key) const;
+
     /// The boxes moved aside by this store, in order.
     const QList<SetAside> &setAside() const { return m_setAside; }
     /// Deletes every file in the folder that a box was moved aside to (by this store or an
