@@ -10,7 +10,9 @@
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
 #include "global/utils/log_categories.h"
+#include "global/utils/sleep_while_alive.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/signal_waiter.h"
 #include "global/widgets/startup_warmup.h"
 #include "platform/boxes/box.h"
 #include "platform/boxes/box_cipher.h"
@@ -21,10 +23,39 @@
 #include "platform/state/provider_container.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 
 namespace pelorin::app {
+
+namespace {
+
+// How long the root view waits for the window to be mapped at most.
+constexpr std::chrono::milliseconds exposeLimit{20};
+
+// Goes (and is destroyed) once the window it watches is exposed, that is mapped on the screen.
+class ExposeWatch : public QObject
+{
+public:
+    explicit ExposeWatch(QWindow *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose)
+            deleteLater();
+        return false;
+    }
+};
+
+} // namespace
 
 Startup::Startup(Options options, platform::ProviderContainer &container, global::AppFrame &window)
     : m_options(std::move(options))
@@ -80,6 +111,16 @@ QCoro::Task<bool> Startup::run()
         }
 
         step = QStringLiteral("mounting the root view");
+        // The window is asked to come to the front once it is mapped, and its focus comes with
+        // that: when the mapping is seen before the first screen is built, the focus reaches
+        // the first field before the first frame, which is then drawn once rather than twice.
+        if (QWindow *handle = m_window.windowHandle();
+            handle && m_window.isVisible() && !handle->isExposed()) {
+            auto *watch = new ExposeWatch(handle);
+            QTimer::singleShot(exposeLimit, watch, &QObject::deleteLater);
+            const bool exposed = co_await global::SignalWaiter(watch, &QObject::destroyed);
+            Q_UNUSED(exposed);
+        }
         global::StartupWarmup::wait();
         installFeatureModules(m_container);
         m_router = AppRouter::create(m_container);
@@ -91,6 +132,12 @@ QCoro::Task<bool> Startup::run()
         m_window.releaseFirstFrame(&m_window);
 
         if (!tokenMayBeStored) {
+            // The first frame is drawn first, even when the key is there already. A window
+            // closed meanwhile ends the run.
+            const bool alive =
+                co_await global::sleepWhileAlive(&m_window, std::chrono::milliseconds(0));
+            if (!alive)
+                co_return true;
             co_await openAuthBox(std::move(keyRead), step);
             // The token's arrival and removal move the router, as when the box was open first.
             m_router->refreshOn(m_boxes->box(global::SettingsKeys::authBox),
