@@ -40,17 +40,17 @@ int main(int argc, char *argv[])
     app::SingleInstance instance;
     if (!instance.listen(instanceName))
         qWarning("Another start of the program would open a second window");
-    // The store key is asked for first: the credential store answers over several round trips,
-    // longer than all start-up does before it needs the key.
-    auto credentials =
-        std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Pelorin"));
-    credentials->readAhead(global::storeKeyEntry);
     // Fonts, the icon font's table, the brand logo and the sign-in card's shadow are prepared on
-    // workers meanwhile; the first text laid out waits. (The signed-in window's logo is decoded
-    // once start-up knows that window comes.)
+    // workers first: the first text laid out waits for them, and a signed-out start for nothing
+    // else. (The signed-in window's logo is decoded once start-up knows that window comes.)
     const qreal ratio = app.devicePixelRatio();
     global::StartupWarmup::start({QStringLiteral("image/fulllogo_white.png")},
                                  [ratio] { core::AuthLook::prepareLightCardShadow(ratio); });
+    // The store key is asked for next: the credential store answers over several round trips,
+    // longer than all start-up does before a signed-in start needs the key.
+    auto credentials =
+        std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Pelorin"));
+    credentials->readAhead(global::storeKeyEntry);
     global::Theme::apply(&app);
 
     // The container and what start-up opens outlive every page that holds them: the window
