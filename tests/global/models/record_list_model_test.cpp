@@ -95,14 +95,26 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, shownAfter);
         QFETCH(int, resets);
-        RowModel model;
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setRecords(rows(before));
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        model.setRecords(rows(after));
-        QCOMPARE(shown(model), shownAfter);
-        QCOMPARE(reset.size(), resets);
+        // A list handed over is taken apart; one the caller keeps must stay as it was.
+        for (const bool callerKeepsList : {false, true}) {
+            RowModel model;
+            QAbstractItemModelTester tester(&model,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+            model.setRecords(rows(before));
+            QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+            const QList<Row> kept = rows(after);
+            if (callerKeepsList)
+                model.setRecords(kept);
+            else
+                model.setRecords(rows(after));
+            QCOMPARE(shown(model), shownAfter);
+            QCOMPARE(reset.size(), resets);
+            for (qsizetype i = 0; i < kept.size(); ++i)
+                QCOMPARE(kept.at(i).id + kept.at(i).text,
+                         rows(after).at(i).id + rows(after).at(i).text);
+            for (int row = 0; row < model.rowCount(); ++row)
+                QCOMPARE(model.rowOfId(model.recordAt(row).id), row);
+        }
     }
 
     void keptRowKeepsItsPersistentIndex()
