@@ -69,12 +69,8 @@ void RecordListModelBase::applyIds(const QStringList &next, IdIndex nextRows, co
                 ++last;
             const int count = last - index + 1;
             beginInsertRows({}, index, last);
-            QStringList merged;
-            merged.reserve(m_ids.size() + count);
-            merged.append(m_ids.mid(0, index));
-            merged.append(next.mid(index, count));
-            merged.append(m_ids.mid(index));
-            m_ids = std::move(merged);
+            insertBlock(
+                m_ids, index, count, [&next, index](qsizetype i) { return next.at(index + i); });
             steps.insert(index, index, count);
             endInsertRows();
             index = last + 1;
@@ -108,15 +104,13 @@ void RecordListModelBase::applyIds(const QStringList &next, IdIndex nextRows, co
 
 void RecordListModelBase::insertIds(int row,
                                     const QStringList &ids,
-                                    const std::function<void(int, int)> &insert)
+                                    const std::function<void()> &insert)
 {
     if (ids.isEmpty())
         return;
     beginInsertRows({}, row, row + int(ids.size()) - 1);
-    for (int index = 0; index < ids.size(); ++index) {
-        m_ids.insert(row + index, ids.at(index));
-        insert(row + index, index);
-    }
+    insertBlock(m_ids, row, ids.size(), [&ids](qsizetype i) { return ids.at(i); });
+    insert();
     indexRows();
     endInsertRows();
 }

@@ -42,8 +42,32 @@ protected:
         std::function<void()> commit;
     };
     void applyIds(const QStringList &next, IdIndex nextRows, const Steps &steps);
-    /// Inserts ids as rows from row on in one step; insert(row, index) adds each record.
-    void insertIds(int row, const QStringList &ids, const std::function<void(int, int)> &insert);
+    /// Inserts ids as rows from row on in one step; insert() adds their records there.
+    void insertIds(int row, const QStringList &ids, const std::function<void()> &insert);
+    /// Puts block into list before row in one pass: at either end without moving what is there
+    /// (a list grows at its front as cheaply as at its back), else moving each element once.
+    template <typename T, typename Take>
+    static void insertBlock(QList<T> &list, int row, qsizetype count, Take take)
+    {
+        if (row == 0 && !list.isEmpty()) {
+            for (qsizetype i = count - 1; i >= 0; --i)
+                list.prepend(take(i));
+        } else if (row == list.size()) {
+            list.reserve(list.size() + count);
+            for (qsizetype i = 0; i < count; ++i)
+                list.append(take(i));
+        } else {
+            QList<T> merged;
+            merged.reserve(list.size() + count);
+            for (qsizetype i = 0; i < row; ++i)
+                merged.append(std::move(list[i]));
+            for (qsizetype i = 0; i < count; ++i)
+                merged.append(take(i));
+            for (qsizetype i = row; i < list.size(); ++i)
+                merged.append(std::move(list[i]));
+            list = std::move(merged);
+        }
+    }
 
     QStringList m_ids;
 
@@ -119,21 +143,12 @@ public:
                  Steps{[this](int row, int count) { m_records.remove(row, count); },
                        [this](int from, int to) { m_records.move(from, to); },
                        [this, &next, &taken, owned](int row, int index, int count) {
-                           QList<Record> merged;
-                           merged.reserve(m_records.size() + count);
-                           for (qsizetype i = 0; i < row; ++i)
-                               merged.append(std::move(m_records[i]));
-                           for (int i = 0; i < count; ++i) {
-                               if (owned) {
-                                   merged.append(std::move(next[index + i]));
-                                   taken[size_t(index + i)] = 1;
-                               } else {
-                                   merged.append(std::as_const(next).at(index + i));
-                               }
-                           }
-                           for (qsizetype i = row; i < m_records.size(); ++i)
-                               merged.append(std::move(m_records[i]));
-                           m_records = std::move(merged);
+                           insertBlock(m_records, row, count, [&](qsizetype i) -> Record {
+                               if (!owned)
+                                   return std::as_const(next).at(index + i);
+                               taken[size_t(index + i)] = 1;
+                               return std::move(next[index + i]);
+                           });
                        },
                        [this, &next](int row, int index) {
                            return !m_same || !m_same(m_records.at(row), next.at(index));
@@ -165,8 +180,9 @@ public:
         ids.reserve(records.size());
         for (const Record &record : records)
             ids.append(m_idOf(record));
-        insertIds(row, ids, [this, &records](int at, int index) {
-            m_records.insert(at, records.at(index));
+        insertIds(row, ids, [this, row, &records] {
+            insertBlock(
+                m_records, row, records.size(), [&records](qsizetype i) { return records.at(i); });
         });
     }
 

@@ -117,6 +117,41 @@ private slots:
         }
     }
 
+    void insertsABlockOfRecords_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("atFront") << "c:3 d:4" << 0 << "a:1 b:2"
+                                 << "a:1 b:2 c:3 d:4";
+        QTest::newRow("inMiddle") << "a:1 d:4" << 1 << "b:2 c:3"
+                                  << "a:1 b:2 c:3 d:4";
+        QTest::newRow("atEnd") << "a:1" << 1 << "b:2 c:3"
+                               << "a:1 b:2 c:3";
+        QTest::newRow("intoEmpty") << "" << 0 << "a:1"
+                                   << "a:1";
+    }
+
+    // One insertion signal for the block, records in their order, every id found at its row.
+    void insertsABlockOfRecords()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, row);
+        QFETCH(QString, inserted);
+        QFETCH(QString, shownAfter);
+        RowModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRecords(rows(before));
+        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        model.insertRecords(row, rows(inserted));
+        QCOMPARE(insertions.size(), 1);
+        QCOMPARE(shown(model), shownAfter);
+        for (int at = 0; at < model.rowCount(); ++at)
+            QCOMPARE(model.rowOfId(model.recordAt(at).id), at);
+    }
+
     void keptRowKeepsItsPersistentIndex()
     {
         RowModel model;
