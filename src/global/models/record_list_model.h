@@ -44,12 +44,13 @@ protected:
     void applyIds(const QStringList &next, IdIndex nextRows, const Steps &steps);
     /// Inserts ids as rows from row on in one step; insert() adds their records there.
     void insertIds(int row, const QStringList &ids, const std::function<void()> &insert);
-    /// Puts block into list before row in one pass: at either end without moving what is there
-    /// (a list grows at its front as cheaply as at its back), else moving each element once.
+    /// Puts block into list before row in one pass. A short block goes to either end without
+    /// moving what is there (a list grows at its front as at its back); otherwise each element
+    /// is moved once, into one new allocation.
     template <typename T, typename Take>
     static void insertBlock(QList<T> &list, int row, qsizetype count, Take take)
     {
-        if (row == 0 && !list.isEmpty()) {
+        if (row == 0 && !list.isEmpty() && count * 8 < list.size()) {
             for (qsizetype i = count - 1; i >= 0; --i)
                 list.prepend(take(i));
         } else if (row == list.size()) {
