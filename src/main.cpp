@@ -21,11 +21,16 @@ using namespace pelorin;
 
 int main(int argc, char *argv[])
 {
-    // Meanwhile the application object is made.
-    platform::KeychainCredentialStore::loadBackendAhead();
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setOrganizationName(QStringLiteral("Pelorin"));
+    const QString dataDirectory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // A start that may be signed in needs the store key before its first screen: the credential
+    // store's library is loaded meanwhile the application object is made, and the key asked for
+    // early. A signed-out start reads it after its first frame.
+    const bool keyNeededFirst = app::Startup::tokenMayBeStoredIn(dataDirectory);
+    if (keyNeededFirst)
+        platform::KeychainCredentialStore::loadBackendAhead();
+    QApplication app(argc, argv);
     QString initialRoute;
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
@@ -50,7 +55,8 @@ int main(int argc, char *argv[])
     // longer than all start-up does before a signed-in start needs the key.
     auto credentials =
         std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Pelorin"));
-    credentials->readAhead(global::storeKeyEntry);
+    if (keyNeededFirst)
+        credentials->readAhead(global::storeKeyEntry);
     global::Theme::apply(&app);
 
     // The container and what start-up opens outlive every page that holds them: the window
@@ -66,7 +72,7 @@ int main(int argc, char *argv[])
         placed.moveCenter(screen->availableGeometry().center());
         window.move(placed.topLeft());
     }
-    app::Startup startup({QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+    app::Startup startup({dataDirectory,
                           global::Assets::path(QStringLiteral("env.prod")),
                           credentials,
                           initialRoute},

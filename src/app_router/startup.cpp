@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <optional>
+
 namespace pelorin::app {
 
 namespace {
@@ -77,10 +79,17 @@ QCoro::Task<bool> Startup::run()
         m_container.overrideValue(global::boxStoreProvider, m_boxes.get());
         m_container.overrideValue(global::secureStorageProvider, m_options.credentials.get());
 
-        // What needs no key is done while the credential store answers.
-        step = QStringLiteral("reading the store key from the credential store");
-        QCoro::Task<QByteArray> keyRead = m_container.future(global::encryptionKeyProvider);
-        platform::BoxCipher::prepareAhead();
+        // Without a token on file the first screen is the sign-in screen whatever the auth box
+        // holds: it is shown without the store key, which is read, and the box opened, after
+        // the first frame. Otherwise what needs no key is done while the credential store
+        // answers.
+        const bool tokenMayBeStored = tokenMayBeStoredIn(m_options.dataDirectory);
+        std::optional<QCoro::Task<QByteArray>> keyRead;
+        if (tokenMayBeStored) {
+            step = QStringLiteral("reading the store key from the credential store");
+            keyRead = m_container.future(global::encryptionKeyProvider);
+            platform::BoxCipher::prepareAhead();
+        }
 
         // A box that cannot be opened is moved aside and started anew, so a damaged file never
         // keeps the program from starting; the user is told once the window shows.
@@ -93,12 +102,8 @@ QCoro::Task<bool> Startup::run()
         m_container.overrideValue(global::envProvider,
                                   static_cast<const platform::EnvFile *>(m_env.get()));
 
-        // Without a token on file the first screen is the sign-in screen whatever the auth box
-        // holds: it is shown without waiting for the store key, and the box is opened after.
-        const bool tokenMayBeStored =
-            m_boxes->mayHold(global::SettingsKeys::authBox, global::SettingsKeys::token);
         if (tokenMayBeStored) {
-            co_await openAuthBox(std::move(keyRead), step);
+            co_await openAuthBox(std::move(*keyRead), step);
             if (global::storedToken(m_container)) {
                 // The signed-in window waits for the Corvale list: asked before the pages
                 // behind it are built, it is answered before their lists. Its feeds open within
@@ -138,7 +143,11 @@ QCoro::Task<bool> Startup::run()
                 co_await global::sleepWhileAlive(&m_window, std::chrono::milliseconds(0));
             if (!alive)
                 co_return true;
-            co_await openAuthBox(std::move(keyRead), step);
+            step = QStringLiteral("reading the store key from the credential store");
+            QCoro::Task<QByteArray> laterKeyRead =
+                m_container.future(global::encryptionKeyProvider);
+            platform::BoxCipher::prepareAhead();
+            co_await openAuthBox(std::move(laterKeyRead), step);
             // The token's arrival and removal move the router, as when the box was open first.
             m_router->refreshOn(m_boxes->box(global::SettingsKeys::authBox),
                                 &platform::Box::changed);
@@ -159,6 +168,12 @@ QCoro::Task<bool> Startup::run()
             << global::currentExceptionText();
         co_return false;
     }
+}
+
+bool Startup::tokenMayBeStoredIn(const QString &dataDirectory)
+{
+    return platform::BoxStore::mayHold(
+        dataDirectory, global::SettingsKeys::authBox, global::SettingsKeys::token);
 }
 
 QCoro::Task<> Startup::openAuthBox(QCoro::Task<QByteArray> keyRead, QString &step)

@@ -39,6 +39,11 @@ public:
         QString initialRoute;
     };
 
+    /// Whether the local store in dataDirectory may hold a token, told from the auth box's file
+    /// without the store key: false only when it surely holds none (the start then shows the
+    /// sign-in screen before it reads the key).
+    static bool tokenMayBeStoredIn(const QString &dataDirectory);
+
     /// The route of a command-line argument: "/calendar" or "pelorin:/calendar" (also
     /// "pelorin://calendar"); the empty text for anything else.
     static QString routeFromArgument(const QString &argument);

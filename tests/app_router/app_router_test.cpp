@@ -276,6 +276,7 @@ private slots:
             if (signedIn)
                 first.auth().put(global::SettingsKeys::token, QStringLiteral("tok"));
         }
+        QCOMPARE(app::Startup::tokenMayBeStoredIn(dir.filePath("data")), signedIn);
         store->setOpen(false);
         Run run(dir.filePath("data"), env, store);
         QCoro::Task<bool> started = run.startup.run();

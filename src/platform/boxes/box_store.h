@@ -63,6 +63,8 @@ public:
     /// box and without its key: false only when there is no file, or a file that reads as a box
     /// without that entry. Creates and changes nothing.
     bool mayHold(const QString &name, const QString &key) const;
+    /// As mayHold, for the store in directory before it is made (no box is open then).
+    static bool mayHold(const QString &directory, const QString &name, const QString &key);
 
     /// The boxes moved aside by this store, in order.
     const QList<SetAside> &setAside() const { return m_setAside; }
@@ -78,7 +80,8 @@ public:
     void flush();
 
 private:
-    void checkName(const QString &name) const;
+    static void checkName(const QString &name);
+    static QString fileIn(const QString &directory, const QString &name);
     void createDirectory() const;
     Box *insertOpened(const QString &name, std::unique_ptr<BoxCipher> cipher);
     template <typename Open>

@@ -279,6 +279,7 @@ private slots:
     // Whether a box may hold a key is told from its file, without the key, and changes nothing.
     void mayHoldIsToldWithoutTheKey()
     {
+        QVERIFY(!BoxStore::mayHold(m_dir->path(), u"auth"_qs, u"token"_qs));
         {
             BoxStore store(m_dir->path());
             QVERIFY(!store.mayHold(u"auth"_qs, u"token"_qs));
@@ -288,6 +289,8 @@ private slots:
             QVERIFY(store.mayHold(u"auth"_qs, u"token"_qs));
             QVERIFY(!store.mayHold(u"auth"_qs, u"user"_qs));
         }
+        QVERIFY(BoxStore::mayHold(m_dir->path(), u"auth"_qs, u"token"_qs));
+        QVERIFY(!BoxStore::mayHold(m_dir->path(), u"auth"_qs, u"user"_qs));
         BoxStore store(m_dir->path());
         QVERIFY(store.mayHold(u"auth"_qs, u"token"_qs));
         QVERIFY(!store.mayHold(u"auth"_qs, u"user"_qs));
