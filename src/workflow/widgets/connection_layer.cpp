@@ -209,13 +209,17 @@ void ConnectionLayer::paint(QPainter *painter,
 
 void ConnectionLayer::invalidateAlong(const QLineF &line)
 {
+    const qreal margin = ConnectionItem::margin() + 1;
     if (m_changed.size() > changedLimit) {
         m_cacheValid = false;
         m_changed.clear();
-        update();
+    }
+    // An image that is drawn anew anyway needs only the view told.
+    if (!m_cacheValid) {
+        update(
+            QRectF(line.p1(), line.p2()).normalized().adjusted(-margin, -margin, margin, margin));
         return;
     }
-    const qreal margin = ConnectionItem::margin() + 1;
     const int pieces = std::max(1, int(std::ceil(line.length() / pieceLength)));
     for (int i = 0; i < pieces; ++i) {
         const QRectF box =

@@ -27,8 +27,6 @@ public:
     void removeLine(const ConnectionItem *item);
     /// Moves item's line; repaints only when it changed.
     void moveLine(ConnectionItem *item, const QLineF &line);
-    /// The lines drawn, bottom first.
-    const QList<const ConnectionItem *> &lines() const { return m_lines; }
 
     /// The canvas's background over rect (canvas units): grey around the canvas, a light
     /// gradient on it.
