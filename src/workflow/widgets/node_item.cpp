@@ -167,8 +167,7 @@ QPainterPath NodeItem::shape() const
 void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     painter->setRenderHint(QPainter::Antialiasing);
-    // Far out, text, ports and shadows are too small to see; a plain card in its colours is
-    // drawn.
+    // Far out, text and shadows are too small to see; a plain card in its colours is drawn.
     const bool far = option->levelOfDetailFromTransform(painter->worldTransform()) < overviewDetail;
     drawChrome(painter, far);
     if (far)
@@ -260,6 +259,7 @@ void NodeItem::paintChrome(QPainter *painter, bool far) const
         painter->setBrush(tint);
         painter->drawRect(
             QRectF(border, radius, cardRect.width() - 2 * border, headerHeight - radius));
+        paintPorts(painter);
         return;
     }
 
@@ -298,6 +298,11 @@ void NodeItem::paintChrome(QPainter *painter, bool far) const
     painter->drawRoundedRect(
         cardRect.adjusted(border / 2, border / 2, -border / 2, -border / 2), radius, radius);
 
+    paintPorts(painter);
+}
+
+void NodeItem::paintPorts(QPainter *painter) const
+{
     for (const PortItem *port : m_ports) {
         painter->translate(port->pos());
         port->paintPort(painter);

@@ -22,8 +22,8 @@ class NodeItem : public QGraphicsObject
 public:
     static constexpr qreal headerHeight = 48;
     static constexpr qreal portRowHeight = 40;
-    /// Below this scale a card is drawn plain, without texts, icons, ports and shadow; it is
-    /// then cheaper to draw than to keep as an image of its own.
+    /// Below this scale a card is drawn plain, without texts, icons and shadow; it is then
+    /// cheaper to draw than to keep as an image of its own.
     static constexpr qreal overviewDetail = 0.45;
 
     NodeItem(BuilderCanvas *canvas, NodePtr node);
@@ -60,6 +60,7 @@ private:
     // scale.
     void drawChrome(QPainter *painter, bool far);
     void paintChrome(QPainter *painter, bool far) const;
+    void paintPorts(QPainter *painter) const;
 
     BuilderCanvas *m_canvas;
     NodePtr m_node;
