@@ -34,7 +34,9 @@ quint64 IdIndex::hashOf(QStringView id)
         left -= 8;
     }
     quint64 tail = 0;
-    std::memcpy(&tail, bytes, left);
+    // An empty id may have no data at all.
+    if (left > 0)
+        std::memcpy(&tail, bytes, left);
     return mix(mix(hash ^ tail) ^ processKey);
 }
 
