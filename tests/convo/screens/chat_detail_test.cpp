@@ -14,10 +14,12 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/desktop_actions.h"
 #include "platform/boxes/box.h"
+#include "platform/date_format/clock.h"
 #include "platform/state/provider_container.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
@@ -38,9 +40,30 @@ namespace {
 
 const QString channelId = QStringLiteral("dm-1");
 
+// Runs as time does, from today's noon: messages an hour old are still today's, whenever the
+// suite runs.
+class NoonClock : public platform::Clock
+{
+public:
+    QDateTime now() const override
+    {
+        return QDateTime(m_start.date(), QTime(12, 0)).addMSecs(m_elapsed.elapsed());
+    }
+
+private:
+    QDateTime m_start = QDateTime::currentDateTime();
+    QElapsedTimer m_elapsed = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+};
+
+const NoonClock noonClock;
+
 QJsonObject messageJson(const QString &id, int sender, int minute, const QString &content = {})
 {
-    const QDateTime at = QDateTime::currentDateTimeUtc().addSecs(-3600 + minute * 60);
+    const QDateTime at = noonClock.now().toUTC().addSecs(-3600 + minute * 60);
     return QJsonObject{{"id", id},
                        {"created_at", at.toString(Qt::ISODateWithMs)},
                        {"sender",
@@ -213,6 +236,9 @@ class ChatDetailTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { platform::Clock::setCurrent(&noonClock); }
+    void cleanupTestCase() { platform::Clock::setCurrent(nullptr); }
+
     void headersAtTheBreakpoint_data()
     {
         QTest::addColumn<int>("width");
