@@ -114,6 +114,26 @@ Figures scrollThrough(QAbstractItemView *view, double firstPaintMs)
     return figures;
 }
 
+// From making the editor with the workbook to its grid's first paint.
+std::unique_ptr<SpreadsheetEditorScreen> showEditor(const std::shared_ptr<SpreadsheetState> &sheet,
+                                                    double *firstPaintMs)
+{
+    QElapsedTimer clock;
+    FirstPaint first;
+    first.clock = &clock;
+    clock.start();
+    auto editor = std::make_unique<SpreadsheetEditorScreen>();
+    editor->tabs()->replaceTabs({SpreadsheetTab(QStringLiteral("Big"), sheet)});
+    editor->grid()->viewport()->installEventFilter(&first);
+    editor->resize(1280, 720);
+    editor->show();
+    while (first.at < 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    editor->grid()->viewport()->removeEventFilter(&first);
+    *firstPaintMs = first.at / 1e6;
+    return editor;
+}
+
 // A plain QTableView with the default delegate over the sheet model.
 struct PlainTable
 {
@@ -174,18 +194,9 @@ int main(int argc, char **argv)
     // The editor: from creating the screen with the workbook to the grid's first paint.
     Figures editorFigures;
     {
-        QElapsedTimer clock;
-        FirstPaint first;
-        first.clock = &clock;
-        clock.start();
-        SpreadsheetEditorScreen editor;
-        editor.tabs()->replaceTabs({SpreadsheetTab(QStringLiteral("Big"), sheet)});
-        editor.grid()->viewport()->installEventFilter(&first);
-        editor.resize(1280, 720);
-        editor.show();
-        while (first.at < 0)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        editorFigures = scrollThrough(editor.grid(), first.at / 1e6);
+        double firstPaintMs = 0;
+        const std::unique_ptr<SpreadsheetEditorScreen> editor = showEditor(sheet, &firstPaintMs);
+        editorFigures = scrollThrough(editor->grid(), firstPaintMs);
     }
 
     // The plain table over the same sheet.
@@ -196,6 +207,10 @@ int main(int argc, char **argv)
         plainFigures = scrollThrough(&table->view, firstPaintMs);
     }
 
+    // For the record: the editor opened again, once what its first opening loaded is kept.
+    double againMs = 0;
+    showEditor(sheet, &againMs);
+
     print("SpreadsheetEditor grid", editorFigures);
     print("plain QTableView", plainFigures);
     std::printf("first paint: editor %.1f ms, plain QTableView %.1f ms (reference), ratio %.2f "
@@ -204,5 +219,8 @@ int main(int argc, char **argv)
                 plainFigures.firstPaintMs,
                 editorFigures.firstPaintMs / plainFigures.firstPaintMs,
                 warmUpMs);
+    std::printf("the editor opened a second time in the process: %.1f ms, ratio %.2f\n",
+                againMs,
+                againMs / plainFigures.firstPaintMs);
     return 0;
 }
