@@ -6,6 +6,7 @@
 #include "board/models/calendar_period.h"
 #include "board/models/kanban_moves.h"
 #include "board/models/task_sort.h"
+#include "board/widgets/task_grouping.h"
 #include "board/widgets/task_list_model.h"
 #include "board/widgets/task_rows_proxy.h"
 
@@ -124,13 +125,13 @@ int main(int argc, char **argv)
     // Kanban: a proxy per status column.
     {
         board::TaskListModel tasks;
+        board::TaskGrouping<QString> byStatus(&tasks, &board::KanbanMoves::rowsByStatus);
         std::vector<std::unique_ptr<board::TaskRowsProxy>> columns;
         for (int s = 0; s < statusCount; ++s) {
             auto column = std::make_unique<board::TaskRowsProxy>();
             const QString id = QStringLiteral("s%1").arg(s);
-            column->setTasks(&tasks, [id](const QList<Task> &list) {
-                return board::KanbanMoves::columnRows(list, id);
-            });
+            column->setTasks(&tasks,
+                             [id, &byStatus](const QList<Task> &) { return byStatus.rowsOf(id); });
             columns.push_back(std::move(column));
         }
         report("kanban", "filter change", alternate(tasks, half, all));
@@ -140,20 +141,7 @@ int main(int argc, char **argv)
     // Calendar: a proxy per cell of a quarter, fed from one grouping by day.
     {
         board::TaskListModel tasks;
-        QHash<qint64, QList<int>> byDay;
-        bool isStale = true;
-        QObject::connect(
-            &tasks, &board::TaskListModel::aboutToReplaceTasks, [&] { isStale = true; });
-        auto rowsOn = [&](QDate date) {
-            if (isStale) {
-                byDay.clear();
-                const QList<Task> &list = tasks.tasks();
-                for (int row = 0; row < list.size(); ++row)
-                    byDay[list.at(row).dueDate()->date().toJulianDay()].append(row);
-                isStale = false;
-            }
-            return byDay.value(date.toJulianDay());
-        };
+        board::TaskGrouping<qint64> byDay(&tasks, &board::CalendarPeriod::rowsByDay);
         std::vector<std::unique_ptr<board::TaskRowsProxy>> cells;
         const QList<QDate> dates = board::CalendarPeriod::cells(QDateTime(today, QTime(12, 0)),
                                                                 board::CalendarViewMode::Quarter);
@@ -161,7 +149,9 @@ int main(int argc, char **argv)
             if (!date.isValid())
                 continue;
             auto cell = std::make_unique<board::TaskRowsProxy>();
-            cell->setTasks(&tasks, [&rowsOn, date](const QList<Task> &) { return rowsOn(date); });
+            cell->setTasks(&tasks, [&byDay, date](const QList<Task> &) {
+                return byDay.rowsOf(date.toJulianDay());
+            });
             cells.push_back(std::move(cell));
         }
         report("calendar", "filter change", alternate(tasks, half, all));

@@ -1,5 +1,5 @@
 // The Meet tab in one run: a room schedule of 10,000 meetings built, filtered and sorted (bound
-// 20 ms), the frame time of scrolling it (bound 16 ms), and the time from choosing the Meet tab
+// 5 ms), the frame time of scrolling it (bound 16 ms), and the time from choosing the Meet tab
 // to its first paint, and to its lists painted, against the loopback stand-in. Run under a
 // display (Xvfb is fine) or offscreen.
 #include "global/services/settings_keys.h"
@@ -99,10 +99,11 @@ int main(int argc, char *argv[])
         const bool showPast = run % 2 == 0;
         QElapsedTimer timer;
         timer.start();
-        const QList<meetings::Meeting> shown =
+        QList<meetings::Meeting> shown =
             meetings::RoomScheduleDialog::visibleMeetings(meetings, showPast, now);
         filterTimes.push_back(timer.nsecsElapsed() / 1e6);
-        list.meetings()->setRecords(shown);
+        // Handed over, as the dialog's list does.
+        list.meetings()->setRecords(std::move(shown));
         totalTimes.push_back(timer.nsecsElapsed() / 1e6);
         spin(20);
     }
@@ -110,11 +111,11 @@ int main(int argc, char *argv[])
     meetings::MeetingListModel bare(meetings::MeetingListModel::Style::Room);
     std::vector<double> bareTimes;
     for (int run = 0; run < 7; ++run) {
-        const QList<meetings::Meeting> shown =
+        QList<meetings::Meeting> shown =
             meetings::RoomScheduleDialog::visibleMeetings(meetings, run % 2 == 0, now);
         QElapsedTimer timer;
         timer.start();
-        bare.setRecords(shown);
+        bare.setRecords(std::move(shown));
         bareTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("room schedule of 10000: filter and sort %.2f ms, with the list model %.2f ms "

@@ -1,9 +1,10 @@
-// Linked into a copy of the program and into a bare window to time their start. Reports, once
-// nothing has painted for a second, the time from STARTUP_T0_NS (the launcher's clock before it
-// started the process) to the last paint, the processor time used by then (steadier than the
-// wall clock on a busy machine), and the process's proportional set size.
-// A signed-in start also reports when the Corvale badge was first drawn: the signed-in window
-// is there, while its pages may still be filling from the backend.
+// Linked into a copy of the program and into a bare window for the start-up benchmark, which
+// times their start from outside (startup_paint_watch). Asked on standard input with
+// "report <ns>" (the last paint the display server saw, on the realtime clock), it answers with
+// the processor time used by its own last paint before then (steadier than the wall clock on a
+// busy machine), whether the sign-in screen shows, and, for a signed-in start, when the Corvale
+// badge was first drawn (the signed-in window is there, while its pages may still be filling
+// from the backend), counted from STARTUP_T0_NS; then the program ends.
 // With STARTUP_SIGN_IN="<email> <password>" it instead signs in on the still sign-in screen and
 // reports once the signed-in window is still, so that the next start is a signed-in one.
 
@@ -11,10 +12,10 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,18 +32,6 @@ qint64 realtimeNs()
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-qint64 pssKiB()
-{
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
 }
 
 double cpuMs()
@@ -58,33 +48,46 @@ public:
     explicit PaintProbe(QObject *parent)
         : QObject(parent)
         , m_startNs(qEnvironmentVariable("STARTUP_T0_NS").toLongLong())
+        , m_signingIn(qEnvironmentVariableIsSet("STARTUP_SIGN_IN"))
     {
-        m_quiet.setSingleShot(true);
-        m_quiet.setInterval(1000);
-        connect(&m_quiet, &QTimer::timeout, this, &PaintProbe::report);
-        // A start that never paints is reported too, after a while.
-        m_quiet.start(5000);
+        m_paints.reserve(1024);
+        if (m_signingIn) {
+            // A blinking caret would repaint for ever; this start ends with a still picture.
+            QGuiApplication::styleHints()->setCursorFlashTime(0);
+            m_quiet.setSingleShot(true);
+            connect(&m_quiet, &QTimer::timeout, this, &PaintProbe::signInOrEnd);
+            m_quiet.start(5000);
+            return;
+        }
+        m_request = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+        connect(m_request, &QSocketNotifier::activated, this, &PaintProbe::answer);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) {
-            m_lastPaintNs = realtimeNs();
+            const qint64 now = realtimeNs();
             if (!m_badgeNs && event->type() == QEvent::Paint
                 && qstrcmp(watched->metaObject()->className(), "pelorin::shell::CorvaleBadge")
                        == 0) {
-                m_badgeNs = m_lastPaintNs;
+                m_badgeNs = now;
                 m_cpuAtBadge = cpuMs();
             }
-            m_cpuAtLastPaint = cpuMs();
-            ++m_paints;
-            m_quiet.start(1000);
+            m_paints.append({now, cpuMs()});
+            if (m_signingIn)
+                m_quiet.start(1000);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    struct Paint
+    {
+        qint64 atNs = 0;
+        double cpuMs = 0;
+    };
+
     static bool signInShown()
     {
         for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -97,7 +100,7 @@ private:
     }
 
     // Fills the sign-in form's two fields and presses Return in the password field.
-    bool signIn()
+    static bool signIn()
     {
         const QStringList credentials = qEnvironmentVariable("STARTUP_SIGN_IN").split(u' ');
         if (credentials.size() != 2)
@@ -118,23 +121,41 @@ private:
         return false;
     }
 
-    void report()
+    void signInOrEnd()
     {
-        if (!m_signInSent && qEnvironmentVariableIsSet("STARTUP_SIGN_IN")) {
+        if (!m_signInSent) {
             m_signInSent = true;
             if (signIn()) {
                 m_quiet.start(5000);
                 return;
             }
         }
-        const double ms = m_lastPaintNs && m_startNs ? (m_lastPaintNs - m_startNs) / 1e6 : -1.0;
+        report(m_paints.isEmpty() ? 0 : m_paints.last().atNs);
+    }
+
+    void answer()
+    {
+        char line[64] = {};
+        const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
+        m_request->setEnabled(false);
+        const QList<QByteArray> words = QByteArray(line, got > 0 ? int(got) : 0).split(' ');
+        report(words.size() == 2 && words.at(0) == "report" ? words.at(1).trimmed().toLongLong()
+                                                            : 0);
+    }
+
+    // lastPaintNs: the last paint seen from outside; the processor time is the one at the last
+    // paint of the program's own before it.
+    void report(qint64 lastPaintNs)
+    {
+        double cpuAtLastPaint = -1;
+        for (const Paint &paint : std::as_const(m_paints)) {
+            if (paint.atNs <= lastPaintNs)
+                cpuAtLastPaint = paint.cpuMs;
+        }
         const double badgeMs = m_badgeNs && m_startNs ? (m_badgeNs - m_startNs) / 1e6 : -1.0;
-        std::printf("lastPaintMs=%.1f cpuMs=%.1f pssKiB=%lld paints=%d signInShown=%d "
-                    "badgeMs=%.1f badgeCpuMs=%.1f\n",
-                    ms,
-                    m_cpuAtLastPaint,
-                    pssKiB(),
-                    m_paints,
+        std::printf("cpuMs=%.1f paints=%lld signInShown=%d badgeMs=%.1f badgeCpuMs=%.1f\n",
+                    cpuAtLastPaint,
+                    qint64(m_paints.size()),
                     int(signInShown()),
                     badgeMs,
                     m_cpuAtBadge);
@@ -143,19 +164,17 @@ private:
     }
 
     qint64 m_startNs = 0;
-    qint64 m_lastPaintNs = 0;
+    bool m_signingIn = false;
+    QList<Paint> m_paints;
     qint64 m_badgeNs = 0;
     double m_cpuAtBadge = 0;
-    double m_cpuAtLastPaint = 0;
-    int m_paints = 0;
     bool m_signInSent = false;
     QTimer m_quiet;
+    QSocketNotifier *m_request = nullptr;
 };
 
 void installProbe()
 {
-    // A blinking caret would repaint for ever; start-up ends with the first still picture.
-    QGuiApplication::styleHints()->setCursorFlashTime(0);
     auto *probe = new PaintProbe(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(probe);
 }

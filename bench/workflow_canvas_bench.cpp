@@ -1,6 +1,8 @@
-// Builder canvas cost on a large graph, against an empty scene as the baseline: time to build
-// the scene, its first frame, frame time while panning and while zooming, and one node drag step
-// and one undo.
+// Builder canvas cost on a large graph, each figure beside the same figure for an empty scene of
+// the same size measured in the same run, and their ratio: time to build the scene, its first
+// frame, the mean and the slowest frame while panning at scale 1, while zooming between 0.4 and 1
+// and in the overview (scale 0.1 in a view tall enough to hold the whole graph), one node drag
+// step (the store alone, then with the frame it repaints) and one undo.
 //
 //   workflow_canvas_bench [--nodes 2000] [--connections 3000] [--frames 120]
 
@@ -13,7 +15,11 @@
 #include <QStringList>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <tuple>
+#include <utility>
 
 using namespace pelorin::workflow;
 
@@ -56,9 +62,13 @@ struct Figures
     double buildMs = 0;
     double firstFrameMs = 0;
     double panFrameMs = 0;
+    double panSlowestMs = 0;
     double zoomFrameMs = 0;
+    double zoomSlowestMs = 0;
     double overviewFrameMs = 0;
+    double overviewSlowestMs = 0;
     double dragStepMs = 0;
+    double dragFrameMs = 0;
     double undoMs = 0;
 };
 
@@ -89,27 +99,44 @@ Figures measure(const StatePtr &graph, int frames)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     figures.firstFrameMs = renderFrame(canvas);
 
-    double total = 0;
-    for (int i = 0; i < frames; ++i) {
+    // Each phase's mean frame and its slowest.
+    const auto phase = [&canvas](int count, const std::function<void(int)> &step) {
+        double total = 0;
+        double slowest = 0;
+        for (int i = 0; i < count; ++i) {
+            step(i);
+            const double ms = renderFrame(canvas);
+            total += ms;
+            slowest = std::max(slowest, ms);
+        }
+        return std::pair(total / count, slowest);
+    };
+
+    std::tie(figures.panFrameMs, figures.panSlowestMs) = phase(frames, [&canvas](int i) {
         canvas.panBy(QPointF(i % 40 < 20 ? -37 : 37, i % 60 < 30 ? -23 : 23));
-        total += renderFrame(canvas);
-    }
-    figures.panFrameMs = total / frames;
+    });
 
-    total = 0;
+    // A zoom in and back out, as a wheel makes it; no scale comes twice, so no frame finds what
+    // an earlier one drew at its scale.
     const QPointF middle(530, 332);
-    for (int i = 0; i < frames; ++i) {
-        canvas.scaleTo(0.4 + 0.6 * double(i % 20) / 20.0, middle);
-        total += renderFrame(canvas);
-    }
-    figures.zoomFrameMs = total / frames;
+    std::tie(figures.zoomFrameMs, figures.zoomSlowestMs) =
+        phase(frames, [&canvas, middle, frames](int i) {
+            const int half = std::max(frames / 2, 1);
+            const qreal in = i < half ? double(i) / half : (frames - i - 0.5) / half;
+            canvas.scaleTo(0.4 + 0.6 * in, middle);
+        });
 
-    canvas.scaleTo(BuilderCanvas::minScale, QPointF(0, 0));
-    total = 0;
-    for (int i = 0; i < frames / 4 + 1; ++i)
-        total += renderFrame(canvas);
-    figures.overviewFrameMs = total / (frames / 4 + 1);
+    // At the smallest scale the canvas's 10,000 units take 1,000 pixels: a view that tall, with
+    // the canvas's corner in its corner, holds every node. The first frame draws it all.
+    canvas.resize(1060, 1000);
+    canvas.resetView();
+    std::tie(figures.overviewFrameMs, figures.overviewSlowestMs) =
+        phase(frames / 4 + 1, [&canvas](int i) {
+            if (i == 0)
+                canvas.scaleTo(BuilderCanvas::minScale, QPointF(0, 0));
+        });
 
+    canvas.resize(1060, 664);
     canvas.resetView();
     if (!graph->nodes().isEmpty()) {
         const QString id = graph->nodes().at(graph->nodes().size() / 2)->id();
@@ -120,6 +147,19 @@ Figures measure(const StatePtr &graph, int frames)
             store.dragBy(id, QPointF(i % 2 ? 3 : -2, 1));
         figures.dragStepMs = double(timer.nsecsElapsed()) / 1e6 / steps;
         store.endDrag(id);
+        // The same moves with the frame each one repaints, the node in the middle of the view.
+        const NodePtr node = store.current()->findNode(id);
+        canvas.panBy(QPointF(530, 332) - node->position());
+        renderFrame(canvas);
+        store.beginDrag(id);
+        timer.restart();
+        for (int i = 0; i < steps; ++i) {
+            store.dragBy(id, QPointF(i % 2 ? 3 : -2, 1));
+            canvas.viewport()->repaint();
+        }
+        figures.dragFrameMs = double(timer.nsecsElapsed()) / 1e6 / steps;
+        store.endDrag(id);
+        store.undo();
         timer.restart();
         store.undo();
         figures.undoMs = double(timer.nsecsElapsed()) / 1e6;
@@ -127,19 +167,40 @@ Figures measure(const StatePtr &graph, int frames)
     return figures;
 }
 
-void print(const char *name, const Figures &f)
+struct Row
 {
-    std::printf(
-        "%-22s build %8.2f ms | first frame %8.2f ms | pan frame %7.2f ms | zoom frame %7.2f ms | "
-        "overview frame %7.2f ms | drag step %7.3f ms | undo %7.3f ms\n",
-        name,
-        f.buildMs,
-        f.firstFrameMs,
-        f.panFrameMs,
-        f.zoomFrameMs,
-        f.overviewFrameMs,
-        f.dragStepMs,
-        f.undoMs);
+    const char *name;
+    double Figures::*figure;
+    const char *bound;
+};
+
+void print(const QString &title, const Figures &graph, const Figures &empty)
+{
+    std::printf("%s, against an empty scene of the same size in the same run\n", qPrintable(title));
+    std::printf("%-16s %12s %12s %8s   %s\n", "", "graph", "empty scene", "ratio", "bound");
+    const Row rows[] = {
+        {"build", &Figures::buildMs, ""},
+        {"first frame", &Figures::firstFrameMs, ""},
+        {"pan frame", &Figures::panFrameMs, "< 16 ms"},
+        {"  slowest", &Figures::panSlowestMs, ""},
+        {"zoom frame", &Figures::zoomFrameMs, "< 16 ms"},
+        {"  slowest", &Figures::zoomSlowestMs, ""},
+        {"overview frame", &Figures::overviewFrameMs, "< 33 ms"},
+        {"  slowest", &Figures::overviewSlowestMs, ""},
+        {"drag step", &Figures::dragStepMs, ""},
+        {"drag frame", &Figures::dragFrameMs, ""},
+        {"undo", &Figures::undoMs, ""},
+    };
+    for (const Row &row : rows) {
+        const double ours = graph.*row.figure;
+        const double reference = empty.*row.figure;
+        std::printf("%-16s %9.3f ms %9.3f ms ", row.name, ours, reference);
+        if (reference > 0)
+            std::printf("%7.1fx", ours / reference);
+        else
+            std::printf("%8s", "-");
+        std::printf("   %s\n", row.bound);
+    }
 }
 
 } // namespace
@@ -154,9 +215,13 @@ int main(int argc, char **argv)
     const int connections = option(args, QStringLiteral("--connections"), 3000);
     const int frames = option(args, QStringLiteral("--frames"), 120);
 
-    print("empty scene", measure(makeGraph(0, 0), frames));
-    const QByteArray label =
-        QStringLiteral("%1 nodes, %2 lines").arg(nodes).arg(connections).toUtf8();
-    print(label.constData(), measure(makeGraph(nodes, connections), frames));
+    const Figures empty = measure(makeGraph(0, 0), frames);
+    const Figures graph = measure(makeGraph(nodes, connections), frames);
+    print(QStringLiteral("Workflow canvas, %1 nodes and %2 lines, mean of %3 frames")
+              .arg(nodes)
+              .arg(connections)
+              .arg(frames),
+          graph,
+          empty);
     return 0;
 }

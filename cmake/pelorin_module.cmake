@@ -69,11 +69,19 @@ function(pelorin_add_module)
     _pelorin_use_pch(${target})
 endfunction()
 
+# Relative relocations packed into a bitmap: the program's table of them shrinks by some hundred
+# kilobytes, which the loader reads at every start.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" PELORIN_PACKED_RELOCATIONS)
+
 # pelorin_add_executable(NAME <name> SOURCES <files...> DEPENDS <targets...>)
 function(pelorin_add_executable)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     _pelorin_common_settings(${ARG_NAME})
+    if(PELORIN_PACKED_RELOCATIONS)
+        target_link_options(${ARG_NAME} PRIVATE "LINKER:-z,pack-relative-relocs")
+    endif()
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS})
     _pelorin_use_pch(${ARG_NAME})
 endfunction()

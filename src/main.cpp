@@ -21,9 +21,16 @@ using namespace pelorin;
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     QApplication::setOrganizationName(QStringLiteral("Pelorin"));
+    const QString dataDirectory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // A start that may be signed in needs the store key before its first screen: the credential
+    // store's library is loaded meanwhile the application object is made, and the key asked for
+    // early. A signed-out start reads it after its first frame.
+    const bool keyNeededFirst = app::Startup::tokenMayBeStoredIn(dataDirectory);
+    if (keyNeededFirst)
+        platform::KeychainCredentialStore::loadBackendAhead();
+    QApplication app(argc, argv);
     QString initialRoute;
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
@@ -38,17 +45,18 @@ int main(int argc, char *argv[])
     app::SingleInstance instance;
     if (!instance.listen(instanceName))
         qWarning("Another start of the program would open a second window");
-    // The store key is asked for first: the credential store answers over several round trips,
-    // longer than all start-up does before it needs the key.
+    // Fonts, the icon font's table, the brand logo and the sign-in card's shadow are prepared on
+    // workers first: the first text laid out waits for them, and a signed-out start for nothing
+    // else. (The signed-in window's logo is decoded once start-up knows that window comes.)
+    const qreal ratio = app.devicePixelRatio();
+    global::StartupWarmup::start({QStringLiteral("image/fulllogo_white.png")},
+                                 [ratio] { core::AuthLook::prepareLightCardShadow(ratio); });
+    // The store key is asked for next: the credential store answers over several round trips,
+    // longer than all start-up does before a signed-in start needs the key.
     auto credentials =
         std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Pelorin"));
-    credentials->readAhead(global::storeKeyEntry);
-    // Fonts, the first screens' pictures and the sign-in card's shadow are prepared on workers
-    // meanwhile; the first text laid out waits.
-    const qreal ratio = app.devicePixelRatio();
-    global::StartupWarmup::start(
-        {QStringLiteral("image/fulllogo_white.png"), QStringLiteral("image/logo_2.png")},
-        [ratio] { core::AuthLook::prepareLightCardShadow(ratio); });
+    if (keyNeededFirst)
+        credentials->readAhead(global::storeKeyEntry);
     global::Theme::apply(&app);
 
     // The container and what start-up opens outlive every page that holds them: the window
@@ -64,7 +72,7 @@ int main(int argc, char *argv[])
         placed.moveCenter(screen->availableGeometry().center());
         window.move(placed.topLeft());
     }
-    app::Startup startup({QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+    app::Startup startup({dataDirectory,
                           global::Assets::path(QStringLiteral("env.prod")),
                           credentials,
                           initialRoute},

@@ -23,7 +23,9 @@ namespace pelorin::app {
 
 /// Runs start-up after the window is shown: local store, store key, the two boxes (a box that
 /// cannot be opened is moved aside and started empty, and the window says so once), the
-/// environment file, then the root view. Owns what it opens for the rest of the run.
+/// environment file, then the root view. Without a token on file the root view (the sign-in
+/// screen) comes first and the auth box is opened once the key is there. Owns what it opens for
+/// the rest of the run.
 class Startup
 {
 public:
@@ -36,6 +38,11 @@ public:
         /// the root view is mounted; the redirect rules apply as for any move.
         QString initialRoute;
     };
+
+    /// Whether the local store in dataDirectory may hold a token, told from the auth box's file
+    /// without the store key: false only when it surely holds none (the start then shows the
+    /// sign-in screen before it reads the key).
+    static bool tokenMayBeStoredIn(const QString &dataDirectory);
 
     /// The route of a command-line argument: "/calendar" or "pelorin:/calendar" (also
     /// "pelorin://calendar"); the empty text for anything else.
@@ -58,6 +65,9 @@ public:
     static QString setAsideMessage(const QList<platform::BoxStore::SetAside> &boxes);
 
 private:
+    /// Waits for the store key and opens the auth box with it (moving aside a file it does not
+    /// open); step names what is under way for the failure line.
+    QCoro::Task<> openAuthBox(QCoro::Task<QByteArray> keyRead, QString &step);
     /// One message bar naming each box moved aside at start-up and why.
     void tellOfSetAsideBoxes();
     void tellOfFailedWrites();

@@ -5,6 +5,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/signal_waiter.h"
 #include "platform/boxes/box.h"
 #include "platform/boxes/box_store.h"
 #include "platform/credentials/in_memory_credential_store.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace pelorin;
 using app::AppRouter;
@@ -51,6 +53,34 @@ struct Run
     platform::ProviderContainer container;
     global::AppFrame window;
     app::Startup startup;
+};
+
+// A credential store whose reads answer only once it is opened, as the desktop's store answers
+// after several round trips.
+class GatedCredentialStore : public platform::InMemoryCredentialStore
+{
+public:
+    GatedCredentialStore() { m_gate.setSingleShot(true); }
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        if (!m_open) {
+            const bool opened = co_await global::SignalWaiter(&m_gate, &QTimer::timeout);
+            Q_UNUSED(opened);
+        }
+        co_return co_await platform::InMemoryCredentialStore::read(std::move(key));
+    }
+
+    void setOpen(bool open)
+    {
+        m_open = open;
+        if (open)
+            m_gate.start(0);
+    }
+
+private:
+    bool m_open = true;
+    QTimer m_gate;
 };
 
 QString writeEnv(const QTemporaryDir &dir, const QByteArray &content)
@@ -222,6 +252,67 @@ private slots:
         Run run(dir.filePath("data"), env, store, QStringLiteral("/calendar"));
         QVERIFY(run.start());
         QCOMPARE(run.router().currentLocation(), location);
+    }
+
+    // Without a token on file the sign-in screen is mounted, and the first frame let go, before
+    // the store key is read; the auth box opens once it is, and the token then moves the router
+    // as usual. With a token on file the start waits for the key first.
+    void signedOutStartDoesNotWaitForTheStoreKey_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("signedOut") << false;
+        QTest::newRow("signedIn") << true;
+    }
+
+    void signedOutStartDoesNotWaitForTheStoreKey()
+    {
+        QFETCH(bool, signedIn);
+        QTemporaryDir dir;
+        const QString env = writeEnv(dir, "BASE_URL=http://127.0.0.1:9\n");
+        auto store = std::make_shared<GatedCredentialStore>();
+        {
+            Run first(dir.filePath("data"), env, store);
+            QVERIFY(first.start());
+            if (signedIn)
+                first.auth().put(global::SettingsKeys::token, QStringLiteral("tok"));
+        }
+        QCOMPARE(app::Startup::tokenMayBeStoredIn(dir.filePath("data")), signedIn);
+        store->setOpen(false);
+        Run run(dir.filePath("data"), env, store);
+        QCoro::Task<bool> started = run.startup.run();
+        QCoreApplication::processEvents();
+        platform::BoxStore *boxes = run.container.read(global::boxStoreProvider);
+        QVERIFY(!boxes->box(global::SettingsKeys::authBox));
+        QCOMPARE(run.window.content() != nullptr, !signedIn);
+        if (!signedIn)
+            QCOMPARE(run.router().currentLocation(), QStringLiteral("/login"));
+
+        store->setOpen(true);
+        QVERIFY(pelorin::testing::waitForTask(std::move(started)));
+        QVERIFY(run.window.content());
+        QCOMPARE(run.auth().contains(global::SettingsKeys::token), signedIn);
+        QCOMPARE(run.router().currentLocation(),
+                 signedIn ? QStringLiteral("/chat") : QStringLiteral("/login"));
+        run.auth().put(global::SettingsKeys::token, QStringLiteral("tok"));
+        run.router().go(QStringLiteral("/board"));
+        QTRY_COMPARE(run.router().currentLocation(), QStringLiteral("/board"));
+        run.auth().remove(global::SettingsKeys::token);
+        QTRY_COMPARE(run.router().currentLocation(), QStringLiteral("/login"));
+    }
+
+    // A start that stops on the store key leaves the window empty, also when the sign-in screen
+    // showed while the key was read.
+    void stopsOnAFailingCredentialStore()
+    {
+        QTemporaryDir dir;
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        store->setFailure(QStringLiteral("no store"));
+        Run run(dir.filePath("data"), writeEnv(dir, "BASE_URL=x\n"), store);
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^Start-up stopped while reading the store key .*no store")));
+        QVERIFY(!run.start());
+        QVERIFY(!run.window.content());
     }
 
     void stopsOnBadSurroundings_data()

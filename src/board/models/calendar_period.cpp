@@ -149,4 +149,14 @@ QList<QString> CalendarPeriod::weekdayNames()
     return names;
 }
 
+QHash<qint64, QList<int>> CalendarPeriod::rowsByDay(const QList<Task> &tasks)
+{
+    QHash<qint64, QList<int>> days;
+    for (int row = 0; row < tasks.size(); ++row) {
+        if (tasks.at(row).dueDate())
+            days[tasks.at(row).dueDay().toJulianDay()].append(row);
+    }
+    return days;
+}
+
 } // namespace pelorin::board

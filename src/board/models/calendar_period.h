@@ -1,7 +1,10 @@
 #pragma once
 
+#include "board/models/task.h"
+
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -29,6 +32,9 @@ public:
     static QDateTime next(const QDateTime &focus, CalendarViewMode mode);
     /// The abbreviated weekday names from Sunday.
     static QList<QString> weekdayNames();
+    /// The indexes of the tasks due on each day, keyed by the day's Julian day number; tasks
+    /// without a due date are in none.
+    static QHash<qint64, QList<int>> rowsByDay(const QList<Task> &tasks);
 
 private:
     static QDateTime step(const QDateTime &focus, CalendarViewMode mode, int direction);

@@ -1,5 +1,6 @@
 #include "kanban_moves.h"
 
+#include "global/models/id_index.h"
 #include "platform/json/json_text.h"
 
 #include <algorithm>
@@ -32,15 +33,37 @@ QList<QJsonObject> KanbanMoves::statusColumns(const QList<QJsonObject> &statuses
 
 QList<int> KanbanMoves::columnRows(const QList<Task> &tasks, const QString &statusId)
 {
-    QList<int> rows;
+    return rowsByStatus(tasks).value(statusId);
+}
+
+QHash<QString, QList<int>> KanbanMoves::rowsByStatus(const QList<Task> &tasks)
+{
+    // Few statuses, many tasks: each task's status is found among the few with the cheap index.
+    QStringList statuses;
+    global::IdIndex index;
+    QList<QList<int>> rowsOf;
     for (int i = 0; i < tasks.size(); ++i) {
-        if (tasks.at(i).status() == statusId)
-            rows.append(i);
+        const QString &status = tasks.at(i).status();
+        const quint64 hash = global::IdIndex::hashOf(status);
+        qsizetype group = index.find(statuses, status, hash);
+        if (group < 0) {
+            group = statuses.size();
+            index.add(hash, group);
+            statuses.append(status);
+            rowsOf.append(QList<int>());
+        }
+        rowsOf[group].append(i);
     }
-    std::stable_sort(rows.begin(), rows.end(), [&tasks](int a, int b) {
-        return tasks.at(a).position().value_or(0) < tasks.at(b).position().value_or(0);
-    });
-    return rows;
+    QHash<QString, QList<int>> groups;
+    groups.reserve(statuses.size());
+    for (qsizetype group = 0; group < statuses.size(); ++group) {
+        QList<int> &rows = rowsOf[group];
+        std::stable_sort(rows.begin(), rows.end(), [&tasks](int a, int b) {
+            return tasks.at(a).position().value_or(0) < tasks.at(b).position().value_or(0);
+        });
+        groups.insert(statuses.at(group), std::move(rows));
+    }
+    return groups;
 }
 
 KanbanMoves::Drop KanbanMoves::decide(const QString &draggedId,

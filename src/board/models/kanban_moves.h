@@ -2,6 +2,7 @@
 
 #include "board/models/task.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -34,6 +35,8 @@ public:
                                             const QString &type = QStringLiteral("task"));
     /// The indexes of the tasks of a status, by ascending position (absent counts as 0), stably.
     static QList<int> columnRows(const QList<Task> &tasks, const QString &statusId);
+    /// The same for every status at once, keyed by status id.
+    static QHash<QString, QList<int>> rowsByStatus(const QList<Task> &tasks);
     /// A task dropped on a column whose cards (as last built) are columnTaskIds, over the card at
     /// cardIndex or over no card (-1). A card does not take its own task: that drop goes to the
     /// column, at the column's count.

@@ -1,6 +1,9 @@
 #include "task_sort.h"
 
+#include <QStringView>
+
 #include <algorithm>
+#include <vector>
 
 namespace pelorin::board {
 
@@ -89,10 +92,23 @@ QList<int> TaskSort::sortedRows(const QList<Task> &tasks, Field field, bool asce
         }
         return stableOrder(keys, ascending);
     }
-    std::vector<std::pair<QString, int>> keys;
+    // Keys the task holds are compared in place; others are made once, before sorting.
+    std::vector<QString> made;
+    std::vector<std::pair<QStringView, int>> keys;
     keys.reserve(size_t(tasks.size()));
-    for (int i = 0; i < tasks.size(); ++i)
-        keys.emplace_back(textKey(tasks.at(i), field), i);
+    if (field != Field::Title && field != Field::Status)
+        made.reserve(size_t(tasks.size()));
+    for (int i = 0; i < tasks.size(); ++i) {
+        const Task &task = tasks.at(i);
+        if (field == Field::Title) {
+            keys.emplace_back(task.title(), i);
+        } else if (field == Field::Status) {
+            keys.emplace_back(task.status(), i);
+        } else {
+            made.push_back(textKey(task, field));
+            keys.emplace_back(made.back(), i);
+        }
+    }
     return stableOrder(keys, ascending);
 }
 

@@ -63,8 +63,7 @@ CalendarView::CalendarView(platform::ProviderContainer &container, QWidget *pare
     setObjectName(QStringLiteral("CalendarView"));
     setAccessibleName(QStringLiteral("Calendar"));
     m_tasks = new TaskListModel(this);
-    connect(
-        m_tasks, &TaskListModel::aboutToReplaceTasks, this, [this] { m_isGroupingStale = true; });
+    m_rowsByDay.emplace(m_tasks, &CalendarPeriod::rowsByDay);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 8);
@@ -181,16 +180,7 @@ QString CalendarView::headerText() const
 
 QList<int> CalendarView::rowsOn(QDate date)
 {
-    if (m_isGroupingStale) {
-        m_rowsByDay.clear();
-        const QList<Task> &tasks = m_tasks->tasks();
-        for (int row = 0; row < tasks.size(); ++row) {
-            if (const auto due = tasks.at(row).dueDate())
-                m_rowsByDay[due->date().toJulianDay()].append(row);
-        }
-        m_isGroupingStale = false;
-    }
-    return m_rowsByDay.value(date.toJulianDay());
+    return m_rowsByDay->rowsOf(date.toJulianDay());
 }
 
 QStringList CalendarView::titlesOn(QDate date) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/models/calendar_period.h"
+#include "board/widgets/task_grouping.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -63,8 +64,8 @@ private:
     QDateTime m_focus;
     CalendarViewMode m_mode = CalendarViewMode::Month;
     QList<QDate> m_cells;
-    QHash<qint64, QList<int>> m_rowsByDay;
-    bool m_isGroupingStale = true;
+    // One grouping by due day serves every cell.
+    std::optional<TaskGrouping<qint64>> m_rowsByDay;
     QLabel *m_header = nullptr;
     QComboBox *m_modeBox = nullptr;
     QWidget *m_weekdays = nullptr;

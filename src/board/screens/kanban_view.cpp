@@ -85,6 +85,7 @@ KanbanView::KanbanView(platform::ProviderContainer &container, QWidget *parent)
     setObjectName(QStringLiteral("KanbanView"));
     setAccessibleName(QStringLiteral("Kanban"));
     m_shown = new TaskListModel(this);
+    m_columnRows.emplace(m_shown, &KanbanMoves::rowsByStatus);
     m_pages = new QStackedLayout(this);
 
     auto *loading = new QWidget(this);
@@ -181,7 +182,11 @@ void KanbanView::rebuildColumns(const QList<QJsonObject> &statuses)
     m_columns.clear();
     int place = 0;
     for (const QJsonObject &status : columns) {
-        auto *column = new KanbanColumn(status, m_shown, m_rowContent);
+        auto *column = new KanbanColumn(
+            status,
+            m_shown,
+            [this](const QString &statusId) { return m_columnRows->rowsOf(statusId); },
+            m_rowContent);
         connect(column,
                 &KanbanColumn::taskDropped,
                 this,

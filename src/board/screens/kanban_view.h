@@ -1,11 +1,14 @@
 #pragma once
 
 #include "board/models/kanban_moves.h"
+#include "board/widgets/task_grouping.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QList>
 #include <QWidget>
+
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -60,6 +63,8 @@ private:
 
     platform::ProviderContainer &m_container;
     TaskListModel *m_shown = nullptr;
+    // One grouping by status serves every column.
+    std::optional<TaskGrouping<QString>> m_columnRows;
     QStackedLayout *m_pages = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_error = nullptr;

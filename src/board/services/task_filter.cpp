@@ -1,6 +1,6 @@
 #include "task_filter.h"
 
-#include <QSet>
+#include "global/models/id_index.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -20,13 +20,30 @@ struct FacetIds
     Ids project, assignee, label, sprint, status, priority;
 };
 
+// Chosen ids found in one cheap probe each, for testing thousands of tasks.
+class IdSet
+{
+public:
+    explicit IdSet(const QStringList &ids)
+        : m_ids(ids)
+    {
+        m_index.build(m_ids);
+    }
+    bool isEmpty() const { return m_ids.isEmpty(); }
+    bool contains(const QString &id) const { return m_index.find(m_ids, id) >= 0; }
+
+private:
+    QStringList m_ids;
+    global::IdIndex m_index;
+};
+
 template <typename Ids>
 Ids idsOf(const QStringList &list)
 {
     if constexpr (std::is_same_v<Ids, QStringList>)
         return list;
     else
-        return Ids(list.cbegin(), list.cend());
+        return Ids(list);
 }
 
 template <typename Ids>
@@ -86,8 +103,8 @@ QList<Task>
 TaskFilter::applyFacets(const QList<Task> &tasks, const Criteria &criteria, QDateTime now)
 {
     const QString preset = criteria.dueDatePreset.value_or(QString());
-    // Sets, so each facet test is one lookup whatever the number of chosen ids.
-    const FacetIds<QSet<QString>> facets = facetIdsOf<QSet<QString>>(criteria);
+    // Indexed, so each facet test is one lookup whatever the number of chosen ids.
+    const FacetIds<IdSet> facets = facetIdsOf<IdSet>(criteria);
     QList<Task> kept;
     kept.reserve(tasks.size());
     for (const Task &task : tasks) {

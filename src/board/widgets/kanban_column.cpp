@@ -1,7 +1,6 @@
 #include "kanban_column.h"
 
 #include "board/models/board_color.h"
-#include "board/models/kanban_moves.h"
 #include "board/widgets/kanban_task_list.h"
 #include "board/widgets/task_card_delegate.h"
 #include "board/widgets/task_rows_proxy.h"
@@ -93,7 +92,7 @@ QColor KanbanColumn::headerColorOf(const QString &text)
     return color;
 }
 
-KanbanColumn::KanbanColumn(QJsonObject status, TaskListModel *tasks, QWidget *parent)
+KanbanColumn::KanbanColumn(QJsonObject status, TaskListModel *tasks, RowsOf rowsOf, QWidget *parent)
     : QWidget(parent)
 {
     m_statusId = platform::textOfValue(status.value(QStringLiteral("id")));
@@ -110,8 +109,8 @@ KanbanColumn::KanbanColumn(QJsonObject status, TaskListModel *tasks, QWidget *pa
     layout->addWidget(m_header);
     m_rows = new TaskRowsProxy(this);
     const QString statusId = m_statusId;
-    m_rows->setTasks(tasks, [statusId](const QList<Task> &all) {
-        return KanbanMoves::columnRows(all, statusId);
+    m_rows->setTasks(tasks, [statusId, rowsOf = std::move(rowsOf)](const QList<Task> &) {
+        return rowsOf(statusId);
     });
     m_list = new KanbanTaskList(this);
     m_list->setModel(m_rows);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace pelorin::board {
 
 class KanbanTaskList;
@@ -20,8 +22,13 @@ class KanbanColumn : public QWidget
 
 public:
     static constexpr int columnWidth = 300;
+    /// The rows of tasks, in card order, of the status with an id.
+    using RowsOf = std::function<QList<int>(const QString &statusId)>;
 
-    KanbanColumn(QJsonObject status, TaskListModel *tasks, QWidget *parent = nullptr);
+    KanbanColumn(QJsonObject status,
+                 TaskListModel *tasks,
+                 RowsOf rowsOf,
+                 QWidget *parent = nullptr);
 
     QString statusId() const { return m_statusId; }
     QString name() const { return m_name; }

@@ -3,12 +3,14 @@
 #include "convo/widgets/message_bubble_delegate.h"
 #include "convo/widgets/message_image_store.h"
 #include "convo/widgets/message_list_model.h"
+#include "global/widgets/long_press_detector.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace pelorin::convo {
 
@@ -35,14 +37,10 @@ MessageListView::MessageListView(QWidget *parent)
             scrollToBottom();
     });
     viewport()->setAutoFillBackground(true);
-    m_longPress.setSingleShot(true);
-    m_longPress.setInterval(longPressMs);
-    connect(&m_longPress, &QTimer::timeout, this, [this] {
-        const QModelIndex index = indexAt(m_pressPoint);
-        if (const auto message = messageAt(index.row())) {
-            m_longPressed = true;
+    m_longPress = new global::LongPressDetector(viewport());
+    connect(m_longPress, &global::LongPressDetector::longPressed, this, [this](QPoint at) {
+        if (const auto message = messageAt(indexAt(at).row()))
             emit optionsRequested(*message);
-        }
     });
     connect(m_model,
             &QAbstractItemModel::dataChanged,
@@ -206,11 +204,6 @@ void MessageListView::resizeEvent(QResizeEvent *event)
 
 void MessageListView::mousePressEvent(QMouseEvent *event)
 {
-    m_longPressed = false;
-    if (event->button() == Qt::LeftButton) {
-        m_pressPoint = event->position().toPoint();
-        m_longPress.start();
-    }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid()) {
         // A press never scrolls: a row taller than the view would move from under the pointer
@@ -223,18 +216,14 @@ void MessageListView::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
 }
 
-void MessageListView::mouseMoveEvent(QMouseEvent *event)
+void MessageListView::mouseMoveEvent(QMouseEvent *)
 {
-    if (m_longPress.isActive()
-        && (event->position().toPoint() - m_pressPoint).manhattanLength() > 8)
-        m_longPress.stop();
+    // No drag selection: a move only ends a tap, which the long press detector sees.
 }
 
 void MessageListView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool wasPending = m_longPress.isActive();
-    m_longPress.stop();
-    if (event->button() != Qt::LeftButton || m_longPressed || !wasPending)
+    if (event->button() != Qt::LeftButton || !m_longPress->releaseEndsTap())
         return;
     activateAt(event->position().toPoint());
 }
@@ -290,13 +279,10 @@ void MessageListView::activateRow(int row, QPoint rowPoint)
 
 void MessageListView::contextMenuEvent(QContextMenuEvent *event)
 {
-    m_longPress.stop();
     const QModelIndex index =
         event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
-    if (const auto message = messageAt(index.row())) {
-        m_longPressed = true;
+    if (const auto message = messageAt(index.row()))
         emit optionsRequested(*message);
-    }
 }
 
 void MessageListView::keyPressEvent(QKeyEvent *event)

@@ -6,9 +6,12 @@
 #include <QListView>
 #include <QPoint>
 #include <QSet>
-#include <QTimer>
 
 class QPropertyAnimation;
+
+namespace pelorin::global {
+class LongPressDetector;
+}
 
 namespace pelorin::convo {
 
@@ -32,8 +35,6 @@ public:
         QString id;
         int offset = 0;
     };
-
-    static constexpr int longPressMs = 500;
 
     explicit MessageListView(QWidget *parent = nullptr);
 
@@ -91,9 +92,7 @@ private:
     MessageListModel *m_model;
     MessageImageStore *m_images;
     MessageBubbleDelegate *m_delegate;
-    QTimer m_longPress;
-    QPoint m_pressPoint;
-    bool m_longPressed = false;
+    global::LongPressDetector *m_longPress;
     bool m_selectionOn = false;
     bool m_growthPending = false;
     bool m_preparePending = false;

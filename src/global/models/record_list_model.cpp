@@ -16,20 +16,15 @@ int RecordListModelBase::rowOfId(const QString &id) const
     // Views may ask while a new list is being applied, when the index describes the old one.
     if (m_applying)
         return int(m_ids.indexOf(id));
-    return m_rowOf.value(id) - 1;
+    return int(m_rowOf.find(m_ids, id));
 }
 
 void RecordListModelBase::indexRows()
 {
-    m_rowOf.clear();
-    m_rowOf.reserve(m_ids.size());
-    for (qsizetype row = 0; row < m_ids.size(); ++row)
-        m_rowOf.insert(m_ids.at(row), int(row) + 1);
+    m_rowOf.build(m_ids);
 }
 
-void RecordListModelBase::applyIds(const QStringList &next,
-                                   QHash<QString, int> nextRows,
-                                   const Steps &steps)
+void RecordListModelBase::applyIds(const QStringList &next, IdIndex nextRows, const Steps &steps)
 {
     m_applying = true;
     const auto applied = qScopeGuard([this] { m_applying = false; });
@@ -37,11 +32,11 @@ void RecordListModelBase::applyIds(const QStringList &next,
     std::vector<char> gone(size_t(m_ids.size()), 0);
     std::vector<char> held(size_t(next.size()), 0);
     for (qsizetype row = 0; row < m_ids.size(); ++row) {
-        const auto found = nextRows.constFind(m_ids.at(row));
-        if (found == nextRows.cend())
+        const qsizetype found = nextRows.find(next, m_ids.at(row));
+        if (found < 0)
             gone[size_t(row)] = 1;
         else
-            held[size_t(found.value() - 1)] = 1;
+            held[size_t(found)] = 1;
     }
     for (int row = int(m_ids.size()) - 1; row >= 0;) {
         if (!gone[size_t(row)]) {
@@ -74,12 +69,8 @@ void RecordListModelBase::applyIds(const QStringList &next,
                 ++last;
             const int count = last - index + 1;
             beginInsertRows({}, index, last);
-            QStringList merged;
-            merged.reserve(m_ids.size() + count);
-            merged.append(m_ids.mid(0, index));
-            merged.append(next.mid(index, count));
-            merged.append(m_ids.mid(index));
-            m_ids = std::move(merged);
+            insertBlock(
+                m_ids, index, count, [&next, index](qsizetype i) { return next.at(index + i); });
             steps.insert(index, index, count);
             endInsertRows();
             index = last + 1;
@@ -113,15 +104,13 @@ void RecordListModelBase::applyIds(const QStringList &next,
 
 void RecordListModelBase::insertIds(int row,
                                     const QStringList &ids,
-                                    const std::function<void(int, int)> &insert)
+                                    const std::function<void()> &insert)
 {
     if (ids.isEmpty())
         return;
     beginInsertRows({}, row, row + int(ids.size()) - 1);
-    for (int index = 0; index < ids.size(); ++index) {
-        m_ids.insert(row + index, ids.at(index));
-        insert(row + index, index);
-    }
+    insertBlock(m_ids, row, ids.size(), [&ids](qsizetype i) { return ids.at(i); });
+    insert();
     indexRows();
     endInsertRows();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "global/models/id_index.h"
+
 #include <QAbstractListModel>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace pelorin::global {
 
@@ -27,7 +29,7 @@ public:
 protected:
     /// Brings the rows from the current ids to next, in runs: neighbouring rows that go or come
     /// are removed or inserted together, and neighbouring changed rows reported together.
-    /// nextRows maps each id of next to its index there, plus one. The callbacks change the
+    /// nextRows finds each id of next at its index there. The callbacks change the
     /// records in step: remove(row, count), move(from, to), insert(row, indexInNext, count);
     /// changed(row, indexInNext) tells whether a kept record shows something else; commit()
     /// takes the new records once the rows stand, before the changes are reported.
@@ -39,17 +41,42 @@ protected:
         std::function<bool(int, int)> changed;
         std::function<void()> commit;
     };
-    void applyIds(const QStringList &next, QHash<QString, int> nextRows, const Steps &steps);
-    /// Inserts ids as rows from row on in one step; insert(row, index) adds each record.
-    void insertIds(int row, const QStringList &ids, const std::function<void(int, int)> &insert);
+    void applyIds(const QStringList &next, IdIndex nextRows, const Steps &steps);
+    /// Inserts ids as rows from row on in one step; insert() adds their records there.
+    void insertIds(int row, const QStringList &ids, const std::function<void()> &insert);
+    /// Puts block into list before row in one pass. A short block goes to either end without
+    /// moving what is there (a list grows at its front as at its back); otherwise each element
+    /// is moved once, into one new allocation.
+    template <typename T, typename Take>
+    static void insertBlock(QList<T> &list, int row, qsizetype count, Take take)
+    {
+        if (row == 0 && !list.isEmpty() && count * 8 < list.size()) {
+            for (qsizetype i = count - 1; i >= 0; --i)
+                list.prepend(take(i));
+        } else if (row == list.size()) {
+            list.reserve(list.size() + count);
+            for (qsizetype i = 0; i < count; ++i)
+                list.append(take(i));
+        } else {
+            QList<T> merged;
+            merged.reserve(list.size() + count);
+            for (qsizetype i = 0; i < row; ++i)
+                merged.append(std::move(list[i]));
+            for (qsizetype i = 0; i < count; ++i)
+                merged.append(take(i));
+            for (qsizetype i = row; i < list.size(); ++i)
+                merged.append(std::move(list[i]));
+            list = std::move(merged);
+        }
+    }
 
     QStringList m_ids;
 
 private:
     void indexRows();
 
-    // The row of each id, plus one (0 reads as absent); stale only while a list is applied.
-    QHash<QString, int> m_rowOf;
+    // The row of each id of m_ids; stale only while a list is applied.
+    IdIndex m_rowOf;
     bool m_applying = false;
 };
 
@@ -80,18 +107,18 @@ public:
     void setRecords(QList<Record> next)
     {
         QStringList ids;
-        QHash<QString, int> rows;
+        IdIndex rows;
         ids.reserve(next.size());
         rows.reserve(next.size());
         QList<int> repeated;
         for (qsizetype at = 0; at < next.size(); ++at) {
             QString id = m_idOf(next.at(at));
-            int &slot = rows[id];
-            if (slot != 0) {
+            const quint64 hash = IdIndex::hashOf(id);
+            if (rows.find(ids, id, hash) >= 0) {
                 repeated.append(int(at));
                 continue;
             }
-            slot = int(ids.size()) + 1;
+            rows.add(hash, ids.size());
             ids.append(std::move(id));
         }
         // Without repeated ids the list is taken as it is, its records not copied.
@@ -107,28 +134,33 @@ public:
             }
             next = std::move(kept);
         }
-        const QList<Record> &unique = next;
+        // A list the caller gave up is not copied: inserted records are moved out of it into
+        // their rows and moved back before it becomes the list. A list still shared with the
+        // caller is read only, so it is not copied whole; inserted records are copied.
+        const bool owned = next.isDetached();
+        std::vector<char> taken(owned ? size_t(next.size()) : 0, 0);
         applyIds(ids,
                  std::move(rows),
                  Steps{[this](int row, int count) { m_records.remove(row, count); },
                        [this](int from, int to) { m_records.move(from, to); },
-                       [this, &unique](int row, int index, int count) {
-                           // Moved, not copied: the records either side stay where they are.
-                           QList<Record> merged;
-                           merged.reserve(m_records.size() + count);
-                           for (qsizetype i = 0; i < row; ++i)
-                               merged.append(std::move(m_records[i]));
-                           for (int i = 0; i < count; ++i)
-                               merged.append(unique.at(index + i));
-                           for (qsizetype i = row; i < m_records.size(); ++i)
-                               merged.append(std::move(m_records[i]));
-                           m_records = std::move(merged);
+                       [this, &next, &taken, owned](int row, int index, int count) {
+                           insertBlock(m_records, row, count, [&](qsizetype i) -> Record {
+                               if (!owned)
+                                   return std::as_const(next).at(index + i);
+                               taken[size_t(index + i)] = 1;
+                               return std::move(next[index + i]);
+                           });
                        },
-                       [this, &unique](int row, int index) {
-                           return !m_same || !m_same(m_records.at(row), unique.at(index));
+                       [this, &next](int row, int index) {
+                           return !m_same || !m_same(m_records.at(row), next.at(index));
                        },
-                       [this, &unique] {
-                           m_records = unique;
+                       [this, &next, &taken] {
+                           // Row i now holds the record at index i of next.
+                           for (size_t i = 0; i < taken.size(); ++i) {
+                               if (taken[i])
+                                   next[qsizetype(i)] = std::move(m_records[qsizetype(i)]);
+                           }
+                           m_records = std::move(next);
                        }});
     }
 
@@ -149,8 +181,9 @@ public:
         ids.reserve(records.size());
         for (const Record &record : records)
             ids.append(m_idOf(record));
-        insertIds(row, ids, [this, &records](int at, int index) {
-            m_records.insert(at, records.at(index));
+        insertIds(row, ids, [this, row, &records] {
+            insertBlock(
+                m_records, row, records.size(), [&records](qsizetype i) { return records.at(i); });
         });
     }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <coroutine>
+#include <memory>
 
 namespace pelorin::global {
 
@@ -25,13 +26,17 @@ public:
         // A child of the owner, so it goes with it; the owner's destroyed() comes first.
         auto *timer = new QTimer(m_owner.data());
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, waiting] {
+        // Cut on timeout: the owner may go before the timer's deferred deletion, and the
+        // coroutine must not be resumed twice.
+        auto ownerGone = std::make_shared<QMetaObject::Connection>();
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, waiting, ownerGone] {
             m_elapsed = true;
             timer->disconnect();
+            QObject::disconnect(*ownerGone);
             timer->deleteLater();
             waiting.resume();
         });
-        QObject::connect(m_owner.data(), &QObject::destroyed, timer, [timer, waiting] {
+        *ownerGone = QObject::connect(m_owner.data(), &QObject::destroyed, timer, [timer, waiting] {
             timer->disconnect();
             waiting.resume();
         });

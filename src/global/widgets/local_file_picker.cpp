@@ -2,8 +2,10 @@
 
 #include "global/widgets/signal_waiter.h"
 
+#include <QCoro/QCoroFuture>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace pelorin::global {
 
@@ -20,15 +22,18 @@ QCoro::Task<QList<LocalFile>> LocalFilePicker::pickFiles(QPointer<QWidget> paren
                      [&paths](const QStringList &selected) { paths = selected; });
     dialog->open();
     const bool finished = co_await SignalWaiter(dialog.data(), &QFileDialog::finished);
-    QList<LocalFile> files;
-    if (!finished)
-        co_return files;
-    // The dialog has just listed these files: their sizes are at hand.
-    for (const QString &path : std::as_const(paths)) {
-        const QFileInfo info(path);
-        files.append({info.fileName(), path, info.size()});
-    }
-    co_return files;
+    if (!finished || paths.isEmpty())
+        co_return QList<LocalFile>{};
+    // A file on a slow or remote disk must not hold the window while its size is read.
+    QFuture<QList<LocalFile>> sizes = QtConcurrent::run([paths] {
+        QList<LocalFile> files;
+        for (const QString &path : paths) {
+            const QFileInfo info(path);
+            files.append({info.fileName(), path, info.size()});
+        }
+        return files;
+    });
+    co_return co_await sizes;
 }
 
 QCoro::Task<std::optional<QString>> LocalFilePicker::pickFolder(QPointer<QWidget> parent)

@@ -43,6 +43,7 @@ bool LongPressDetector::eventFilter(QObject *watched, QEvent *event)
             m_timer.stop();
         break;
     case QEvent::MouseButtonRelease:
+        m_tap = m_timer.isActive() && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         m_timer.stop();
         if (m_fired && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             m_fired = false;

@@ -22,6 +22,10 @@ public:
     /// Watches target; lives as long as it.
     explicit LongPressDetector(QWidget *target);
 
+    /// While the target handles a release: whether it ends a tap, a left press let go before
+    /// the hold time without the pointer straying. Anything else is not a click.
+    bool releaseEndsTap() const { return m_tap; }
+
 Q_SIGNALS:
     /// The press held long enough, at its point in the target's coordinates.
     void longPressed(QPoint at);
@@ -34,6 +38,7 @@ private:
     QTimer m_timer;
     QPoint m_pressPoint;
     bool m_fired = false;
+    bool m_tap = false;
 };
 
 } // namespace pelorin::global

@@ -22,6 +22,8 @@ struct Warmed
     QMutex mutex;
     std::shared_future<void> work;
     QHash<QString, QImage> images;
+    // Pictures asked for once start-up knows which screen comes first.
+    QHash<QString, std::shared_future<void>> later;
 };
 
 Warmed &warmed()
@@ -47,9 +49,11 @@ void StartupWarmup::start(const QStringList &images, std::function<void()> more)
     QMutexLocker lock(&state.mutex);
     if (state.work.valid())
         return;
-    // Each picture decodes, and the extra task runs, on a worker of its own beside the fonts,
-    // so the wait is the longest of them rather than their sum.
+    // Each picture decodes, the icon font's table is read and the extra task runs, each on a
+    // worker of its own beside the fonts, so the wait is the longest of them rather than their
+    // sum.
     std::vector<std::shared_future<void>> parts;
+    parts.push_back(std::async(std::launch::async, [] { IconFont::isAvailable(); }).share());
     for (const QString &relative : images) {
         parts.push_back(std::async(std::launch::async, [relative] {
                             QImage image = decode(relative);
@@ -61,7 +65,6 @@ void StartupWarmup::start(const QStringList &images, std::function<void()> more)
         parts.push_back(std::async(std::launch::async, std::move(more)).share());
     state.work = std::async(std::launch::async, [parts = std::move(parts)] {
                      Theme::loadBundledFonts();
-                     IconFont::isAvailable();
                      for (const std::shared_future<void> &part : parts)
                          part.wait();
                  }).share();
@@ -86,14 +89,37 @@ void StartupWarmup::wait()
     work.wait();
 }
 
+void StartupWarmup::decodeAhead(const QString &relative)
+{
+    Warmed &state = warmed();
+    QMutexLocker lock(&state.mutex);
+    if (state.images.contains(relative) || state.later.contains(relative))
+        return;
+    state.later.insert(relative, std::async(std::launch::async, [relative] {
+                                     QImage image = decode(relative);
+                                     QMutexLocker imagesLock(&warmed().mutex);
+                                     warmed().images.insert(relative, std::move(image));
+                                 }).share());
+}
+
 QImage StartupWarmup::image(const QString &relative)
 {
     wait();
+    Warmed &state = warmed();
+    std::shared_future<void> later;
     {
-        QMutexLocker lock(&warmed().mutex);
-        const auto found = warmed().images.constFind(relative);
-        if (found != warmed().images.constEnd())
-            return *found;
+        QMutexLocker lock(&state.mutex);
+        later = state.later.take(relative);
+    }
+    if (later.valid())
+        later.wait();
+    {
+        QMutexLocker lock(&state.mutex);
+        // Taken out: the caller keeps what it makes of it, and a full-size copy kept here would
+        // only hold memory (most of a megabyte for a logo).
+        QImage found = state.images.take(relative);
+        if (!found.isNull())
+            return found;
     }
     return decode(relative);
 }

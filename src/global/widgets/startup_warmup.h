@@ -24,7 +24,11 @@ public:
     /// Returns when the work is done (at once when it never started). Call before the first
     /// text is laid out, as the fonts may not be registered until then.
     static void wait();
-    /// The decoded image of an assets path: the warmed one when there is one, else read now.
+    /// Decodes the picture of an assets path on a worker of its own, for image() or picture()
+    /// soon: for a picture only some starts show, once start-up knows which.
+    static void decodeAhead(const QString &relative);
+    /// The decoded image of an assets path: the warmed one the first time it is asked for (it is
+    /// let go then), else read now.
     static QImage image(const QString &relative);
     /// That image smooth-scaled to width (logical pixels) at ratio, kept in the shared pixmap
     /// cache: asking again for the same costs a lookup. Null when the file cannot be read.

@@ -77,9 +77,10 @@ QList<Meeting> MeetingCardList::showState(
         shown = pick(value.value(), text);
     message->setText(shown.isEmpty() ? text : QString());
     message->setVisible(!firstLoad && !message->text().isEmpty());
-    m_model->setRecords(shown);
-    setVisible(!shown.isEmpty());
-    return shown;
+    // Handed over, so new cards are moved in rather than copied.
+    m_model->setRecords(std::move(shown));
+    setVisible(m_model->rowCount() > 0);
+    return m_model->records();
 }
 
 void MeetingCardList::fitHeight()

@@ -174,6 +174,37 @@ BoxDatabase::~BoxDatabase()
     sqlite3_close(m_db);
 }
 
+std::optional<bool> BoxDatabase::holdsEntry(const QString &path, const QString &key)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    struct stat status = {};
+    if (::lstat(nativePath.constData(), &status) != 0)
+        return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
+    sqlite3 *db = nullptr;
+    std::optional<bool> holds;
+    // Read-only: a file that needs mending (a journal left by a crash) answers with an error.
+    if (S_ISREG(status.st_mode)
+        && sqlite3_open_v2(nativePath.constData(),
+                           &db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                           nullptr)
+               == SQLITE_OK) {
+        sqlite3_stmt *query = nullptr;
+        const QByteArray utf8 = key.toUtf8();
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM entries WHERE key = ?1", -1, &query, nullptr)
+                == SQLITE_OK
+            && sqlite3_bind_text(query, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT)
+                   == SQLITE_OK) {
+            const int result = sqlite3_step(query);
+            if (result == SQLITE_ROW || result == SQLITE_DONE)
+                holds = result == SQLITE_ROW;
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return holds;
+}
+
 std::optional<QByteArray> BoxDatabase::fact(const QString &name) const
 {
     Statement query(*this, "SELECT value FROM facts WHERE name = ?1", "read");

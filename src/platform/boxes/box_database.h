@@ -26,6 +26,11 @@ public:
     BoxDatabase(const BoxDatabase &) = delete;
     BoxDatabase &operator=(const BoxDatabase &) = delete;
 
+    /// Whether the box file at path holds an entry under key, read without opening the box for
+    /// use (keys are stored as they are, only values are sealed): false when there is no file,
+    /// none when the file cannot be read as a box. Creates and changes nothing.
+    static std::optional<bool> holdsEntry(const QString &path, const QString &key);
+
     std::optional<QByteArray> fact(const QString &name) const;
     /// Stores the facts made by makeFacts only when the box has none yet, in one transaction;
     /// returns whether it did. Two programs opening a new box at once thus agree on one set.

@@ -2,6 +2,7 @@
 
 #include "platform/boxes/box.h"
 #include "platform/boxes/box_cipher.h"
+#include "platform/boxes/box_database.h"
 #include "platform/boxes/box_error.h"
 #include "platform/boxes/box_writer.h"
 
@@ -51,7 +52,25 @@ void BoxStore::flush()
 
 QString BoxStore::filePath(const QString &name) const
 {
-    return QDir(m_directory).filePath(name + QStringLiteral(".sqlite"));
+    return fileIn(m_directory, name);
+}
+
+QString BoxStore::fileIn(const QString &directory, const QString &name)
+{
+    return QDir(directory).filePath(name + QStringLiteral(".sqlite"));
+}
+
+bool BoxStore::mayHold(const QString &name, const QString &key) const
+{
+    if (const Box *open = box(name))
+        return open->contains(key);
+    return mayHold(m_directory, name, key);
+}
+
+bool BoxStore::mayHold(const QString &directory, const QString &name, const QString &key)
+{
+    checkName(name);
+    return BoxDatabase::holdsEntry(fileIn(directory, name), key).value_or(true);
 }
 
 Box *BoxStore::openBox(const QString &name)
@@ -164,7 +183,7 @@ Box *BoxStore::box(const QString &name) const
     return found == m_boxes.end() ? nullptr : found->second.get();
 }
 
-void BoxStore::checkName(const QString &name) const
+void BoxStore::checkName(const QString &name)
 {
     if (name.isEmpty() || name.size() > MaximumNameLength
         || !std::all_of(name.cbegin(), name.cend(), isNameCharacter)) {

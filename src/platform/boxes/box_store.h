@@ -59,6 +59,13 @@ public:
     /// not open) as openBoxOrSetAside does.
     Box *openEncryptedBoxOrSetAside(const QString &name, const QByteArray &key);
 
+    /// Whether the file of the box name may hold an entry under key, told without opening the
+    /// box and without its key: false only when there is no file, or a file that reads as a box
+    /// without that entry. Creates and changes nothing.
+    bool mayHold(const QString &name, const QString &key) const;
+    /// As mayHold, for the store in directory before it is made (no box is open then).
+    static bool mayHold(const QString &directory, const QString &name, const QString &key);
+
     /// The boxes moved aside by this store, in order.
     const QList<SetAside> &setAside() const { return m_setAside; }
     /// Deletes every file in the folder that a box was moved aside to (by this store or an
@@ -73,7 +80,8 @@ public:
     void flush();
 
 private:
-    void checkName(const QString &name) const;
+    static void checkName(const QString &name);
+    static QString fileIn(const QString &directory, const QString &name);
     void createDirectory() const;
     Box *insertOpened(const QString &name, std::unique_ptr<BoxCipher> cipher);
     template <typename Open>

@@ -11,7 +11,12 @@
 #include <QThread>
 #include <qt6keychain/keychain.h>
 
+#ifdef Q_OS_LINUX
+#include <dlfcn.h>
+#endif
+
 #include <functional>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -143,6 +148,18 @@ CredentialError jobError(const QString &action, const QString &key, const Keycha
 KeychainCredentialStore::KeychainCredentialStore(QString service)
     : m_service(std::move(service))
 {}
+
+void KeychainCredentialStore::loadBackendAhead()
+{
+#ifdef Q_OS_LINUX
+    // The library QtKeychain opens for the Secret Service; its later opening then finds it
+    // loaded. Kept loaded for the run, as QtKeychain keeps it. The loading is waited for when
+    // static objects go, so a program ending at once never unloads under it.
+    static const std::shared_future<void> loaded =
+        std::async(std::launch::async, [] { dlopen("libsecret-1.so.0", RTLD_LAZY); }).share();
+    Q_UNUSED(loaded);
+#endif
+}
 
 void KeychainCredentialStore::readAhead(const QString &key)
 {

@@ -14,6 +14,12 @@ class KeychainCredentialStore : public CredentialStore
 public:
     explicit KeychainCredentialStore(QString service);
 
+    /// Loads, on a thread of its own, the desktop's credential-store library that the first job
+    /// would load (on Linux the Secret Service client, with its GLib stack): a third of the first
+    /// read's time, done meanwhile. Callable before the application object exists; does nothing
+    /// where there is no such library.
+    static void loadBackendAhead();
+
     QString service() const { return m_service; }
 
     /// Starts reading key now, for a caller that reads it soon: the next read of it takes this

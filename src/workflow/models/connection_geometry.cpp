@@ -32,14 +32,23 @@ QColor ConnectionGeometry::colorOf(const QString &port)
     return Qt::black;
 }
 
-QPainterPath ConnectionGeometry::arrowHead(const QLineF &line)
+std::array<QLineF, 2> ConnectionGeometry::arrowStrokes(const QLineF &line)
 {
     const QPointF end = line.p2();
     const qreal angle = std::atan2(line.dy(), line.dx());
+    const auto stroke = [&](qreal side) {
+        return QLineF(end,
+                      end - arrowLength * QPointF(std::cos(angle + side), std::sin(angle + side)));
+    };
+    return {stroke(-M_PI / 6), stroke(M_PI / 6)};
+}
+
+QPainterPath ConnectionGeometry::arrowHead(const QLineF &line)
+{
     QPainterPath path;
-    for (const qreal side : {-M_PI / 6, M_PI / 6}) {
-        path.moveTo(end);
-        path.lineTo(end - arrowLength * QPointF(std::cos(angle + side), std::sin(angle + side)));
+    for (const QLineF &stroke : arrowStrokes(line)) {
+        path.moveTo(stroke.p1());
+        path.lineTo(stroke.p2());
     }
     return path;
 }

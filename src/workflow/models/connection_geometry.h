@@ -6,6 +6,8 @@
 #include <QLineF>
 #include <QPainterPath>
 
+#include <array>
+
 namespace pelorin::workflow {
 
 /// Where connections are drawn and how a point finds one; shared by the painter and the
@@ -26,7 +28,9 @@ public:
     lineOf(const Connection &connection, QPointF sourcePosition, QPointF targetPosition);
     /// Green for "if", red for "else", black otherwise.
     static QColor colorOf(const QString &port);
-    /// The two strokes of an arrow head at the end of line.
+    /// The two strokes of an arrow head at the end of line, each from the tip.
+    static std::array<QLineF, 2> arrowStrokes(const QLineF &line);
+    /// The arrow head's strokes as a path.
     static QPainterPath arrowHead(const QLineF &line);
     /// The distance from point to the segment from a to b (to the nearer end beyond the ends).
     static qreal distancePointToSegment(QPointF point, QPointF a, QPointF b);

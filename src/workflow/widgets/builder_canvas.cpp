@@ -1,6 +1,7 @@
 #include "builder_canvas.h"
 
 #include "connection_item.h"
+#include "connection_layer.h"
 #include "global/widgets/icon_font.h"
 #include "node_item.h"
 #include "workflow/models/connection_geometry.h"
@@ -33,6 +34,10 @@ BuilderCanvas::BuilderCanvas(WorkflowGraphStore *store, QWidget *parent)
     const qreal size = WorkflowGraphStore::canvasSize;
     m_scene->setSceneRect(-panMargin, -panMargin, size + 2 * panMargin, size + 2 * panMargin);
     m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    // Below every card; cards get z values above 0.
+    m_layer = new ConnectionLayer(m_scene->sceneRect());
+    m_layer->setZValue(-2);
+    m_scene->addItem(m_layer);
     setScene(m_scene);
     setObjectName(QStringLiteral("workflowCanvas"));
     setAccessibleName(tr("Workflow canvas"));
@@ -43,8 +48,9 @@ BuilderCanvas::BuilderCanvas(WorkflowGraphStore *store, QWidget *parent)
     setDragMode(ScrollHandDrag);
     setTransformationAnchor(NoAnchor);
     setResizeAnchor(NoAnchor);
+    // No smooth pixmap hint: nothing on the canvas is a scaled picture, and with it the raster
+    // engine copies even the cards' cached images the slow way.
     setRenderHint(QPainter::Antialiasing);
-    setRenderHint(QPainter::SmoothPixmapTransform);
     setViewportUpdateMode(SmartViewportUpdate);
     setOptimizationFlag(DontAdjustForAntialiasing);
     setOptimizationFlag(DontSavePainterState);
@@ -69,8 +75,9 @@ BuilderCanvas::~BuilderCanvas()
     // Cards call back into the canvas while the scene deletes them; clear them first.
     m_nodeItems.clear();
     m_connectionsByNode.clear();
-    m_connectionItems.clear();
     m_scene->clear();
+    qDeleteAll(m_connectionItems);
+    m_connectionItems.clear();
 }
 
 qreal BuilderCanvas::scaleFactor() const
@@ -87,6 +94,7 @@ void BuilderCanvas::scaleTo(qreal factor, QPointF viewportAnchor)
     const QPointF shift = mapFromScene(anchorOnCanvas) - viewportAnchor.toPoint();
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(shift.x()));
     verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(shift.y()));
+    updateCardCaching();
 }
 
 void BuilderCanvas::resetView()
@@ -95,6 +103,7 @@ void BuilderCanvas::resetView()
     const QPoint corner = mapFromScene(QPointF(0, 0));
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + corner.x());
     verticalScrollBar()->setValue(verticalScrollBar()->value() + corner.y());
+    updateCardCaching();
 }
 
 void BuilderCanvas::panBy(QPointF delta)
@@ -173,13 +182,9 @@ void BuilderCanvas::deleteNode(const QString &id)
 
 void BuilderCanvas::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, QColor(0xFFE3E6EA));
-    const qreal size = WorkflowGraphStore::canvasSize;
-    const QRectF canvas(0, 0, size, size);
-    QLinearGradient gradient(canvas.topLeft(), canvas.bottomRight());
-    gradient.setColorAt(0, QColor(0xFFEEEEEE));
-    gradient.setColorAt(1, Qt::white);
-    painter->fillRect(rect.intersected(canvas), gradient);
+    // The connection layer draws the background under itself.
+    if (!m_layer->boundingRect().contains(rect))
+        ConnectionLayer::paintBackground(painter, rect);
 }
 
 void BuilderCanvas::wheelEvent(QWheelEvent *event)
@@ -275,6 +280,8 @@ void BuilderCanvas::applySnapshot(const StatePtr &state)
         if (!item) {
             item = new NodeItem(this, node);
             item->setZValue(-1);
+            if (!m_cardsCached)
+                item->setCacheMode(QGraphicsItem::NoCache);
             m_scene->addItem(item);
             m_nodeItems.insert(node->id(), item);
             created = true;
@@ -305,7 +312,7 @@ void BuilderCanvas::applySnapshot(const StatePtr &state)
             continue;
         auto *item = new ConnectionItem(connection);
         item->setLine(lineFor(*connection));
-        m_scene->addItem(item);
+        m_layer->addLine(item);
         m_connectionItems.insert(connection.get(), item);
         m_connectionsByNode.insert(connection->fromNodeId(), item);
         if (connection->toNodeId() != connection->fromNodeId())
@@ -325,6 +332,7 @@ void BuilderCanvas::applySnapshot(const StatePtr &state)
             ConnectionItem *item = it.value();
             m_connectionsByNode.remove(item->connection()->fromNodeId(), item);
             m_connectionsByNode.remove(item->connection()->toNodeId(), item);
+            m_layer->removeLine(item);
             delete item;
             it = m_connectionItems.erase(it);
         }
@@ -333,7 +341,7 @@ void BuilderCanvas::applySnapshot(const StatePtr &state)
         for (auto it = m_connectionsByNode.constFind(id);
              it != m_connectionsByNode.cend() && it.key() == id;
              ++it) {
-            it.value()->setLine(lineFor(*it.value()->connection()));
+            m_layer->moveLine(it.value(), lineFor(*it.value()->connection()));
         }
     }
     restack(*state);
@@ -415,6 +423,16 @@ void BuilderCanvas::autoPanIfNeeded(QPoint globalPos)
         p.y() < autoPanZone ? autoPanStep : (p.y() > h - autoPanZone ? -autoPanStep : 0);
     if (dx != 0 || dy != 0)
         panBy(QPointF(dx, dy));
+}
+
+void BuilderCanvas::updateCardCaching()
+{
+    const bool cached = scaleFactor() >= NodeItem::overviewDetail;
+    if (cached == m_cardsCached)
+        return;
+    m_cardsCached = cached;
+    for (NodeItem *item : std::as_const(m_nodeItems))
+        item->setCacheMode(cached ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
 }
 
 void BuilderCanvas::updateAccessibleDescription()

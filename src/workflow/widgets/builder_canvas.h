@@ -12,6 +12,7 @@
 namespace pelorin::workflow {
 
 class ConnectionItem;
+class ConnectionLayer;
 class NodeItem;
 class WorkflowGraphStore;
 
@@ -83,16 +84,20 @@ private:
     NodeItem *cardAt(QPointF scenePos) const;
     void restack(const WorkflowBuilderState &state);
     void autoPanIfNeeded(QPoint globalPos);
+    // Cards keep an image of themselves except in the overview, where they are drawn plain.
+    void updateCardCaching();
     void updateAccessibleDescription();
 
     WorkflowGraphStore *m_store;
     QGraphicsScene *m_scene;
+    ConnectionLayer *m_layer = nullptr;
     QHash<QString, NodeItem *> m_nodeItems;
     QHash<const Connection *, ConnectionItem *> m_connectionItems;
     QMultiHash<QString, ConnectionItem *> m_connectionsByNode;
     QPointer<QMenu> m_connectionMenu;
     QTimer m_longPress;
     QPoint m_pressPoint;
+    bool m_cardsCached = true;
 };
 
 } // namespace pelorin::workflow

@@ -3,7 +3,6 @@
 #include "workflow/models/connection_geometry.h"
 
 #include <QPainter>
-#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 
@@ -12,47 +11,47 @@ namespace pelorin::workflow {
 ConnectionItem::ConnectionItem(ConnectionPtr connection)
     : m_connection(std::move(connection))
     , m_color(ConnectionGeometry::colorOf(m_connection->port()))
-{
-    setAcceptedMouseButtons(Qt::NoButton);
-    setFlag(ItemUsesExtendedStyleOption);
-    setZValue(0);
-}
+{}
 
-void ConnectionItem::setLine(const QLineF &line)
+qreal ConnectionItem::margin()
 {
-    if (line == m_line)
-        return;
-    prepareGeometryChange();
-    m_line = line;
+    return ConnectionGeometry::arrowLength + 2;
 }
 
 QRectF ConnectionItem::boundingRect() const
 {
-    const qreal margin = ConnectionGeometry::arrowLength + 2;
-    return QRectF(m_line.p1(), m_line.p2()).normalized().adjusted(-margin, -margin, margin, margin);
+    const qreal m = margin();
+    return QRectF(m_line.p1(), m_line.p2()).normalized().adjusted(-m, -m, m, m);
 }
 
-void ConnectionItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+void ConnectionItem::paint(QPainter *painter, const QRectF &rect, qreal scale) const
 {
-    // A long line's bounding box covers much of the canvas; stroke only the part inside the
-    // exposed area, which keeps panning over thousands of lines cheap.
-    const qreal margin = ConnectionGeometry::arrowLength + 2;
-    const QRectF exposed = option->exposedRect.adjusted(-margin, -margin, margin, margin);
+    // A long line's bounding box covers much of the canvas; stroke only the part inside rect.
+    const qreal m = margin();
+    const QRectF exposed = rect.adjusted(-m, -m, m, m);
     const std::optional<QLineF> visible = clipped(m_line, exposed);
     if (!visible)
         return;
     // The line is 2 canvas units wide; drawn as a cosmetic pen of the same width on screen,
     // which the raster engine strokes far faster than a scaled one. Far out, thin aliased
-    // lines keep an overview of thousands of connections quick.
-    const qreal scale = option->levelOfDetailFromTransform(painter->worldTransform());
-    painter->setRenderHint(QPainter::Antialiasing, scale >= 0.5);
-    QPen pen(m_color, std::max(1.0, 2 * scale), Qt::SolidLine, Qt::RoundCap);
+    // lines keep an overview of thousands of connections quick. Zoomed out, a line is thinner
+    // than 2 pixels and a round end too small to tell from a square one, which the engine's
+    // quick path for thin lines draws.
+    const bool thin = scale < 1;
+    painter->setRenderHint(QPainter::Antialiasing, scale >= aliasedBelow);
+    QPen pen(m_color, std::max(1.0, 2 * scale), Qt::SolidLine, thin ? Qt::SquareCap : Qt::RoundCap);
     pen.setCosmetic(true);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawLine(*visible);
-    if (exposed.contains(m_line.p2()))
+    if (!exposed.contains(m_line.p2()))
+        return;
+    if (thin) {
+        const std::array<QLineF, 2> strokes = ConnectionGeometry::arrowStrokes(m_line);
+        painter->drawLines(strokes.data(), int(strokes.size()));
+    } else {
         painter->drawPath(ConnectionGeometry::arrowHead(m_line));
+    }
 }
 
 std::optional<QLineF> ConnectionItem::clipped(const QLineF &line, const QRectF &rect)

@@ -8,20 +8,86 @@
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QtMath>
 
 namespace pelorin::workflow {
 
 namespace {
 constexpr qreal radius = 12;
 constexpr qreal border = 2;
-// Below this scale a card is drawn without text, icons and shadow.
-constexpr qreal overviewDetail = 0.45;
 const QRectF cardRect(0, 0, WorkflowNode::cardWidth, WorkflowNode::cardHeight);
+const QRectF
+    headerRect(border, border, WorkflowNode::cardWidth - 2 * border, NodeItem::headerHeight);
+
+// The header's fill: rounded at the top, square where it meets the body. The same for every
+// card, so it is made once.
+const QPainterPath &headerShape()
+{
+    static const QPainterPath shape = []() {
+        QPainterPath rounded;
+        rounded.addRoundedRect(
+            headerRect.adjusted(0, 0, 0, radius), radius - border, radius - border);
+        QPainterPath square;
+        square.addRect(headerRect);
+        return rounded.intersected(square);
+    }();
+    return shape;
+}
+
+// What a card's chrome (all of it but its texts) depends on: its kind, focus and level of
+// detail, the scale and where it falls within a pixel.
+struct ChromeKey
+{
+    NodeType type;
+    bool focused;
+    bool far;
+    qreal scaleX;
+    qreal scaleY;
+    qreal phaseX;
+    qreal phaseY;
+
+    bool operator==(const ChromeKey &) const = default;
+};
+
+size_t qHash(const ChromeKey &key, size_t seed = 0)
+{
+    return qHashMulti(
+        seed, int(key.type), key.focused, key.far, key.scaleX, key.scaleY, key.phaseX, key.phaseY);
+}
+
+struct Chrome
+{
+    QImage image;
+    // Where the image's top-left pixel lies from the pixel of the card's origin.
+    QPoint offset;
+};
+
+// Chromes drawn for the scales in use. A zoom leaves the old ones behind, so past a budget the
+// cache starts again.
+QHash<ChromeKey, Chrome> &chromeCache()
+{
+    static QHash<ChromeKey, Chrome> cache;
+    return cache;
+}
+
+void keepChrome(const ChromeKey &key, const Chrome &chrome)
+{
+    constexpr qsizetype budget = 32 << 20;
+    static qsizetype bytes = 0;
+    QHash<ChromeKey, Chrome> &cache = chromeCache();
+    if (bytes + chrome.image.sizeInBytes() > budget) {
+        cache.clear();
+        bytes = 0;
+    }
+    cache.insert(key, chrome);
+    bytes += chrome.image.sizeInBytes();
+}
 } // namespace
 
 NodeItem::NodeItem(BuilderCanvas *canvas, NodePtr node)
@@ -100,66 +166,27 @@ QPainterPath NodeItem::shape() const
 
 void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    const QColor color = colorOf(m_node->type());
     painter->setRenderHint(QPainter::Antialiasing);
-
-    // Far out, text and shadows are too small to read; a plain card in its colours is drawn.
-    if (option->levelOfDetailFromTransform(painter->worldTransform()) < overviewDetail) {
-        painter->setPen(QPen(color, border));
-        painter->setBrush(Qt::white);
-        painter->drawRoundedRect(cardRect, radius, radius);
-        QColor tint = color;
-        tint.setAlphaF(0.35f);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(tint);
-        painter->drawRect(
-            QRectF(border, radius, cardRect.width() - 2 * border, headerHeight - radius));
+    // Far out, text and shadows are too small to see; a plain card in its colours is drawn.
+    const bool far = option->levelOfDetailFromTransform(painter->worldTransform()) < overviewDetail;
+    drawChrome(painter, far);
+    if (far)
         return;
-    }
 
-    // A soft shadow of two faint layers; a blur effect would cost too much with many cards.
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0, 0, 0, 10));
-    painter->drawRoundedRect(cardRect.adjusted(-4, -1, 4, 8), radius + 4, radius + 4);
-    painter->setBrush(QColor(0, 0, 0, 18));
-    painter->drawRoundedRect(cardRect.adjusted(-1, 1, 1, 4), radius + 1, radius + 1);
-
-    painter->setBrush(Qt::white);
-    painter->drawRoundedRect(cardRect, radius, radius);
-
-    const QRectF header(border, border, cardRect.width() - 2 * border, headerHeight);
-    QLinearGradient gradient(header.topLeft(), header.bottomRight());
-    QColor tint = color;
-    tint.setAlphaF(0.2f);
-    gradient.setColorAt(0, tint);
-    gradient.setColorAt(1, Qt::white);
-    QPainterPath headerPath;
-    headerPath.addRoundedRect(header.adjusted(0, 0, 0, radius), radius - border, radius - border);
-    QPainterPath headerClip;
-    headerClip.addRect(header);
-    painter->setBrush(gradient);
-    painter->drawPath(headerPath.intersected(headerClip));
-
-    // Glyphs of the icon font are drawn as text, so they stay sharp at every scale.
-    painter->setFont(global::IconFont::font(20));
-    painter->setPen(color);
-    painter->drawText(QRectF(12, header.top(), 24, header.height()),
-                      Qt::AlignCenter,
-                      global::IconFont::glyph(ConnectorCategory::iconNameOf(m_node->type())));
+    const QColor color = colorOf(m_node->type());
     QFont titleFont = QApplication::font();
     titleFont.setPixelSize(14);
     titleFont.setWeight(QFont::DemiBold);
     painter->setFont(titleFont);
     painter->setPen(color);
-    const QRectF titleRect(42, header.top(), menuButtonRect().left() - 46, header.height());
-    const QString title = QFontMetricsF(titleFont).elidedText(
-        m_node->title().toUpper(), Qt::ElideRight, titleRect.width());
-    painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, title);
-    painter->setFont(global::IconFont::font(24));
-    painter->setPen(QColor(0xFF757575));
-    painter->drawText(menuButtonRect(),
-                      Qt::AlignCenter,
-                      global::IconFont::glyph(QStringLiteral("dots-vertical")));
+    const QRectF titleRect(42, headerRect.top(), menuButtonRect().left() - 46, headerRect.height());
+    if (m_elidedFrom != m_node->title() || m_elidedFont != titleFont) {
+        m_elidedFrom = m_node->title();
+        m_elidedFont = titleFont;
+        m_elidedTitle = QFontMetricsF(titleFont).elidedText(
+            m_node->title().toUpper(), Qt::ElideRight, titleRect.width());
+    }
+    painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, m_elidedTitle);
 
     const QString description = m_node->data().value(QStringLiteral("description")).toString();
     if (!description.isEmpty()) {
@@ -174,11 +201,113 @@ void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, 
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                           description);
     }
+}
+
+void NodeItem::drawChrome(QPainter *painter, bool far)
+{
+    const QTransform world = painter->worldTransform();
+    if (world.type() > QTransform::TxScale) {
+        paintChrome(painter, far);
+        return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatio();
+    const QTransform toDevice = world * QTransform::fromScale(ratio, ratio);
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    // At the normal scale a card is drawn where it stands, to the fraction of a pixel. Zoomed,
+    // every card of a kind shares one drawing placed at the nearest pixel, so a zoom step draws
+    // three instead of every card on screen.
+    const bool exact = world.m11() == 1 && world.m22() == 1;
+    const QPoint whole = exact ? QPoint(qFloor(origin.x()), qFloor(origin.y())) : origin.toPoint();
+    const QPointF phase = exact ? origin - QPointF(whole) : QPointF();
+    const ChromeKey key{
+        m_node->type(), hasFocus(), far, toDevice.m11(), toDevice.m22(), phase.x(), phase.y()};
+    const QHash<ChromeKey, Chrome> &cache = chromeCache();
+    auto found = cache.constFind(key);
+    if (found == cache.cend()) {
+        const QTransform local = QTransform::fromScale(toDevice.m11(), toDevice.m22())
+                                 * QTransform::fromTranslate(phase.x(), phase.y());
+        const QRect area = local.mapRect(boundingRect()).toAlignedRect();
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter chromePainter(&image);
+        chromePainter.setRenderHints(painter->renderHints());
+        chromePainter.setWorldTransform(local
+                                        * QTransform::fromTranslate(-area.left(), -area.top()));
+        paintChrome(&chromePainter, far);
+        chromePainter.end();
+        image.setDevicePixelRatio(ratio);
+        keepChrome(key, Chrome{image, area.topLeft()});
+        found = cache.constFind(key);
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(QPointF(whole + found->offset) / ratio, found->image);
+    painter->restore();
+}
+
+void NodeItem::paintChrome(QPainter *painter, bool far) const
+{
+    const QColor color = colorOf(m_node->type());
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (far) {
+        painter->setPen(QPen(color, border));
+        painter->setBrush(Qt::white);
+        painter->drawRoundedRect(cardRect, radius, radius);
+        QColor tint = color;
+        tint.setAlphaF(0.35f);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(tint);
+        painter->drawRect(
+            QRectF(border, radius, cardRect.width() - 2 * border, headerHeight - radius));
+        paintPorts(painter);
+        return;
+    }
+
+    // A soft shadow of two faint layers; a blur effect would cost too much with many cards.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, 10));
+    painter->drawRoundedRect(cardRect.adjusted(-4, -1, 4, 8), radius + 4, radius + 4);
+    painter->setBrush(QColor(0, 0, 0, 18));
+    painter->drawRoundedRect(cardRect.adjusted(-1, 1, 1, 4), radius + 1, radius + 1);
+
+    painter->setBrush(Qt::white);
+    painter->drawRoundedRect(cardRect, radius, radius);
+
+    QLinearGradient gradient(headerRect.topLeft(), headerRect.bottomRight());
+    QColor tint = color;
+    tint.setAlphaF(0.2f);
+    gradient.setColorAt(0, tint);
+    gradient.setColorAt(1, Qt::white);
+    painter->setBrush(gradient);
+    painter->drawPath(headerShape());
+
+    // Glyphs of the icon font are drawn as text, so they stay sharp at every scale.
+    painter->setFont(global::IconFont::font(20));
+    painter->setPen(color);
+    painter->drawText(QRectF(12, headerRect.top(), 24, headerRect.height()),
+                      Qt::AlignCenter,
+                      global::IconFont::glyph(ConnectorCategory::iconNameOf(m_node->type())));
+    painter->setFont(global::IconFont::font(24));
+    painter->setPen(QColor(0xFF757575));
+    painter->drawText(menuButtonRect(),
+                      Qt::AlignCenter,
+                      global::IconFont::glyph(QStringLiteral("dots-vertical")));
 
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(hasFocus() ? color.darker(140) : color, border));
     painter->drawRoundedRect(
         cardRect.adjusted(border / 2, border / 2, -border / 2, -border / 2), radius, radius);
+
+    paintPorts(painter);
+}
+
+void NodeItem::paintPorts(QPainter *painter) const
+{
+    for (const PortItem *port : m_ports) {
+        painter->translate(port->pos());
+        port->paintPort(painter);
+        painter->translate(-port->pos());
+    }
 }
 
 void NodeItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

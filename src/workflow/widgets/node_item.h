@@ -2,6 +2,7 @@
 
 #include "workflow/models/workflow_node.h"
 
+#include <QFont>
 #include <QGraphicsObject>
 #include <QMenu>
 #include <QPointer>
@@ -21,6 +22,9 @@ class NodeItem : public QGraphicsObject
 public:
     static constexpr qreal headerHeight = 48;
     static constexpr qreal portRowHeight = 40;
+    /// Below this scale a card is drawn plain, without texts, icons and shadow; it is then
+    /// cheaper to draw than to keep as an image of its own.
+    static constexpr qreal overviewDetail = 0.45;
 
     NodeItem(BuilderCanvas *canvas, NodePtr node);
 
@@ -52,12 +56,21 @@ protected:
 
 private:
     void showMenu(QPoint screenPos);
+    // Draws everything but the texts, from a drawing shared by the cards of its kind at this
+    // scale.
+    void drawChrome(QPainter *painter, bool far);
+    void paintChrome(QPainter *painter, bool far) const;
+    void paintPorts(QPainter *painter) const;
 
     BuilderCanvas *m_canvas;
     NodePtr m_node;
     QList<PortItem *> m_ports;
     QPointer<QMenu> m_menu;
     QPointF m_lastScreenPos;
+    // The title as last drawn, shortened to fit, and what it was made from.
+    QString m_elidedTitle;
+    QString m_elidedFrom;
+    QFont m_elidedFont;
     bool m_isPressed = false;
     bool m_hasMoved = false;
 };

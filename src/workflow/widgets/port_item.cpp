@@ -22,6 +22,7 @@ PortItem::PortItem(BuilderCanvas *canvas,
     , m_fill(std::move(fill))
     , m_border(std::move(border))
 {
+    setFlag(ItemHasNoContents);
     setAcceptedMouseButtons(Qt::LeftButton);
     setCursor(Qt::CrossCursor);
     setToolTip(m_port);
@@ -37,7 +38,9 @@ QRectF PortItem::boundingRect() const
     return {-diameter / 2 - 1, -diameter / 2 - 1, diameter + 2, diameter + 2};
 }
 
-void PortItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void PortItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
+
+void PortItem::paintPort(QPainter *painter) const
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(m_border, 2));

@@ -9,7 +9,8 @@ namespace pelorin::workflow {
 class BuilderCanvas;
 
 /// An output port of a node card: a 16-unit circle. Dragging it carries a copy of the circle,
-/// held where it was grabbed; the release asks the canvas to connect to the card beneath.
+/// held where it was grabbed; the release asks the canvas to connect to the card beneath. The
+/// card draws its ports, so they join its cache.
 class PortItem : public QGraphicsItem
 {
 public:
@@ -25,6 +26,9 @@ public:
 
     const QString &port() const { return m_port; }
     const QString &nodeId() const { return m_nodeId; }
+
+    /// Draws the circle around the painter's origin.
+    void paintPort(QPainter *painter) const;
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;

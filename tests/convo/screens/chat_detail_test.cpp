@@ -535,6 +535,32 @@ private slots:
         QVERIFY(!field->isCandidateListShown());
     }
 
+    // Held still, a press opens the message's options and is no click on what lies under it;
+    // a press that strays is no click either.
+    void longPressOpensOptionsAndClicksNothing()
+    {
+        const QString text = QString(5000, 'a');
+        Screen screen(QJsonArray{messageJson("long", 2, 0, text)});
+        QTRY_VERIFY(screen.loaded());
+        convo::MessageListView *list = screen.detail->messageList();
+        QTRY_VERIFY(list->model()->rowCount() > 0);
+        list->scrollToBottom();
+        QApplication::processEvents();
+        const int row = list->model()->rowCount() - 1;
+        const QRect more = list->bubbleDelegate()->bubbleLayout(row).showMoreRect.translated(
+            list->visualRect(list->model()->index(row, 0)).topLeft());
+        QVERIFY(list->viewport()->rect().contains(more.center()));
+
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, more.center());
+        QTest::mouseMove(list->viewport(), more.center() + QPoint(30, 0));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, more.center() + QPoint(30, 0));
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, more.center());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.sheetEntries().isEmpty(), 3000);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, more.center());
+        QApplication::processEvents();
+        QVERIFY(!screen.frame.window()->findChild<convo::MessageTextDialog *>());
+    }
+
     void optionsByOwnership_data()
     {
         QTest::addColumn<int>("sender");

@@ -95,14 +95,61 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, shownAfter);
         QFETCH(int, resets);
+        // A list handed over is taken apart; one the caller keeps must stay as it was.
+        for (const bool callerKeepsList : {false, true}) {
+            RowModel model;
+            QAbstractItemModelTester tester(&model,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+            model.setRecords(rows(before));
+            QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+            const QList<Row> kept = rows(after);
+            if (callerKeepsList)
+                model.setRecords(kept);
+            else
+                model.setRecords(rows(after));
+            QCOMPARE(shown(model), shownAfter);
+            QCOMPARE(reset.size(), resets);
+            for (qsizetype i = 0; i < kept.size(); ++i)
+                QCOMPARE(kept.at(i).id + kept.at(i).text,
+                         rows(after).at(i).id + rows(after).at(i).text);
+            for (int row = 0; row < model.rowCount(); ++row)
+                QCOMPARE(model.rowOfId(model.recordAt(row).id), row);
+        }
+    }
+
+    void insertsABlockOfRecords_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("atFront") << "c:3 d:4" << 0 << "a:1 b:2"
+                                 << "a:1 b:2 c:3 d:4";
+        QTest::newRow("inMiddle") << "a:1 d:4" << 1 << "b:2 c:3"
+                                  << "a:1 b:2 c:3 d:4";
+        QTest::newRow("atEnd") << "a:1" << 1 << "b:2 c:3"
+                               << "a:1 b:2 c:3";
+        QTest::newRow("intoEmpty") << "" << 0 << "a:1"
+                                   << "a:1";
+    }
+
+    // One insertion signal for the block, records in their order, every id found at its row.
+    void insertsABlockOfRecords()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, row);
+        QFETCH(QString, inserted);
+        QFETCH(QString, shownAfter);
         RowModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setRecords(rows(before));
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        model.setRecords(rows(after));
+        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        model.insertRecords(row, rows(inserted));
+        QCOMPARE(insertions.size(), 1);
         QCOMPARE(shown(model), shownAfter);
-        QCOMPARE(reset.size(), resets);
+        for (int at = 0; at < model.rowCount(); ++at)
+            QCOMPARE(model.rowOfId(model.recordAt(at).id), at);
     }
 
     void keptRowKeepsItsPersistentIndex()

@@ -46,6 +46,20 @@ private slots:
         QCOMPARE(outcome, Outcome::OwnerGone);
     }
 
+    // The owner going after the wait ended, while its timer still waits for deletion, resumes
+    // nothing a second time.
+    void anOwnerGoneAfterTheWaitIsNoSecondEnd()
+    {
+        auto owner = std::make_unique<QObject>();
+        Outcome outcome = Outcome::Waiting;
+        waitFor(owner.get(), 0ms, &outcome);
+        while (outcome == Outcome::Waiting)
+            QCoreApplication::processEvents();
+        QCOMPARE(outcome, Outcome::Elapsed);
+        owner.reset();
+        QCOMPARE(outcome, Outcome::Elapsed);
+    }
+
     void aMissingOwnerDoesNotWait()
     {
         Outcome outcome = Outcome::Waiting;

@@ -224,10 +224,11 @@ private slots:
         QTest::addColumn<QString>("gesture");
         QTest::addColumn<int>("longPresses");
         QTest::addColumn<int>("releasesSeen");
-        QTest::newRow("held") << QStringLiteral("held") << 1 << 0;
-        QTest::newRow("moved") << QStringLiteral("moved") << 0 << 1;
-        QTest::newRow("click") << QStringLiteral("click") << 0 << 1;
-        QTest::newRow("rightHeld") << QStringLiteral("rightHeld") << 0 << 1;
+        QTest::addColumn<bool>("tap");
+        QTest::newRow("held") << QStringLiteral("held") << 1 << 0 << false;
+        QTest::newRow("moved") << QStringLiteral("moved") << 0 << 1 << false;
+        QTest::newRow("click") << QStringLiteral("click") << 0 << 1 << true;
+        QTest::newRow("rightHeld") << QStringLiteral("rightHeld") << 0 << 1 << false;
     }
 
     void longPressIsAHeldStillPressAndEatsItsRelease()
@@ -235,6 +236,7 @@ private slots:
         QFETCH(QString, gesture);
         QFETCH(int, longPresses);
         QFETCH(int, releasesSeen);
+        QFETCH(bool, tap);
         ReleaseCounter target;
         target.resize(200, 200);
         target.show();
@@ -258,6 +260,7 @@ private slots:
         QTest::mouseRelease(&target, button, {}, end);
         QCOMPARE(pressed.size(), longPresses);
         QCOMPARE(target.releases, releasesSeen);
+        QCOMPARE(detector->releaseEndsTap(), tap);
     }
 };
 

@@ -46,6 +46,20 @@ private slots:
         QVERIFY(StartupWarmup::image(QStringLiteral("image/missing.png")).isNull());
     }
 
+    // A picture decoded ahead is given when asked for; asked again, it is read anew.
+    void picturesDecodedAheadAreGiven()
+    {
+        const QString logo = QStringLiteral("image/logo_2.png");
+        StartupWarmup::decodeAhead(logo);
+        StartupWarmup::decodeAhead(logo);
+        StartupWarmup::decodeAhead(QStringLiteral("image/missing.png"));
+        const QImage first = StartupWarmup::image(logo);
+        QCOMPARE(first.size(), QSize(512, 512));
+        QCOMPARE(first.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(StartupWarmup::image(logo), first);
+        QVERIFY(StartupWarmup::image(QStringLiteral("image/missing.png")).isNull());
+    }
+
     // A picture is scaled to the width asked at the ratio, once: asking again gives the same.
     void picturesAreScaledOnce()
     {

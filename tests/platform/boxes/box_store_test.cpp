@@ -276,6 +276,35 @@ private slots:
         QVERIFY(!QFile::exists(authPath() + u"-journal"_qs));
     }
 
+    // Whether a box may hold a key is told from its file, without the key, and changes nothing.
+    void mayHoldIsToldWithoutTheKey()
+    {
+        QVERIFY(!BoxStore::mayHold(m_dir->path(), u"auth"_qs, u"token"_qs));
+        {
+            BoxStore store(m_dir->path());
+            QVERIFY(!store.mayHold(u"auth"_qs, u"token"_qs));
+            QVERIFY(!QFile::exists(authPath()));
+            Box *auth = store.openEncryptedBox(u"auth"_qs, storeKey());
+            auth->put(u"token"_qs, u"tok"_qs);
+            QVERIFY(store.mayHold(u"auth"_qs, u"token"_qs));
+            QVERIFY(!store.mayHold(u"auth"_qs, u"user"_qs));
+        }
+        QVERIFY(BoxStore::mayHold(m_dir->path(), u"auth"_qs, u"token"_qs));
+        QVERIFY(!BoxStore::mayHold(m_dir->path(), u"auth"_qs, u"user"_qs));
+        BoxStore store(m_dir->path());
+        QVERIFY(store.mayHold(u"auth"_qs, u"token"_qs));
+        QVERIFY(!store.mayHold(u"auth"_qs, u"user"_qs));
+        QVERIFY(!store.box(u"auth"_qs));
+        // A file that does not read as a box may hold anything.
+        QFile file(authPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a box");
+        file.close();
+        QVERIFY(store.mayHold(u"auth"_qs, u"token"_qs));
+        QCOMPARE(errorOf([&] { store.mayHold(u"../auth"_qs, u"token"_qs); }),
+                 u"\"../auth\" is not a valid box name"_qs);
+    }
+
     void keepsPlainAndEncryptedBoxesApart()
     {
         {

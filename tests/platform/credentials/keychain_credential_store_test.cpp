@@ -46,6 +46,19 @@ private slots:
             QSKIP("no D-Bus session; run through scripts/test");
     }
 
+    // First of the cases: the backend's library is loaded ahead (twice asked, once loaded)
+    // before any job, and the jobs then work as ever.
+    void jobsWorkAfterTheBackendIsLoadedAhead()
+    {
+        KeychainCredentialStore::loadBackendAhead();
+        KeychainCredentialStore::loadBackendAhead();
+        KeychainCredentialStore store(m_service);
+        const QString key = u"ahead"_qs;
+        await(store.write(key, u"value"_qs));
+        QCOMPARE(await(store.read(key)), std::optional<QString>(u"value"_qs));
+        await(store.remove(key));
+    }
+
     void writesReadsAndRemoves()
     {
         KeychainCredentialStore store(m_service);
