@@ -61,7 +61,7 @@ std::shared_ptr<SpreadsheetState> bigSheet(int rows)
 class FirstPaint : public QObject
 {
 public:
-    QElapsedTimer *clock = nullptr;
+    const QElapsedTimer *clock = nullptr;
     qint64 at = -1;
 
 protected:
@@ -114,23 +114,29 @@ Figures scrollThrough(QAbstractItemView *view, double firstPaintMs)
     return figures;
 }
 
+// Shows the window and waits for its viewport's first paint; returns when it came on the clock.
+double showUntilFirstPaint(QWidget *window, QWidget *viewport, const QElapsedTimer &clock)
+{
+    FirstPaint first;
+    first.clock = &clock;
+    viewport->installEventFilter(&first);
+    window->resize(1280, 720);
+    window->show();
+    while (first.at < 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    viewport->removeEventFilter(&first);
+    return first.at / 1e6;
+}
+
 // From making the editor with the workbook to its grid's first paint.
 std::unique_ptr<SpreadsheetEditorScreen> showEditor(const std::shared_ptr<SpreadsheetState> &sheet,
                                                     double *firstPaintMs)
 {
     QElapsedTimer clock;
-    FirstPaint first;
-    first.clock = &clock;
     clock.start();
     auto editor = std::make_unique<SpreadsheetEditorScreen>();
     editor->tabs()->replaceTabs({SpreadsheetTab(QStringLiteral("Big"), sheet)});
-    editor->grid()->viewport()->installEventFilter(&first);
-    editor->resize(1280, 720);
-    editor->show();
-    while (first.at < 0)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    editor->grid()->viewport()->removeEventFilter(&first);
-    *firstPaintMs = first.at / 1e6;
+    *firstPaintMs = showUntilFirstPaint(editor.get(), editor->grid()->viewport(), clock);
     return editor;
 }
 
@@ -146,19 +152,11 @@ std::unique_ptr<PlainTable> showPlainTable(const std::shared_ptr<SpreadsheetStat
                                            double *firstPaintMs)
 {
     QElapsedTimer clock;
-    FirstPaint first;
-    first.clock = &clock;
     clock.start();
     auto table = std::make_unique<PlainTable>();
     table->model.setSheet(sheet);
     table->view.setModel(&table->model);
-    table->view.viewport()->installEventFilter(&first);
-    table->view.resize(1280, 720);
-    table->view.show();
-    while (first.at < 0)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    table->view.viewport()->removeEventFilter(&first);
-    *firstPaintMs = first.at / 1e6;
+    *firstPaintMs = showUntilFirstPaint(&table->view, table->view.viewport(), clock);
     return table;
 }
 
