@@ -1,6 +1,12 @@
 // Opens the spreadsheet editor on a 100,000 x 26 workbook, scrolls its grid from top to bottom
 // a page at a time, and does the same with a plain QTableView over the same sheet model, in one
-// run. Prints the time to the first paint and the paint time per scrolled frame of each.
+// run. Prints the time to the first paint and the paint time per scrolled frame of each, and the
+// editor's first paint against the plain table's (the bound: at most twice).
+// The editor's first paint is the whole window's: title bar, ribbon, formula bar, sheet tabs,
+// grid, all made, laid out and painted up to the grid. Before either is measured, a plain table
+// is shown and painted once, so that what any first window of a process pays (fonts, the style,
+// the paint engine) falls on neither; what the editor alone needs (its icons, its fonts, its
+// style sheets) stays in its figure.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_grid_bench [rows]
 
 #include "doc/models/column_name.h"
@@ -17,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace pelorin::doc;
@@ -54,7 +61,7 @@ std::shared_ptr<SpreadsheetState> bigSheet(int rows)
 class FirstPaint : public QObject
 {
 public:
-    QElapsedTimer *clock = nullptr;
+    const QElapsedTimer *clock = nullptr;
     qint64 at = -1;
 
 protected:
@@ -107,6 +114,52 @@ Figures scrollThrough(QAbstractItemView *view, double firstPaintMs)
     return figures;
 }
 
+// Shows the window and waits for its viewport's first paint; returns when it came on the clock.
+double showUntilFirstPaint(QWidget *window, QWidget *viewport, const QElapsedTimer &clock)
+{
+    FirstPaint first;
+    first.clock = &clock;
+    viewport->installEventFilter(&first);
+    window->resize(1280, 720);
+    window->show();
+    while (first.at < 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    viewport->removeEventFilter(&first);
+    return first.at / 1e6;
+}
+
+// From making the editor with the workbook to its grid's first paint.
+std::unique_ptr<SpreadsheetEditorScreen> showEditor(const std::shared_ptr<SpreadsheetState> &sheet,
+                                                    double *firstPaintMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto editor = std::make_unique<SpreadsheetEditorScreen>();
+    editor->tabs()->replaceTabs({SpreadsheetTab(QStringLiteral("Big"), sheet)});
+    *firstPaintMs = showUntilFirstPaint(editor.get(), editor->grid()->viewport(), clock);
+    return editor;
+}
+
+// A plain QTableView with the default delegate over the sheet model.
+struct PlainTable
+{
+    SheetTableModel model;
+    QTableView view;
+};
+
+// From making a plain table over the sheet to its first paint.
+std::unique_ptr<PlainTable> showPlainTable(const std::shared_ptr<SpreadsheetState> &sheet,
+                                           double *firstPaintMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto table = std::make_unique<PlainTable>();
+    table->model.setSheet(sheet);
+    table->view.setModel(&table->model);
+    *firstPaintMs = showUntilFirstPaint(&table->view, table->view.viewport(), clock);
+    return table;
+}
+
 void print(const char *name, const Figures &figures)
 {
     std::printf("%-22s first paint %8.1f ms | %5d frames: mean %6.2f ms, median %6.2f ms, "
@@ -132,43 +185,40 @@ int main(int argc, char **argv)
     const std::shared_ptr<SpreadsheetState> sheet = bigSheet(rows);
     std::printf("built %d x %d sheet in %.1f ms\n", rows, kColumns, build.nsecsElapsed() / 1e6);
 
+    // The process's first window, not measured against the editor.
+    double warmUpMs = 0;
+    showPlainTable(sheet, &warmUpMs);
+
     // The editor: from creating the screen with the workbook to the grid's first paint.
     Figures editorFigures;
     {
-        QElapsedTimer clock;
-        FirstPaint first;
-        first.clock = &clock;
-        clock.start();
-        SpreadsheetEditorScreen editor;
-        editor.tabs()->replaceTabs({SpreadsheetTab(QStringLiteral("Big"), sheet)});
-        editor.grid()->viewport()->installEventFilter(&first);
-        editor.resize(1280, 720);
-        editor.show();
-        while (first.at < 0)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        editorFigures = scrollThrough(editor.grid(), first.at / 1e6);
+        double firstPaintMs = 0;
+        const std::unique_ptr<SpreadsheetEditorScreen> editor = showEditor(sheet, &firstPaintMs);
+        editorFigures = scrollThrough(editor->grid(), firstPaintMs);
     }
 
-    // A plain QTableView with the default delegate over the same sheet model.
+    // The plain table over the same sheet.
     Figures plainFigures;
     {
-        QElapsedTimer clock;
-        FirstPaint first;
-        first.clock = &clock;
-        clock.start();
-        SheetTableModel model;
-        model.setSheet(sheet);
-        QTableView view;
-        view.setModel(&model);
-        view.viewport()->installEventFilter(&first);
-        view.resize(1280, 720);
-        view.show();
-        while (first.at < 0)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        plainFigures = scrollThrough(&view, first.at / 1e6);
+        double firstPaintMs = 0;
+        const std::unique_ptr<PlainTable> table = showPlainTable(sheet, &firstPaintMs);
+        plainFigures = scrollThrough(&table->view, firstPaintMs);
     }
+
+    // For the record: the editor opened again, once what its first opening loaded is kept.
+    double againMs = 0;
+    showEditor(sheet, &againMs);
 
     print("SpreadsheetEditor grid", editorFigures);
     print("plain QTableView", plainFigures);
+    std::printf("first paint: editor %.1f ms, plain QTableView %.1f ms (reference), ratio %.2f "
+                "(bound 2.00); the process's first window, unmeasured against it: %.1f ms\n",
+                editorFigures.firstPaintMs,
+                plainFigures.firstPaintMs,
+                editorFigures.firstPaintMs / plainFigures.firstPaintMs,
+                warmUpMs);
+    std::printf("the editor opened a second time in the process: %.1f ms, ratio %.2f\n",
+                againMs,
+                againMs / plainFigures.firstPaintMs);
     return 0;
 }

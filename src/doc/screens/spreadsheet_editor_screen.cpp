@@ -68,6 +68,8 @@ SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
     setObjectName(QStringLiteral("spreadsheetEditor"));
     setAttribute(Qt::WA_StyledBackground);
     setAccessibleName(QStringLiteral("Pelorin Sheet"));
+    // The look goes on before the children are made, so each is styled once, as it is made.
+    applyStyleSheet();
 
     m_tabs = new WorkbookTabsModel(this);
     m_sheetModel = new SheetTableModel(this);
@@ -611,9 +613,12 @@ void SpreadsheetEditorScreen::_toggleCommentsPanel()
     placeFloatingParts();
 }
 
-void SpreadsheetEditorScreen::applyTheme()
+void SpreadsheetEditorScreen::applyStyleSheet()
 {
     const bool dark = m_darkMode;
+    if (m_styledDark == dark)
+        return;
+    m_styledDark = dark;
     const QString page = dark ? QStringLiteral("#121212") : QStringLiteral("#FFFFFF");
     const QString panel = dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#F5F5F5");
     const QString text = dark ? QStringLiteral("#EEEEEE") : QStringLiteral("#212121");
@@ -640,6 +645,14 @@ void SpreadsheetEditorScreen::applyTheme()
                  accent,
                  dark ? QStringLiteral("#3A3A3A") : colors.primaryContainer.name(),
                  dark ? QStringLiteral("#1565C0") : colors.primary.name()));
+}
+
+void SpreadsheetEditorScreen::applyTheme()
+{
+    applyStyleSheet();
+    const bool dark = m_darkMode;
+    const QString accent =
+        dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name();
     const QColor icon = dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
     const QColor accentColor(accent);
     m_backButton->setIcon(global::IconFont::icon(QStringLiteral("arrow-left"), icon, 22));

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -122,6 +123,8 @@ private:
     void updateFooter();
     void placeFloatingParts();
     void applyTheme();
+    /// Sets the style sheet of the current theme unless it is already set.
+    void applyStyleSheet();
     void setLoading(bool loading);
     void showMessage(const QString &text, bool isError = false);
     /// The current cell as a sheet model index, invalid without one.
@@ -159,6 +162,8 @@ private:
     QString m_importedFileName;
     bool m_ribbonShown = true;
     bool m_darkMode = false;
+    // The theme whose style sheet is set, none before the first.
+    std::optional<bool> m_styledDark;
     QString m_findText;
     bool m_caseSensitive = false;
     bool m_commentsPanelShown = true;

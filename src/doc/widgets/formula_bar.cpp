@@ -16,6 +16,8 @@ FormulaBar::FormulaBar(QWidget *parent)
     setObjectName(QStringLiteral("formulaBar"));
     setAttribute(Qt::WA_StyledBackground);
     setAccessibleName(QStringLiteral("Formula bar"));
+    // The look goes on before the children are made, so each is styled once, as it is made.
+    setDark(false);
     m_label = new QLabel(QStringLiteral("fx"), this);
     m_label->setTextFormat(Qt::PlainText);
     QFont bold = m_label->font();
@@ -52,7 +54,7 @@ FormulaBar::FormulaBar(QWidget *parent)
 
     connect(m_insert, &QToolButton::clicked, this, &FormulaBar::insertFunctionRequested);
     connect(m_apply, &QToolButton::clicked, this, &FormulaBar::applyRequested);
-    setDark(false);
+    paintIcons();
 }
 
 void FormulaBar::setDark(bool dark)
@@ -61,15 +63,22 @@ void FormulaBar::setDark(bool dark)
         return;
     m_themed = true;
     m_dark = dark;
-    const QColor icon = dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
-    m_insert->setIcon(global::IconFont::icon(QStringLiteral("function"), icon, 20));
-    m_apply->setIcon(global::IconFont::icon(QStringLiteral("check"), icon, 20));
+    paintIcons();
     setStyleSheet(QStringLiteral("#formulaBar { background: %1; border-bottom: 1px solid %2; }"
                                  "#formulaBar QLabel { color: %3; }"
                                  "#formulaField { background: %1; color: %3; border: none; }")
                       .arg(dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#FFFFFF"),
                            dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0"),
                            dark ? QStringLiteral("#EEEEEE") : QStringLiteral("#212121")));
+}
+
+void FormulaBar::paintIcons()
+{
+    if (!m_insert)
+        return;
+    const QColor icon = m_dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
+    m_insert->setIcon(global::IconFont::icon(QStringLiteral("function"), icon, 20));
+    m_apply->setIcon(global::IconFont::icon(QStringLiteral("check"), icon, 20));
 }
 
 bool FormulaBar::eventFilter(QObject *watched, QEvent *event)

@@ -32,6 +32,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void paintIcons();
+
     QLabel *m_label = nullptr;
     QLineEdit *m_field = nullptr;
     QToolButton *m_insert = nullptr;

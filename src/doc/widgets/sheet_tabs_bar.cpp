@@ -83,10 +83,14 @@ SheetTabsBar::SheetTabsBar(WorkbookTabsModel *tabs, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(kHeight);
     setAccessibleName(QStringLiteral("Sheet tabs"));
+    // The look goes on before the children are made, so each is styled once, as it is made.
+    setDark(false);
 
     m_list = new QListView(this);
     m_list->setModel(tabs);
-    m_list->setItemDelegate(new SheetTabDelegate(m_list));
+    auto *delegate = new SheetTabDelegate(m_list);
+    delegate->dark = m_dark;
+    m_list->setItemDelegate(delegate);
     m_list->setFlow(QListView::LeftToRight);
     m_list->setWrapping(false);
     m_list->setUniformItemSizes(false);
@@ -145,7 +149,7 @@ SheetTabsBar::SheetTabsBar(WorkbookTabsModel *tabs, QWidget *parent)
     connect(tabs, &WorkbookTabsModel::currentTabChanged, this, [this]() {
         m_list->scrollTo(m_tabs->index(m_tabs->currentIndex()));
     });
-    setDark(false);
+    paintIcons();
     updateListWidth();
 }
 
@@ -155,15 +159,22 @@ void SheetTabsBar::setDark(bool dark)
         return;
     m_themed = true;
     m_dark = dark;
-    static_cast<SheetTabDelegate *>(m_list->itemDelegate())->dark = dark;
-    const QColor icon = dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
-    m_add->setIcon(global::IconFont::icon(QStringLiteral("plus"), icon, 20));
-    m_manager->setIcon(global::IconFont::icon(QStringLiteral("menu-down"), icon, 24));
     setStyleSheet(QStringLiteral("#sheetTabsBar, #sheetTabsBar QListView { background: %1; }"
                                  "#sheetTabsBar { border-top: 1px solid %2; }")
                       .arg(dark ? QStringLiteral("#252525") : QStringLiteral("#FAFAFA"),
                            dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0")));
+    if (!m_list)
+        return;
+    static_cast<SheetTabDelegate *>(m_list->itemDelegate())->dark = dark;
+    paintIcons();
     m_list->viewport()->update();
+}
+
+void SheetTabsBar::paintIcons()
+{
+    const QColor icon = m_dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
+    m_add->setIcon(global::IconFont::icon(QStringLiteral("plus"), icon, 20));
+    m_manager->setIcon(global::IconFont::icon(QStringLiteral("menu-down"), icon, 24));
 }
 
 void SheetTabsBar::updateListWidth()

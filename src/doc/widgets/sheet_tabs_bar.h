@@ -38,6 +38,7 @@ protected:
 
 private:
     void updateListWidth();
+    void paintIcons();
 
     WorkbookTabsModel *m_tabs = nullptr;
     QListView *m_list = nullptr;

@@ -113,6 +113,8 @@ SpreadsheetRibbon::SpreadsheetRibbon(QWidget *parent)
     setObjectName(QStringLiteral("spreadsheetRibbon"));
     setAttribute(Qt::WA_StyledBackground);
     setAccessibleName(QStringLiteral("Ribbon"));
+    // The look goes on before the children are made, so each is styled once, as it is made.
+    setDark(false);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -124,19 +126,46 @@ SpreadsheetRibbon::SpreadsheetRibbon(QWidget *parent)
     m_tabBar->setDrawBase(false);
     m_panels = new QStackedWidget(this);
     m_panels->setFixedHeight(kPanelHeight);
-    for (const Tab &tab : layout()) {
+    for (const Tab &tab : layout())
         m_tabBar->addTab(tab.title);
-        m_panels->addWidget(buildPanel(tab));
-    }
-    connect(m_tabBar, &QTabBar::currentChanged, m_panels, &QStackedWidget::setCurrentIndex);
+    m_panelOf.resize(m_tabBar->count());
+    // Only the shown tab's panel is made now; the others wait until they are opened.
+    m_panels->setCurrentWidget(panel(m_tabBar->currentIndex()));
+    connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
+        if (QWidget *shown = panel(index))
+            m_panels->setCurrentWidget(shown);
+    });
     column->addWidget(m_tabBar);
     column->addWidget(m_panels);
-    setDark(false);
+}
+
+QWidget *SpreadsheetRibbon::panel(int index)
+{
+    if (index < 0 || index >= m_panelOf.size())
+        return nullptr;
+    if (!m_panelOf.at(index)) {
+        QWidget *made = buildPanel(layout().at(index));
+        m_panelOf[index] = made;
+        m_panels->addWidget(made);
+        // Before the first show the ribbon's width is not known yet; its show fits every panel.
+        if (isVisible())
+            fitPanel(made);
+        // A widget made later joins the end of the window's Tab chain; the panel's buttons
+        // follow the tab bar, as if they had been made with it.
+        QWidget *previous = m_tabBar;
+        for (QToolButton *button : made->findChildren<QToolButton *>()) {
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+    return m_panelOf.at(index);
 }
 
 QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
 {
-    auto *scroll = new QScrollArea;
+    // Each part is made inside its final parent: a tree moved under a styled widget is styled
+    // again, widget by widget.
+    auto *scroll = new QScrollArea(m_panels);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -145,7 +174,7 @@ QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setAccessibleName(tab.title);
-    auto *row = new QWidget;
+    auto *row = new QWidget(scroll->viewport());
     row->setObjectName(QStringLiteral("ribbonRow"));
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(8, 4, 8, 4);
@@ -177,6 +206,7 @@ QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
             button->setMinimumWidth(56);
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             button->setCursor(Qt::PointingHandCursor);
+            button->setIcon(global::IconFont::icon(icon, foreground(m_dark), 22));
             m_buttons.insert(key(tab.title, label), button);
             m_iconNames.insert(button, icon);
             connect(button, &QToolButton::clicked, this, [this, tabTitle = tab.title, label]() {
@@ -212,6 +242,12 @@ void SpreadsheetRibbon::showEvent(QShowEvent *event)
 
 void SpreadsheetRibbon::fitPanels()
 {
+    for (int i = 0; i < m_panels->count(); ++i)
+        fitPanel(m_panels->widget(i));
+}
+
+void SpreadsheetRibbon::fitPanel(QWidget *panel)
+{
     // Widths are summed here rather than asked of the layouts, whose size hints are only brought
     // up to date once the event loop has laid them out again.
     constexpr int rowMargins = 16;
@@ -219,6 +255,10 @@ void SpreadsheetRibbon::fitPanels()
     constexpr int spacing = 4;
     constexpr int dividerWidth = 3;
     constexpr int buttonSpacing = 2;
+    auto *scroll = qobject_cast<QScrollArea *>(panel);
+    QWidget *row = scroll ? scroll->widget() : nullptr;
+    if (!row)
+        return;
     const int room = m_panels->width();
     const auto buttonsOf = [](QWidget *group) {
         return group->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
@@ -240,29 +280,28 @@ void SpreadsheetRibbon::fitPanels()
                 style == Qt::ToolButtonIconOnly ? 0 : std::max(56, button->sizeHint().width()));
         }
     };
-    for (int i = 0; i < m_panels->count(); ++i) {
-        auto *scroll = qobject_cast<QScrollArea *>(m_panels->widget(i));
-        QWidget *row = scroll ? scroll->widget() : nullptr;
-        if (!row)
-            continue;
-        const QList<QWidget *> groups =
-            row->findChildren<QWidget *>(QStringLiteral("ribbonGroup"), Qt::FindDirectChildrenOnly);
-        const auto needed = [&] {
-            int width = rowMargins;
-            for (QWidget *group : groups)
-                width += groupWidth(group);
-            const int gaps = int(std::max<qsizetype>(0, groups.size() - 1));
-            return width + gaps * (dividerWidth + 2 * spacing);
-        };
+    const QList<QWidget *> groups =
+        row->findChildren<QWidget *>(QStringLiteral("ribbonGroup"), Qt::FindDirectChildrenOnly);
+    const auto needed = [&] {
+        int width = rowMargins;
         for (QWidget *group : groups)
-            setStyle(group, Qt::ToolButtonTextUnderIcon);
-        for (qsizetype g = groups.size() - 1; g >= 0 && needed() > room; --g)
-            setStyle(groups.at(g), Qt::ToolButtonIconOnly);
-    }
+            width += groupWidth(group);
+        const int gaps = int(std::max<qsizetype>(0, groups.size() - 1));
+        return width + gaps * (dividerWidth + 2 * spacing);
+    };
+    for (QWidget *group : groups)
+        setStyle(group, Qt::ToolButtonTextUnderIcon);
+    for (qsizetype g = groups.size() - 1; g >= 0 && needed() > room; --g)
+        setStyle(groups.at(g), Qt::ToolButtonIconOnly);
 }
 
-QToolButton *SpreadsheetRibbon::button(const QString &tab, const QString &label) const
+QToolButton *SpreadsheetRibbon::button(const QString &tab, const QString &label)
 {
+    const QList<Tab> &tabs = layout();
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        if (tabs.at(i).title == tab)
+            panel(int(i));
+    }
     return m_buttons.value(key(tab, label));
 }
 

@@ -13,8 +13,8 @@
 #include <QPalette>
 #include <QPixmapCache>
 #include <QRawFont>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 
 namespace pelorin::global {
@@ -39,6 +39,65 @@ struct IconData
     QByteArray fontData;
     QHash<QString, char32_t> codepoints;
 };
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// The rules ".mdi-NAME:before { content: "\HEX"" of the style sheet, read in one pass over its
+// bytes: it is read at start-up, where a regular expression over the whole text cost
+// milliseconds.
+QHash<QString, char32_t> codepointsOf(const QByteArray &css)
+{
+    QHash<QString, char32_t> codepoints;
+    codepoints.reserve(css.count(":before") + 1);
+    const char *const end = css.constData() + css.size();
+    const auto skipSpaces = [end](const char *p) {
+        while (p < end && isSpace(*p))
+            ++p;
+        return p;
+    };
+    const auto take = [end](const char *p, QByteArrayView word) {
+        return QByteArrayView(p, std::min<qsizetype>(end - p, word.size())) == word
+                   ? p + word.size()
+                   : nullptr;
+    };
+    for (qsizetype at = css.indexOf(".mdi-"); at >= 0; at = css.indexOf(".mdi-", at + 1)) {
+        const char *p = css.constData() + at + 5;
+        const char *name = p;
+        while (p < end && isNameChar(*p))
+            ++p;
+        const qsizetype nameSize = p - name;
+        if (nameSize == 0 || !(p = take(p, ":before")) || !(p = take(skipSpaces(p), "{"))
+            || !(p = take(skipSpaces(p), "content:")) || !(p = take(skipSpaces(p), "\"\\")))
+            continue;
+        uint code = 0;
+        const char *digits = p;
+        for (int digit = 0; p < end && p - digits < 8 && (digit = hexValue(*p)) >= 0; ++p)
+            code = code * 16 + uint(digit);
+        if (p == digits || p >= end || *p != '"' || code == 0)
+            continue;
+        codepoints.insert(QString::fromLatin1(name, nameSize), char32_t(code));
+    }
+    return codepoints;
+}
 
 // Loaded at first use (any thread): the font file mapped and a single pass over the CSS (about
 // 1 700 rules).
@@ -65,17 +124,7 @@ const IconData &iconData()
         QFile css(cssPath);
         if (!css.open(QIODevice::ReadOnly))
             return d;
-        const QString text = QString::fromUtf8(css.readAll());
-        static const QRegularExpression rule(
-            QStringLiteral(R"(\.mdi-([a-z0-9-]+):before\s*\{\s*content:\s*"\\([0-9A-Fa-f]+)\")"));
-        auto it = rule.globalMatch(text);
-        while (it.hasNext()) {
-            const auto match = it.next();
-            bool ok = false;
-            const uint code = match.captured(2).toUInt(&ok, 16);
-            if (ok && code > 0)
-                d.codepoints.insert(match.captured(1), char32_t(code));
-        }
+        d.codepoints = codepointsOf(css.readAll());
         d.fontFile = std::move(fontFile);
         d.fontData = std::move(fontData);
         return d;

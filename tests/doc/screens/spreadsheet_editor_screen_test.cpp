@@ -727,6 +727,44 @@ private Q_SLOTS:
         QVERIFY(!m_editor->isDarkMode());
     }
 
+    void ribbonTabShowsItsButtonsInTabOrder_data()
+    {
+        QTest::addColumn<int>("tab");
+        for (int i = 0; i < SpreadsheetRibbon::layout().size(); ++i)
+            QTest::newRow(qPrintable(SpreadsheetRibbon::layout().at(i).title)) << i;
+    }
+
+    void ribbonTabShowsItsButtonsInTabOrder()
+    {
+        QFETCH(int, tab);
+        SpreadsheetRibbon *ribbon = m_editor->ribbon();
+        // Another tab first, so the one under test is opened, not shown from the start.
+        ribbon->tabBar()->setCurrentIndex(tab == 0 ? 1 : 0);
+        ribbon->tabBar()->setCurrentIndex(tab);
+        const SpreadsheetRibbon::Tab &layout = SpreadsheetRibbon::layout().at(tab);
+        QStringList expected;
+        for (const SpreadsheetRibbon::Group &group : layout.groups) {
+            for (const auto &[label, icon] : group.buttons) {
+                expected.append(label);
+                QToolButton *button = ribbon->button(layout.title, label);
+                QVERIFY2(button, qPrintable(label));
+                QTRY_VERIFY2(button->isVisible(), qPrintable(label));
+                QCOMPARE(button->accessibleName(), label);
+                QCOMPARE(button->toolTip(), label);
+                QVERIFY(!button->icon().isNull());
+            }
+        }
+        // Tab from the ribbon's tabs reaches the shown buttons in order, then the formula field.
+        QStringList reached;
+        QWidget *widget = ribbon->tabBar()->nextInFocusChain();
+        while (widget && widget != m_editor->formulaBar()->field() && reached.size() < 100) {
+            if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus))
+                reached.append(widget->accessibleName());
+            widget = widget->nextInFocusChain();
+        }
+        QCOMPARE(reached, expected);
+    }
+
     void ribbonToggleAndDarkMode()
     {
         m_editor->ribbonToggle()->click();
