@@ -54,11 +54,22 @@ ModalGuard::ModalGuard(QWidget *modal)
     openGuards().append(this);
     if (qApp)
         qApp->installEventFilter(this);
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && focused != modal && !modal->isAncestorOf(focused))
+        m_returnFocus = focused;
 }
 
 ModalGuard::~ModalGuard()
 {
     openGuards().removeAll(this);
+    // Back to the control that opened the piece, unless the focus has gone elsewhere meanwhile;
+    // otherwise it would move on to whatever follows the closed piece in the window.
+    QWidget *focused = QApplication::focusWidget();
+    const bool focusInside =
+        focused && m_modal && (focused == m_modal || m_modal->isAncestorOf(focused));
+    if (m_returnFocus && (focusInside || !focused) && m_returnFocus->isVisible()
+        && m_returnFocus->isEnabled() && letsThrough(m_returnFocus))
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
 }
 
 bool ModalGuard::letsThrough(const QWidget *widget)

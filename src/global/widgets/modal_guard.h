@@ -10,7 +10,8 @@ namespace pelorin::global {
 /// Keeps the rest of its window from taking input while a modal piece drawn inside the window
 /// (a bottom sheet, an overlay dialog) is open: presses, keys, wheel turns and shortcuts meant
 /// for widgets outside it are dropped, and a key brings the focus back inside. Only the most
-/// recently opened guard acts. It lives as long as the modal widget it is made for.
+/// recently opened guard acts. It lives as long as the modal widget it is made for. When it goes,
+/// the focus goes back to where it was before the modal piece opened, as a dialog's does.
 class ModalGuard : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ private:
     bool holds(const QWidget *widget) const;
 
     QPointer<QWidget> m_modal;
+    QPointer<QWidget> m_returnFocus;
 };
 
 } // namespace pelorin::global

@@ -105,6 +105,40 @@ private slots:
         QCOMPARE(outsideClicks.size(), 1);
     }
 
+    // Closed, a modal piece hands the focus back to the control that had it, not to whatever
+    // follows the piece in the window; a focus moved elsewhere meanwhile stays.
+    void closedModalGivesTheFocusBack_data()
+    {
+        QTest::addColumn<bool>("focusMovedOut");
+        QTest::newRow("focusInside") << false;
+        QTest::newRow("focusMovedOut") << true;
+    }
+
+    void closedModalGivesTheFocusBack()
+    {
+        QFETCH(bool, focusMovedOut);
+        QWidget window;
+        window.resize(400, 300);
+        auto *opener = new QPushButton(QStringLiteral("Opener"), &window);
+        opener->setGeometry(10, 10, 100, 30);
+        auto *modal = new QWidget(&window);
+        modal->setGeometry(150, 100, 200, 150);
+        auto *field = new QLineEdit(modal);
+        field->setGeometry(10, 10, 150, 30);
+        auto *after = new QPushButton(QStringLiteral("After"), &window);
+        after->setGeometry(10, 250, 100, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        opener->setFocus();
+        auto *guard = new ModalGuard(modal);
+        field->setFocus();
+        if (focusMovedOut)
+            after->setFocus();
+        delete guard;
+        modal->hide();
+        QTRY_COMPARE(QApplication::focusWidget(), focusMovedOut ? after : opener);
+    }
+
     void popupClosesOnEscapeAndPressOutside_data()
     {
         QTest::addColumn<QString>("action");
