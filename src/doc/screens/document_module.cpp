@@ -63,17 +63,6 @@ sheetOption(const QString &icon, const QString &title, const QString &subtitle, 
     return new global::SheetOptionButton(icon, title, subtitle, parent);
 }
 
-QWidget *sheetPage(const QString &accessibleName, QVBoxLayout **layout)
-{
-    auto *page = new QWidget;
-    page->setAccessibleName(accessibleName);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 8, 16, 16);
-    column->setSpacing(4);
-    *layout = column;
-    return page;
-}
-
 } // namespace
 
 DocumentModule::DocumentModule(QWidget *parent,
@@ -327,7 +316,7 @@ global::BottomSheet *DocumentModule::showSheet(QWidget *content)
 void DocumentModule::_showNewDocumentModal()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *page = sheetPage(QStringLiteral("New document"), &column);
+    QWidget *page = global::BottomSheet::page(QStringLiteral("New document"), &column);
     const auto add = [this, page, column](const QString &icon,
                                           const QString &title,
                                           const QString &subtitle,
@@ -443,7 +432,7 @@ void DocumentModule::_copyDocumentLink(const CloudDocument &document)
 void DocumentModule::_showShareModal(const CloudDocument &document)
 {
     QVBoxLayout *column = nullptr;
-    QWidget *page = sheetPage(QStringLiteral("Share"), &column);
+    QWidget *page = global::BottomSheet::page(QStringLiteral("Share"), &column);
     column->setSpacing(8);
     auto *headline =
         global::makeLabel(QStringLiteral("Share \"%1\"").arg(document.name), page, true);
@@ -483,7 +472,7 @@ void DocumentModule::_showShareModal(const CloudDocument &document)
 void DocumentModule::_showDocumentOptions(const CloudDocument &document)
 {
     QVBoxLayout *column = nullptr;
-    QWidget *page = sheetPage(QStringLiteral("Document options"), &column);
+    QWidget *page = global::BottomSheet::page(QStringLiteral("Document options"), &column);
     QAbstractButton *rename =
         sheetOption(QStringLiteral("pencil"), QStringLiteral("Rename"), {}, page);
     connect(rename, &QAbstractButton::clicked, this, [this, document]() {
@@ -532,7 +521,7 @@ void DocumentModule::_deleteDocument(const CloudDocument &document)
 void DocumentModule::_showSortOptions()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *page = sheetPage(QStringLiteral("Sort"), &column);
+    QWidget *page = global::BottomSheet::page(QStringLiteral("Sort"), &column);
     const std::pair<QString, QString> keys[] = {
         {QStringLiteral("Sort by Name"), QStringLiteral("name")},
         {QStringLiteral("Sort by Date"), QStringLiteral("date")}};

@@ -6,6 +6,7 @@
 #include "drive/widgets/drive_item_list_model.h"
 #include "global/utils/sleep_while_alive.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_sheet.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/list_layout.h"
@@ -59,17 +60,6 @@ constexpr Section kSections[] = {
     {"Bin", "delete"},
     {"Shared With Me", "share-variant"},
 };
-
-QWidget *sheetPage(const QString &name, QVBoxLayout **layout)
-{
-    auto *page = new QWidget;
-    page->setAccessibleName(name);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 8, 16, 16);
-    column->setSpacing(4);
-    *layout = column;
-    return page;
-}
 
 QPixmap avatarPixmap(qreal ratio)
 {
@@ -484,7 +474,7 @@ void DriveModule::closeFolder()
 void DriveModule::_showContextMenu(const DriveItem &item)
 {
     QVBoxLayout *column = nullptr;
-    QWidget *page = sheetPage(item.name, &column);
+    QWidget *page = global::BottomSheet::page(item.name, &column);
     const auto add =
         [this, column](const QString &icon, const QString &text, std::function<void()> action) {
             addSheetEntry(column, icon, text, std::move(action));
@@ -519,7 +509,7 @@ void DriveModule::_deleteItem(const DriveItem &item)
 void DriveModule::_showShareModal(const DriveItem &item)
 {
     QVBoxLayout *column = nullptr;
-    QWidget *page = sheetPage(QStringLiteral("Share"), &column);
+    QWidget *page = global::BottomSheet::page(QStringLiteral("Share"), &column);
     column->setSpacing(12);
     auto *title = global::makeLabel(QStringLiteral("Share \"%1\"").arg(item.name), page, true);
     title->setFont(global::Theme::font(15, QFont::Bold));
@@ -551,7 +541,7 @@ void DriveModule::_showShareModal(const DriveItem &item)
 void DriveModule::_showCreationMenu()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *page = sheetPage(QStringLiteral("Create"), &column);
+    QWidget *page = global::BottomSheet::page(QStringLiteral("Create"), &column);
     const auto add =
         [this, column](const QString &icon, const QString &text, std::function<void()> action) {
             addSheetEntry(column, icon, text, std::move(action));

@@ -138,6 +138,17 @@ void BottomSheet::setPanelHeight(int height)
     update();
 }
 
+QWidget *BottomSheet::page(const QString &accessibleName, QVBoxLayout **layout)
+{
+    auto *page = new QWidget;
+    page->setAccessibleName(accessibleName);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 8, 16, 16);
+    column->setSpacing(4);
+    *layout = column;
+    return page;
+}
+
 void BottomSheet::keepContentAtTop()
 {
     // A panel taller than its content leaves the room below it empty.

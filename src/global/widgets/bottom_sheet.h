@@ -9,6 +9,7 @@
 class QPropertyAnimation;
 class QScrollArea;
 class QToolButton;
+class QVBoxLayout;
 
 namespace pelorin::global {
 
@@ -30,6 +31,9 @@ public:
     /// Dismisses the sheet in current, if any, and opens content in the frame nearest to from,
     /// keeping the new sheet in current; null (and content deleted) without a frame.
     static BottomSheet *replace(QPointer<BottomSheet> &current, QWidget *from, QWidget *content);
+    /// A page for a sheet's content: named for assistive tools, with the sheet's margins; its
+    /// column is returned in layout.
+    static QWidget *page(const QString &accessibleName, QVBoxLayout **layout);
     /// The content given at creation.
     QWidget *content() const { return m_content; }
     /// Slides the sheet in and focuses its first focusable control.
