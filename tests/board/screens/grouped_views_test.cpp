@@ -321,6 +321,10 @@ private slots:
         auto &view = *shown.view;
         QVERIFY(QTest::qWaitFor([&] { return view.groups().size() == 3; }, 5000));
         const qsizetype loads = f.env.backend.requestsTo("GET", "/board/tasks/").size();
+        // The label menu lists the labels once they have come; on a loaded machine that can be
+        // after the tasks.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return f.env.container->read(board::getAllLabelsProvider).hasValue(); }, 5000));
         view.tapCell(QStringLiteral("a"), TaskListModel::Label);
         QCOMPARE(view.editors()->openTask(board::TaskCellEditors::Column::Label),
                  std::optional<QString>("a"));
