@@ -5,8 +5,14 @@
 namespace pelorin::convo {
 
 Message::Message(Fields fields)
-    : m_fields(std::move(fields))
+    : m_fields(std::make_shared<const Fields>(std::move(fields)))
 {}
+
+const Message::Fields &Message::empty()
+{
+    static const Fields none;
+    return none;
+}
 
 Message Message::fromJson(const QJsonObject &json)
 {
@@ -43,7 +49,7 @@ Message Message::fromJson(const QJsonObject &json)
 Message Message::copyWith(std::optional<bool> pinned,
                           std::optional<QList<Reaction>> reactions) const
 {
-    Fields fields = m_fields;
+    Fields fields = this->fields();
     if (pinned)
         fields.pinned = *pinned;
     if (reactions)

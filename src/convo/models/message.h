@@ -9,11 +9,13 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace pelorin::convo {
 
-/// One chat message. Immutable; copyWith makes a changed copy.
+/// One chat message. Immutable; copyWith makes a changed copy. Copies share one set of fields,
+/// so a conversation's list is copied and regrouped without copying its texts.
 class Message
 {
 public:
@@ -45,27 +47,33 @@ public:
     Message copyWith(std::optional<bool> pinned,
                      std::optional<QList<Reaction>> reactions = std::nullopt) const;
 
-    QString id() const { return m_fields.id; }
-    std::optional<QString> content() const { return m_fields.content; }
+    QString id() const { return fields().id; }
+    std::optional<QString> content() const { return fields().content; }
     /// The creation time as the backend wrote it.
-    QString createdAt() const { return m_fields.createdAt; }
-    bool pinned() const { return m_fields.pinned; }
-    const QList<Reaction> &reactions() const { return m_fields.reactions; }
-    const QList<Attachment> &attachments() const { return m_fields.attachments; }
-    const core::User &sender() const { return m_fields.sender; }
-    std::optional<QString> avatarUrl() const { return m_fields.avatarUrl; }
-    bool isTaskCreated() const { return m_fields.isTaskCreated; }
-    std::optional<QString> task() const { return m_fields.task; }
+    QString createdAt() const { return fields().createdAt; }
+    bool pinned() const { return fields().pinned; }
+    const QList<Reaction> &reactions() const { return fields().reactions; }
+    const QList<Attachment> &attachments() const { return fields().attachments; }
+    const core::User &sender() const { return fields().sender; }
+    std::optional<QString> avatarUrl() const { return fields().avatarUrl; }
+    bool isTaskCreated() const { return fields().isTaskCreated; }
+    std::optional<QString> task() const { return fields().task; }
     /// "meeting" marks a meeting card, "optimistic" a local copy still being sent.
-    QString messageType() const { return m_fields.messageType; }
-    const std::optional<MeetingDetails> &meetingDetails() const { return m_fields.meetingDetails; }
+    QString messageType() const { return fields().messageType; }
+    const std::optional<MeetingDetails> &meetingDetails() const { return fields().meetingDetails; }
     /// The id of the channel the message belongs to.
-    QString channel() const { return m_fields.channel; }
+    QString channel() const { return fields().channel; }
     /// The temporary id the sender gave the message.
-    std::optional<QString> tempId() const { return m_fields.tempId; }
+    std::optional<QString> tempId() const { return fields().tempId; }
+    /// Whether both are copies of one message, which then read the same.
+    bool sharesFieldsWith(const Message &other) const { return m_fields == other.m_fields; }
 
 private:
-    Fields m_fields;
+    /// A moved-from message reads as empty fields.
+    const Fields &fields() const { return m_fields ? *m_fields : empty(); }
+    static const Fields &empty();
+
+    std::shared_ptr<const Fields> m_fields;
 };
 
 } // namespace pelorin::convo

@@ -39,6 +39,8 @@ bool sameDetails(const std::optional<MeetingDetails> &a, const std::optional<Mee
 
 bool sameMessage(const Message &a, const Message &b)
 {
+    if (a.sharesFieldsWith(b))
+        return true;
     return a.id() == b.id() && a.content() == b.content() && a.createdAt() == b.createdAt()
            && a.pinned() == b.pinned() && a.sender().id() == b.sender().id()
            && a.sender().name() == b.sender().name() && a.avatarUrl() == b.avatarUrl()

@@ -136,6 +136,23 @@ private slots:
         const Message cleared = message.copyWith(std::nullopt, QList<convo::Reaction>());
         QVERIFY(!cleared.pinned());
         QVERIFY(cleared.reactions().isEmpty());
+        // The changed copy is a message of its own; the original is left as it was.
+        QVERIFY(!pinned.sharesFieldsWith(message));
+        QVERIFY(!message.pinned());
+    }
+
+    // Copies share their fields; a message moved away from still reads, as empty fields.
+    void copiesShareAndMovedFromReadsEmpty()
+    {
+        Message message = read(R"({"content":"hello"})");
+        const Message copy = message;
+        QVERIFY(copy.sharesFieldsWith(message));
+        const Message taken = std::move(message);
+        QCOMPARE(taken.content(), std::optional<QString>("hello"));
+        QVERIFY(taken.sharesFieldsWith(copy));
+        QVERIFY(message.id().isEmpty()); // NOLINT(bugprone-use-after-move)
+        QVERIFY(message.reactions().isEmpty());
+        QVERIFY(!message.meetingDetails());
     }
 };
 
