@@ -3,10 +3,13 @@
 // run. Prints the time to the first paint and the paint time per scrolled frame of each, and the
 // editor's first paint against the plain table's (the bound: at most twice).
 // The editor's first paint is the whole window's: title bar, ribbon, formula bar, sheet tabs,
-// grid, all made, laid out and painted up to the grid. Before either is measured, a plain table
-// is shown and painted once, so that what any first window of a process pays (fonts, the style,
-// the paint engine) falls on neither; what the editor alone needs (its icons, its fonts, its
-// style sheets) stays in its figure.
+// grid, all made, laid out and painted up to the grid. The process first does what the program
+// does at start-up, before any editor can open: the start-up warm-up (bundled fonts, the icon
+// font's table) and the theme (the kit's style, font, palette and style sheet), so that both are
+// measured with the look the user sees. Then, before either is measured, a plain table is shown
+// and painted once, so that what any first window of a process pays (fonts, the style, the paint
+// engine) falls on neither; what the editor alone needs (its icons, its fonts, its style sheets)
+// stays in its figure.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_grid_bench [rows]
 
 #include "doc/models/column_name.h"
@@ -14,6 +17,8 @@
 #include "doc/widgets/sheet_grid_view.h"
 #include "doc/widgets/sheet_table_model.h"
 #include "doc/widgets/workbook_tabs_model.h"
+#include "global/widgets/startup_warmup.h"
+#include "global/widgets/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -179,6 +184,10 @@ void print(const char *name, const Figures &figures)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's own start-up, as main() does it.
+    pelorin::global::StartupWarmup::start({});
+    pelorin::global::StartupWarmup::wait();
+    pelorin::global::Theme::apply(&app);
     const int rows = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 100000;
     QElapsedTimer build;
     build.start();
