@@ -10,7 +10,9 @@
 // and painted once, so that what any first window of a process pays (fonts, the style, the paint
 // engine) falls on neither; what the editor alone needs (its icons, its fonts, its style sheets)
 // stays in its figure.
-// Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_grid_bench [rows]
+// Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_grid_bench [rows] [--first-paint]
+// (--first-paint: the first paints only, without scrolling through, which at 100,000 rows under
+// the program's style takes minutes.)
 
 #include "doc/models/column_name.h"
 #include "doc/screens/spreadsheet_editor_screen.h"
@@ -189,6 +191,7 @@ int main(int argc, char **argv)
     pelorin::global::StartupWarmup::wait();
     pelorin::global::Theme::apply(&app);
     const int rows = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 100000;
+    const bool scroll = !(argc > 2 && QByteArray(argv[2]) == "--first-paint");
     QElapsedTimer build;
     build.start();
     const std::shared_ptr<SpreadsheetState> sheet = bigSheet(rows);
@@ -203,7 +206,8 @@ int main(int argc, char **argv)
     {
         double firstPaintMs = 0;
         const std::unique_ptr<SpreadsheetEditorScreen> editor = showEditor(sheet, &firstPaintMs);
-        editorFigures = scrollThrough(editor->grid(), firstPaintMs);
+        editorFigures =
+            scroll ? scrollThrough(editor->grid(), firstPaintMs) : Figures{firstPaintMs};
     }
 
     // The plain table over the same sheet.
@@ -211,15 +215,17 @@ int main(int argc, char **argv)
     {
         double firstPaintMs = 0;
         const std::unique_ptr<PlainTable> table = showPlainTable(sheet, &firstPaintMs);
-        plainFigures = scrollThrough(&table->view, firstPaintMs);
+        plainFigures = scroll ? scrollThrough(&table->view, firstPaintMs) : Figures{firstPaintMs};
     }
 
     // For the record: the editor opened again, once what its first opening loaded is kept.
     double againMs = 0;
     showEditor(sheet, &againMs);
 
-    print("SpreadsheetEditor grid", editorFigures);
-    print("plain QTableView", plainFigures);
+    if (scroll) {
+        print("SpreadsheetEditor grid", editorFigures);
+        print("plain QTableView", plainFigures);
+    }
     std::printf("first paint: editor %.1f ms, plain QTableView %.1f ms (reference), ratio %.2f "
                 "(bound 2.00); the process's first window, unmeasured against it: %.1f ms\n",
                 editorFigures.firstPaintMs,
