@@ -76,26 +76,28 @@ ChoiceCellEditor::ChoiceCellEditor(TaskCellEditors::Face face,
     connect(this, &QAbstractButton::clicked, this, &ChoiceCellEditor::openMenu);
 }
 
+void ChoiceCellEditor::setEntries(TaskCellEditors::Face face, QList<TaskCellEditors::Face> entries)
+{
+    m_face = std::move(face);
+    m_entries = std::move(entries);
+    setAccessibleName(m_face.text);
+    update();
+    if (m_menu) {
+        m_menu->clear();
+        fillMenu();
+    }
+}
+
 void ChoiceCellEditor::openMenu()
 {
     if (m_menu)
         return;
     m_menu = new QMenu(this);
     m_menu->setAccessibleName(QStringLiteral("Choices"));
-    auto chosenId = std::make_shared<std::optional<QString>>();
-    for (const TaskCellEditors::Face &entry : std::as_const(m_entries)) {
-        auto *action = new QWidgetAction(m_menu);
-        action->setText(entry.text);
-        action->setCheckable(true);
-        action->setChecked(entry.id == m_face.id);
-        action->setDefaultWidget(
-            new EntryWidget(entry, entry.id == m_face.id, m_entryHeight, m_menu));
-        const QString id = entry.id;
-        connect(action, &QAction::triggered, this, [chosenId, id] { *chosenId = id; });
-        m_menu->addAction(action);
-    }
+    m_chosenId = std::make_shared<std::optional<QString>>();
+    fillMenu();
     // Told once the menu has closed, whichever way it closed.
-    connect(m_menu, &QMenu::aboutToHide, this, [this, chosenId] {
+    connect(m_menu, &QMenu::aboutToHide, this, [this, chosenId = m_chosenId] {
         QMenu *menu = m_menu;
         m_menu = nullptr;
         menu->deleteLater();
@@ -104,6 +106,21 @@ void ChoiceCellEditor::openMenu()
     });
     global::keepMenuInsideWindow(m_menu);
     m_menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+void ChoiceCellEditor::fillMenu()
+{
+    for (const TaskCellEditors::Face &entry : std::as_const(m_entries)) {
+        auto *action = new QWidgetAction(m_menu);
+        action->setText(entry.text);
+        action->setCheckable(true);
+        action->setChecked(entry.id == m_face.id);
+        action->setDefaultWidget(
+            new EntryWidget(entry, entry.id == m_face.id, m_entryHeight, m_menu));
+        const QString id = entry.id;
+        connect(action, &QAction::triggered, this, [chosenId = m_chosenId, id] { *chosenId = id; });
+        m_menu->addAction(action);
+    }
 }
 
 QSize ChoiceCellEditor::sizeHint() const

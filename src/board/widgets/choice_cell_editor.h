@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 class QMenu;
@@ -24,6 +25,8 @@ public:
                      QList<TaskCellEditors::Face> entries,
                      QWidget *parent = nullptr);
 
+    /// Shows face and entries instead, in the open menu too.
+    void setEntries(TaskCellEditors::Face face, QList<TaskCellEditors::Face> entries);
     /// The height of each menu entry (32 unless set).
     void setEntryHeight(int height) { m_entryHeight = height; }
     /// Opens the menu under the button (also on a click, Space or Enter).
@@ -40,10 +43,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void fillMenu();
+
     TaskCellEditors::Face m_face;
     QList<TaskCellEditors::Face> m_entries;
     QMenu *m_menu = nullptr;
     int m_entryHeight = 32;
+    std::shared_ptr<std::optional<QString>> m_chosenId;
 };
 
 } // namespace pelorin::board

@@ -186,6 +186,15 @@ QWidget *TaskCellDelegate::createEditor(QWidget *parent,
         editor, &ChoiceCellEditor::chosen, this, [this, which, taskId](std::optional<QString> id) {
             emit choiceMade(which, taskId, id);
         });
+    connect(m_editors,
+            &TaskCellEditors::entriesChanged,
+            editor,
+            [editors = m_editors.data(), editor, which, taskId](TaskCellEditors::Column changed) {
+                if (changed == which)
+                    editor->setEntries(
+                        editors->editFace(which, editors->pendingChoice(which, taskId)),
+                        editors->entries(which));
+            });
     return editor;
 }
 

@@ -37,7 +37,18 @@ QColor opaque(const QString &text, QRgb fallback)
 TaskCellEditors::TaskCellEditors(platform::ProviderContainer &container, QObject *parent)
     : QObject(parent)
     , m_container(container)
-{}
+{
+    // A menu may open before its list has come.
+    const auto changed = [this](Column column) {
+        return [this, column](const auto &, const auto &) {
+            emit entriesChanged(column);
+        };
+    };
+    m_container.listen(getAllProjectsProvider, this, changed(Column::Project));
+    m_container.listen(getAllSprintsProvider, this, changed(Column::Sprint));
+    m_container.listen(getAllLabelsProvider, this, changed(Column::Label));
+    m_container.listen(getAllStatusesProvider, this, changed(Column::Status));
+}
 
 TaskCellEditors::Face TaskCellEditors::displayFace(Column column, const Task &task)
 {

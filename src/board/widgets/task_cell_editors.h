@@ -109,6 +109,8 @@ Q_SIGNALS:
     void slotChanged(pelorin::board::TaskCellEditors::Column column);
     /// A request failed; message is the text to show.
     void requestFailed(const QString &message);
+    /// A column's list of entries came or changed (an open menu shows it again).
+    void entriesChanged(pelorin::board::TaskCellEditors::Column column);
 
 private:
     /// One request: a column's id, the assignee ids, or (with the Assignee column) a due date.

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <vector>
 
 namespace pelorin::global {
@@ -28,16 +29,44 @@ void RecordListModelBase::applyIds(const QStringList &next, IdIndex nextRows, co
 {
     m_applying = true;
     const auto applied = qScopeGuard([this] { m_applying = false; });
-    // Each held id is looked up once: it goes, or it stays and marks its place in next.
+    // Each held id is looked up once: it goes, or it stays, marks its place in next and is
+    // compared there while the records still stand as they were.
     std::vector<char> gone(size_t(m_ids.size()), 0);
     std::vector<char> held(size_t(next.size()), 0);
+    std::vector<char> changed(size_t(next.size()), 0);
+    bool inOrder = true;
+    qsizetype lastFound = -1;
+    int firstGone = -1;
     for (qsizetype row = 0; row < m_ids.size(); ++row) {
         const qsizetype found = nextRows.find(next, m_ids.at(row));
-        if (found < 0)
+        if (found < 0) {
             gone[size_t(row)] = 1;
-        else
-            held[size_t(found)] = 1;
+            if (firstGone < 0)
+                firstGone = int(row);
+            continue;
+        }
+        held[size_t(found)] = 1;
+        changed[size_t(found)] = steps.changed(int(row), int(found)) ? 1 : 0;
+        inOrder = inOrder && found > lastFound;
+        lastFound = found;
     }
+    int lastNew = int(next.size()) - 1;
+    while (lastNew >= 0 && held[size_t(lastNew)])
+        --lastNew;
+    // With the kept rows in order nothing moves, so the last removal, or the last insertion,
+    // leaves the rows as next: there the new records are taken whole instead of being edited
+    // into shape and then replaced, unless a kept row would then show its new record before
+    // the view is told it changed.
+    const bool takeWhole = inOrder && std::find(changed.begin(), changed.end(), 1) == changed.end();
+    bool committed = false;
+    const auto stepOrCommit = [&](bool last, const std::function<void()> &step) {
+        if (takeWhole && last) {
+            steps.commit();
+            committed = true;
+        } else {
+            step();
+        }
+    };
     for (int row = int(m_ids.size()) - 1; row >= 0;) {
         if (!gone[size_t(row)]) {
             --row;
@@ -48,7 +77,8 @@ void RecordListModelBase::applyIds(const QStringList &next, IdIndex nextRows, co
             --first;
         beginRemoveRows({}, first, row);
         m_ids.remove(first, row - first + 1);
-        steps.remove(first, row - first + 1);
+        stepOrCommit(lastNew < 0 && first == firstGone,
+                     [&] { steps.remove(first, row - first + 1); });
         endRemoveRows();
         row = first - 1;
     }
@@ -71,7 +101,7 @@ void RecordListModelBase::applyIds(const QStringList &next, IdIndex nextRows, co
             beginInsertRows({}, index, last);
             insertBlock(
                 m_ids, index, count, [&next, index](qsizetype i) { return next.at(index + i); });
-            steps.insert(index, index, count);
+            stepOrCommit(last == lastNew, [&] { steps.insert(index, index, count); });
             endInsertRows();
             index = last + 1;
             continue;
@@ -86,7 +116,7 @@ void RecordListModelBase::applyIds(const QStringList &next, IdIndex nextRows, co
             steps.move(row, index);
             endMoveRows();
         }
-        if (steps.changed(index, index)) {
+        if (changed[size_t(index)]) {
             if (changedFrom < 0)
                 changedFrom = index;
         } else {
@@ -95,7 +125,8 @@ void RecordListModelBase::applyIds(const QStringList &next, IdIndex nextRows, co
         ++index;
     }
     closeRun(int(next.size()));
-    steps.commit();
+    if (!committed)
+        steps.commit();
     m_rowOf = std::move(nextRows);
     m_applying = false;
     for (const auto &run : std::as_const(changedRuns))

@@ -31,8 +31,9 @@ protected:
     /// are removed or inserted together, and neighbouring changed rows reported together.
     /// nextRows finds each id of next at its index there. The callbacks change the
     /// records in step: remove(row, count), move(from, to), insert(row, indexInNext, count);
-    /// changed(row, indexInNext) tells whether a kept record shows something else; commit()
-    /// takes the new records once the rows stand, before the changes are reported.
+    /// changed(row, indexInNext) tells whether a kept record shows something else, asked before
+    /// any step; commit() takes the new records once the rows stand as next, before the changes
+    /// are reported. When nothing moves, commit() stands in for the last removal or insertion.
     struct Steps
     {
         std::function<void(int, int)> remove;

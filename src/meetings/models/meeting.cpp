@@ -4,6 +4,10 @@
 #include "platform/json/json_error.h"
 #include "platform/json/json_fields.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace pelorin::meetings {
 
 Meeting Meeting::fromJson(const QJsonObject &json)
@@ -25,6 +29,25 @@ Meeting Meeting::fromJson(const QJsonObject &json)
     // Read only to check its type.
     optionalSentDateTime(json, QStringLiteral("end_time"));
     return meeting;
+}
+
+void Meeting::sortByStart(QList<Meeting> &meetings)
+{
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(meetings.size()));
+    for (qsizetype i = 0; i < meetings.size(); ++i)
+        order.emplace_back(meetings.at(i).startTime.toMSecsSinceEpoch(), i);
+    const auto earlier = [](const auto &a, const auto &b) {
+        return a.first < b.first;
+    };
+    if (std::is_sorted(order.begin(), order.end(), earlier))
+        return;
+    std::stable_sort(order.begin(), order.end(), earlier);
+    QList<Meeting> sorted;
+    sorted.reserve(meetings.size());
+    for (const auto &[start, index] : order)
+        sorted.append(std::move(meetings[index]));
+    meetings = std::move(sorted);
 }
 
 } // namespace pelorin::meetings

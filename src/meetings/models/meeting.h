@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -28,6 +29,11 @@ struct Meeting
     /// Throws platform::JsonError on a missing or mistyped required key, a "room" that is
     /// neither a text nor an object with a text "id", or a date-time that does not parse.
     static Meeting fromJson(const QJsonObject &json);
+    /// Orders meetings by start, earliest first, keeping the order of equal starts. The records
+    /// are moved, not copied, so a list the caller owns is sorted without touching its texts.
+    static void sortByStart(QList<Meeting> &meetings);
+
+    bool operator==(const Meeting &) const = default;
 };
 
 } // namespace pelorin::meetings

@@ -135,7 +135,10 @@ QCoro::Task<QList<Meeting>> MeetingService::fetchMeetingsByRoom(QString roomId)
         co_await sendExpecting(std::move(request),
                                200,
                                statusInBrackets(QStringLiteral("Failed to load room schedules (")));
-    co_return recordsOf<Meeting>(reply.body, QStringLiteral("meetings"));
+    // Held earliest first: the schedule's redraws then only cut it, never sort it again.
+    QList<Meeting> meetings = recordsOf<Meeting>(reply.body, QStringLiteral("meetings"));
+    Meeting::sortByStart(meetings);
+    co_return meetings;
 }
 
 QCoro::Task<Meeting> MeetingService::scheduleMeeting(QString title,

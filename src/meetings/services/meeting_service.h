@@ -42,7 +42,8 @@ public:
 
     /// The meetings of one day (Corvale required); "Failed to load meetings (<status>)".
     QCoro::Task<QList<Meeting>> fetchMeetingsByDate(QDate day);
-    /// The meetings of one room (Corvale required); "Failed to load room schedules (<status>)".
+    /// The meetings of one room (Corvale required), earliest start first; "Failed to load room
+    /// schedules (<status>)".
     QCoro::Task<QList<Meeting>> fetchMeetingsByRoom(QString roomId);
     /// Schedules a meeting (Corvale required), start sent in UTC; "Schedule meeting failed: ".
     QCoro::Task<Meeting> scheduleMeeting(QString title,

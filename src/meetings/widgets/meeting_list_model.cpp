@@ -10,7 +10,10 @@ using platform::DateFormat;
 MeetingListModel::MeetingListModel(Style style, QObject *parent)
     : RecordListModel<Meeting>([](const Meeting &meeting) { return meeting.id; }, parent)
     , m_style(style)
-{}
+{
+    // Only a meeting that shows something else is redrawn; kept ones are usually the same.
+    setSame([](const Meeting &a, const Meeting &b) { return a == b; });
+}
 
 QString MeetingListModel::startText(const Meeting &meeting) const
 {

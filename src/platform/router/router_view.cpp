@@ -76,13 +76,14 @@ void RouterView::sync()
             syncChildren(&mounted, entry);
         m_mounted.append(mounted);
     }
-    for (const MountedEntry &old : std::as_const(previous))
-        discard(m_stack, old.page);
-
     QList<QWidget *> pages;
     for (const MountedEntry &mounted : std::as_const(m_mounted))
         pages.append(mounted.page);
+    // Leaving pages go once the new top shows: the stack then hands focus held in the old page
+    // to the new one, where hiding it first would drop it on whatever follows in the window.
     placeInStack(m_stack, pages);
+    for (const MountedEntry &old : std::as_const(previous))
+        discard(m_stack, old.page);
 }
 
 RouterView::MountedEntry RouterView::buildEntry(const RouterEntry &entry)
@@ -142,9 +143,9 @@ void RouterView::syncChildren(MountedEntry *mounted, const RouterEntry &entry)
         mounted->children.append(child);
         pages.append(child.widget);
     }
+    placeInStack(mounted->navigator, pages);
     for (const MountedPage &old : std::as_const(previous))
         discard(mounted->navigator, old.widget);
-    placeInStack(mounted->navigator, pages);
 }
 
 QWidget *RouterView::buildPage(const RouteMatch &match, QWidget *parent)

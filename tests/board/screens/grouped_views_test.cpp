@@ -12,6 +12,8 @@
 #include "tests/support/shown_dialog.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -295,6 +297,33 @@ private slots:
         QCOMPARE(rowIds(view, 1), pseudo);
         QVERIFY(view.tableOf(0)->table()->isColumnHidden(TaskListModel::Sprint));
         QCOMPARE(view.tableOf(0)->emptyLabel()->text(), QStringLiteral("No tasks in this sprint"));
+    }
+
+    // A label menu opened while the labels are still on their way fills in once they come.
+    void labelMenuOpenedBeforeTheLabelsFillsIn()
+    {
+        BoardViewsFixture f(mixedTasks());
+        f.env.backend.on(
+            "GET",
+            "/board/labels/",
+            Reply::json(
+                200, QJsonArray{QJsonObject{{"id", "l1"}, {"name", "bug"}, {"color", "#ffe53935"}}})
+                .withDelay(1500));
+        Shown<ProjectView> shown(f);
+        auto &view = *shown.view;
+        QVERIFY(QTest::qWaitFor([&] { return view.groups().size() == 3; }, 5000));
+        QVERIFY(!f.env.container->read(board::getAllLabelsProvider).hasValue());
+        view.tapCell(QStringLiteral("a"), TaskListModel::Label);
+        auto *editor =
+            qobject_cast<board::ChoiceCellEditor *>(view.tableOf(0)->table()->indexWidget(
+                view.tableOf(0)->rows()->index(0, TaskListModel::Label)));
+        QVERIFY(editor);
+        editor->openMenu();
+        QVERIFY(editor->menu());
+        QVERIFY(editor->menu()->actions().isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return editor->menu()->actions().size() == 1; }, 5000));
+        QCOMPARE(editor->menu()->actions().first()->text(), QStringLiteral("bug"));
+        editor->menu()->close();
     }
 
     void inPlaceEditsSendOrNotAndShowFailures_data()

@@ -87,6 +87,18 @@ private slots:
         QTest::newRow("cleared") << "a:1 b:2"
                                  << ""
                                  << "" << 0;
+        QTest::newRow("threeBlocksNew") << "b:2 d:4"
+                                        << "a:1 b:2 c:3 d:4 e:5"
+                                        << "a:1 b:2 c:3 d:4 e:5" << 0;
+        QTest::newRow("twoBlocksGone") << "a:1 b:2 c:3 d:4 e:5"
+                                       << "b:2 d:4"
+                                       << "b:2 d:4" << 0;
+        QTest::newRow("goneAndNewInOrder") << "a:1 b:2 c:3"
+                                           << "b:2 c:9 d:4"
+                                           << "b:2 c:9 d:4" << 0;
+        QTest::newRow("newThenMoved") << "a:1 b:2 c:3"
+                                      << "x:0 c:3 a:1 y:0"
+                                      << "x:0 c:3 a:1 y:0" << 0;
     }
 
     void appliesANewListRowByRow()
@@ -102,6 +114,15 @@ private slots:
                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
             model.setRecords(rows(before));
             QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+            // Whenever a view hears of rows, each row's record is the one with that row's id.
+            const auto recordsMatchRows = [&model] {
+                QCOMPARE(model.records().size(), qsizetype(model.rowCount()));
+                for (int row = 0; row < model.rowCount(); ++row)
+                    QCOMPARE(model.rowOfId(model.recordAt(row).id), row);
+            };
+            connect(&model, &QAbstractItemModel::rowsInserted, &model, recordsMatchRows);
+            connect(&model, &QAbstractItemModel::rowsRemoved, &model, recordsMatchRows);
+            connect(&model, &QAbstractItemModel::rowsMoved, &model, recordsMatchRows);
             const QList<Row> kept = rows(after);
             if (callerKeepsList)
                 model.setRecords(kept);
@@ -115,6 +136,48 @@ private slots:
             for (int row = 0; row < model.rowCount(); ++row)
                 QCOMPARE(model.rowOfId(model.recordAt(row).id), row);
         }
+    }
+
+    // With a comparison set, only kept rows that show something else are reported, wherever
+    // they moved to.
+    void reportsOnlyChangedRows_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("sameOrder") << "a:1 b:2 c:3"
+                                   << "a:1 b:9 c:3"
+                                   << "b";
+        QTest::newRow("withNewAndGone") << "a:1 b:2 c:3"
+                                        << "x:0 b:2 c:8"
+                                        << "c";
+        QTest::newRow("moved") << "a:1 b:2 c:3"
+                               << "c:7 a:1 b:2"
+                               << "c";
+        QTest::newRow("nothing") << "a:1 b:2"
+                                 << "a:1 b:2"
+                                 << "";
+    }
+
+    void reportsOnlyChangedRows()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, reported);
+        RowModel model;
+        model.setSame([](const Row &a, const Row &b) { return a.text == b.text; });
+        model.setRecords(rows(before));
+        QStringList changed;
+        connect(&model,
+                &QAbstractItemModel::dataChanged,
+                &model,
+                [&model, &changed](const QModelIndex &from, const QModelIndex &to) {
+                    for (int row = from.row(); row <= to.row(); ++row)
+                        changed.append(model.recordAt(row).id);
+                });
+        model.setRecords(rows(after));
+        QCOMPARE(changed.join(QLatin1Char(' ')), reported);
+        QCOMPARE(shown(model).remove(QLatin1Char(':')), QString(after).remove(QLatin1Char(':')));
     }
 
     void insertsABlockOfRecords_data()

@@ -84,18 +84,27 @@ private slots:
     {
         QTest::addColumn<bool>("showPast");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("upcomingOnlyFromTheMomentOn") << false << QStringList{"now", "late"};
-        QTest::newRow("allEarliestFirst") << true << QStringList{"early", "past", "now", "late"};
+        QTest::newRow("upcomingOnlyFromTheMomentOn")
+            << false << QStringList{"now", "tieB", "tieA", "late"};
+        QTest::newRow("allEarliestFirst")
+            << true << QStringList{"early", "past", "now", "tieB", "tieA", "late"};
     }
 
+    // The same whether the list comes in any order or held earliest first, as fetched; meetings
+    // starting together keep their order.
     void visibleMeetings()
     {
         QFETCH(bool, showPast);
         QFETCH(QStringList, expected);
-        const QList<Meeting> meetings{at("late", now.addDays(2)),
-                                      at("past", now.addSecs(-60)),
-                                      at("now", now),
-                                      at("early", now.addDays(-3))};
+        QList<Meeting> meetings{at("late", now.addDays(2)),
+                                at("tieB", now.addDays(1)),
+                                at("past", now.addSecs(-60)),
+                                at("now", now),
+                                at("tieA", now.addDays(1)),
+                                at("early", now.addDays(-3))};
+        QCOMPARE(ids(RoomScheduleDialog::visibleMeetings(meetings, showPast, now)), expected);
+        Meeting::sortByStart(meetings);
+        QCOMPARE(ids(meetings), (QStringList{"early", "past", "now", "tieB", "tieA", "late"}));
         QCOMPARE(ids(RoomScheduleDialog::visibleMeetings(meetings, showPast, now)), expected);
     }
 

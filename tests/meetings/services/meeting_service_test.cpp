@@ -38,6 +38,14 @@ QCoro::Task<QString> count(QCoro::Task<QList<T>> task)
     co_return QString::number(list.size());
 }
 
+QCoro::Task<QString> meetingIds(QCoro::Task<QList<meetings::Meeting>> task)
+{
+    QStringList ids;
+    for (const meetings::Meeting &meeting : co_await std::move(task))
+        ids.append(meeting.id);
+    co_return ids.join(QLatin1Char(','));
+}
+
 QCoro::Task<QString> done(QCoro::Task<void> task)
 {
     co_await std::move(task);
@@ -99,15 +107,17 @@ QList<Case> cases()
          "[" + meetingJson + "]",
          "1",
          "Failed to load meetings (500)"},
+        // A room's schedule comes back earliest first, whatever order the reply had.
         {"fetchMeetingsByRoom",
-         [](auto s) { return count(s->fetchMeetingsByRoom("r/1")); },
+         [](auto s) { return meetingIds(s->fetchMeetingsByRoom("r/1")); },
          "GET",
          "/meet/meetings/",
          "corvale=c+1&room=r%2F1&exclude=instant",
          {},
          200,
-         "[]",
-         "0",
+         "[" + QByteArray(meetingJson).replace("m1", "late").replace("10:00:00Z", "12:00:00Z") + ","
+             + meetingJson + "]",
+         "m1,late",
          "Failed to load room schedules (500)"},
         {"scheduleMeeting",
          [](auto s) {

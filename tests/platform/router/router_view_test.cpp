@@ -4,7 +4,9 @@
 #include "platform/router/router.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -54,6 +56,8 @@ private slots:
     void throwingBuilderShowsErrorPage();
     void navigationFromBuilderIsQueued();
     void unmountedAfterViewIsDeleted();
+    void focusInALeavingPageMovesToTheNewPage_data();
+    void focusInALeavingPageMovesToTheNewPage();
 
 private:
     RouterConfig signedInRoutes();
@@ -314,6 +318,74 @@ void RouterViewTest::unmountedAfterViewIsDeleted()
     QVERIFY(!router.isMounted());
     router.go(QStringLiteral("/login"));
     QCOMPARE(router.currentLocation(), QStringLiteral("/login"));
+}
+
+void RouterViewTest::focusInALeavingPageMovesToTheNewPage_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("betweenShellPages") << "/chat"
+                                       << "/meet";
+    QTest::newRow("outOfTheShell") << "/chat"
+                                   << "/login";
+    QTest::newRow("intoTheShell") << "/login"
+                                  << "/board";
+}
+
+// A page change made from inside the page (its field had the focus) leaves the focus in the page
+// that shows, not on a control beside the pages.
+void RouterViewTest::focusInALeavingPageMovesToTheNewPage()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    RouterConfig config = signedInRoutes();
+    // Each page has a field except /meet, /board and /login, which are plain texts.
+    const PageBuilder withField = [](const RouteState &state, QWidget *parent) -> QWidget * {
+        if (state.location != u"/chat")
+            return labelPage(state, parent);
+        auto *page = new QWidget(parent);
+        auto *layout = new QVBoxLayout(page);
+        auto *field = new QLineEdit(page);
+        field->setObjectName(QStringLiteral("field"));
+        layout->addWidget(field);
+        return page;
+    };
+    config = testing::appLikeRoutes([] { return QStringLiteral("t0k"); },
+                                    withField,
+                                    [](const RouteState &, QWidget *navigator, QWidget *parent) {
+                                        auto *frame = new QWidget(parent);
+                                        auto *layout = new QVBoxLayout(frame);
+                                        layout->addWidget(navigator);
+                                        return frame;
+                                    });
+    config.redirect = {};
+    Router router(std::move(config));
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *view = new RouterView(&router, &window);
+    layout->addWidget(view);
+    auto *beside = new QPushButton(QStringLiteral("Settings"), &window);
+    layout->addWidget(beside);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    router.go(from);
+    QWidget *start = view->currentPage();
+    if (auto *field = start->findChild<QLineEdit *>())
+        field->setFocus();
+    else
+        start->setFocus();
+    QTRY_VERIFY(start->hasFocus() || start->isAncestorOf(QApplication::focusWidget()));
+
+    router.go(to);
+    runDeferredDeletes();
+
+    // Into a shell the frame takes it when its page has nothing to focus.
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *page = view->currentRootPage();
+    QVERIFY(focused != beside);
+    QVERIFY2(focused == page || page->isAncestorOf(focused),
+             qPrintable(focused ? focused->metaObject()->className() : QStringLiteral("none")));
 }
 
 QTEST_MAIN(RouterViewTest)
