@@ -3,17 +3,24 @@
 // run. Prints the time to the first paint and the paint time per scrolled frame of each, and the
 // editor's first paint against the plain table's (the bound: at most twice).
 // The editor's first paint is the whole window's: title bar, ribbon, formula bar, sheet tabs,
-// grid, all made, laid out and painted up to the grid. Before either is measured, a plain table
-// is shown and painted once, so that what any first window of a process pays (fonts, the style,
-// the paint engine) falls on neither; what the editor alone needs (its icons, its fonts, its
-// style sheets) stays in its figure.
-// Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_grid_bench [rows]
+// grid, all made, laid out and painted up to the grid. The process first does what the program
+// does at start-up, before any editor can open: the start-up warm-up (bundled fonts, the icon
+// font's table) and the theme (the kit's style, font, palette and style sheet), so that both are
+// measured with the look the user sees. Then, before either is measured, a plain table is shown
+// and painted once, so that what any first window of a process pays (fonts, the style, the paint
+// engine) falls on neither; what the editor alone needs (its icons, its fonts, its style sheets)
+// stays in its figure.
+// Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_grid_bench [rows] [--first-paint]
+// (--first-paint: the first paints only, without scrolling through, which at 100,000 rows under
+// the program's style takes minutes.)
 
 #include "doc/models/column_name.h"
 #include "doc/screens/spreadsheet_editor_screen.h"
 #include "doc/widgets/sheet_grid_view.h"
 #include "doc/widgets/sheet_table_model.h"
 #include "doc/widgets/workbook_tabs_model.h"
+#include "global/widgets/startup_warmup.h"
+#include "global/widgets/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -179,7 +186,12 @@ void print(const char *name, const Figures &figures)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's own start-up, as main() does it.
+    pelorin::global::StartupWarmup::start({});
+    pelorin::global::StartupWarmup::wait();
+    pelorin::global::Theme::apply(&app);
     const int rows = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 100000;
+    const bool scroll = !(argc > 2 && QByteArray(argv[2]) == "--first-paint");
     QElapsedTimer build;
     build.start();
     const std::shared_ptr<SpreadsheetState> sheet = bigSheet(rows);
@@ -194,7 +206,8 @@ int main(int argc, char **argv)
     {
         double firstPaintMs = 0;
         const std::unique_ptr<SpreadsheetEditorScreen> editor = showEditor(sheet, &firstPaintMs);
-        editorFigures = scrollThrough(editor->grid(), firstPaintMs);
+        editorFigures =
+            scroll ? scrollThrough(editor->grid(), firstPaintMs) : Figures{firstPaintMs};
     }
 
     // The plain table over the same sheet.
@@ -202,15 +215,17 @@ int main(int argc, char **argv)
     {
         double firstPaintMs = 0;
         const std::unique_ptr<PlainTable> table = showPlainTable(sheet, &firstPaintMs);
-        plainFigures = scrollThrough(&table->view, firstPaintMs);
+        plainFigures = scroll ? scrollThrough(&table->view, firstPaintMs) : Figures{firstPaintMs};
     }
 
     // For the record: the editor opened again, once what its first opening loaded is kept.
     double againMs = 0;
     showEditor(sheet, &againMs);
 
-    print("SpreadsheetEditor grid", editorFigures);
-    print("plain QTableView", plainFigures);
+    if (scroll) {
+        print("SpreadsheetEditor grid", editorFigures);
+        print("plain QTableView", plainFigures);
+    }
     std::printf("first paint: editor %.1f ms, plain QTableView %.1f ms (reference), ratio %.2f "
                 "(bound 2.00); the process's first window, unmeasured against it: %.1f ms\n",
                 editorFigures.firstPaintMs,

@@ -96,8 +96,7 @@ SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
     editorLayout->addWidget(m_tabsBar);
     editorLayout->addWidget(buildGridArea(), 1);
     m_body->addWidget(m_editorPage);
-
-    m_body->addWidget(makeLoadingPage(m_body));
+    // The loading page is made when a file is first read or written.
     layout->addWidget(m_body, 1);
 
     connect(m_ribbon,
@@ -680,6 +679,8 @@ void SpreadsheetEditorScreen::setLoading(bool loading)
     if (m_loading == loading)
         return;
     m_loading = loading;
+    if (loading && m_body->count() == 1)
+        m_body->addWidget(makeLoadingPage(m_body));
     m_body->setCurrentIndex(loading ? 1 : 0);
     m_importButton->setEnabled(!loading);
     m_exportButton->setEnabled(!loading);

@@ -91,16 +91,7 @@ CommentOverlay::CommentOverlay(CommentListModel *comments, QWidget *parent)
     layout->addWidget(heading);
     m_empty = global::makeLabel(QStringLiteral("No comments"), this);
     layout->addWidget(m_empty);
-    m_list = new QListView(this);
-    m_list->setModel(comments);
-    m_list->setItemDelegate(new CommentDelegate(m_list));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setAccessibleName(QStringLiteral("Comments"));
-    layout->addWidget(m_list);
+    // The list is made with the first comment; until then the panel says there are none.
     setAccessibleName(QStringLiteral("Comments"));
 
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -109,11 +100,32 @@ CommentOverlay::CommentOverlay(CommentListModel *comments, QWidget *parent)
     fitTo(m_maximumHeight);
 }
 
+void CommentOverlay::makeList()
+{
+    m_list = new QListView(this);
+    m_list->setModel(m_comments);
+    m_list->setItemDelegate(new CommentDelegate(m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setAccessibleName(QStringLiteral("Comments"));
+    layout()->addWidget(m_list);
+}
+
 void CommentOverlay::fitTo(int maximumHeight)
 {
     m_maximumHeight = maximumHeight;
     const bool empty = m_comments->rowCount() == 0;
     m_empty->setVisible(empty);
+    if (!m_list) {
+        if (empty) {
+            fitHeight(0, maximumHeight);
+            return;
+        }
+        makeList();
+    }
     m_list->setVisible(!empty);
     int listHeight = 0;
     if (!empty) {
@@ -123,11 +135,17 @@ void CommentOverlay::fitTo(int maximumHeight)
             listHeight += m_list->itemDelegate()->sizeHint(option, m_comments->index(row)).height();
     }
     m_list->setFixedHeight(listHeight);
+    fitHeight(listHeight, maximumHeight);
+}
+
+void CommentOverlay::fitHeight(int listHeight, int maximumHeight)
+{
+    const bool empty = m_comments->rowCount() == 0;
     const QMargins margins = layout()->contentsMargins();
     const int heading = fontMetrics().height() + layout()->spacing();
     const int body = empty ? m_empty->sizeHint().height() : listHeight;
     const int wanted = margins.top() + heading + body + margins.bottom();
-    if (wanted > maximumHeight)
+    if (wanted > maximumHeight && m_list)
         m_list->setFixedHeight(std::max(0, listHeight - (wanted - maximumHeight)));
     setFixedHeight(std::min(wanted, std::max(maximumHeight, 60)));
 }

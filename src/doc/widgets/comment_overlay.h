@@ -21,12 +21,16 @@ public:
 
     explicit CommentOverlay(CommentListModel *comments, QWidget *parent = nullptr);
 
+    /// The list of comments; null until the first comment comes.
     QListView *list() const { return m_list; }
     QLabel *emptyLabel() const { return m_empty; }
     /// Sizes the panel for its list, at most maximumHeight high.
     void fitTo(int maximumHeight);
 
 private:
+    void makeList();
+    void fitHeight(int listHeight, int maximumHeight);
+
     CommentListModel *m_comments = nullptr;
     QLabel *m_empty = nullptr;
     QListView *m_list = nullptr;

@@ -5,7 +5,8 @@
 #include "global/widgets/theme.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QLayoutItem>
+#include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -26,6 +27,123 @@ QColor foreground(bool dark)
 {
     return dark ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x42, 0x42, 0x42);
 }
+
+QColor titleColor(bool dark)
+{
+    return dark ? QColor(0xBD, 0xBD, 0xBD) : QColor(0x75, 0x75, 0x75);
+}
+
+QColor dividerColor(bool dark)
+{
+    return dark ? QColor(0x42, 0x42, 0x42) : QColor(0xE0, 0xE0, 0xE0);
+}
+
+constexpr int kDividerWidth = 3;
+
+// Room in a layout that its owner paints: a group's title, a divider between groups. Labels and
+// lines cost as much to make and style as the buttons; these take the same place a label or a
+// vertical line would (neither empty, so spacing falls around them the same way).
+class PaintedItem : public QLayoutItem
+{
+public:
+    PaintedItem(QSize hint, QSize maximum)
+        : m_hint(hint)
+        , m_maximum(maximum)
+    {}
+    QSize sizeHint() const override { return m_hint; }
+    QSize minimumSize() const override { return m_hint; }
+    QSize maximumSize() const override { return m_maximum; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect &rect) override { m_rect = rect; }
+    QRect geometry() const override { return m_rect; }
+    bool isEmpty() const override { return false; }
+
+private:
+    QSize m_hint;
+    QSize m_maximum;
+    QRect m_rect;
+};
+
+// A group of buttons under its title, which it paints itself.
+class RibbonGroupBox : public QWidget
+{
+public:
+    RibbonGroupBox(const QString &title, const bool *dark, QWidget *parent)
+        : QWidget(parent)
+        , m_title(title)
+        , m_dark(dark)
+    {
+        setObjectName(QStringLiteral("ribbonGroup"));
+        setAccessibleName(title);
+        m_font = font();
+        m_font.setPointSizeF(m_font.pointSizeF() * 0.8);
+        // What a one-line label of the title asks for.
+        const QSize size =
+            QFontMetrics(m_font)
+                .boundingRect(0, 0, -1, 2000, Qt::AlignLeft | Qt::TextExpandTabs, title)
+                .size();
+        m_titleItem = new PaintedItem(size, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+
+    QLayoutItem *titleItem() const { return m_titleItem; }
+    int titleWidth() const { return m_titleItem->sizeHint().width(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(m_font);
+        painter.setPen(QPen(titleColor(*m_dark), painter.pen().widthF()));
+        painter.drawText(m_titleItem->geometry(),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs
+                             | Qt::TextForceLeftToRight,
+                         m_title);
+    }
+
+private:
+    QString m_title;
+    const bool *m_dark;
+    QFont m_font;
+    PaintedItem *m_titleItem = nullptr;
+};
+
+// The row of groups, which paints the lines between them.
+class RibbonRow : public QWidget
+{
+public:
+    RibbonRow(const bool *dark, QWidget *parent)
+        : QWidget(parent)
+        , m_dark(dark)
+    {
+        setObjectName(QStringLiteral("ribbonRow"));
+    }
+
+    QLayoutItem *addDivider()
+    {
+        auto *item =
+            new PaintedItem(QSize(kDividerWidth, 0), QSize(kDividerWidth, QWIDGETSIZE_MAX));
+        m_dividers.append(item);
+        return item;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(dividerColor(*m_dark), 1));
+        for (const PaintedItem *divider : std::as_const(m_dividers)) {
+            // A one-pixel line down the middle, as a vertical frame line draws it.
+            const QRect rect = divider->geometry();
+            painter.setClipRect(rect);
+            const QPoint top(rect.x() + rect.width() / 2, rect.y());
+            painter.drawLine(top, QPoint(top.x(), top.y() + rect.height()));
+        }
+    }
+
+private:
+    const bool *m_dark;
+    QList<const PaintedItem *> m_dividers;
+};
 
 } // namespace
 
@@ -174,24 +292,16 @@ QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setAccessibleName(tab.title);
-    auto *row = new QWidget(scroll->viewport());
-    row->setObjectName(QStringLiteral("ribbonRow"));
+    auto *row = new RibbonRow(&m_dark, scroll->viewport());
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(8, 4, 8, 4);
     rowLayout->setSpacing(4);
     for (const Group &group : tab.groups) {
-        auto *box = new QWidget(row);
-        box->setObjectName(QStringLiteral("ribbonGroup"));
-        box->setAccessibleName(group.title);
+        auto *box = new RibbonGroupBox(group.title, &m_dark, row);
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(6, 0, 6, 0);
         boxLayout->setSpacing(2);
-        auto *title = global::makeLabel(group.title, box);
-        title->setObjectName(QStringLiteral("ribbonGroupTitle"));
-        QFont small = title->font();
-        small.setPointSizeF(small.pointSizeF() * 0.8);
-        title->setFont(small);
-        boxLayout->addWidget(title);
+        boxLayout->addItem(box->titleItem());
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(2);
         for (const auto &[label, icon] : group.buttons) {
@@ -216,12 +326,8 @@ QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
         }
         boxLayout->addLayout(buttons);
         rowLayout->addWidget(box);
-        if (&group != &tab.groups.constLast()) {
-            auto *line = new QFrame(row);
-            line->setFrameShape(QFrame::VLine);
-            line->setObjectName(QStringLiteral("ribbonDivider"));
-            rowLayout->addWidget(line);
-        }
+        if (&group != &tab.groups.constLast())
+            rowLayout->addItem(row->addDivider());
     }
     rowLayout->addStretch(1);
     scroll->setWidget(row);
@@ -253,7 +359,6 @@ void SpreadsheetRibbon::fitPanel(QWidget *panel)
     constexpr int rowMargins = 16;
     constexpr int groupMargins = 12;
     constexpr int spacing = 4;
-    constexpr int dividerWidth = 3;
     constexpr int buttonSpacing = 2;
     auto *scroll = qobject_cast<QScrollArea *>(panel);
     QWidget *row = scroll ? scroll->widget() : nullptr;
@@ -269,8 +374,7 @@ void SpreadsheetRibbon::fitPanel(QWidget *panel)
         for (QToolButton *button : list)
             buttons += std::max(button->minimumWidth(), button->sizeHint().width());
         buttons += buttonSpacing * int(std::max<qsizetype>(0, list.size() - 1));
-        const auto *title = group->findChild<QLabel *>(QStringLiteral("ribbonGroupTitle"));
-        return std::max(buttons, title ? title->sizeHint().width() : 0) + groupMargins;
+        return std::max(buttons, static_cast<RibbonGroupBox *>(group)->titleWidth()) + groupMargins;
     };
     const auto setStyle = [&](QWidget *group, Qt::ToolButtonStyle style) {
         for (QToolButton *button : buttonsOf(group)) {
@@ -287,7 +391,7 @@ void SpreadsheetRibbon::fitPanel(QWidget *panel)
         for (QWidget *group : groups)
             width += groupWidth(group);
         const int gaps = int(std::max<qsizetype>(0, groups.size() - 1));
-        return width + gaps * (dividerWidth + 2 * spacing);
+        return width + gaps * (kDividerWidth + 2 * spacing);
     };
     for (QWidget *group : groups)
         setStyle(group, Qt::ToolButtonTextUnderIcon);
@@ -323,15 +427,11 @@ void SpreadsheetRibbon::setDark(bool dark)
                        "#spreadsheetRibbon QTabBar::tab { color: %2; background: transparent;"
                        " padding: 6px 14px; border: none; }"
                        "#spreadsheetRibbon QTabBar::tab:selected { border-bottom: 2px solid %4;"
-                       " font-weight: 600; }"
-                       "#ribbonGroupTitle { color: %5; }"
-                       "#ribbonDivider { color: %6; }")
+                       " font-weight: 600; }")
             .arg(panel,
                  text,
                  hover,
-                 dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name(),
-                 dark ? QStringLiteral("#BDBDBD") : QStringLiteral("#757575"),
-                 dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0")));
+                 dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name()));
     paintIcons();
 }
 

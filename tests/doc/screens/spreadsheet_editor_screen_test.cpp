@@ -765,6 +765,51 @@ private Q_SLOTS:
         QCOMPARE(reached, expected);
     }
 
+    void ribbonGroupsKeepRoomForTheirTitles_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("width");
+        for (int i = 0; i < SpreadsheetRibbon::layout().size(); ++i) {
+            const QByteArray title = SpreadsheetRibbon::layout().at(i).title.toUtf8();
+            QTest::newRow(title + " wide") << i << 1280;
+            // So narrow that every group is down to its icons.
+            QTest::newRow(title + " narrow") << i << 420;
+        }
+    }
+
+    void ribbonGroupsKeepRoomForTheirTitles()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, width);
+        m_frame->resize(width, 720);
+        SpreadsheetRibbon *ribbon = m_editor->ribbon();
+        ribbon->tabBar()->setCurrentIndex(tab);
+        const SpreadsheetRibbon::Tab &layout = SpreadsheetRibbon::layout().at(tab);
+        QToolButton *first =
+            ribbon->button(layout.title, layout.groups.first().buttons.first().first);
+        QVERIFY(first);
+        QTRY_VERIFY(first->isVisible());
+        QWidget *row = first->parentWidget()->parentWidget();
+        const QList<QWidget *> groups =
+            row->findChildren<QWidget *>(QStringLiteral("ribbonGroup"), Qt::FindDirectChildrenOnly);
+        QCOMPARE(groups.size(), layout.groups.size());
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            QWidget *group = groups.at(g);
+            const QString title = layout.groups.at(g).title;
+            QCOMPARE(group->accessibleName(), title);
+            // The title is drawn in the group's font at four fifths, inside its side margins;
+            // the group never gets narrower than that, even with its buttons down to icons.
+            QFont font = group->font();
+            font.setPointSizeF(font.pointSizeF() * 0.8);
+            const int needed = QFontMetrics(font).horizontalAdvance(title) + 12;
+            QVERIFY2(group->minimumSizeHint().width() >= needed, qPrintable(title));
+            QVERIFY2(group->width() >= needed, qPrintable(title));
+            // Groups and the lines between them do not overlap.
+            if (g > 0)
+                QVERIFY(group->x() > groups.at(g - 1)->geometry().right() + 4);
+        }
+    }
+
     void ribbonToggleAndDarkMode()
     {
         m_editor->ribbonToggle()->click();
