@@ -11,9 +11,11 @@
 #include "platform/state/provider_container.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -31,6 +33,11 @@ int main(int argc, char *argv[])
     if (keyNeededFirst)
         platform::KeychainCredentialStore::loadBackendAhead();
     QApplication app(argc, argv);
+    // The window's accessibility bridge connects to the session bus when the window is first
+    // shown, and the showing waits for it: connected on a worker meanwhile, it is there by then.
+    if (const QString platform = QGuiApplication::platformName();
+        platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+        QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
     QString initialRoute;
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {

@@ -18,6 +18,8 @@ AuthScaffold::AuthScaffold(int maxColumnWidth, QWidget *parent)
     , m_maxColumnWidth(maxColumnWidth)
 {
     setFont(AuthLook::font(14));
+    // The gradient covers the whole page, so what lies under it is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // The kit draws the scroll bar and the focus ring light on the blue page.
     setProperty("darkSurface", true);
 

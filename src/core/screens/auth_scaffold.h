@@ -19,6 +19,9 @@ public:
 
     /// The layout of the content column, top to bottom.
     QVBoxLayout *column() const { return m_column; }
+    /// The widget holding the column: made with it as their parent, the column's widgets are
+    /// styled once rather than again when the column takes them.
+    QWidget *columnWidget() const { return m_columnWidget; }
     /// Whether the page is at least 768 pixels wide.
     bool isWide() const { return m_wide; }
 

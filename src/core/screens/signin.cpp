@@ -40,9 +40,9 @@ Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
 
-    m_header = new BrandHeader(m_scaffold);
+    m_header = new BrandHeader(m_scaffold->columnWidget());
 
-    QFrame *card = AuthLook::makeLightCard(m_scaffold);
+    QFrame *card = AuthLook::makeLightCard(m_scaffold->columnWidget());
     m_card = card;
     auto *title = global::makeLabel(QStringLiteral("Sign in to continue"), card);
     title->setProperty("authRole", QStringLiteral("title"));
@@ -86,7 +86,7 @@ Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
     cardLayout->addWidget(m_social);
     cardLayout->addWidget(forgot, 0, Qt::AlignHCenter);
 
-    auto *below = new QWidget(m_scaffold);
+    auto *below = new QWidget(m_scaffold->columnWidget());
     auto *belowLayout = new QHBoxLayout(below);
     belowLayout->setContentsMargins(0, 0, 0, 0);
     belowLayout->setSpacing(2);
