@@ -100,6 +100,17 @@ QStringList rowIds(GroupedTaskView &view, int group)
     return ids;
 }
 
+// The open menu of the first group's first label cell, once its editor stands there.
+QMenu *openLabelMenu(GroupedTaskView &view)
+{
+    auto *editor = qobject_cast<board::ChoiceCellEditor *>(view.tableOf(0)->table()->indexWidget(
+        view.tableOf(0)->rows()->index(0, TaskListModel::Label)));
+    if (!editor)
+        return nullptr;
+    editor->openMenu();
+    return editor->menu();
+}
+
 } // namespace
 
 class GroupedViewsTest : public QObject
@@ -314,16 +325,12 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return view.groups().size() == 3; }, 5000));
         QVERIFY(!f.env.container->read(board::getAllLabelsProvider).hasValue());
         view.tapCell(QStringLiteral("a"), TaskListModel::Label);
-        auto *editor =
-            qobject_cast<board::ChoiceCellEditor *>(view.tableOf(0)->table()->indexWidget(
-                view.tableOf(0)->rows()->index(0, TaskListModel::Label)));
-        QVERIFY(editor);
-        editor->openMenu();
-        QVERIFY(editor->menu());
-        QVERIFY(editor->menu()->actions().isEmpty());
-        QVERIFY(QTest::qWaitFor([&] { return editor->menu()->actions().size() == 1; }, 5000));
-        QCOMPARE(editor->menu()->actions().first()->text(), QStringLiteral("bug"));
-        editor->menu()->close();
+        QMenu *menu = openLabelMenu(view);
+        QVERIFY(menu);
+        QVERIFY(menu->actions().isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return menu->actions().size() == 1; }, 5000));
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("bug"));
+        menu->close();
     }
 
     void inPlaceEditsSendOrNotAndShowFailures_data()
@@ -363,16 +370,12 @@ private slots:
         QVERIFY(!view.tableOf(0)->table()->indexWidget(
             view.tableOf(0)->rows()->index(1, TaskListModel::Label)));
         // The grouped tables' menus have entries 48 pixels high.
-        auto *editor =
-            qobject_cast<board::ChoiceCellEditor *>(view.tableOf(0)->table()->indexWidget(
-                view.tableOf(0)->rows()->index(0, TaskListModel::Label)));
-        QVERIFY(editor);
-        editor->openMenu();
-        QVERIFY(editor->menu());
-        const QList<QAction *> entries = editor->menu()->actions();
+        QMenu *menu = openLabelMenu(view);
+        QVERIFY(menu);
+        const QList<QAction *> entries = menu->actions();
         QVERIFY(!entries.isEmpty());
-        QCOMPARE(editor->menu()->actionGeometry(entries.first()).height(), 48);
-        editor->menu()->close();
+        QCOMPARE(menu->actionGeometry(entries.first()).height(), 48);
+        menu->close();
         emit view.tableOf(0)->delegate()->choiceMade(
             board::TaskCellEditors::Column::Label, QStringLiteral("a"), choice);
         QVERIFY(!view.editors()->openTask(board::TaskCellEditors::Column::Label));
