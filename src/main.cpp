@@ -82,7 +82,8 @@ int main(int argc, char *argv[])
     app::Startup startup({dataDirectory,
                           global::Assets::path(QStringLiteral("env.prod")),
                           credentials,
-                          initialRoute},
+                          initialRoute,
+                          keyNeededFirst},
                          container,
                          window);
     // Shown at once (the store key is on its way already), so that the window is mapped while the

@@ -83,7 +83,9 @@ QCoro::Task<bool> Startup::run()
         // holds: it is shown without the store key, which is read, and the box opened, after
         // the first frame. Otherwise what needs no key is done while the credential store
         // answers.
-        const bool tokenMayBeStored = tokenMayBeStoredIn(m_options.dataDirectory);
+        const bool tokenMayBeStored = m_options.tokenMayBeStored
+                                          ? *m_options.tokenMayBeStored
+                                          : tokenMayBeStoredIn(m_options.dataDirectory);
         std::optional<QCoro::Task<QByteArray>> keyRead;
         if (tokenMayBeStored) {
             step = QStringLiteral("reading the store key from the credential store");

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace pelorin::platform {
 class BoxStore;
@@ -37,6 +38,9 @@ public:
         /// A route asked for from outside (the command line or a "pelorin:" link), opened once
         /// the root view is mounted; the redirect rules apply as for any move.
         QString initialRoute;
+        /// What tokenMayBeStoredIn told for dataDirectory, when the caller asked already;
+        /// otherwise start-up asks.
+        std::optional<bool> tokenMayBeStored = std::nullopt;
     };
 
     /// Whether the local store in dataDirectory may hold a token, told from the auth box's file
