@@ -8,9 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <algorithm>
-#include <cmath>
-
 namespace pelorin::global {
 
 CardShadow *
@@ -76,7 +73,7 @@ void CardShadow::follow()
 void CardShadow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture(m_card->size(), devicePixelRatioF()));
+    paint(painter, m_card->size(), devicePixelRatioF());
 }
 
 namespace {
@@ -134,26 +131,6 @@ QImage patchFor(int blur, const QColor &color, int corner, qreal ratio)
     return patch;
 }
 
-// The patch at size: its margins copied, its middle line repeated. Whole device pixels only.
-QImage stretchPatch(const QImage &patch, QSize size, int margin, int ratio)
-{
-    const int edge = margin * ratio;
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    const int width = image.width();
-    const int height = image.height();
-    const int patchSide = patch.width();
-    for (int y = 0; y < height; ++y) {
-        const int from = y < edge ? y : (y >= height - edge ? y - (height - patchSide) : edge);
-        const auto *source = reinterpret_cast<const QRgb *>(patch.constScanLine(from));
-        auto *target = reinterpret_cast<QRgb *>(image.scanLine(y));
-        std::copy(source, source + edge, target);
-        std::fill(target + edge, target + width - edge, source[edge]);
-        std::copy(source + patchSide - edge, source + patchSide, target + width - edge);
-    }
-    return image;
-}
-
 } // namespace
 
 void CardShadow::preparePatch(int blurRadius, const QColor &color, int cornerRadius, qreal ratio)
@@ -166,33 +143,25 @@ QPixmap CardShadow::layers(QSize size, qreal ratio) const
     return QPixmap::fromImage(drawLayers(size, ratio, m_blur, m_color, m_corner));
 }
 
-QPixmap CardShadow::picture(QSize cardSize, qreal ratio)
+void CardShadow::paint(QPainter &painter, QSize cardSize, qreal ratio)
 {
     const QSize size = cardSize + QSize(2 * m_blur, 2 * m_blur);
-    if (m_cached.deviceIndependentSize().toSize() == size && m_cached.devicePixelRatio() == ratio)
-        return m_cached;
-    // Every layer is straight between its corners, so the picture is the smallest one with its
-    // middle lines repeated: the same pixels for a fraction of the work (the layers cover the
-    // whole card each).
     const int margin = patchMargin(m_blur, m_corner);
-    const QSize smallest(2 * margin + 1, 2 * margin + 1);
-    if (size.width() <= smallest.width() || size.height() <= smallest.height()) {
-        m_cached = layers(size, ratio);
-        return m_cached;
+    const int side = 2 * margin + 1;
+    if (size.width() <= side || size.height() <= side) {
+        if (m_small.deviceIndependentSize().toSize() != size || m_small.devicePixelRatio() != ratio)
+            m_small = layers(size, ratio);
+        painter.drawPixmap(0, 0, m_small);
+        return;
     }
+    // Every layer is straight between its corners, so the picture is the smallest one with its
+    // middle lines stretched: the same pixels for a fraction of the work, and nothing kept at
+    // the card's size. Unsmoothed, a stretched line repeats its pixels exactly.
     const QImage patch = patchFor(m_blur, m_color, m_corner, ratio);
-    if (ratio == std::floor(ratio)) {
-        m_cached = QPixmap::fromImage(stretchPatch(patch, size, margin, int(ratio)));
-        return m_cached;
-    }
-    // A fractional density splits pixels between the parts: the painter stretches them.
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // Columns and rows of the patch and of the picture: margin, one line, margin.
-    const qreal from[] = {0, qreal(margin), qreal(margin + 1), qreal(smallest.width())};
+    const qreal from[] = {0, qreal(margin), qreal(margin + 1), qreal(side)};
     const qreal toX[] = {0, qreal(margin), qreal(size.width() - margin), qreal(size.width())};
     const qreal toY[] = {0, qreal(margin), qreal(size.height() - margin), qreal(size.height())};
     for (int row = 0; row < 3; ++row) {
@@ -204,9 +173,7 @@ QPixmap CardShadow::picture(QSize cardSize, qreal ratio)
             painter.drawImage(target, patch, source);
         }
     }
-    painter.end();
-    m_cached = pixmap;
-    return m_cached;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 } // namespace pelorin::global

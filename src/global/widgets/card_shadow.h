@@ -5,11 +5,13 @@
 #include <QPoint>
 #include <QWidget>
 
+class QPainter;
+
 namespace pelorin::global {
 
-/// A soft shadow under a rounded card, drawn by a sibling stacked below it from a picture made
-/// once per size. Unlike a graphics effect it does not render and blur the card again at each
-/// repaint of something inside it (a caret blinking in a field, for one).
+/// A soft shadow under a rounded card, drawn by a sibling stacked below it from a small picture
+/// shared by the shadows of its kind. Unlike a graphics effect it does not render and blur the card
+/// again at each repaint of something inside it (a caret blinking in a field, for one).
 class CardShadow : public QWidget
 {
     Q_OBJECT
@@ -24,8 +26,8 @@ public:
     /// costs little.
     static void preparePatch(int blurRadius, const QColor &color, int cornerRadius, qreal ratio);
 
-    /// The picture under a card of cardSize, kept until the size changes.
-    QPixmap picture(QSize cardSize, qreal ratio);
+    /// Draws the picture under a card of cardSize at the painter's origin.
+    void paint(QPainter &painter, QSize cardSize, qreal ratio);
     /// The same picture drawn layer by layer over its whole size (what picture() reproduces).
     QPixmap layers(QSize size, qreal ratio) const;
 
@@ -42,7 +44,8 @@ private:
     QPoint m_offset;
     QColor m_color;
     int m_corner;
-    QPixmap m_cached;
+    // Only a card smaller than the shared picture has its own, drawn layer by layer.
+    QPixmap m_small;
 };
 
 } // namespace pelorin::global

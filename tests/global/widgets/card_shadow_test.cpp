@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -61,8 +63,16 @@ private slots:
         QFrame card;
         CardShadow *shadow =
             CardShadow::attach(&card, blur, QPoint(), QColor(0, 10, 40, 90), corner);
-        const QImage stretched = shadow->picture(cardSize, ratio).toImage();
-        const QImage drawn = shadow->layers(cardSize + QSize(2 * blur, 2 * blur), ratio).toImage();
+        const QSize size = cardSize + QSize(2 * blur, 2 * blur);
+        QImage stretched(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        stretched.setDevicePixelRatio(ratio);
+        stretched.fill(Qt::transparent);
+        {
+            QPainter painter(&stretched);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            shadow->paint(painter, cardSize, ratio);
+        }
+        const QImage drawn = shadow->layers(size, ratio).toImage();
         QCOMPARE(stretched.size(), drawn.size());
         int worst = 0;
         for (int y = 0; y < drawn.height(); ++y) {
