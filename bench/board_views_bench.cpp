@@ -1,10 +1,14 @@
 // Times rebuilding the item models of the four board views over 10,000 tasks in 20 statuses:
 // after a filter change (every other task drops out, then comes back) and after a sort (the
 // table and timeline change their sort key; the kanban and calendar get the list in reverse
-// order). Prints the median and the worst of the runs in milliseconds.
+// order). Prints the median and the worst of the runs in milliseconds; for the table and the
+// timeline's filter change, beside a fresh sort of the same lists in the same run (what the
+// views paid for each new list before they ordered a filtered one from the last sort's ranks)
+// and the ratio to it.
 
 #include "board/models/calendar_period.h"
 #include "board/models/kanban_moves.h"
+#include "board/models/task_order_memo.h"
 #include "board/models/task_sort.h"
 #include "board/widgets/task_grouping.h"
 #include "board/widgets/task_list_model.h"
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace pelorin;
@@ -95,24 +100,39 @@ int main(int argc, char **argv)
                 isFirst = !isFirst;
             });
         };
-    auto report = [&](const QString &view, const QString &what, Figures figures) {
+    auto report = [&](const QString &view,
+                      const QString &what,
+                      Figures figures,
+                      std::optional<Figures> reference = std::nullopt) {
         out << view.leftJustified(10) << what.leftJustified(16)
             << QStringLiteral("median %1 ms, worst %2 ms")
                    .arg(figures.median, 0, 'f', 2)
-                   .arg(figures.worst, 0, 'f', 2)
-            << '\n';
+                   .arg(figures.worst, 0, 'f', 2);
+        if (reference) {
+            out << QStringLiteral("  (a fresh sort: median %1 ms; ratio %2)")
+                       .arg(reference->median, 0, 'f', 2)
+                       .arg(figures.median / reference->median, 0, 'f', 2);
+        }
+        out << '\n';
     };
 
     // Table and timeline: one sorted proxy over the list.
     for (const QString &view : {QStringLiteral("table"), QStringLiteral("timeline")}) {
         board::TaskListModel tasks;
         board::TaskRowsProxy rows;
+        board::TaskOrderMemo order;
         board::TaskSort::Field field =
             view == u"table" ? board::TaskSort::Field::Title : board::TaskSort::Field::DueDate;
-        rows.setTasks(&tasks, [&field](const QList<Task> &list) {
-            return board::TaskSort::sortedRows(list, field, true);
+        rows.setTasks(&tasks, [&field, &order](const QList<Task> &list) {
+            return order.sortedRows(list, field, true);
         });
-        report(view, "filter change", alternate(tasks, half, all));
+        const Figures filtered = alternate(tasks, half, all);
+        bool isHalf = true;
+        const Figures sorted = time([&] {
+            board::TaskSort::sortedRows(isHalf ? half : all, field, true);
+            isHalf = !isHalf;
+        });
+        report(view, "filter change", filtered, sorted);
         tasks.setTasks(all);
         bool flip = false;
         report(view, "sort change", time([&] {

@@ -55,6 +55,9 @@ public:
     Task copyWith(qint64 position, std::optional<QString> status = std::nullopt) const;
 
     const Fields &fields() const { return m_data->fields; }
+    /// The shared record's address: the same for copies of one task, never the same for two
+    /// records alive at once.
+    const void *recordAddress() const { return m_data.get(); }
     const QString &id() const { return m_data->fields.id; }
     /// A hash of the id, made once with the record, for lists that index tasks by id.
     size_t idHash() const { return m_data->idHash; }

@@ -59,7 +59,7 @@ bool TaskSort::less(const Task &a, const Task &b, Field field)
 namespace {
 
 template <typename Key>
-QList<int> stableOrder(std::vector<std::pair<Key, int>> &keys, bool ascending)
+QList<int> stableOrder(std::vector<std::pair<Key, int>> &keys, bool ascending, QList<int> *runs)
 {
     std::stable_sort(keys.begin(), keys.end(), [ascending](const auto &a, const auto &b) {
         return ascending ? a.first < b.first : b.first < a.first;
@@ -68,12 +68,19 @@ QList<int> stableOrder(std::vector<std::pair<Key, int>> &keys, bool ascending)
     rows.reserve(qsizetype(keys.size()));
     for (const auto &key : keys)
         rows.append(key.second);
+    if (runs) {
+        runs->resize(qsizetype(keys.size()));
+        for (size_t i = 0; i < keys.size(); ++i)
+            (*runs)[qsizetype(i)] =
+                i > 0 && keys[i].first == keys[i - 1].first ? (*runs)[qsizetype(i - 1)] : int(i);
+    }
     return rows;
 }
 
 } // namespace
 
-QList<int> TaskSort::sortedRows(const QList<Task> &tasks, Field field, bool ascending)
+QList<int>
+TaskSort::sortedRows(const QList<Task> &tasks, Field field, bool ascending, QList<int> *runs)
 {
     if (field == Field::DueDate) {
         // Local wall-clock keys need no zone lookup per task; they order local times as their
@@ -90,7 +97,7 @@ QList<int> TaskSort::sortedRows(const QList<Task> &tasks, Field field, bool asce
                                        : due.toMSecsSinceEpoch(),
                               i);
         }
-        return stableOrder(keys, ascending);
+        return stableOrder(keys, ascending, runs);
     }
     // Keys the task holds are compared in place; others are made once, before sorting.
     std::vector<QString> made;
@@ -109,7 +116,7 @@ QList<int> TaskSort::sortedRows(const QList<Task> &tasks, Field field, bool asce
             keys.emplace_back(made.back(), i);
         }
     }
-    return stableOrder(keys, ascending);
+    return stableOrder(keys, ascending, runs);
 }
 
 QList<Task> TaskSort::sorted(const QList<Task> &tasks, Field field, bool ascending)

@@ -25,8 +25,10 @@ public:
     static bool less(const Task &a, const Task &b, Field field);
     /// A stably sorted copy; descending swaps the two tasks of each comparison.
     static QList<Task> sorted(const QList<Task> &tasks, Field field, bool ascending);
-    /// The indexes of tasks in the order of sorted().
-    static QList<int> sortedRows(const QList<Task> &tasks, Field field, bool ascending);
+    /// The indexes of tasks in the order of sorted(). With runs, also where each run of equal
+    /// keys starts: for each place in the result, the place of the first row of its run.
+    static QList<int>
+    sortedRows(const QList<Task> &tasks, Field field, bool ascending, QList<int> *runs = nullptr);
 };
 
 } // namespace pelorin::board

@@ -47,7 +47,7 @@ TableView::TableView(platform::ProviderContainer &container, QWidget *parent)
     m_tasks = new TaskListModel(this);
     m_rows = new TaskRowsProxy(this);
     m_rows->setTasks(m_tasks, [this](const QList<Task> &tasks) {
-        return TaskSort::sortedRows(tasks, *sortField(m_sortColumn), m_ascending);
+        return m_order.sortedRows(tasks, *sortField(m_sortColumn), m_ascending);
     });
     m_editors = new TaskCellEditors(container, this);
     m_delegate = new TaskCellDelegate(m_editors, this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/models/task_order_memo.h"
 #include "board/models/task_sort.h"
 #include "board/widgets/task_cell_editors.h"
 #include "platform/state/subscription.h"
@@ -57,6 +58,8 @@ private:
     platform::ProviderContainer &m_container;
     TaskListModel *m_tasks = nullptr;
     TaskRowsProxy *m_rows = nullptr;
+    // Orders each new list; a filtered one from the ranks of the last full sort.
+    TaskOrderMemo m_order;
     TaskCellEditors *m_editors = nullptr;
     TaskCellDelegate *m_delegate = nullptr;
     QTableView *m_table = nullptr;

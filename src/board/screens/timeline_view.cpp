@@ -100,7 +100,7 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     m_tasks = new TaskListModel(this);
     m_rows = new TaskRowsProxy(this);
     m_rows->setTasks(m_tasks, [this](const QList<Task> &tasks) {
-        return TaskSort::sortedRows(tasks, sortKey(m_sortField), m_ascending);
+        return m_order.sortedRows(tasks, sortKey(m_sortField), m_ascending);
     });
     // The range follows every new list, before the views lay the rows out.
     connect(m_rows, &QAbstractItemModel::modelReset, this, &TimelineView::rebuild);

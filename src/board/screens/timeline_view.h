@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/models/task_order_memo.h"
 #include "board/models/task_sort.h"
 #include "board/models/timeline_math.h"
 #include "platform/state/subscription.h"
@@ -77,6 +78,8 @@ private:
     platform::ProviderContainer &m_container;
     TaskListModel *m_tasks = nullptr;
     TaskRowsProxy *m_rows = nullptr;
+    // Orders each new list; a filtered one from the ranks of the last full sort.
+    TaskOrderMemo m_order;
     TimelineMode m_mode = TimelineMode::Day;
     SortField m_sortField = SortField::Title;
     bool m_ascending = true;
