@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace pelorin::convo {
 
@@ -57,9 +58,76 @@ QString MessageGrouping::dayLabel(QDate date, const QDateTime &now)
     return platform::DateFormat::formatSkeleton(date, QStringLiteral("yMMMMd"));
 }
 
+void MessageGrouping::append(Grouped &grouped,
+                             const Message &message,
+                             const Stamp &time,
+                             const QDateTime &now)
+{
+    if (grouped.rows.isEmpty() || time.localDate != grouped.day) {
+        grouped.day = time.localDate;
+        grouped.rows.append(ConversationRow::dayLabel(dayLabel(time.localDate, now)));
+        grouped.sender.reset();
+    }
+    const QString sender = message.sender().id();
+    grouped.rows.append(ConversationRow::ofMessage(message, grouped.sender != sender));
+    grouped.sender = sender;
+    grouped.latest = std::max(grouped.latest, time.msecsSinceEpoch);
+}
+
+std::optional<QList<ConversationRow>> MessageGrouping::continued(const QList<Message> &messages,
+                                                                 const QDateTime &now,
+                                                                 const LabelDays &days)
+{
+    const QList<Message> &before = m_lastMessages;
+    const qsizetype added = messages.size() - before.size();
+    if (before.isEmpty() || added < 0 || days != m_lastDays)
+        return std::nullopt;
+    auto holdsBeforeFrom = [&](qsizetype offset) {
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (!messages.at(offset + i).sharesFieldsWith(before.at(i)))
+                return false;
+        }
+        return true;
+    };
+    // New messages come after the old ones or before them in the list; either way they must be
+    // newer than all of them to follow them in time. Ones listed after an old message of the
+    // same time follow it too, as the sort keeps the list's order among equal times.
+    qsizetype first = 0;
+    bool listedAfter = true;
+    if (holdsBeforeFrom(0)) {
+        first = before.size();
+    } else if (added > 0 && holdsBeforeFrom(added)) {
+        listedAfter = false;
+    } else {
+        return std::nullopt;
+    }
+    std::vector<std::pair<Stamp, const Message *>> newer;
+    newer.reserve(size_t(added));
+    for (qsizetype i = first; i < first + added; ++i) {
+        const std::optional<Stamp> time = stampOf(messages.at(i).createdAt());
+        if (!time || time->msecsSinceEpoch < m_last.latest
+            || (!listedAfter && time->msecsSinceEpoch == m_last.latest)) {
+            return std::nullopt;
+        }
+        newer.emplace_back(*time, &messages.at(i));
+    }
+    std::stable_sort(newer.begin(), newer.end(), [](const auto &a, const auto &b) {
+        return a.first.msecsSinceEpoch < b.first.msecsSinceEpoch;
+    });
+    for (const auto &[time, message] : newer)
+        append(m_last, *message, time, now);
+    m_lastMessages = messages;
+    return m_last.rows;
+}
+
 QList<ConversationRow> MessageGrouping::groupedMessages(const QList<Message> &messages,
                                                         const QDateTime &now)
 {
+    const QDateTime localNow = now.toLocalTime();
+    const LabelDays days{localNow.date(), localNow.addSecs(-24 * 60 * 60).date()};
+    if (std::optional<QList<ConversationRow>> rows = continued(messages, now, days))
+        return *std::move(rows);
+
     struct Item
     {
         const Message *message;
@@ -76,32 +144,25 @@ QList<ConversationRow> MessageGrouping::groupedMessages(const QList<Message> &me
         return a.time->msecsSinceEpoch < b.time->msecsSinceEpoch;
     });
 
-    QList<ConversationRow> rows;
-    rows.reserve(messages.size() + 64);
-    QHash<QDate, QString> labels;
-    QDate currentDay;
-    // The sender of the row before, when that row is a message.
-    std::optional<QString> previousSender;
-    for (const Item &item : std::as_const(readable)) {
-        const QDate day = item.time->localDate;
-        if (rows.isEmpty() || day != currentDay) {
-            currentDay = day;
-            auto label = labels.constFind(day);
-            if (label == labels.constEnd())
-                label = labels.insert(day, dayLabel(day, now));
-            rows.append(ConversationRow::dayLabel(*label));
-            previousSender.reset();
-        }
-        const QString sender = item.message->sender().id();
-        rows.append(ConversationRow::ofMessage(*item.message, previousSender != sender));
-        previousSender = sender;
-    }
+    Grouped grouped;
+    grouped.rows.reserve(messages.size() + 64);
+    for (const Item &item : std::as_const(readable))
+        append(grouped, *item.message, *item.time, now);
     for (const Item &item : std::as_const(unreadable)) {
         const QString sender = item.message->sender().id();
-        rows.append(ConversationRow::ofMessage(*item.message, previousSender != sender));
-        previousSender = sender;
+        grouped.rows.append(ConversationRow::ofMessage(*item.message, grouped.sender != sender));
+        grouped.sender = sender;
     }
-    return rows;
+    // Rows after an unreadable time cannot be continued in time order.
+    if (unreadable.isEmpty()) {
+        m_lastMessages = messages;
+        m_last = grouped;
+        m_lastDays = days;
+    } else {
+        m_lastMessages.clear();
+        m_last = {};
+    }
+    return grouped.rows;
 }
 
 } // namespace pelorin::convo

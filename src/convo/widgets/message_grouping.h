@@ -9,12 +9,15 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace pelorin::convo {
 
 /// Groups a channel's messages by local day for the message list. Keeps the creation times it
-/// has read, so a list that grows by a few messages is grouped again cheaply.
+/// has read and the last list it grouped: a list that only gains newer messages than that one
+/// held is continued from where it ended instead of being grouped again.
 class MessageGrouping
 {
 public:
@@ -39,14 +42,37 @@ public:
     static QString dayLabel(QDate date, const QDateTime &now);
 
 private:
+    /// The rows made so far and what the next message row continues from.
+    struct Grouped
+    {
+        QList<ConversationRow> rows;
+        QDate day;
+        /// The sender of the last row, when that row is a message.
+        std::optional<QString> sender;
+        /// The newest creation time.
+        qint64 latest = std::numeric_limits<qint64>::min();
+    };
+    /// What the day labels were made for: the local dates of now and of 24 hours before.
+    using LabelDays = std::pair<QDate, QDate>;
+
     /// The zone's offset over the span between two of its transitions.
     int offsetAt(qint64 msecsSinceEpoch);
+    /// Appends a message row, led by a day label when it starts a new day.
+    static void
+    append(Grouped &grouped, const Message &message, const Stamp &time, const QDateTime &now);
+    /// messages grouped by continuing the last list, when they are its messages and newer ones.
+    std::optional<QList<ConversationRow>>
+    continued(const QList<Message> &messages, const QDateTime &now, const LabelDays &days);
 
     QHash<QString, std::optional<Stamp>> m_stamps;
     QTimeZone m_zone;
     qint64 m_spanFrom = 0;
     qint64 m_spanUntil = 0;
     int m_spanOffset = 0;
+    // The last list grouped with readable times only, and its rows.
+    QList<Message> m_lastMessages;
+    Grouped m_last;
+    LabelDays m_lastDays;
 };
 
 } // namespace pelorin::convo

@@ -157,6 +157,80 @@ private slots:
         QCOMPARE(shape(rows), "[Today] a* x y*");
     }
 
+    // A grouping that saw the list before groups the changed list as a fresh one does, whether
+    // it can continue where it ended (newer messages after the old ones, or before them when the
+    // list runs newest first) or must start over.
+    void changedListGroupsAsAFreshOne_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("hoursLater");
+        // "id:hh:mm:sender" at today's date; "id:y..." a day earlier, "id:t..." a day later.
+        const QStringList base{"a:y23:00:u1", "b:09:00:u1", "c:09:05:u2"};
+        QTest::newRow("newer, same sender") << base << (base + QStringList{"d:09:06:u2"}) << 0;
+        QTest::newRow("newer, other senders")
+            << base << (base + QStringList{"d:09:06:u1", "e:09:07:u1", "f:09:08:u2"}) << 0;
+        QTest::newRow("newer, out of order")
+            << base << (base + QStringList{"e:09:09:u1", "d:09:06:u1"}) << 0;
+        QTest::newRow("newer, the same time as the last")
+            << base << (base + QStringList{"d:09:05:u1"}) << 0;
+        QTest::newRow("newer, next day") << base << (base + QStringList{"d:t00:10:u2"}) << 0;
+        QTest::newRow("newer, listed first") << base << (QStringList{"d:09:06:u1"} + base) << 0;
+        QTest::newRow("same time, listed first") << base << (QStringList{"d:09:05:u1"} + base) << 0;
+        QTest::newRow("older") << base << (base + QStringList{"d:08:00:u2"}) << 0;
+        QTest::newRow("one gone") << base << QStringList{"a:y23:00:u1", "c:09:05:u2"} << 0;
+        QTest::newRow("the same list") << base << base << 0;
+        QTest::newRow("newer, after midnight") << base << (base + QStringList{"d:09:06:u2"}) << 24;
+        QTest::newRow("after an unreadable time")
+            << (base + QStringList{"x:bad:00:u1"})
+            << (base + QStringList{"x:bad:00:u1", "d:09:06:u1"}) << 0;
+    }
+
+    void changedListGroupsAsAFreshOne()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(int, hoursLater);
+        const QDate today(2025, 3, 5);
+        // One message record per id, so the lists share what they have in common.
+        QHash<QString, Message> made;
+        auto listOf = [&](const QStringList &specs) {
+            QList<Message> list;
+            for (const QString &spec : specs) {
+                const QStringList parts = spec.split(':');
+                if (!made.contains(parts.at(0))) {
+                    QString time = parts.at(1);
+                    QDate day = today;
+                    if (time.startsWith('y') || time.startsWith('t')) {
+                        day = day.addDays(time.startsWith('y') ? -1 : 1);
+                        time = time.mid(1);
+                    }
+                    const QString createdAt =
+                        time == u"bad" ? QStringLiteral("not a date")
+                                       : QDateTime(day,
+                                                   QTime(time.toInt(), parts.at(2).toInt()),
+                                                   Qt::LocalTime)
+                                             .toString(Qt::ISODate);
+                    made.insert(parts.at(0), messageAt(parts.at(0), createdAt, parts.at(3)));
+                }
+                list.append(*made.constFind(parts.at(0)));
+            }
+            return list;
+        };
+        const QDateTime now(today, QTime(12, 0), Qt::LocalTime);
+        convo::MessageGrouping grouping;
+        grouping.groupedMessages(listOf(before), now);
+        const QList<Message> list = listOf(after);
+        const QDateTime later = now.addSecs(qint64(hoursLater) * 3600);
+        const QString continued = shape(grouping.groupedMessages(list, later));
+        QCOMPARE(continued, shape(convo::MessageGrouping().groupedMessages(list, later)));
+        // And once more, grown again from there.
+        QList<Message> grown = list;
+        grown.append(messageAt("z", now.addSecs(6 * 3600).toUTC().toString(Qt::ISODate), "u2"));
+        QCOMPARE(shape(grouping.groupedMessages(grown, later)),
+                 shape(convo::MessageGrouping().groupedMessages(grown, later)));
+    }
+
     void extraRows_data()
     {
         QTest::addColumn<bool>("hasMore");
