@@ -171,8 +171,8 @@ Result run(const QList<Message> &messages, const QDateTime &now, bool bubbles, b
 }
 
 /// A message of one unbroken 10 MB word pushed on the feed while the conversation is open at its
-/// end: the list taking it (regrouped whole) and the repaint, then frames scrolling up through
-/// it; the frame's decoding, done on a worker, is timed apart.
+/// end: the list taking it (its grouping continued from the last list) and the repaint, then frames
+/// scrolling up through it; the frame's decoding, done on a worker, is timed apart.
 struct HugeResult
 {
     double decodeMs = 0;
