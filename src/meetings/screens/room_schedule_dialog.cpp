@@ -93,25 +93,24 @@ QList<Meeting> RoomScheduleDialog::visibleMeetings(const QList<Meeting> &meeting
         if (showPast || start >= moment)
             kept.emplace_back(start, i);
     }
-    const auto earlier = [](const auto &a, const auto &b) {
-        return a.first < b.first;
-    };
     // A schedule is held earliest first, so what is kept is usually one stretch already in
     // order: it is handed over as a slice, and whole without a copy.
     if (kept.empty())
         return {};
-    if (std::is_sorted(kept.begin(), kept.end(), earlier)
+    if (std::is_sorted(kept.begin(),
+                       kept.end(),
+                       [](const auto &a, const auto &b) { return a.first < b.first; })
         && kept.back().second - kept.front().second + 1 == qsizetype(kept.size())) {
         const qsizetype first = kept.front().second;
         return first == 0 && qsizetype(kept.size()) == meetings.size()
                    ? meetings
                    : meetings.mid(first, qsizetype(kept.size()));
     }
-    std::stable_sort(kept.begin(), kept.end(), earlier);
     QList<Meeting> result;
     result.reserve(qsizetype(kept.size()));
     for (const auto &[start, index] : kept)
         result.append(meetings.at(index));
+    Meeting::sortByStart(result);
     return result;
 }
 
