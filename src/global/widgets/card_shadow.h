@@ -28,7 +28,7 @@ public:
 
     /// Draws the picture under a card of cardSize at the painter's origin.
     void paint(QPainter &painter, QSize cardSize, qreal ratio);
-    /// The same picture drawn layer by layer over its whole size (what picture() reproduces).
+    /// The same picture drawn layer by layer over its whole size (what paint() reproduces).
     QPixmap layers(QSize size, qreal ratio) const;
 
 protected:
