@@ -68,10 +68,15 @@ void MessageGrouping::append(Grouped &grouped,
         grouped.rows.append(ConversationRow::dayLabel(dayLabel(time.localDate, now)));
         grouped.sender.reset();
     }
+    appendRow(grouped, message);
+    grouped.latest = std::max(grouped.latest, time.msecsSinceEpoch);
+}
+
+void MessageGrouping::appendRow(Grouped &grouped, const Message &message)
+{
     const QString sender = message.sender().id();
     grouped.rows.append(ConversationRow::ofMessage(message, grouped.sender != sender));
     grouped.sender = sender;
-    grouped.latest = std::max(grouped.latest, time.msecsSinceEpoch);
 }
 
 std::optional<QList<ConversationRow>> MessageGrouping::continued(const QList<Message> &messages,
@@ -148,11 +153,8 @@ QList<ConversationRow> MessageGrouping::groupedMessages(const QList<Message> &me
     grouped.rows.reserve(messages.size() + 64);
     for (const Item &item : std::as_const(readable))
         append(grouped, *item.message, *item.time, now);
-    for (const Item &item : std::as_const(unreadable)) {
-        const QString sender = item.message->sender().id();
-        grouped.rows.append(ConversationRow::ofMessage(*item.message, grouped.sender != sender));
-        grouped.sender = sender;
-    }
+    for (const Item &item : std::as_const(unreadable))
+        appendRow(grouped, *item.message);
     // Rows after an unreadable time cannot be continued in time order.
     if (unreadable.isEmpty()) {
         m_lastMessages = messages;

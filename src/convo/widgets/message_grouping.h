@@ -60,6 +60,8 @@ private:
     /// Appends a message row, led by a day label when it starts a new day.
     static void
     append(Grouped &grouped, const Message &message, const Stamp &time, const QDateTime &now);
+    /// Appends a message row, marked as its sender's first when the row before is not theirs.
+    static void appendRow(Grouped &grouped, const Message &message);
     /// messages grouped by continuing the last list, when they are its messages and newer ones.
     std::optional<QList<ConversationRow>>
     continued(const QList<Message> &messages, const QDateTime &now, const LabelDays &days);
