@@ -6,12 +6,14 @@
 #include "platform/state/ref.h"
 #include "platform/url/url.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -50,6 +52,13 @@ bool isConnectionError(QNetworkReply::NetworkError error)
     }
 }
 
+// The clients alive, on the interface thread.
+QSet<HttpClient *> &liveClients()
+{
+    static QSet<HttpClient *> clients;
+    return clients;
+}
+
 } // namespace
 
 bool isSameOrigin(const QUrl &from, const QUrl &to)
@@ -63,7 +72,9 @@ bool isSameOrigin(const QUrl &from, const QUrl &to)
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-{}
+{
+    track();
+}
 
 HttpClient::HttpClient(std::unique_ptr<AuthInterceptor> interceptor,
                        std::chrono::milliseconds headTimeout,
@@ -72,9 +83,52 @@ HttpClient::HttpClient(std::unique_ptr<AuthInterceptor> interceptor,
     , m_network(new QNetworkAccessManager(this))
     , m_interceptor(std::move(interceptor))
     , m_headTimeout(headTimeout)
-{}
+{
+    track();
+}
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    liveClients().remove(this);
+}
+
+void HttpClient::track()
+{
+    static bool cutAtEnd = false;
+    if (!cutAtEnd) {
+        cutAtEnd = true;
+        qAddPostRoutine([] {
+            cutAtEnd = false;
+            cutRunningRequests();
+        });
+    }
+    liveClients().insert(this);
+}
+
+void HttpClient::cutRunningRequests()
+{
+    // A request still running keeps its coroutine, and the coroutine its client, alive: cut, and
+    // its queued end delivered now, the request ends its coroutine, the client goes, and its
+    // manager stops its network thread while the application object still stands. A thread left
+    // running past it can deliver an event to an application that is no longer there. Ending one
+    // request may end its client and the client's other requests, so each is looked at through
+    // a guard.
+    const QSet<HttpClient *> clients = liveClients();
+    for (HttpClient *client : clients) {
+        if (!liveClients().contains(client))
+            continue;
+        QList<QPointer<QNetworkReply>> running;
+        for (QNetworkReply *reply : client->m_network->findChildren<QNetworkReply *>())
+            running.append(reply);
+        for (const QPointer<QNetworkReply> &reply : std::as_const(running)) {
+            if (reply && reply->isRunning()) {
+                reply->abort();
+                if (reply)
+                    QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+            }
+        }
+    }
+}
 
 QCoro::Task<HttpReply> HttpClient::get(QUrl url, HttpHeaders headers)
 {

@@ -67,6 +67,11 @@ public:
     send(QByteArray method, QUrl url, HttpHeaders headers, std::optional<QByteArray> body);
 
 private:
+    /// Counts the client among the live ones; the first one also has the requests still running
+    /// cut as the application object goes.
+    void track();
+    /// Aborts every running request of every live client.
+    static void cutRunningRequests();
     void prepare(QNetworkRequest &request, const HttpHeaders &headers) const;
     QCoro::Task<HttpReply> finish(QNetworkReply *reply);
 

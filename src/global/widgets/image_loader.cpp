@@ -41,8 +41,13 @@ ImageLoader::ImageLoader(QObject *parent)
 ImageLoader *ImageLoader::shared()
 {
     static QPointer<ImageLoader> instance;
-    if (!instance)
-        instance = new ImageLoader(QCoreApplication::instance());
+    if (!instance) {
+        instance = new ImageLoader;
+        // Gone while the application object still stands: its network thread, left running as
+        // the object's children are deleted, could deliver an event to an application that is
+        // no longer there.
+        qAddPostRoutine([] { delete instance; });
+    }
     return instance;
 }
 

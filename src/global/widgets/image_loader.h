@@ -24,7 +24,7 @@ class ImageLoader : public QObject
 public:
     explicit ImageLoader(QObject *parent = nullptr);
 
-    /// The loader every widget uses unless given another; a child of the application.
+    /// The loader every widget uses unless given another; deleted as the application object goes.
     static ImageLoader *shared();
     /// True for an http or https address with a host; everything else is refused.
     static bool isAllowed(const QUrl &url);
