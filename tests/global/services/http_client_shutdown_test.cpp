@@ -3,14 +3,15 @@
 // still stands. Each case makes and ends its own application object.
 #include "global/services/http_client.h"
 #include "global/services/http_exception.h"
+#include "tests/support/own_application.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
 #include <QTest>
 
 #include <memory>
 
+using namespace pelorin;
 using pelorin::global::HttpClient;
 using pelorin::global::HttpException;
 
@@ -35,21 +36,13 @@ class HttpClientShutdownTest : public QObject
 private Q_SLOTS:
     void runningRequestIsCutWhileTheApplicationStands()
     {
-        int argc = 1;
-        char name[] = "http_client_shutdown";
-        char *argv[] = {name, nullptr};
-        auto app = std::make_unique<QCoreApplication>(argc, argv);
+        testing::OwnApplication app;
         // Takes the connection and never answers; goes with the application's children.
         auto *silent = new QTcpServer(app.get());
         QVERIFY(silent->listen(QHostAddress::LocalHost));
         bool failed = false;
-        bool clientGone = false;
-        bool applicationStood = false;
         auto client = std::make_shared<HttpClient>();
-        QObject::connect(client.get(), &QObject::destroyed, [&] {
-            clientGone = true;
-            applicationStood = QCoreApplication::instance() != nullptr;
-        });
+        app.watch(client.get());
         {
             // Left to run on its own, as callers leave their requests.
             QCoro::Task<> running =
@@ -61,10 +54,10 @@ private Q_SLOTS:
         QTRY_VERIFY(silent->hasPendingConnections());
         QVERIFY(!failed);
 
-        app.reset();
+        app.end();
         QVERIFY(failed);
-        QVERIFY(clientGone);
-        QVERIFY(applicationStood);
+        QVERIFY(app.watchedGone());
+        QVERIFY(app.stoodThen());
     }
 };
 
