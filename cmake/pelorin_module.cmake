@@ -86,10 +86,11 @@ function(pelorin_add_executable)
     _pelorin_use_pch(${ARG_NAME})
 endfunction()
 
-# pelorin_add_test(NAME <name> SOURCES <files...> DEPENDS <targets...> [LABEL <label>])
+# pelorin_add_test(NAME <name> SOURCES <files...> DEPENDS <targets...> [LABEL <label>]
+#                  [PARTS <part...>])
 # A Qt Test executable registered with CTest, headless.
 function(pelorin_add_test)
-    cmake_parse_arguments(ARG "" "NAME;LABEL" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;LABEL" "SOURCES;DEPENDS;PARTS" ${ARGN})
     set(target test_${ARG_NAME})
     add_executable(${target} ${ARG_SOURCES})
     _pelorin_common_settings(${target})
@@ -97,14 +98,24 @@ function(pelorin_add_test)
     # Tests reach shared test code as "tests/...".
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     _pelorin_use_pch(${target})
-    add_test(NAME ${ARG_NAME} COMMAND ${target})
     if(NOT ARG_LABEL)
         set(ARG_LABEL misc)
     endif()
-    set_tests_properties(${ARG_NAME} PROPERTIES
-        LABELS ${ARG_LABEL}
-        TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELORIN_ASSETS_DIR=${CMAKE_BINARY_DIR}/bin/assets")
+    set(environment "QT_QPA_PLATFORM=offscreen;PELORIN_ASSETS_DIR=${CMAKE_BINARY_DIR}/bin/assets")
+    if(NOT ARG_PARTS)
+        add_test(NAME ${ARG_NAME} COMMAND ${target})
+        set_tests_properties(${ARG_NAME} PROPERTIES
+            LABELS ${ARG_LABEL} TIMEOUT 300 ENVIRONMENT "${environment}")
+        return()
+    endif()
+    # One CTest per part, so the parts run side by side; the test reads its part from
+    # PELORIN_TEST_PART.
+    foreach(part ${ARG_PARTS})
+        add_test(NAME ${ARG_NAME}_${part} COMMAND ${target})
+        set_tests_properties(${ARG_NAME}_${part} PROPERTIES
+            LABELS ${ARG_LABEL} TIMEOUT 300
+            ENVIRONMENT "${environment};PELORIN_TEST_PART=${part}")
+    endforeach()
 endfunction()
 
 # pelorin_add_plugin(NAME <name> OUTPUT_DIRECTORY <dir> SOURCES <files...> DEPENDS <targets...>)

@@ -57,7 +57,7 @@ AssigneeCellEditor::AssigneeCellEditor(TaskCellEditors *editors, QString taskId,
     m_search->setPlaceholderText(QStringLiteral("Search user"));
     m_search->setAccessibleName(QStringLiteral("Search user"));
     m_search->setFixedWidth(fieldWidth);
-    m_search->setClearOnChoose(true);
+    m_search->setAfterChoice(global::TypeAheadField::AfterChoice::Cleared);
     m_search->setSuggestionFunction([this](QString text) { return suggestions(std::move(text)); });
     connect(m_search,
             &global::TypeAheadField::suggestionChosen,

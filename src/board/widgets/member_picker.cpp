@@ -29,7 +29,7 @@ MemberPicker::MemberPicker(Search search, QWidget *parent)
     m_field->setPromptText(QStringLiteral("Start typing to search for members"));
     m_field->setEmptyText(QStringLiteral("No users match your search"));
     m_field->setErrorText(QStringLiteral("Error: %1"));
-    m_field->setClearOnChoose(true);
+    m_field->setAfterChoice(global::TypeAheadField::AfterChoice::Cleared);
     m_field->setSuggestionFunction([this](QString text) { return lookUp(std::move(text)); });
     connect(m_field,
             &global::TypeAheadField::suggestionChosen,

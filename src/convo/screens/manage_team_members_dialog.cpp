@@ -57,7 +57,7 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
         ->setText(QStringLiteral("Add Member"));
     m_search->setEmptyText(QStringLiteral("No matching users found"));
     m_search->setErrorText(QStringLiteral("Error: %1"));
-    m_search->setClearOnChoose(true);
+    m_search->setAfterChoice(global::TypeAheadField::AfterChoice::Cleared);
     m_search->setSuggestionFunction(
         [this](QString text) { return suggestionsFor(std::move(text)); });
     connect(m_search,

@@ -98,7 +98,7 @@ QWidget *TeamForm::buildMemberField()
     m_picker->setPromptText(QStringLiteral("Start typing to search for members"));
     m_picker->setEmptyText(QStringLiteral("No users match your search"));
     m_picker->setErrorText(QStringLiteral("Error: %1"));
-    m_picker->setClearOnChoose(true);
+    m_picker->setAfterChoice(global::TypeAheadField::AfterChoice::Cleared);
     label->setBuddy(m_picker);
     platform::ProviderContainer *held = &m_container;
     m_picker->setSuggestionFunction([held](QString text) {

@@ -2,6 +2,8 @@
 
 #include "theme.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -12,6 +14,13 @@ namespace pelorin::global {
 namespace {
 
 constexpr int indicatorSize = 18;
+
+/// Controls whose value the wheel changes.
+bool turnsWithWheel(const QWidget *widget)
+{
+    return qobject_cast<const QComboBox *>(widget)
+           || qobject_cast<const QAbstractSpinBox *>(widget);
+}
 
 QColor disabledColor(const QColor &color)
 {
@@ -186,6 +195,35 @@ int KitStyle::styleHint(StyleHint hint,
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+}
+
+void KitStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    if (!turnsWithWheel(widget))
+        return;
+    // The wheel would otherwise hand it the focus on the way and change its value.
+    if (widget->focusPolicy() == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    widget->installEventFilter(this);
+}
+
+void KitStyle::unpolish(QWidget *widget)
+{
+    if (turnsWithWheel(widget))
+        widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool KitStyle::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()
+        && !static_cast<QWidget *>(watched)->hasFocus()) {
+        // Ignored, the turn goes on to the parents: the page or list holding it scrolls.
+        event->ignore();
+        return true;
+    }
+    return QProxyStyle::eventFilter(watched, event);
 }
 
 } // namespace pelorin::global

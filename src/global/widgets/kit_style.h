@@ -6,7 +6,9 @@ namespace pelorin::global {
 
 /// The program's style over Fusion: draws what the application style sheet cannot reach in the
 /// kit's look (check and radio indicators, arrows of combo boxes and menus) and leaves focus to
-/// the kit's focus ring instead of Fusion's dotted frames.
+/// the kit's focus ring instead of Fusion's dotted frames. A drop-down or spin box takes the
+/// wheel only while it has the focus; otherwise the wheel scrolls what holds it, so turning the
+/// wheel over a form never changes a value in passing.
 class KitStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -21,10 +23,18 @@ public:
     int pixelMetric(PixelMetric metric,
                     const QStyleOption *option = nullptr,
                     const QWidget *widget = nullptr) const override;
+    void polish(QWidget *widget) override;
+    void unpolish(QWidget *widget) override;
     int styleHint(StyleHint hint,
                   const QStyleOption *option = nullptr,
                   const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
+
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 } // namespace pelorin::global

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QList>
 #include <QShortcut>
 #include <QWidget>
@@ -45,6 +46,42 @@ bool isInput(QEvent::Type type)
     }
 }
 
+bool isKey(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease
+           || type == QEvent::ShortcutOverride;
+}
+
+constexpr const char *ownerLinkName = "pelorinModalOwner";
+
+/// Ties a piece to the widget it was opened from; a child of the piece, so it goes with it.
+class OwnerLink : public QObject
+{
+public:
+    OwnerLink(QWidget *piece, QWidget *openedFrom)
+        : QObject(piece)
+        , owner(openedFrom)
+    {
+        setObjectName(QString::fromLatin1(ownerLinkName));
+    }
+
+    QPointer<QWidget> owner;
+};
+
+/// The widget that the piece holding widget was opened from, or null when none was.
+const QWidget *ownerOf(const QWidget *widget)
+{
+    for (const QWidget *at = widget; at; at = at->parentWidget()) {
+        const auto *link = at->findChild<OwnerLink *>(QString::fromLatin1(ownerLinkName),
+                                                      Qt::FindDirectChildrenOnly);
+        if (link && link->owner)
+            return link->owner;
+        if (at->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ModalGuard::ModalGuard(QWidget *modal)
@@ -78,31 +115,73 @@ bool ModalGuard::letsThrough(const QWidget *widget)
     return !guard || guard->holds(widget);
 }
 
+void ModalGuard::belongsTo(QWidget *piece, QWidget *owner)
+{
+    if (!piece || !owner)
+        return;
+    delete piece->findChild<OwnerLink *>(QString::fromLatin1(ownerLinkName),
+                                         Qt::FindDirectChildrenOnly);
+    new OwnerLink(piece, owner);
+}
+
 bool ModalGuard::holds(const QWidget *widget) const
 {
     if (!m_modal || !widget || !m_modal->isVisible())
         return true;
-    // Other windows (menus and pickers opened from the modal piece, other dialogs) are not its
-    // business.
-    if (widget->window() != m_modal->window())
-        return true;
-    return widget == m_modal || m_modal->isAncestorOf(widget);
+    // A popup opened from a control inside counts as inside wherever it is laid out.
+    for (const QWidget *at = widget; at; at = ownerOf(at)) {
+        // Other windows (menus and pickers opened from the modal piece, other dialogs) are not
+        // its business.
+        if (at->window() != m_modal->window())
+            return true;
+        if (at == m_modal || m_modal->isAncestorOf(at))
+            return true;
+    }
+    return false;
+}
+
+bool ModalGuard::isOwnKey(const QEvent *event, QWidget *receiver)
+{
+    // Qt hands an ignored key event on to the receiver's parent, the same event each time.
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    const bool handedOn = event == m_key && m_keyType == int(event->type())
+                          && m_keyCode == key->key() && m_keyReceiver
+                          && m_keyReceiver->parentWidget() == receiver;
+    if (!handedOn) {
+        m_key = event;
+        m_keyType = int(event->type());
+        m_keyCode = key->key();
+        m_keyFromInside = holds(receiver);
+    }
+    m_keyReceiver = receiver;
+    return m_keyFromInside;
 }
 
 bool ModalGuard::eventFilter(QObject *watched, QEvent *event)
 {
     if (!isInput(event->type()) || topGuard() != this || !m_modal)
         return false;
-    const QWidget *target = nullptr;
+    QWidget *target = nullptr;
     if (watched->isWidgetType()) {
         target = static_cast<QWidget *>(watched);
     } else if (auto *shortcut = qobject_cast<QShortcut *>(watched)) {
         target = qobject_cast<QWidget *>(shortcut->parent());
     }
-    if (!target || holds(target))
+    if (!target)
+        return false;
+    if (isKey(event->type()) && watched->isWidgetType() && isOwnKey(event, target)) {
+        if (holds(target))
+            return false;
+        // Left unused inside, it rises to the page behind, which has no say in it.
+        m_key = nullptr;
+        event->accept();
+        return true;
+    }
+    if (holds(target))
         return false;
     if (event->type() == QEvent::KeyPress)
         FocusRules::focusFirstField(m_modal);
+    m_key = nullptr;
     event->accept();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "popup_closer.h"
 
+#include "modal_guard.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +22,8 @@ PopupCloser *PopupCloser::attach(QWidget *panel, QWidget *owner, std::function<v
 {
     if (!panel || !qApp)
         return nullptr;
+    // Laid out in the window, the panel is still part of a dialog holding its owner.
+    ModalGuard::belongsTo(panel, owner);
     return new PopupCloser(panel, owner, std::move(close));
 }
 

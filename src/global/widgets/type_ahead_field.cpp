@@ -1,6 +1,7 @@
 #include "type_ahead_field.h"
 
 #include "global/utils/sleep_while_alive.h"
+#include "modal_guard.h"
 #include "plain_label.h"
 #include "theme.h"
 
@@ -143,6 +144,8 @@ void TypeAheadField::ensurePopup()
     m_popup->setAttribute(Qt::WA_StyledBackground);
     m_popup->setStyleSheet(popupStyle());
     m_popup->setFocusPolicy(Qt::NoFocus);
+    // Laid out in the window, it still belongs to the field (and to a dialog holding it).
+    ModalGuard::belongsTo(m_popup, this);
     auto *shadow = new QGraphicsDropShadowEffect(m_popup);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 4);
@@ -159,6 +162,7 @@ void TypeAheadField::ensurePopup()
     m_status->setPalette(pal);
     layout->addWidget(m_status);
     m_list = new QListWidget(m_popup);
+    m_list->setObjectName(QStringLiteral("typeAheadSuggestions"));
     m_list->setAccessibleName(QStringLiteral("Suggestions"));
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setMouseTracking(true);
@@ -262,9 +266,9 @@ void TypeAheadField::choose(int row)
         return;
     const Suggestion chosen = m_suggestions.at(row);
     hidePopup();
-    if (m_clearOnChoose)
+    if (m_afterChoice == AfterChoice::Cleared)
         clear();
-    else
+    else if (m_afterChoice == AfterChoice::Title)
         setText(chosen.title);
     Q_EMIT suggestionChosen(chosen);
 }
@@ -290,8 +294,10 @@ void TypeAheadField::keyPressEvent(QKeyEvent *event)
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (listing && m_list->currentRow() >= 0) {
-                choose(m_list->currentRow());
+            // With a list showing, Enter is the list's: it never reaches the dialog's default.
+            if (listing) {
+                if (m_list->currentRow() >= 0)
+                    choose(m_list->currentRow());
                 event->accept();
                 return;
             }

@@ -54,8 +54,13 @@ public:
     /// Text shown, without a lookup, when the field gets the focus or is edited to blanks only;
     /// none by default (the popup then hides).
     void setPromptText(const QString &text) { m_promptText = text; }
-    /// Clears the field after a choice instead of putting the choice's title in it.
-    void setClearOnChoose(bool clear) { m_clearOnChoose = clear; }
+    /// What the field shows after a choice.
+    enum class AfterChoice {
+        Title,   ///< the choice's title (the default)
+        Cleared, ///< nothing
+        Typed,   ///< the text as typed, for the owner to clear once the choice is used
+    };
+    void setAfterChoice(AfterChoice after) { m_afterChoice = after; }
 
     /// Looks up the current text now, without waiting for the debounce.
     void refresh();
@@ -73,7 +78,9 @@ public:
     void choose(int row);
 
 Q_SIGNALS:
-    /// Emitted when the user picks a suggestion (click, or Enter on the highlighted row).
+    /// Emitted when the user picks a suggestion (click, or Enter on the highlighted row). Enter
+    /// with suggestions listed and none highlighted does nothing; without a list it is the
+    /// line edit's (the dialog's default button).
     void suggestionChosen(const pelorin::global::Suggestion &suggestion);
 
 protected:
@@ -98,7 +105,7 @@ private:
     QString m_emptyText = QStringLiteral("No results found");
     QString m_errorText = QStringLiteral("Could not load suggestions");
     QString m_promptText;
-    bool m_clearOnChoose = false;
+    AfterChoice m_afterChoice = AfterChoice::Title;
     quint64 m_requestCount = 0;
 
     QPointer<QFrame> m_popup;

@@ -60,7 +60,7 @@ RoomAccessDialog::RoomAccessDialog(platform::ProviderContainer &container,
     m_search->setEmptyText(QStringLiteral("No users match your search"));
     m_search->setPromptText(QStringLiteral("Start typing to search for members"));
     m_search->setErrorText(QStringLiteral("Error: %1"));
-    m_search->setClearOnChoose(true);
+    m_search->setAfterChoice(global::TypeAheadField::AfterChoice::Typed);
     m_search->setSuggestionFunction([&container](QString text) {
         return searchUsers(container.read(meetingServiceProvider), std::move(text));
     });

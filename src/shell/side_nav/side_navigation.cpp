@@ -147,8 +147,10 @@ void SideNavigation::applyState()
 
 int SideNavigation::shownLumexaWidth() const
 {
-    const int strip =
-        m_workspaceSidebar->isVisibleTo(this) ? m_workspaceSidebar->minimumWidth() : 0;
+    // The strip exists only while the switcher is shown.
+    const int strip = m_workspaceSidebar && m_workspaceSidebar->isVisibleTo(this)
+                          ? m_workspaceSidebar->minimumWidth()
+                          : 0;
     const int room = width() - strip - m_appSidebar->minimumWidth() - m_lumexaHandle->minimumWidth()
                      - minCentreWidth;
     return std::max(minLumexaWidth, std::min(m_lumexaWidth, room));

@@ -16,6 +16,7 @@
 #include "platform/boxes/box.h"
 #include "platform/date_format/clock.h"
 #include "platform/state/provider_container.h"
+#include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
@@ -154,7 +155,7 @@ struct Screen
     ~Screen()
     {
         // Let replies still under way (some are delayed) reach their handlers first.
-        QTest::qWait(250);
+        testing::waitUntilSettled(&frame, *env.container);
         frame.setContent(nullptr);
     }
 

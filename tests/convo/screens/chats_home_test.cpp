@@ -23,6 +23,7 @@
 #include "platform/boxes/box.h"
 #include "platform/date_format/date_format.h"
 #include "platform/state/provider_container.h"
+#include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
@@ -136,7 +137,8 @@ struct Screen
 
     ~Screen()
     {
-        QTest::qWait(100);
+        // Replies still under way reach their handlers first.
+        testing::waitUntilSettled(&frame, *env.container);
         frame.setContent(nullptr);
     }
 

@@ -7,6 +7,7 @@
 #include "meetings/widgets/room_member_list_model.h"
 #include "meetings/widgets/room_member_list_view.h"
 #include "tests/meetings/meet_tab_fixtures.h"
+#include "tests/support/user_input.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -266,15 +267,19 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("added") << 200 << "Member added";
+        QTest::addColumn<QString>("textAfter");
+        QTest::newRow("added") << 200 << "Member added" << QString();
+        // A refused add keeps what was typed, to try again.
         QTest::newRow("refused")
-            << 400 << "Error: Exception: Failed to add member: {\"error\":\"Already a member\"}";
+            << 400 << "Error: Exception: Failed to add member: {\"error\":\"Already a member\"}"
+            << QStringLiteral("ai");
     }
 
     void addMember()
     {
         QFETCH(int, status);
         QFETCH(QString, message);
+        QFETCH(QString, textAfter);
         Access a(Reply::json(200, members("admin")));
         a.tab.env.backend.on("POST",
                              "/meet/rooms/r1/add_member/",
@@ -289,17 +294,21 @@ private slots:
                 200, QJsonArray{QJsonObject{{"id", 4}, {"full_name", "Aiko"}, {"email", "a@x"}}}));
         QTRY_VERIFY(a.content->addArea()->isVisible());
         a.content->newRoleBox()->setCurrentIndex(1);
-        a.content->searchField()->setFocus();
-        a.content->searchField()->setText(QStringLiteral("ai"));
-        a.content->searchField()->refresh();
+        // As a user does: a click into the field, the typing, a click on the suggestion's row.
+        testing::clickOn(a.content->searchField());
+        testing::typeText(QStringLiteral("ai"));
         QTRY_COMPARE(a.content->searchField()->suggestions().size(), 1);
         const int before = a.loads();
-        a.content->searchField()->choose(0);
+        QAbstractItemView *rows = testing::shownSuggestions(a.content->window());
+        QVERIFY(rows);
+        testing::clickRow(rows, 0);
+        QVERIFY(!a.content->searchField()->isPopupVisible());
+        QCOMPARE(a.content->searchField()->text(), QStringLiteral("ai"));
         QTRY_COMPARE(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/add_member/").size(), 1);
         QCOMPARE(a.sent("add_member"), (QJsonObject{{"member_id", "4"}, {"role", "moderator"}}));
         QTRY_COMPARE(a.message(), message);
         QTRY_VERIFY(a.loads() > before);
-        QVERIFY(a.content->searchField()->text().isEmpty());
+        QCOMPARE(a.content->searchField()->text(), textAfter);
         // The role for new members stays as chosen.
         QCOMPARE(a.content->newRoleBox()->currentData().toString(), QStringLiteral("moderator"));
     }
@@ -335,6 +344,7 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QString, message);
+        QFETCH(QString, textAfter);
         Access a(Reply::json(200, members("admin")));
         a.tab.env.backend.on("POST",
                              "/meet/rooms/r1/remove_member/",

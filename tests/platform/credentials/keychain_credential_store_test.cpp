@@ -4,6 +4,7 @@
 #include "tests/support/wait_for_task.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
 #include <QUuid>
@@ -105,10 +106,13 @@ private slots:
         await(store.write(u"busy"_qs, u"value"_qs));
 
         QCoro::Task<std::optional<QString>> reading = store.read(u"busy"_qs);
-        QThread::msleep(2000);
-        // The answer is then waiting: one pass of posted events hands it over.
-        for (int pass = 0; pass < 3 && !reading.isReady(); ++pass)
-            QCoreApplication::processEvents();
+        // The thread stays busy until the answer is there: it lets in nothing but the answer's
+        // hand-over (a future's call-out), so the backend's round trips cannot lean on it.
+        const QDeadlineTimer deadline(std::chrono::seconds(20));
+        while (!reading.isReady() && !deadline.hasExpired()) {
+            QThread::msleep(5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::FutureCallOut);
+        }
         QVERIFY(reading.isReady());
         QCOMPARE(await(std::move(reading)), std::optional<QString>(u"value"_qs));
         await(store.remove(u"busy"_qs));

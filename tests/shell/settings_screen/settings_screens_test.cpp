@@ -13,9 +13,11 @@
 #include "shell/settings_screen/support_tab.h"
 #include "shell/side_nav/corvale_entry.h"
 #include "tests/core/screens/screen_harness.h"
+#include "tests/support/user_input.h"
 
 #include <QApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -120,6 +122,7 @@ private slots:
     void supportNumberIsDialledAsDigits();
     void cardSwitchesAt400();
     void sheetKeepsTabAndClosesFromKeyboard();
+    void passwordsTypedLikeAUserGoWhereMeant();
 };
 
 void SettingsScreensTest::showsTheLoadedProfile()
@@ -385,6 +388,41 @@ void SettingsScreensTest::sheetKeepsTabAndClosesFromKeyboard()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(closed.wait(5000));
     QVERIFY(fixture.dialog);
+}
+
+// The sheet over the dialog over the window: each field keeps what is typed into it, Shift
+// pressed on its own for the capitals and signs, and Enter sends the three.
+void SettingsScreensTest::passwordsTypedLikeAUserGoWhereMeant()
+{
+    OpenDialog fixture;
+    fixture.harness.env.storeToken(QStringLiteral("t0k"));
+    fixture.harness.env.backend.on(QStringLiteral("POST"), passwordPath, Reply::json(200, {}));
+    fixture.harness.frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.harness.frame));
+    fixture.open();
+    testing::clickOn(fixture.find<QPushButton>(QStringLiteral("changePasswordRow")));
+    auto *content = fixture.find<QWidget>(QStringLiteral("passwordSheet"));
+    QVERIFY(content);
+    const QList<QLineEdit *> fields = content->findChildren<QLineEdit *>();
+    QCOMPARE(fields.size(), 3);
+    QTRY_COMPARE(QApplication::focusWidget(), fields.at(0));
+    const QStringList typed{QStringLiteral("Old-Secret1"),
+                            QStringLiteral("New-Secret!2"),
+                            QStringLiteral("New-Secret!2")};
+    for (int i = 0; i < 3; ++i) {
+        testing::clickOn(fields.at(i));
+        testing::typeText(typed.at(i));
+    }
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(fields.at(i)->text(), typed.at(i));
+    testing::tapKey(Qt::Key_Return);
+    QCOMPARE(fixture.waitForMessage(), QStringLiteral("Password updated successfully"));
+    const auto sent = fixture.harness.env.backend.requestsTo(QStringLiteral("POST"), passwordPath);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(sent.first().body).object(),
+             (QJsonObject{{QStringLiteral("old_password"), typed.at(0)},
+                          {QStringLiteral("new_password1"), typed.at(1)},
+                          {QStringLiteral("new_password2"), typed.at(2)}}));
 }
 
 QTEST_MAIN(SettingsScreensTest)

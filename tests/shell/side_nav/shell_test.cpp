@@ -22,6 +22,7 @@
 #include "shell/side_nav/workspace_sidebar.h"
 #include "tests/backend/demo_data.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/user_input.h"
 
 #include <QAccessible>
 #include <QJsonObject>
@@ -363,6 +364,73 @@ private slots:
         QCOMPARE(frame->lumexaWidth(), 420);
         window->resize(1280, 720);
         QTRY_COMPARE(frame->lumexaPanel()->width(), 420);
+    }
+
+    void switcherClosesAndOpensAgain_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("lumexaOpen");
+        QTest::addColumn<bool>("byKeyboard");
+        for (const QSize size : {QSize(1280, 720), QSize(800, 600), QSize(1920, 1080)}) {
+            for (const bool lumexa : {false, true}) {
+                for (const bool keyboard : {false, true}) {
+                    QTest::addRow("%dx%d/%s/%s",
+                                  size.width(),
+                                  size.height(),
+                                  lumexa ? "assistantOpen" : "assistantClosed",
+                                  keyboard ? "keyboard" : "mouse")
+                        << size << lumexa << keyboard;
+                }
+            }
+        }
+    }
+
+    void switcherClosesAndOpensAgain()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, lumexaOpen);
+        QFETCH(bool, byKeyboard);
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        shell.frame.resize(window);
+        QVERIFY(shell.waitForFrameSettled());
+        shell.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell.frame));
+        shell::SideNavigation *frame = shell.gate()->sideNavigation();
+        if (lumexaOpen)
+            frame->toggleLumexaPanel();
+        const auto press = [byKeyboard](QWidget *button) {
+            QVERIFY(button && button->isVisible());
+            if (byKeyboard) {
+                button->setFocus(Qt::TabFocusReason);
+                testing::tapKey(Qt::Key_Space);
+            } else {
+                testing::clickOn(button);
+            }
+        };
+        const auto named = [&shell](const QString &name) -> QWidget * {
+            const QList<QToolButton *> buttons = shell.frame.findChildren<QToolButton *>();
+            for (QToolButton *button : buttons) {
+                if (button->accessibleName() == name && button->isVisible())
+                    return button;
+            }
+            return nullptr;
+        };
+        const QString closeName = QStringLiteral("Close Corvale Switcher");
+        const QString openName = QStringLiteral("Open Corvale Switcher");
+        // A narrow window starts without the strip.
+        QTRY_VERIFY(named(closeName) || named(openName));
+        for (int round = 0; round < 2; ++round) {
+            if (named(closeName)) {
+                press(named(closeName));
+                QVERIFY(!frame->workspaceSidebar());
+                QTRY_VERIFY(named(openName));
+            }
+            press(named(openName));
+            QTRY_VERIFY(frame->workspaceSidebar() && frame->workspaceSidebar()->isVisible());
+            QTRY_VERIFY(named(closeName));
+        }
+        QCOMPARE(bool(frame->lumexaPanel()), lumexaOpen);
     }
 
     void dataRefreshTouchesBoardsOnlyWithABoard_data()

@@ -1,0 +1,482 @@
+#include "screen_table.h"
+
+#include "app_router/app_router.h"
+#include "board/screens/board_form.h"
+#include "board/screens/label_form.h"
+#include "board/screens/project_form.h"
+#include "board/screens/sprint_form.h"
+#include "board/screens/status_form.h"
+#include "board/screens/task_form.h"
+#include "convo/screens/chats_home.h"
+#include "convo/screens/huddle_history_modal.h"
+#include "convo/screens/manage_team_members_dialog.h"
+#include "convo/screens/message_text_dialog.h"
+#include "convo/screens/new_chat_page.h"
+#include "convo/screens/profile_modal_enhanced.h"
+#include "convo/screens/team_form.h"
+#include "convo/services/chat_providers.h"
+#include "doc/screens/doc_entry_page.h"
+#include "doc/widgets/document_list_model.h"
+#include "drive/screens/drive_module.h"
+#include "drive/widgets/drive_item_list_model.h"
+#include "global/widgets/bottom_sheet.h"
+#include "global/widgets/dialog_backdrop.h"
+#include "global/widgets/overlay_frame.h"
+#include "global/widgets/theme.h"
+#include "meetings/screens/edit_room_settings_form.h"
+#include "meetings/screens/meeting_insights_page.h"
+#include "meetings/screens/participant_list.h"
+#include "meetings/screens/recording_list.h"
+#include "meetings/screens/recording_player_screen.h"
+#include "meetings/screens/room_access_dialog.h"
+#include "meetings/screens/schedule_meeting_form.h"
+#include "meetings/widgets/meeting_page_loader.h"
+#include "meetings/widgets/meeting_sheets.h"
+#include "meetings/widgets/recording_player_loader.h"
+#include "platform/boxes/box.h"
+#include "platform/router/router.h"
+#include "platform/state/provider_container.h"
+#include "tests/backend/demo_data.h"
+#include "tests/core/screens/screen_harness.h"
+#include "tests/core/screens/sign_in_steps.h"
+#include "tests/meetings/widgets/fake_meeting_page_plugin.h"
+#include "tests/meetings/widgets/fake_recording_player_plugin.h"
+#include "tests/support/settle.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace pelorin::testing {
+
+QWidget *findNamed(QWidget *window, const QString &name)
+{
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisible())
+            continue;
+        const auto *button = qobject_cast<QAbstractButton *>(widget);
+        if (widget->accessibleName() == name || (button && button->text() == name))
+            return widget;
+    }
+    return nullptr;
+}
+
+Opener clickNamed(const QString &name)
+{
+    return [name](Program &program) {
+        QWidget *widget = findNamed(program.window(), name);
+        if (!widget)
+            return false;
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            button->click();
+        } else {
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Return);
+        }
+        return true;
+    };
+}
+
+// Closes whatever dialog, sheet or overlay is open, so the next row starts on its page alone.
+void closeDialogs(QWidget *window)
+{
+    for (QDialog *dialog : window->findChildren<QDialog *>()) {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+    for (global::BottomSheet *sheet : window->findChildren<global::BottomSheet *>())
+        delete sheet;
+    for (global::OverlayFrame *overlay : window->findChildren<global::OverlayFrame *>())
+        delete overlay;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The module a row of the table belongs to: its CTest part.
+QString partOf(const QString &route)
+{
+    const QString module = route.section(QLatin1Char('/'), 1, 1);
+    static const QStringList own = {QStringLiteral("chat"),
+                                    QStringLiteral("meet"),
+                                    QStringLiteral("board"),
+                                    QStringLiteral("doc"),
+                                    QStringLiteral("drive")};
+    if (own.contains(module))
+        return module;
+    return module == u"new" ? QStringLiteral("account") : QStringLiteral("desk");
+}
+
+// True when the rows of part run in this process (all of them without a part asked for).
+bool runsPart(const QString &part)
+{
+    const QString asked = qEnvironmentVariable("PELORIN_TEST_PART");
+    return asked.isEmpty() || asked == part;
+}
+
+namespace {
+
+// Opens the access dialog or the settings form of a room of the demo account.
+Opener openRoomDialog(bool access, const QString &roomId)
+{
+    return [access, roomId](Program &program) {
+        meetings::MeetingRoom room;
+        room.id = roomId;
+        room.name = QStringLiteral("Boardroom");
+        room.requirePassword = true;
+        room.defaultPassword = QStringLiteral("letmein");
+        QWidget *page = program.harness.view->currentPage();
+        platform::ProviderContainer &container = *program.harness.env.container;
+        if (access)
+            return meetings::RoomAccessDialog::open(page, container, room) != nullptr;
+        return meetings::EditRoomSettingsForm::open(page, container, room) != nullptr;
+    };
+}
+
+// Opens a board dialog over the board page.
+Opener boardForm(std::function<bool(QWidget *, platform::ProviderContainer &)> open)
+{
+    return [open](Program &program) {
+        return open(program.harness.view->currentPage(), *program.harness.env.container);
+    };
+}
+
+// The first demo channel that is a team (or else a direct one).
+std::optional<convo::Chat> demoChannel(Program &program, bool team)
+{
+    const auto state = program.harness.env.container->read(convo::getTeamsProvider);
+    if (!state.hasValue())
+        return std::nullopt;
+    for (const convo::Chat &chat : state.value()) {
+        if (chat.isGroup() == team && !chat.isMeeting())
+            return chat;
+    }
+    return std::nullopt;
+}
+
+// Opens a chat dialog over the chat page, given the page, the container and a channel.
+Opener chatDialog(bool team,
+                  std::function<void(QWidget *, platform::ProviderContainer &, convo::Chat)> open)
+{
+    return [team, open](Program &program) {
+        const std::optional<convo::Chat> chat = demoChannel(program, team);
+        if (!chat)
+            return false;
+        open(program.harness.view->currentPage(), *program.harness.env.container, *chat);
+        return true;
+    };
+}
+
+// Acts on the documents home of "/doc", its editor closed first.
+Opener docHome(std::function<void(doc::DocumentModule *)> act)
+{
+    return [act](Program &program) {
+        auto *page = program.window()->findChild<doc::DocEntryPage *>();
+        if (!page)
+            return false;
+        page->closeEditor();
+        act(page->home());
+        return true;
+    };
+}
+
+// Acts on the drive of "/drive", back on its home first.
+Opener driveHome(std::function<void(drive::DriveModule *)> act)
+{
+    return [act](Program &program) {
+        auto *module = program.window()->findChild<drive::DriveModule *>();
+        if (!module)
+            return false;
+        if (module->folderView())
+            module->folderView()->backButton()->click();
+        if (!testing::waitUntilSettled(program.window(), *program.harness.env.container))
+            return false;
+        act(module);
+        return true;
+    };
+}
+
+// Opens the board settings on one of their tabs.
+Opener boardConfigTab(int tab)
+{
+    return [tab](Program &program) {
+        if (!clickNamed(QStringLiteral("Config"))(program))
+            return false;
+        auto *tabs = program.window()->findChild<QTabBar *>(QStringLiteral("configTabs"));
+        if (!tabs)
+            return false;
+        tabs->setCurrentIndex(tab);
+        return true;
+    };
+}
+
+} // namespace
+
+QList<ScreenRow> screenRows()
+{
+    return {
+        {"chat", QStringLiteral("/chat"), {}},
+        {"meet", QStringLiteral("/meet"), {}},
+        {"board", QStringLiteral("/board"), {}},
+        {"boardProjects", QStringLiteral("/board"), clickNamed(QStringLiteral("Projects"))},
+        {"boardSprints", QStringLiteral("/board"), clickNamed(QStringLiteral("Sprints"))},
+        {"boardConfig", QStringLiteral("/board"), clickNamed(QStringLiteral("Config"))},
+        {"boardLabels", QStringLiteral("/board"), boardConfigTab(1)},
+        {"boardTaskStatuses", QStringLiteral("/board"), boardConfigTab(4)},
+        {"doc", QStringLiteral("/doc"), {}},
+        {"drive", QStringLiteral("/drive"), {}},
+        {"workflow", QStringLiteral("/workflow"), {}},
+        {"calendar", QStringLiteral("/calendar"), {}},
+        {"slot", QStringLiteral("/slot"), {}},
+        {"mail", QStringLiteral("/mail"), {}},
+        {"createCorvale", QStringLiteral("/new/corvale"), {}},
+        {"settings", QStringLiteral("/chat"), clickNamed(QStringLiteral("Demo User"))},
+        {"lumexa", QStringLiteral("/chat"), clickNamed(QStringLiteral("Lumexa"))},
+        {"spreadsheet",
+         QStringLiteral("/doc"),
+         [](Program &program) {
+             auto *page = program.window()->findChild<doc::DocEntryPage *>();
+             if (!page)
+                 return false;
+             // The editor stays open from the row before.
+             if (!qobject_cast<doc::SpreadsheetEditorScreen *>(page->editor()))
+                 page->openSpreadsheet();
+             return true;
+         }},
+        {"docEditor",
+         QStringLiteral("/doc"),
+         [](Program &program) {
+             auto *page = program.window()->findChild<doc::DocEntryPage *>();
+             if (!page)
+                 return false;
+             if (!qobject_cast<doc::DocEditorScreen *>(page->editor()))
+                 page->openDocumentEditor();
+             return true;
+         }},
+        {"docTable", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+             home->setViewMode(doc::ViewMode::table);
+         })},
+        {"docDetails", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+             home->setViewMode(doc::ViewMode::details);
+         })},
+        {"docNewSheet", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+             home->setViewMode(doc::ViewMode::grid);
+             home->_showNewDocumentModal();
+         })},
+        {"docShare", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+             home->_showShareModal(home->model()->recordAt(0));
+         })},
+        {"docOptions", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+             home->_showDocumentOptions(home->model()->recordAt(0));
+         })},
+        {"docSort", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+             home->_showSortOptions();
+         })},
+        {"docRename", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
+             home->_renameDocument(home->model()->recordAt(0));
+         })},
+        {"driveList", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+             module->selectSection(QStringLiteral("Starred"));
+             if (module->viewMode() == u"grid")
+                 module->toggleViewMode();
+         })},
+        {"driveDrawer", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+             module->setDrawerOpen(true);
+         })},
+        {"driveCreate", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+             module->_showCreationMenu();
+         })},
+        {"driveItemMenu", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+             module->selectSection(QStringLiteral("Home"));
+             module->_showContextMenu(module->model()->recordAt(1));
+         })},
+        {"driveShare", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+             module->_showShareModal(module->model()->recordAt(0));
+         })},
+        {"driveNewFolder", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+             module->_createNewFolder();
+         })},
+        {"driveFolder", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
+             module->selectSection(QStringLiteral("Home"));
+             module->_handleItemAction(module->model()->recordAt(0));
+         })},
+        {"joinById",
+         QStringLiteral("/meet"),
+         [](Program &program) {
+             auto shown = meetings::showJoinByIdSheet(program.harness.view->currentPage(),
+                                                      *program.harness.env.container);
+             Q_UNUSED(shown);
+             return true;
+         }},
+        {"scheduleForm",
+         QStringLiteral("/meet"),
+         [](Program &program) {
+             return meetings::ScheduleMeetingForm::open(program.harness.view->currentPage(),
+                                                        *program.harness.env.container,
+                                                        std::nullopt)
+                    != nullptr;
+         }},
+        {"participants",
+         QStringLiteral("/meet"),
+         [](Program &program) {
+             auto shown = meetings::showParticipantsModal(program.harness.view->currentPage(),
+                                                          *program.harness.env.container,
+                                                          QStringLiteral("h-1"));
+             Q_UNUSED(shown);
+             return true;
+         }},
+        {"recordings",
+         QStringLiteral("/meet"),
+         [](Program &program) {
+             auto shown = meetings::showRecordingModal(program.harness.view->currentPage(),
+                                                       *program.harness.env.container,
+                                                       QStringLiteral("hist-1"));
+             Q_UNUSED(shown);
+             return true;
+         }},
+        {"recordingPlayer",
+         QStringLiteral("/meet"),
+         [](Program &program) {
+             auto shown = meetings::RecordingPlayerScreen::show(
+                 program.harness.view->currentPage(),
+                 *program.harness.env.container,
+                 QStringLiteral("hist-1-rec"),
+                 QStringLiteral("https://media.example/hist-1.ogv"),
+                 QStringLiteral("Recording at 09:00"),
+                 nullptr);
+             Q_UNUSED(shown);
+             program.recordingPlayers.makeReady();
+             return true;
+         }},
+        {"insights",
+         QStringLiteral("/meet"),
+         [](Program &program) {
+             return meetings::MeetingInsightsPage::open(program.harness.view->currentPage(),
+                                                        *program.harness.env.container,
+                                                        QStringLiteral("hist-1"),
+                                                        QStringLiteral("Sprint planning"))
+                    != nullptr;
+         }},
+        {"insightsFailed",
+         QStringLiteral("/meet"),
+         [](Program &program) {
+             return meetings::MeetingInsightsPage::open(program.harness.view->currentPage(),
+                                                        *program.harness.env.container,
+                                                        QStringLiteral("hist-3"),
+                                                        QStringLiteral("Retrospective"))
+                    != nullptr;
+         }},
+        {"roomAccess",
+         QStringLiteral("/meet"),
+         openRoomDialog(true, QStringLiteral("room-boardroom"))},
+        {"roomAccessAsMember",
+         QStringLiteral("/meet"),
+         openRoomDialog(true, QStringLiteral("room-summit"))},
+        {"roomSettings",
+         QStringLiteral("/meet"),
+         openRoomDialog(false, QStringLiteral("room-boardroom"))},
+        {"roomSettingsAsMember",
+         QStringLiteral("/meet"),
+         openRoomDialog(false, QStringLiteral("room-summit"))},
+        {"chatConversation",
+         QStringLiteral("/chat"),
+         chatDialog(true,
+                    [](QWidget *page, platform::ProviderContainer &, convo::Chat chat) {
+                        if (auto *home = page->findChild<convo::ChatsHome *>())
+                            home->onChatSelected(chat);
+                        else if (auto *self = qobject_cast<convo::ChatsHome *>(page))
+                            self->onChatSelected(chat);
+                    })},
+        {"newChat",
+         QStringLiteral("/chat"),
+         [](Program &program) {
+             auto shown = convo::NewChatPage::open(program.harness.view->currentPage(),
+                                                   *program.harness.env.container);
+             Q_UNUSED(shown);
+             return true;
+         }},
+        {"teamForm",
+         QStringLiteral("/chat"),
+         [](Program &program) {
+             auto shown = convo::TeamForm::open(program.harness.view->currentPage(),
+                                                *program.harness.env.container);
+             Q_UNUSED(shown);
+             return true;
+         }},
+        {"huddleHistory",
+         QStringLiteral("/chat"),
+         [](Program &program) {
+             auto shown = convo::HuddleHistoryModal::open(program.harness.view->currentPage(),
+                                                          *program.harness.env.container);
+             Q_UNUSED(shown);
+             return true;
+         }},
+        {"teamMembers",
+         QStringLiteral("/chat"),
+         chatDialog(true,
+                    [](QWidget *page, auto &container, convo::Chat chat) {
+                        convo::ManageTeamMembersDialog::open(page, container, chat);
+                    })},
+        {"groupProfile",
+         QStringLiteral("/chat"),
+         chatDialog(true,
+                    [](QWidget *page, auto &container, convo::Chat chat) {
+                        convo::ProfileModalEnhanced::open(page, container, chat);
+                    })},
+        {"memberProfile",
+         QStringLiteral("/chat"),
+         chatDialog(false,
+                    [](QWidget *page, auto &container, convo::Chat chat) {
+                        convo::ProfileModalEnhanced::open(page, container, chat);
+                    })},
+        {"messageText",
+         QStringLiteral("/chat"),
+         [](Program &program) {
+             auto *dialog = new convo::MessageTextDialog(QStringLiteral("Ana Lopez"),
+                                                         QString(9000, QLatin1Char('w'))
+                                                             + QStringLiteral(" and the rest"),
+                                                         program.window());
+             dialog->setAttribute(Qt::WA_DeleteOnClose);
+             global::DialogBackdrop::attach(dialog);
+             dialog->open();
+             return true;
+         }},
+        {"taskForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+             return board::TaskForm::openOver(page, container, std::nullopt) != nullptr;
+         })},
+        {"projectForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+             return board::ProjectForm::openOver(page, container) != nullptr;
+         })},
+        {"sprintForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+             return board::SprintForm::openOver(page, container) != nullptr;
+         })},
+        {"boardForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+             return board::BoardForm::openOver(page, container) != nullptr;
+         })},
+        {"statusForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+             return board::StatusForm::openOver(page, container, QStringLiteral("task")) != nullptr;
+         })},
+        {"labelForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
+             return board::LabelForm::openOver(page, container) != nullptr;
+         })},
+    };
+}
+
+QStringList accountRoutes()
+{
+    return {QStringLiteral("/login"),
+            QStringLiteral("/signup"),
+            QStringLiteral("/forgot-password"),
+            QStringLiteral("/join/482913650174")};
+}
+
+} // namespace pelorin::testing

@@ -1,0 +1,158 @@
+#pragma once
+
+// Input as a user gives it: each key goes to the widget that has the focus at that moment,
+// modifiers are pressed on their own before the key they change, a click lands on whatever is
+// under the pointer and the wheel turns over it. A focus that moves while the user types thus
+// takes the rest of the typing, as it would on screen.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <initializer_list>
+
+namespace pelorin::testing {
+
+/// Sends one key event to the focused widget (else the active window), through the shortcut
+/// override first, as the window system's keys arrive.
+inline void sendKey(QEvent::Type type,
+                    int key,
+                    Qt::KeyboardModifiers modifiers,
+                    const QString &text = QString())
+{
+    QWidget *to = QApplication::focusWidget();
+    if (!to)
+        to = QApplication::activeWindow();
+    if (!to)
+        return;
+    QKeyEvent event(type, key, modifiers, text);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    if (type == QEvent::KeyPress
+        && qt_sendShortcutOverrideEvent(to, event.timestamp(), key, modifiers, text, false, 1))
+        return;
+    qApp->notify(to, &event);
+}
+
+/// Presses and releases key.
+inline void tapKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    sendKey(QEvent::KeyPress, key, modifiers);
+    sendKey(QEvent::KeyRelease, key, modifiers);
+}
+
+/// Holds the modifiers down one by one, taps key, lets them go in turn (Ctrl+A, Shift+Tab).
+inline void pressChord(std::initializer_list<Qt::Key> modifierKeys, int key)
+{
+    Qt::KeyboardModifiers held;
+    const auto modifierOf = [](Qt::Key modifierKey) {
+        switch (modifierKey) {
+        case Qt::Key_Shift:
+            return Qt::ShiftModifier;
+        case Qt::Key_Control:
+            return Qt::ControlModifier;
+        case Qt::Key_Alt:
+            return Qt::AltModifier;
+        default:
+            return Qt::MetaModifier;
+        }
+    };
+    for (Qt::Key modifierKey : modifierKeys) {
+        sendKey(QEvent::KeyPress, modifierKey, held);
+        held |= modifierOf(modifierKey);
+    }
+    if (key != 0)
+        tapKey(key, held);
+    for (auto it = std::rbegin(modifierKeys); it != std::rend(modifierKeys); ++it) {
+        sendKey(QEvent::KeyRelease, *it, held);
+        held &= ~modifierOf(*it);
+    }
+}
+
+/// Types text key by key: a capital or a shifted sign has Shift pressed on its own first.
+inline void typeText(const QString &text)
+{
+    static const QString shifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
+    for (const QChar c : text) {
+        const bool shift = c.isUpper() || shifted.contains(c);
+        const int key = c.toUpper().unicode();
+        if (shift)
+            sendKey(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        sendKey(QEvent::KeyPress, key, modifiers, QString(c));
+        sendKey(QEvent::KeyRelease, key, modifiers, QString(c));
+        if (shift)
+            sendKey(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    }
+}
+
+/// The widget a pointer at point (in window's coordinates) is over, as the window system finds
+/// it: the topmost child there that takes the mouse, else the window.
+inline QWidget *widgetAt(QWidget *window, const QPoint &point)
+{
+    QWidget *under = window->childAt(point);
+    return under ? under : window;
+}
+
+/// Clicks at point of window on whatever is drawn on top there.
+inline void clickAt(QWidget *window, const QPoint &point, Qt::MouseButton button = Qt::LeftButton)
+{
+    QWidget *under = widgetAt(window, point);
+    QTest::mouseClick(under, button, {}, under->mapFrom(window, point));
+}
+
+/// Clicks on widget's centre (or on at, in its coordinates), on whatever is drawn on top there.
+inline void clickOn(QWidget *widget, QPoint at = QPoint(-1, -1))
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    clickAt(widget->window(), widget->mapTo(widget->window(), at));
+}
+
+/// Clicks the row of a list view where it shows on screen.
+inline void clickRow(QAbstractItemView *view, int row)
+{
+    const QRect place = view->visualRect(view->model()->index(row, 0));
+    clickOn(view->viewport(), place.center());
+}
+
+/// The suggestion list of a type-ahead field that shows in window, or null.
+inline QAbstractItemView *shownSuggestions(QWidget *window)
+{
+    const QList<QAbstractItemView *> lists =
+        window->findChildren<QAbstractItemView *>(QStringLiteral("typeAheadSuggestions"));
+    for (QAbstractItemView *list : lists) {
+        if (list->isVisible())
+            return list;
+    }
+    return nullptr;
+}
+
+/// Turns the wheel notches steps (positive: away from the user) with the pointer at point of
+/// window, over whatever is drawn on top there; Qt hands an unused turn on to the parents.
+inline void turnWheel(QWidget *window, const QPoint &point, int notches)
+{
+    QWidget *under = widgetAt(window, point);
+    const QPointF local = under->mapFrom(window, point);
+    QWheelEvent event(local,
+                      under->mapToGlobal(local),
+                      QPoint(),
+                      QPoint(0, 120 * notches),
+                      Qt::NoButton,
+                      Qt::NoModifier,
+                      Qt::NoScrollPhase,
+                      false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(under, &event);
+}
+
+/// Turns the wheel over widget's centre.
+inline void turnWheelOver(QWidget *widget, int notches)
+{
+    turnWheel(widget->window(), widget->mapTo(widget->window(), widget->rect().center()), notches);
+}
+
+} // namespace pelorin::testing
