@@ -25,6 +25,10 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr qint64 smallCap = 1024 * 1024;
+constexpr qint64 streamBytes = 512 * 1024 * 1024;
+// What may sit in the system's socket buffers on both ends and in Qt's read buffer beyond the
+// cap when the client gives up.
+constexpr qint64 bufferedSlack = 24 * 1024 * 1024;
 
 QByteArray bodyOf(qint64 bytes)
 {
@@ -73,15 +77,20 @@ Scenario scenario(const QString &name, const FakeBackend &other, FakeBackend &or
         return {Reply::raw(200, bodyOf(1000)).stalledAfter(10), stalled};
     if (name == QLatin1String("oversize"))
         return {Reply::raw(200, bodyOf(smallCap + 1)), tooLarge};
+    // No declared length: only the count of what arrives can refuse it.
+    if (name == QLatin1String("oversizeChunked"))
+        return {Reply::chunkedStream(streamBytes), tooLarge};
     // Only the head is sent: the declared length alone must refuse it.
     return {Reply::raw(200, bodyOf(smallCap + 1)).stalledAfter(0), tooLarge};
 }
 
-QCoro::Task<QString> sendVia(global::ApiClient &api, bool plain, bool withBody)
+QCoro::Task<QString>
+sendVia(global::ApiClient &api, bool plain, bool withBody, bool wholeDeadline = false)
 {
     ApiRequest request = withBody ? ApiRequest::post({QStringLiteral("thing")}, "{\"a\":1}")
                                   : ApiRequest::get({QStringLiteral("thing")});
     request = std::move(request).expecting({200}, global::Failure::withBody("Failed: "));
+    request.wholeDeadline = wholeDeadline;
     if (plain)
         request = std::move(request).plain().contentOnly();
     const global::HttpReply reply = co_await api.expect(std::move(request));
@@ -110,6 +119,7 @@ private slots:
                                      "stall",
                                      "stallInBody",
                                      "oversize",
+                                     "oversizeChunked",
                                      "oversizeDeclared"}) {
                 for (const bool withBody : {false, true}) {
                     QTest::addRow("%s-%s-%s", road, name, withBody ? "post" : "get")
@@ -134,7 +144,9 @@ private slots:
         for (const auto &provider :
              {&global::httpClientProvider, &global::plainHttpClientProvider}) {
             auto client = env.container->read(*provider);
-            client->setTransferTimeout(300ms);
+            // The stand-in streams on the test's own thread: a stream is given time to reach
+            // the cap rather than have a busy loop taken for a stall.
+            client->setTransferTimeout(name == QLatin1String("oversizeChunked") ? 3000ms : 300ms);
             client->setMaxReplyBytes(smallCap);
         }
         global::ApiClient api(env.backend.baseUrl(), *env.container);
@@ -169,6 +181,54 @@ private slots:
         }
         // Stalls end on the short limit, not on the shared client's 30 s head limit.
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        // A body without a declared length is refused as it comes, not after it piled up: the
+        // server got rid of little more than the cap before the client hung up.
+        QVERIFY2(env.backend.streamedBytes() < smallCap + bufferedSlack,
+                 qPrintable(QString::number(env.backend.streamedBytes())));
+    }
+
+    void wholeDeadline_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<bool>("wholeDeadline");
+        QTest::addColumn<QString>("failure");
+        for (const bool plain : {false, true}) {
+            const char *road = plain ? "plain" : "shared";
+            QTest::addRow("%s-deadline", road)
+                << plain << true << QStringLiteral("The server did not answer in time");
+            // Without a deadline a reply that keeps moving is waited for.
+            QTest::addRow("%s-stallLimitOnly", road) << plain << false << QString();
+        }
+    }
+
+    void wholeDeadline()
+    {
+        QFETCH(bool, plain);
+        QFETCH(bool, wholeDeadline);
+        QFETCH(QString, failure);
+        TestEnvironment env;
+        env.storeToken(QStringLiteral("secret-token"));
+        // A byte every 50 ms: never a stall, and 1.5 s in all.
+        env.backend.on(QStringLiteral("*"),
+                       QStringLiteral("/thing/"),
+                       Reply::raw(200, "done" + QByteArray(26, ' ')).dripping(50));
+        for (const auto &provider :
+             {&global::httpClientProvider, &global::plainHttpClientProvider}) {
+            auto client = env.container->read(*provider);
+            client->setTransferTimeout(300ms);
+            client->setDeadline(500ms);
+        }
+        global::ApiClient api(env.backend.baseUrl(), *env.container);
+        QString shown;
+        QString text;
+        try {
+            text = testing::waitForTask(sendVia(api, plain, true, wholeDeadline));
+        } catch (const global::AppException &error) {
+            shown = error.message();
+        }
+        QCOMPARE(shown, failure);
+        if (failure.isEmpty())
+            QCOMPARE(text.trimmed(), QStringLiteral("done"));
     }
 
     void feedRoad_data()
