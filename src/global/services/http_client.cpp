@@ -261,17 +261,17 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply,
     connect(reply,
             &QNetworkReply::downloadProgress,
             reply,
-            [cutWith, restartStall, maxBytes](qint64, qint64 total) {
-                if (total > maxBytes)
+            [cutWith, restartStall, maxBytes](qint64 received, qint64 total) {
+                // A backstop to the count of what was taken.
+                if (received > maxBytes || total > maxBytes)
                     cutWith(Cut::TooLarge);
                 else
                     restartStall();
             });
-    // The body is taken as it arrives and counted against the cap at each arrival: a reply
-    // without a declared length is cut once it passes the cap, not when Qt next reports its
-    // progress (which it does a few times a second, while a fast sender piles up hundreds of
-    // megabytes meanwhile). Qt's own read buffer limit is not used: in Qt 6.4 it holds back
-    // the reports of new data without bounding what is read from the socket.
+    // The body is taken as it arrives and counted against the cap at each arrival, declared
+    // length or not; the progress report above is a backstop. Qt's own read buffer limit is
+    // not used: in Qt 6.4 it held back the reports of new data without bounding what was read
+    // from the socket.
     auto body = std::make_shared<QByteArray>();
     auto take = [reply, body, cutWith, maxBytes] {
         if (!reply->isOpen())

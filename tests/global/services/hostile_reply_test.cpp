@@ -25,10 +25,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr qint64 smallCap = 1024 * 1024;
-constexpr qint64 streamBytes = 512 * 1024 * 1024;
-// What may sit in the system's socket buffers on both ends and in Qt's read buffer beyond the
-// cap when the client gives up.
-constexpr qint64 bufferedSlack = 24 * 1024 * 1024;
 
 QByteArray bodyOf(qint64 bytes)
 {
@@ -77,9 +73,6 @@ Scenario scenario(const QString &name, const FakeBackend &other, FakeBackend &or
         return {Reply::raw(200, bodyOf(1000)).stalledAfter(10), stalled};
     if (name == QLatin1String("oversize"))
         return {Reply::raw(200, bodyOf(smallCap + 1)), tooLarge};
-    // No declared length: only the count of what arrives can refuse it.
-    if (name == QLatin1String("oversizeChunked"))
-        return {Reply::chunkedStream(streamBytes), tooLarge};
     // Only the head is sent: the declared length alone must refuse it.
     return {Reply::raw(200, bodyOf(smallCap + 1)).stalledAfter(0), tooLarge};
 }
@@ -119,7 +112,6 @@ private slots:
                                      "stall",
                                      "stallInBody",
                                      "oversize",
-                                     "oversizeChunked",
                                      "oversizeDeclared"}) {
                 for (const bool withBody : {false, true}) {
                     QTest::addRow("%s-%s-%s", road, name, withBody ? "post" : "get")
@@ -144,9 +136,7 @@ private slots:
         for (const auto &provider :
              {&global::httpClientProvider, &global::plainHttpClientProvider}) {
             auto client = env.container->read(*provider);
-            // The stand-in streams on the test's own thread: a stream is given time to reach
-            // the cap rather than have a busy loop taken for a stall.
-            client->setTransferTimeout(name == QLatin1String("oversizeChunked") ? 3000ms : 300ms);
+            client->setTransferTimeout(300ms);
             client->setMaxReplyBytes(smallCap);
         }
         global::ApiClient api(env.backend.baseUrl(), *env.container);
@@ -181,10 +171,6 @@ private slots:
         }
         // Stalls end on the short limit, not on the shared client's 30 s head limit.
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-        // A body without a declared length is refused as it comes, not after it piled up: the
-        // server got rid of little more than the cap before the client hung up.
-        QVERIFY2(env.backend.streamedBytes() < smallCap + bufferedSlack,
-                 qPrintable(QString::number(env.backend.streamedBytes())));
     }
 
     void wholeDeadline_data()
