@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace pelorin::testing {
 
@@ -352,6 +353,14 @@ void FakeBackend::sendReply(QTcpSocket *socket, const RecordedRequest &request, 
     }
     if (reply.stall && reply.stallAfterBytes < 0)
         return;
+    if (reply.streamBytes >= 0) {
+        stream(socket, request, reply);
+        return;
+    }
+    if (reply.dripMs > 0) {
+        drip(socket, request, reply);
+        return;
+    }
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.body.isEmpty() || !reply.contentType.isEmpty())
@@ -368,6 +377,59 @@ void FakeBackend::sendReply(QTcpSocket *socket, const RecordedRequest &request, 
     socket->write(head + reply.body);
     socket->disconnectFromHost();
     emit requestAnswered(request, reply.status);
+}
+
+void FakeBackend::drip(QTcpSocket *socket, const RecordedRequest &request, const Reply &reply)
+{
+    Reply head = reply;
+    head.dripMs = 0;
+    sendReply(socket, request, head.stalledAfter(0));
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [this, socket, request, reply, timer, sent] {
+        socket->write(reply.body.mid(*sent, 1));
+        if (++*sent < reply.body.size())
+            return;
+        timer->stop();
+        socket->disconnectFromHost();
+        emit requestAnswered(request, reply.status);
+    });
+    timer->start(reply.dripMs);
+}
+
+void FakeBackend::stream(QTcpSocket *socket, const RecordedRequest &request, const Reply &reply)
+{
+    socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status)
+                  + "\r\nContent-Type: " + reply.contentType
+                  + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+    constexpr qint64 chunkBytes = 64 * 1024;
+    const QByteArray chunk =
+        QByteArray::number(chunkBytes, 16) + "\r\n" + QByteArray(chunkBytes, 'x') + "\r\n";
+    auto left = std::make_shared<qint64>(reply.streamBytes);
+    // One chunk each time the system took the last: the loop that also runs the client gets
+    // its turn between chunks.
+    auto feed = [socket, left, chunk, chunkBytes, request, reply, this] {
+        if (*left < 0 || socket->state() != QAbstractSocket::ConnectedState
+            || socket->bytesToWrite() > chunk.size())
+            return;
+        if (*left > 0) {
+            const qint64 bytes = std::min(*left, chunkBytes);
+            socket->write(bytes == chunkBytes ? chunk
+                                              : QByteArray::number(bytes, 16) + "\r\n"
+                                                    + QByteArray(bytes, 'x') + "\r\n");
+            *left -= bytes;
+            return;
+        }
+        *left = -1;
+        socket->write("0\r\n\r\n");
+        socket->disconnectFromHost();
+        emit requestAnswered(request, reply.status);
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) {
+        m_streamedBytes += bytes;
+    });
+    connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+    feed();
 }
 
 } // namespace pelorin::testing

@@ -56,6 +56,8 @@ public:
     /// The last recorded request, or an empty one when none came.
     RecordedRequest lastRequest() const;
     void clearRequests() { m_requests.clear(); }
+    /// The bytes of chunked streams (Reply::chunkedStream) handed to the system so far.
+    qint64 streamedBytes() const { return m_streamedBytes; }
 
     /// Decides whether a WebSocket client may stay connected; a refused one is closed at once
     /// (policy violation) and never counts as a feed. Every gate added must accept.
@@ -99,6 +101,8 @@ private:
     void readRequest(QTcpSocket *socket);
     void handleRequest(QTcpSocket *socket, RecordedRequest request);
     void sendReply(QTcpSocket *socket, const RecordedRequest &request, const Reply &reply);
+    void drip(QTcpSocket *socket, const RecordedRequest &request, const Reply &reply);
+    void stream(QTcpSocket *socket, const RecordedRequest &request, const Reply &reply);
     void removeFeed(QWebSocket *socket);
     const Route *matchRoute(RecordedRequest &request) const;
 
@@ -108,6 +112,7 @@ private:
     QList<RecordedRequest> m_requests;
     QList<Feed> m_feeds;
     QList<FeedGate> m_feedGates;
+    qint64 m_streamedBytes = 0;
 };
 
 } // namespace pelorin::testing

@@ -72,6 +72,20 @@ Reply Reply::stalledAfter(qsizetype bytes) const
     return copy;
 }
 
+Reply Reply::dripping(int milliseconds) const
+{
+    Reply copy = *this;
+    copy.dripMs = milliseconds;
+    return copy;
+}
+
+Reply Reply::chunkedStream(qint64 bytes)
+{
+    Reply reply = raw(200, QByteArray(), "application/octet-stream");
+    reply.streamBytes = bytes;
+    return reply;
+}
+
 Reply Reply::withDelay(int milliseconds) const
 {
     Reply copy = *this;

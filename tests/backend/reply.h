@@ -21,6 +21,11 @@ struct Reply
     /// and keeps the connection open until the client gives up.
     bool stall = false;
     qsizetype stallAfterBytes = -1;
+    /// Set: the body goes one byte each this many milliseconds after the head.
+    int dripMs = 0;
+    /// Set (0 or more): a chunked body of this many bytes without a declared length, written as
+    /// fast as the client takes it; the body field is not sent.
+    qint64 streamBytes = -1;
 
     /// A JSON reply; an undefined value sends an empty body.
     static Reply json(int status, const QJsonValue &value);
@@ -35,6 +40,10 @@ struct Reply
     static Reply stalled();
     /// Sends the head of this reply and bytes of its body, then nothing more.
     Reply stalledAfter(qsizetype bytes) const;
+    /// Sends the head at once and the body one byte every milliseconds.
+    Reply dripping(int milliseconds) const;
+    /// A 200 whose chunked body of bytes "x" has no declared length.
+    static Reply chunkedStream(qint64 bytes);
 
     Reply withDelay(int milliseconds) const;
     Reply withHeader(QByteArray name, QByteArray value) const;

@@ -26,6 +26,7 @@ constexpr int avatarSize = 36;
 constexpr int nameHeight = 20;
 constexpr int timeHeight = 16;
 constexpr int buttonSize = 28;
+constexpr int showMoreHeight = 24;
 
 int textLeft(const QRect &row)
 {
@@ -72,7 +73,13 @@ QRect CommentDelegate::editButtonRect(const QRect &rowRect, int messageHeight)
     return deleteButtonRect(rowRect, messageHeight).translated(-buttonSize - 4, 0);
 }
 
-QTextDocument *CommentDelegate::document(const QJsonObject &comment, int width) const
+QRect CommentDelegate::showMoreRect(const QRect &rowRect, int messageHeight)
+{
+    const int top = messageTop(rowRect) + messageHeight - showMoreHeight;
+    return {textLeft(rowRect), top, 90, showMoreHeight};
+}
+
+QTextDocument *CommentDelegate::document(const QJsonObject &comment, int width, bool *cut) const
 {
     const QString id = platform::textOfValue(comment.value(QLatin1String("id")));
     const QString message = comment.value(QLatin1String("message")).toString();
@@ -80,14 +87,31 @@ QTextDocument *CommentDelegate::document(const QJsonObject &comment, int width) 
     if (!cached.document || cached.message != message) {
         cached.message = message;
         cached.document = std::shared_ptr<QTextDocument>(
-            global::RichTextView::makeDocument(message, global::Theme::font(10.5)).release());
+            global::RichTextView::makeDocument(message, global::Theme::font(10.5), &cached.cut)
+                .release());
         cached.width = 0;
     }
     if (cached.width != width) {
         cached.document->setTextWidth(width);
         cached.width = width;
     }
+    if (cut)
+        *cut = cached.cut;
     return cached.document.get();
+}
+
+int CommentDelegate::messageHeight(const QJsonObject &comment, int width) const
+{
+    bool cut = false;
+    const int text = int(std::ceil(document(comment, width, &cut)->size().height()));
+    return cut ? text + showMoreHeight : text;
+}
+
+bool CommentDelegate::isCut(const QModelIndex &index) const
+{
+    bool cut = false;
+    document(commentAt(index), m_view ? textWidth(m_view->viewport()->width()) : 200, &cut);
+    return cut;
 }
 
 bool CommentDelegate::isOwn(const QJsonObject &comment) const
@@ -116,7 +140,7 @@ QImage CommentDelegate::avatar(const QString &address) const
 int CommentDelegate::rowHeight(const QModelIndex &index, int width) const
 {
     const QJsonObject comment = commentAt(index);
-    const int message = int(std::ceil(document(comment, textWidth(width))->size().height()));
+    const int message = messageHeight(comment, textWidth(width));
     const int buttons = isOwn(comment) ? buttonSize + 4 : 0;
     const int text = nameHeight + 8 + timeHeight + 8 + message + buttons;
     return padding + std::max(avatarSize, text) + padding + gapBelow;
@@ -191,8 +215,15 @@ void CommentDelegate::paint(QPainter *painter,
     message->documentLayout()->draw(painter, context);
     painter->restore();
 
+    const int height = messageHeight(comment, width);
+    if (height > int(std::ceil(message->size().height()))) {
+        painter->setPen(global::Theme::colors().primary);
+        painter->setFont(global::Theme::font(10, QFont::DemiBold));
+        painter->drawText(showMoreRect(row, height),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("Show more"));
+    }
     if (isOwn(comment)) {
-        const int height = int(std::ceil(message->size().height()));
         const QRect edit = editButtonRect(row, height);
         const QRect remove = deleteButtonRect(row, height);
         painter->drawPixmap(edit.adjusted(6, 6, -6, -6),
@@ -217,9 +248,12 @@ bool CommentDelegate::editorEvent(QEvent *event,
     const std::optional<QPoint> at = leftReleaseAt(event);
     if (at) {
         const QJsonObject comment = commentAt(index);
+        const int height = messageHeight(comment, textWidth(option.rect.width()));
+        if (isCut(index) && showMoreRect(option.rect, height).contains(*at)) {
+            Q_EMIT showMoreRequested(index.row());
+            return true;
+        }
         if (isOwn(comment)) {
-            const int height =
-                int(std::ceil(document(comment, textWidth(option.rect.width()))->size().height()));
             if (editButtonRect(option.rect, height).contains(*at)) {
                 Q_EMIT editRequested(index.row());
                 return true;

@@ -40,10 +40,16 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     /// The row's height at a width, as sizeHint gives it.
     int rowHeight(const QModelIndex &index, int width) const;
+    /// Whether the row's message is shown cut, with "Show more" under it.
+    bool isCut(const QModelIndex &index) const;
+    /// Where "Show more" lies in a row drawn in rowRect with a message of messageHeight.
+    static QRect showMoreRect(const QRect &rowRect, int messageHeight);
 
 Q_SIGNALS:
     void editRequested(int row);
     void deleteRequested(int row);
+    /// "Show more" under a cut message was clicked.
+    void showMoreRequested(int row);
 
 protected:
     bool editorEvent(QEvent *event,
@@ -56,9 +62,12 @@ private:
     {
         QString message;
         int width = 0;
+        bool cut = false;
         std::shared_ptr<QTextDocument> document;
     };
-    QTextDocument *document(const QJsonObject &comment, int width) const;
+    QTextDocument *document(const QJsonObject &comment, int width, bool *cut = nullptr) const;
+    /// The height the message takes, "Show more" included.
+    int messageHeight(const QJsonObject &comment, int width) const;
     bool isOwn(const QJsonObject &comment) const;
     QImage avatar(const QString &address) const;
 

@@ -1,5 +1,6 @@
 #include "comment_list_model.h"
 
+#include "global/widgets/rich_text_view.h"
 #include "platform/date_format/iso8601.h"
 #include "platform/delta/delta.h"
 #include "platform/json/json_text.h"
@@ -61,9 +62,15 @@ QVariant CommentListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return plainMessage(comment);
-    case Qt::AccessibleTextRole:
+    case Qt::AccessibleTextRole: {
+        // Named as shown: the beginning of a long message only.
+        const platform::Delta message =
+            platform::Delta::load(comment.value(QLatin1String("message")).toString());
+        const std::optional<platform::Delta> beginning =
+            message.beginning(global::RichTextView::maxShownChars);
         return authorName(comment) + QStringLiteral(", ") + timeText(comment) + QStringLiteral(": ")
-               + plainMessage(comment);
+               + (beginning ? *beginning : message).plainText().trimmed();
+    }
     default:
         return {};
     }

@@ -10,6 +10,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/long_text_dialog.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/rich_text_box.h"
 #include "global/widgets/signal_waiter.h"
@@ -102,6 +103,9 @@ EntityComments::EntityComments(platform::ProviderContainer &container,
     });
     connect(m_delegate, &CommentDelegate::deleteRequested, this, [this](int row) {
         deleteComment(platform::textOfValue(m_model->recordAt(row).value(QLatin1String("id"))));
+    });
+    connect(m_delegate, &CommentDelegate::showMoreRequested, this, [this](int row) {
+        showWholeComment(m_model->recordAt(row));
     });
     m_pages->addWidget(m_list);
     column->addWidget(m_pages);
@@ -205,9 +209,15 @@ bool EntityComments::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             this, [this] { fitList(); }, Qt::QueuedConnection);
     if (watched == m_list && event->type() == QEvent::KeyPress) {
-        // The own comment under the keyboard: F2 edits, Delete deletes.
+        // The own comment under the keyboard: F2 edits, Delete deletes. Enter opens the whole
+        // of any comment shown cut.
         const auto *key = static_cast<QKeyEvent *>(event);
         const QModelIndex current = m_list->currentIndex();
+        if (current.isValid() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && m_delegate->isCut(current)) {
+            showWholeComment(m_model->recordAt(current.row()));
+            return true;
+        }
         if (current.isValid()
             && CommentListModel::isOwn(m_model->recordAt(current.row()),
                                        storedUserId(m_container))) {
@@ -248,6 +258,14 @@ QCoro::Task<> EntityComments::addComment()
     }
     if (self)
         setPosting(false);
+}
+
+void EntityComments::showWholeComment(const QJsonObject &comment)
+{
+    global::LongTextDialog::openOver(this,
+                                     CommentListModel::authorName(comment),
+                                     QStringLiteral("Comment text"),
+                                     CommentListModel::plainMessage(comment));
 }
 
 QCoro::Task<> EntityComments::editComment(QJsonObject comment)

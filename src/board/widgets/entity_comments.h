@@ -44,6 +44,8 @@ public:
     QCoro::Task<> addComment();
     /// Opens the "Edit Comment" dialog for a comment.
     QCoro::Task<> editComment(QJsonObject comment);
+    /// The whole of a comment shown cut, in a dialog.
+    void showWholeComment(const QJsonObject &comment);
     /// Asks, then deletes the comment with id.
     QCoro::Task<> deleteComment(QString commentId);
 

@@ -175,6 +175,8 @@ QCoro::Task<Message> ChatService::sendMessage(QString channelId,
             {201}, Failure::withBody(QStringLiteral("Failed to send with attachments: ")));
         request.parts = std::move(parts);
     }
+    // The user watches it go: a reply that trickles in must not keep it on its way for ever.
+    request.wholeDeadline = true;
     const auto reply = co_await m_api.object(std::move(request));
     co_return Message::fromJson(reply);
 }

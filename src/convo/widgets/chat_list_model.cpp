@@ -1,5 +1,6 @@
 #include "chat_list_model.h"
 
+#include "convo/widgets/message_bubble.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
@@ -61,12 +62,17 @@ QVariant ChatListModel::data(const QModelIndex &index, int role) const
             text += QStringLiteral(", ") + QString::number(chat.unreadCount())
                     + QStringLiteral(" unread");
         if (!chat.lastMessage().isEmpty())
-            text += QStringLiteral(": ") + chat.lastMessage();
+            text += QStringLiteral(": ") + previewOf(chat.lastMessage());
         return text;
     }
     default:
         return {};
     }
+}
+
+QString ChatListModel::previewOf(const QString &lastMessage)
+{
+    return MessageBubble::shownText(lastMessage, nullptr, previewChars).simplified();
 }
 
 void ChatListModel::setCurrentId(const QString &id)

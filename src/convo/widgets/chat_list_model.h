@@ -21,6 +21,12 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override;
 
+    /// The most of a last message a row shows or names.
+    static constexpr qsizetype previewChars = 300;
+    /// A row's line of the last message: its beginning on one line. Eliding or naming the whole
+    /// of a message megabytes long would hold the window for seconds.
+    static QString previewOf(const QString &lastMessage);
+
     /// Marks the row of id as the open conversation (none with an empty id).
     void setCurrentId(const QString &id);
     QString currentId() const { return m_currentId; }

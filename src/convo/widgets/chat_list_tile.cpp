@@ -164,7 +164,7 @@ void ChatListTile::paint(QPainter *painter,
     }
     drawElidedText(painter,
                    QRect(textLeft, line.top(), std::max(0, right - textLeft), line.height()),
-                   chat.lastMessage().simplified(),
+                   ChatListModel::previewOf(chat.lastMessage()),
                    smallFont,
                    colors.onSurfaceVariant);
     painter->restore();

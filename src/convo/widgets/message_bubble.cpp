@@ -180,7 +180,7 @@ QString MessageBubble::timeText(const QString &createdAt)
     return platform::DateFormat::formatSkeleton(*time, QStringLiteral("jm"));
 }
 
-QString MessageBubble::shownText(const QString &content, bool *cut)
+QString MessageBubble::shownText(const QString &content, bool *cut, qsizetype limit)
 {
     // Trimmed by index rather than by a copy: the content may be megabytes long.
     qsizetype start = 0;
@@ -189,12 +189,12 @@ QString MessageBubble::shownText(const QString &content, bool *cut)
         ++start;
     while (end > start && content.at(end - 1).isSpace())
         --end;
-    const bool isCut = end - start > maxShownChars;
+    const bool isCut = end - start > limit;
     if (cut)
         *cut = isCut;
     if (!isCut)
         return content.mid(start, end - start);
-    qsizetype length = maxShownChars;
+    qsizetype length = limit;
     // Never split a surrogate pair.
     if (content.at(start + length - 1).isHighSurrogate())
         --length;

@@ -133,9 +133,10 @@ public:
     static std::optional<QString> endedText(const MeetingDetails &details);
     /// The creation time written as "jm" in local time; empty when unreadable.
     static QString timeText(const QString &createdAt);
-    /// The trimmed content as a bubble lays it out: at most maxShownChars, with "…" where it was
-    /// cut (cut tells). Work stays bounded whatever the message's length.
-    static QString shownText(const QString &content, bool *cut = nullptr);
+    /// The trimmed content as a bubble lays it out: at most limit characters, with "…" where it
+    /// was cut (cut tells). Work stays bounded whatever the message's length.
+    static QString
+    shownText(const QString &content, bool *cut = nullptr, qsizetype limit = maxShownChars);
     /// The time line's text: "Sending…" while the message is a local copy on its way, else
     /// timeText.
     static QString timeLineText(const Message &message);

@@ -67,7 +67,8 @@ QCoro::Task<JsonReply> AuthService::login(QString email, QString password, QByte
         ApiRequest request =
             ApiRequest::post({QStringLiteral("auth"), QStringLiteral("login")}, body.toJson())
                 .plain()
-                .contentOnly();
+                .contentOnly()
+                .withDeadline();
         const HttpReply reply = co_await m_api.send(std::move(request));
         JsonReply result = decodedReply(reply);
         const QJsonValue token = result.object.value(QStringLiteral("key"));

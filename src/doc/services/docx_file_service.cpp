@@ -9,35 +9,9 @@
 
 namespace pelorin::doc {
 
-namespace {
-
-constexpr qsizetype kMaxBaseNameLength = 120;
-
-bool isRefusedInName(QChar c)
-{
-    static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
-           || refused.contains(c);
-}
-
-} // namespace
-
 QString DocxFileService::exportFileName(const QString &title)
 {
-    QString base;
-    base.reserve(title.size());
-    for (const QChar c : title)
-        base.append(isRefusedInName(c) ? u' ' : c);
-    base = base.simplified();
-    if (base.endsWith(QStringLiteral(".docx"), Qt::CaseInsensitive))
-        base.chop(5);
-    // A leading dot would hide the file.
-    while (base.startsWith(u'.') || base.startsWith(u' '))
-        base.remove(0, 1);
-    base = base.left(kMaxBaseNameLength).trimmed();
-    if (base.isEmpty())
-        base = QStringLiteral("document");
-    return base + QStringLiteral(".docx");
+    return NewFileWriter::safeFileName(title, QStringLiteral(".docx"), QStringLiteral("document"));
 }
 
 QCoro::Task<platform::Delta> DocxFileService::importDocument(QByteArray bytes)

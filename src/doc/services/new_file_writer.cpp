@@ -116,7 +116,35 @@ void removeStaleTemporaries(const QString &folder)
     }
 }
 
+constexpr qsizetype kMaxBaseNameLength = 120;
+
+bool isRefusedInName(QChar c)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+           || refused.contains(c);
+}
+
 } // namespace
+
+QString
+NewFileWriter::safeFileName(const QString &title, const QString &extension, const QString &fallback)
+{
+    QString base;
+    base.reserve(title.size());
+    for (const QChar c : title)
+        base.append(isRefusedInName(c) ? u' ' : c);
+    base = base.simplified();
+    if (base.endsWith(extension, Qt::CaseInsensitive))
+        base.chop(extension.size());
+    // A leading dot would hide the file.
+    while (base.startsWith(u'.') || base.startsWith(u' '))
+        base.remove(0, 1);
+    base = base.left(kMaxBaseNameLength).trimmed();
+    if (base.isEmpty())
+        base = fallback;
+    return base + extension;
+}
 
 QString NewFileWriter::writeNow(const QString &folder,
                                 const QString &name,

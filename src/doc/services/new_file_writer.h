@@ -18,6 +18,12 @@ namespace pelorin::doc {
 class NewFileWriter
 {
 public:
+    /// A name for a file the user gets from a title or an outside file's name: without
+    /// characters a file name cannot hold or that hide what it is (folders, control and format
+    /// characters such as a direction mark), without leading dots (a hidden file), at most 120
+    /// characters, fallback when nothing is left, ending in extension (given with its dot).
+    static QString
+    safeFileName(const QString &title, const QString &extension, const QString &fallback);
     /// The user's downloads folder, else the documents folder; throws when there is neither.
     static QString exportFolder();
     /// Blocking (run it on a worker): content fills the temporary file (or replaces it by a

@@ -78,10 +78,10 @@ QList<SpreadsheetTab> SpreadsheetFileService::decodeWorkbook(const QByteArray &b
 QString SpreadsheetFileService::exportFileName(const QString &importedFileName,
                                                qint64 nowMilliseconds)
 {
-    const QString imported = QFileInfo(importedFileName).fileName();
-    if (!imported.isEmpty())
-        return imported;
-    return QStringLiteral("spreadsheet_%1.xlsx").arg(nowMilliseconds);
+    // The imported name comes from outside: filtered as any name the program writes.
+    return NewFileWriter::safeFileName(QFileInfo(importedFileName).fileName(),
+                                       QStringLiteral(".xlsx"),
+                                       QStringLiteral("spreadsheet_%1").arg(nowMilliseconds));
 }
 
 QString SpreadsheetFileService::exportFolder()

@@ -28,8 +28,8 @@ public:
     /// the reader's refusals, and for a workbook without sheets.
     static QList<SpreadsheetTab> decodeWorkbook(const QByteArray &bytes);
 
-    /// The name of the most recently imported file, else "spreadsheet_" and the milliseconds
-    /// since 1970 and ".xlsx".
+    /// The name of the most recently imported file as NewFileWriter::safeFileName leaves it,
+    /// ending in ".xlsx"; else "spreadsheet_" and the milliseconds since 1970 and ".xlsx".
     static QString exportFileName(const QString &importedFileName, qint64 nowMilliseconds);
     /// The user's downloads folder, else the documents folder; throws when there is neither.
     static QString exportFolder();

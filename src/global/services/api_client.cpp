@@ -96,6 +96,12 @@ ApiRequest ApiRequest::contentOnly() &&
     return std::move(*this);
 }
 
+ApiRequest ApiRequest::withDeadline() &&
+{
+    wholeDeadline = true;
+    return std::move(*this);
+}
+
 ApiClient::ApiClient(QString baseUrl, platform::ProviderContainer &container)
     : m_baseUrl(std::move(baseUrl))
     , m_container(container)
@@ -127,20 +133,21 @@ QCoro::Task<HttpReply> ApiClient::send(ApiRequest request)
     const QUrl url = addressOf(request);
     auto client = m_container.read(
         request.road == ApiRequest::Road::Shared ? httpClientProvider : plainHttpClientProvider);
+    const auto deadline =
+        request.wholeDeadline ? HttpClient::Deadline::Whole : HttpClient::Deadline::None;
     HttpReply reply;
     if (request.parts) {
-        reply = co_await client->sendMultipart(request.method, url, headers, *request.parts);
-    } else if (request.method == "GET") {
-        reply = co_await client->get(url, headers);
-    } else if (request.method == "DELETE") {
-        reply = co_await client->deleteResource(url, headers);
-    } else if (request.method == "PATCH") {
-        reply = co_await client->patch(url, request.body.value_or(QByteArray()), headers);
-    } else if (request.method == "POST") {
-        reply = co_await client->post(url, headers, request.body);
-    } else {
-        reply = co_await client->send(request.method, url, headers, request.body);
+        reply =
+            co_await client->sendMultipart(request.method, url, headers, *request.parts, deadline);
+        co_return reply;
     }
+    // GET and DELETE go without a body; POST and PATCH always with one, empty when none is set.
+    std::optional<QByteArray> body = request.body;
+    if (request.method == "GET" || request.method == "DELETE")
+        body.reset();
+    else if (request.method == "POST" || request.method == "PATCH")
+        body = request.body.value_or(QByteArray());
+    reply = co_await client->send(request.method, url, headers, body, deadline);
     co_return reply;
 }
 

@@ -82,6 +82,9 @@ struct ApiRequest
     QList<int> accepted{200};
     /// The text thrown for any other status.
     Failure failure;
+    /// Set when the request must end within the client's deadline as a whole, not only keep
+    /// moving (a sign-in, a message sent: the user waits on it).
+    bool wholeDeadline = false;
 
     static ApiRequest get(QStringList segments, platform::Url::QueryItems query = {});
     static ApiRequest post(QStringList segments, std::optional<QByteArray> body = {});
@@ -94,6 +97,8 @@ struct ApiRequest
     ApiRequest plain() &&;
     /// The same request with only the JSON content type as header.
     ApiRequest contentOnly() &&;
+    /// The same request, given up when it has not ended within the client's deadline.
+    ApiRequest withDeadline() &&;
 };
 
 /// The one way a service talks to the backend: picks the road, builds the headers and the

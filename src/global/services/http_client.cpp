@@ -151,16 +151,27 @@ QCoro::Task<HttpReply> HttpClient::deleteResource(QUrl url, HttpHeaders headers)
     return send("DELETE", std::move(url), std::move(headers), std::nullopt);
 }
 
-QCoro::Task<HttpReply>
-HttpClient::send(QByteArray method, QUrl url, HttpHeaders headers, std::optional<QByteArray> body)
+QCoro::Task<HttpReply> HttpClient::send(QByteArray method,
+                                        QUrl url,
+                                        HttpHeaders headers,
+                                        std::optional<QByteArray> body,
+                                        Deadline deadline)
 {
     QNetworkRequest request(url);
     prepare(request, headers);
     QNetworkReply *reply = body ? m_network->sendCustomRequest(request, method, *body)
                                 : m_network->sendCustomRequest(request, method);
+    std::optional<std::chrono::milliseconds> limit;
+    if (deadline == Deadline::Whole)
+        limit = deadlineFor(body ? body->size() : 0);
     // Named first: GCC 12 frees temporaries of an awaited co_return expression too early.
-    HttpReply result = co_await finish(reply);
+    HttpReply result = co_await finish(reply, limit);
     co_return result;
+}
+
+std::chrono::milliseconds HttpClient::deadlineFor(qint64 uploadBytes) const
+{
+    return m_deadline + std::chrono::milliseconds(uploadBytes * 1000 / minUploadRate);
 }
 
 void HttpClient::prepare(QNetworkRequest &request, const HttpHeaders &headers) const
@@ -175,13 +186,13 @@ void HttpClient::prepare(QNetworkRequest &request, const HttpHeaders &headers) c
         request = m_interceptor->interceptRequest(request);
 }
 
-QCoro::Task<HttpReply> HttpClient::sendMultipart(QByteArray method,
-                                                 QUrl url,
-                                                 HttpHeaders headers,
-                                                 QList<MultipartPart> parts)
+QCoro::Task<HttpReply> HttpClient::sendMultipart(
+    QByteArray method, QUrl url, HttpHeaders headers, QList<MultipartPart> parts, Deadline deadline)
 {
     auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    qint64 uploadBytes = 0;
     for (const MultipartPart &part : std::as_const(parts)) {
+        uploadBytes += part.data.size();
         QHttpPart httpPart;
         QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(part.name);
         if (!part.fileName.isEmpty()) {
@@ -201,16 +212,20 @@ QCoro::Task<HttpReply> HttpClient::sendMultipart(QByteArray method,
     prepare(request, headers);
     QNetworkReply *reply = m_network->sendCustomRequest(request, method, form);
     form->setParent(reply);
+    std::optional<std::chrono::milliseconds> limit;
+    if (deadline == Deadline::Whole)
+        limit = deadlineFor(uploadBytes);
     // Named first: GCC 12 frees temporaries of an awaited co_return expression too early.
-    HttpReply result = co_await finish(reply);
+    HttpReply result = co_await finish(reply, limit);
     co_return result;
 }
 
-QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)
+QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply,
+                                          std::optional<std::chrono::milliseconds> deadline)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
-    enum class Cut { None, NoHead, Stalled, TooLarge, OffOrigin, TooManyRedirects };
+    enum class Cut { None, NoHead, Stalled, Late, TooLarge, OffOrigin, TooManyRedirects };
     auto cut = std::make_shared<Cut>(Cut::None);
     auto cutWith = [reply, cut](Cut why) {
         if (*cut != Cut::None)
@@ -226,6 +241,13 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)
         connect(reply, &QNetworkReply::metaDataChanged, timer, &QTimer::stop);
         timer->start(*m_headTimeout);
     }
+    if (deadline) {
+        // Unlike the stall limit, a byte now and then does not move it.
+        auto *timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, reply, [cutWith] { cutWith(Cut::Late); });
+        timer->start(*deadline);
+    }
     // A stall: no byte either way for the limit; any progress starts it again.
     auto *stall = new QTimer(reply);
     stall->setSingleShot(true);
@@ -240,11 +262,28 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)
             &QNetworkReply::downloadProgress,
             reply,
             [cutWith, restartStall, maxBytes](qint64 received, qint64 total) {
+                // A backstop to the count of what was taken.
                 if (received > maxBytes || total > maxBytes)
                     cutWith(Cut::TooLarge);
                 else
                     restartStall();
             });
+    // The body is taken as it arrives and counted against the cap at each arrival, declared
+    // length or not; the progress report above is a backstop. Qt's own read buffer limit is
+    // not used: in Qt 6.4 it held back the reports of new data without bounding what was read
+    // from the socket.
+    auto body = std::make_shared<QByteArray>();
+    auto take = [reply, body, cutWith, maxBytes] {
+        if (!reply->isOpen())
+            return;
+        if (body->size() + reply->bytesAvailable() > maxBytes) {
+            cutWith(Cut::TooLarge);
+            return;
+        }
+        body->append(reply->readAll());
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, take);
+    connect(reply, &QNetworkReply::readyRead, stall, restartStall);
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cutWith, maxBytes] {
         // A declared length over the cap is refused before its body comes.
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -263,6 +302,8 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)
     restartStall();
     if (!reply->isFinished())
         co_await qCoro(reply).waitForFinished();
+    // What came after the last readyRead, counted like the rest.
+    take();
 
     // Qt's own redirect checks, should one refuse a hop before ours sees it.
     if (*cut == Cut::None && reply->error() == QNetworkReply::InsecureRedirectError)
@@ -277,6 +318,7 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)
                             QStringLiteral("Request timed out after %1 seconds")
                                 .arg(m_headTimeout->count() / 1000));
     case Cut::Stalled:
+    case Cut::Late:
         throw HttpException(HttpException::Kind::Timeout,
                             QStringLiteral("The server did not answer in time"));
     case Cut::TooLarge:
@@ -301,7 +343,7 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply)
                                                      : HttpException::Kind::Other,
                             message);
     }
-    HttpReply result{status.toInt(), reply->readAll()};
+    HttpReply result{status.toInt(), std::move(*body)};
     if (m_interceptor)
         result = co_await m_interceptor->interceptResponse(std::move(result));
     co_return result;

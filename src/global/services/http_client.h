@@ -24,7 +24,9 @@ class AuthInterceptor;
 /// HttpException. Every client follows redirects only within the request's origin (scheme, host
 /// and port), at most maxRedirects times, so a token, a password or a body never reaches another
 /// host; it gives up on a transfer that stalls for transferTimeout and on a reply larger than
-/// maxReplyBytes. The shared client also carries an interceptor and a limit on the wait for the
+/// maxReplyBytes (counted as the body arrives, whether or not its length is declared). A request
+/// sent with Deadline::Whole also gives up when it has not ended within the deadline, however its
+/// bytes trickle in. The shared client also carries an interceptor and a limit on the wait for the
 /// reply's head.
 class HttpClient : public QObject
 {
@@ -36,6 +38,14 @@ public:
     static constexpr qint64 defaultMaxReplyBytes = 32 * 1024 * 1024;
     /// The longest time without a byte going either way.
     static constexpr std::chrono::milliseconds defaultTransferTimeout{30000};
+    /// The longest a request sent with Deadline::Whole may take, upload aside.
+    static constexpr std::chrono::milliseconds defaultDeadline{30000};
+    /// The slowest upload a request with a deadline is given time for, in bytes a second.
+    static constexpr qint64 minUploadRate = 64 * 1024;
+
+    /// Whether a request must end within the client's deadline as a whole (a sign-in, a message
+    /// sent), or only keep moving.
+    enum class Deadline { None, Whole };
 
     /// A plain client: no interceptor, no head time limit.
     explicit HttpClient(QObject *parent = nullptr);
@@ -49,6 +59,8 @@ public:
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
     /// Replaces the size cap (tests use small ones).
     void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
+    /// Replaces the whole-request deadline (tests use short ones).
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
 
     /// GET.
     QCoro::Task<HttpReply> get(QUrl url, HttpHeaders headers);
@@ -59,12 +71,18 @@ public:
     /// DELETE without a body.
     QCoro::Task<HttpReply> deleteResource(QUrl url, HttpHeaders headers);
     /// A multipart/form-data request; any "Content-Type" in headers is replaced by the form's.
-    QCoro::Task<HttpReply>
-    sendMultipart(QByteArray method, QUrl url, HttpHeaders headers, QList<MultipartPart> parts);
+    QCoro::Task<HttpReply> sendMultipart(QByteArray method,
+                                         QUrl url,
+                                         HttpHeaders headers,
+                                         QList<MultipartPart> parts,
+                                         Deadline deadline = Deadline::None);
 
     /// Any method; without a body nothing is sent after the head.
-    QCoro::Task<HttpReply>
-    send(QByteArray method, QUrl url, HttpHeaders headers, std::optional<QByteArray> body);
+    QCoro::Task<HttpReply> send(QByteArray method,
+                                QUrl url,
+                                HttpHeaders headers,
+                                std::optional<QByteArray> body,
+                                Deadline deadline = Deadline::None);
 
 private:
     /// Counts the client among the live ones; the first one also has the requests still running
@@ -73,13 +91,17 @@ private:
     /// Aborts every running request of every live client.
     static void cutRunningRequests();
     void prepare(QNetworkRequest &request, const HttpHeaders &headers) const;
-    QCoro::Task<HttpReply> finish(QNetworkReply *reply);
+    /// The time a request with a deadline has: the deadline, and the upload at the slowest rate.
+    std::chrono::milliseconds deadlineFor(qint64 uploadBytes) const;
+    QCoro::Task<HttpReply> finish(QNetworkReply *reply,
+                                  std::optional<std::chrono::milliseconds> deadline);
 
     QNetworkAccessManager *m_network;
     std::unique_ptr<AuthInterceptor> m_interceptor;
     std::optional<std::chrono::milliseconds> m_headTimeout;
     std::chrono::milliseconds m_transferTimeout = defaultTransferTimeout;
     qint64 m_maxReplyBytes = defaultMaxReplyBytes;
+    std::chrono::milliseconds m_deadline = defaultDeadline;
 };
 
 /// The one shared client of the run: refused-token interceptor, 30 s to each reply's head.

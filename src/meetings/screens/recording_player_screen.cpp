@@ -139,15 +139,16 @@ RecordingPlayerScreen::~RecordingPlayerScreen()
 void RecordingPlayerScreen::startPlayback()
 {
     const QUrl url(m_url);
-    // Only an absolute web address is played; any other keeps the progress indicator.
-    if (!MeetingPageRules::isMeetingAddress(url))
+    // Only an absolute web address is played (never a local file or an address carrying the
+    // data itself); any other is said to be unplayable rather than loading for ever.
+    if (!MeetingPageRules::isMeetingAddress(url)) {
+        showFailure(QStringLiteral("The recording has no web address."));
         return;
+    }
     QString error;
     RecordingPlayerPlugin *plugin = RecordingPlayerLoader::plugin(&error);
     if (!plugin) {
-        m_progress->hide();
-        m_message->setText(QStringLiteral("Could not play: ") + error);
-        m_message->show();
+        showFailure(error);
         return;
     }
     QPointer<RecordingPlayerScreen> self(this);
@@ -155,6 +156,10 @@ void RecordingPlayerScreen::startPlayback()
     events.ready = [self] {
         if (self)
             self->becomeReady();
+    };
+    events.failed = [self](const QString &reason) {
+        if (self)
+            self->showFailure(reason);
     };
     events.firstFrame = [self] {
         if (self)
@@ -180,7 +185,7 @@ void RecordingPlayerScreen::startPlayback()
 
 void RecordingPlayerScreen::becomeReady()
 {
-    if (m_ready || !m_playback)
+    if (m_ready || m_failed || !m_playback)
         return;
     m_ready = true;
     m_progress->hide();
@@ -189,6 +194,23 @@ void RecordingPlayerScreen::becomeReady()
     m_playback->play();
     refreshPlayIcon();
     Q_EMIT readyChanged();
+}
+
+void RecordingPlayerScreen::showFailure(const QString &reason)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    // Kept, not released: the playback may be the one reporting. It only stops.
+    if (m_playback)
+        m_playback->pause();
+    m_progress->hide();
+    m_area->hide();
+    const QString why = reason.trimmed().isEmpty()
+                            ? QStringLiteral("The recording cannot be played.")
+                            : reason.trimmed();
+    m_message->setText(QStringLiteral("Could not play: ") + why);
+    m_message->show();
 }
 
 void RecordingPlayerScreen::refreshPlayIcon()

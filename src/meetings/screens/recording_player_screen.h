@@ -51,6 +51,7 @@ public:
                                   std::shared_ptr<global::DesktopActions> desktop);
 
     bool isReady() const { return m_ready; }
+    bool hasFailed() const { return m_failed; }
     bool areControlsShown() const { return m_controlsShown; }
     bool wasDeleted() const { return m_deleted; }
     RecordingPlayback *playback() const { return m_playback.get(); }
@@ -85,6 +86,8 @@ protected:
 private:
     void startPlayback();
     void becomeReady();
+    /// Shows "Could not play: " and the reason in place of the player, for good.
+    void showFailure(const QString &reason);
     void layoutLayers();
     void refreshPlayIcon();
 
@@ -95,6 +98,7 @@ private:
     std::shared_ptr<global::DesktopActions> m_desktop;
     std::unique_ptr<RecordingPlayback> m_playback;
     bool m_ready = false;
+    bool m_failed = false;
     bool m_controlsShown = true;
     bool m_deleted = false;
 

@@ -106,10 +106,50 @@ void Delta::append(DeltaOp op)
         return;
     if (!m_ops.isEmpty() && op.isText() && m_ops.last().isText()
         && m_ops.last().attributes == op.attributes) {
-        m_ops.last().insert = m_ops.last().text() + op.text();
+        // In place: a copy of the joined text on each join grows with the square of its length.
+        std::get<QString>(m_ops.last().insert) += std::get<QString>(op.insert);
         return;
     }
     m_ops.append(std::move(op));
+}
+
+qsizetype Delta::length() const
+{
+    qsizetype length = 0;
+    for (const DeltaOp &op : m_ops)
+        length += op.isText() ? std::get<QString>(op.insert).size() : 1;
+    return length;
+}
+
+std::optional<Delta> Delta::beginning(qsizetype maxChars) const
+{
+    if (length() <= maxChars)
+        return std::nullopt;
+    Delta kept;
+    qsizetype left = maxChars;
+    for (const DeltaOp &op : m_ops) {
+        if (left == 0)
+            break;
+        if (!op.isText()) {
+            kept.append(op);
+            --left;
+            continue;
+        }
+        const QString &text = std::get<QString>(op.insert);
+        if (text.size() <= left) {
+            kept.append(op);
+            left -= text.size();
+            continue;
+        }
+        qsizetype take = left;
+        if (take > 0 && text.at(take - 1).isHighSurrogate())
+            --take;
+        kept.append(DeltaOp{text.left(take), op.attributes});
+        break;
+    }
+    kept.append(DeltaOp{QString(QChar(0x2026)), {}});
+    kept.append(DeltaOp{QStringLiteral("\n"), {}});
+    return kept;
 }
 
 } // namespace pelorin::platform

@@ -39,6 +39,11 @@ public:
     const QList<DeltaOp> &ops() const { return m_ops; }
     /// Appends an insert, joining it to the last one when both are text with equal attributes.
     void append(DeltaOp op);
+    /// The number of characters of text, an embed counting as one.
+    qsizetype length() const;
+    /// The first maxChars characters with their attributes, then "…" and a line break; none
+    /// when the delta is not longer. A surrogate pair is never split.
+    std::optional<Delta> beginning(qsizetype maxChars) const;
 
     friend bool operator==(const Delta &, const Delta &) = default;
 

@@ -44,7 +44,8 @@ std::optional<int> headerLevel(const QJsonObject &line)
     if (!value.isDouble())
         return std::nullopt;
     const double level = value.toDouble();
-    if (level != int(level) || level < 1 || level > 6)
+    // The range first: converting a value outside int's range (or NaN) is undefined.
+    if (!(level >= 1 && level <= 6) || level != int(level))
         return std::nullopt;
     return int(level);
 }

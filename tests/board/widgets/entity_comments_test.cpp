@@ -4,7 +4,9 @@
 #include "board/widgets/comment_delegate.h"
 #include "board/widgets/comment_list_model.h"
 #include "global/services/settings_keys.h"
+#include "global/widgets/long_text_dialog.h"
 #include "global/widgets/rich_text_box.h"
+#include "global/widgets/rich_text_view.h"
 #include "platform/boxes/box.h"
 #include "platform/delta/delta.h"
 #include "platform/json/json_read.h"
@@ -14,6 +16,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -216,6 +219,44 @@ private Q_SLOTS:
         QCOMPARE(edits.size(), 0);
         QTRY_VERIFY(FormHost::confirmation());
         FormHost::confirmation()->cancelButton()->click();
+    }
+
+    void longWordIsCutWithShowMore()
+    {
+        // A megabyte without a break: laid out whole it held the window for many seconds.
+        const QString word(1024 * 1024, QLatin1Char('w'));
+        const QJsonArray thread{
+            QJsonObject{{"id", 1},
+                        {"message", "Look: " + word},
+                        {"created_at", "2024-03-05T14:07:00Z"},
+                        {"user_detail", QJsonObject{{"id", 8}, {"name", "Bo"}}}}};
+        Thread t(QJsonDocument(thread).toJson(QJsonDocument::Compact));
+        QVERIFY(t.loaded(1));
+        QListView *list = t.comments->list();
+        const QModelIndex row = t.comments->model()->index(0, 0);
+        QVERIFY(t.comments->delegate()->isCut(row));
+        // Named as shown: the beginning only.
+        const QString name = row.data(Qt::AccessibleTextRole).toString();
+        QVERIFY(name.startsWith(QStringLiteral("Bo, ")));
+        QVERIFY2(name.size() < global::RichTextView::maxShownChars + 100,
+                 qPrintable(QString::number(name.size())));
+        // "Show more" under the text opens the whole of it.
+        QSignalSpy more(t.comments->delegate(), &board::CommentDelegate::showMoreRequested);
+        const QRect rect = list->visualRect(row);
+        for (int y = rect.bottom(); y > rect.top() && more.isEmpty(); y -= 2)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 70, y));
+        QCOMPARE(more.size(), 1);
+        global::LongTextDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = list->window()->findChild<global::LongTextDialog *>()));
+        QCOMPARE(dialog->view()->toPlainText().remove(QLatin1Char('\n')), "Look: " + word);
+        dialog->close();
+        QTRY_VERIFY(!list->window()->findChild<global::LongTextDialog *>());
+        // So does Enter on the row.
+        list->setFocus();
+        list->setCurrentIndex(row);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY((dialog = list->window()->findChild<global::LongTextDialog *>()));
+        dialog->close();
     }
 
     void editFailureKeepsTheDialog()

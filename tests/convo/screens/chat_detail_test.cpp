@@ -443,26 +443,36 @@ private slots:
 
     void failedSendLosesNothing_data()
     {
-        QTest::addColumn<bool>("stalled");
+        QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("message");
-        QTest::newRow("refused") << false
+        QTest::newRow("refused") << "refused"
                                  << "Failed to send: Exception: Failed to send with attachments: "
                                     "down";
         // A server that never answers fails the send in time, through the same road.
         QTest::newRow("neverAnswered")
-            << true << "Failed to send: Exception: The server did not answer in time";
+            << "stalled"
+            << "Failed to send: Exception: The server did not answer in time";
+        // So does one that answers a byte now and then, never stalling.
+        QTest::newRow("dripping") << "dripping"
+                                  << "Failed to send: Exception: The server did not answer in time";
     }
 
     void failedSendLosesNothing()
     {
-        QFETCH(bool, stalled);
+        QFETCH(QString, reply);
         QFETCH(QString, message);
         Screen screen(someMessages(1));
         QTRY_VERIFY(screen.loaded());
         using namespace std::chrono_literals;
-        screen.env.container->read(global::plainHttpClientProvider)->setTransferTimeout(400ms);
-        screen.env.backend.on(
-            "POST", "/chat/messages/", stalled ? Reply::stalled() : Reply::raw(500, "down"));
+        auto client = screen.env.container->read(global::plainHttpClientProvider);
+        client->setTransferTimeout(400ms);
+        client->setDeadline(800ms);
+        screen.env.backend.on("POST",
+                              "/chat/messages/",
+                              reply == QLatin1String("stalled") ? Reply::stalled()
+                              : reply == QLatin1String("dripping")
+                                  ? Reply::raw(201, QByteArray(400, ' ')).dripping(100)
+                                  : Reply::raw(500, "down"));
         screen.detail->addPendingFiles({convo::PendingFile{{}, "a.txt", 1, QByteArray("a")}});
         screen.detail->mentionField()->setPlainText("Hi there");
         screen.detail->sendMessage();

@@ -726,6 +726,29 @@ private slots:
         }
     }
 
+    void longLastMessageIsCutInItsRow()
+    {
+        // Ten megabytes without a break, as a hostile or careless sender may leave.
+        QJsonObject channel = channelJson("d1", "direct");
+        channel.insert("latest_message",
+                       QJsonObject{{"content", "Hello " + QString(10 * 1024 * 1024, 'x')},
+                                   {"created_at", "2025-01-01T10:00:00Z"}});
+        Screen screen(QJsonArray{channel});
+        QTRY_VERIFY(screen.listed());
+        convo::ChatListModel *dms = screen.list()->modelOf(Section::DMs);
+        const QModelIndex row = dms->index(dms->rowOfId("d1"));
+        QCOMPARE(dms->recordAt(row.row()).lastMessage().size(), 6 + 10 * 1024 * 1024);
+        // The row's name carries the beginning of it only.
+        const QString name = row.data(Qt::AccessibleTextRole).toString();
+        QVERIFY(name.startsWith(QStringLiteral("Channel d1: Hello xxx")));
+        QVERIFY2(name.size() <= QStringLiteral("Channel d1: ").size()
+                                    + convo::ChatListModel::previewChars + 1,
+                 qPrintable(QString::number(name.size())));
+        QVERIFY(name.endsWith(QChar(0x2026)));
+        QCOMPARE(convo::ChatListModel::previewOf(QStringLiteral("  two\n lines  ")),
+                 QStringLiteral("two lines"));
+    }
+
     void pushedMessageRepaintsItsRowOnly()
     {
         Screen screen;

@@ -120,32 +120,39 @@ private slots:
 
     void loginRedirectedOrUnansweredFails_data()
     {
-        QTest::addColumn<bool>("stalled");
+        QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("error");
         QTest::newRow("redirectedElsewhere")
-            << false
+            << "redirect"
             << QStringLiteral("Unexpected error: The server redirected to another address");
         QTest::newRow("neverAnswered")
-            << true << QStringLiteral("Unexpected error: The server did not answer in time");
+            << "stalled" << QStringLiteral("Unexpected error: The server did not answer in time");
+        // A byte now and then is no answer either: the sign-in has a deadline as a whole.
+        QTest::newRow("dripping") << "dripping"
+                                  << QStringLiteral(
+                                         "Unexpected error: The server did not answer in time");
     }
 
     void loginRedirectedOrUnansweredFails()
     {
-        QFETCH(bool, stalled);
+        QFETCH(QString, reply);
         QFETCH(QString, error);
         TestEnvironment env;
         testing::FakeBackend elsewhere;
         QVERIFY(elsewhere.listen());
         using namespace std::chrono_literals;
         env.container->read(global::plainHttpClientProvider)->setTransferTimeout(300ms);
+        env.container->read(global::plainHttpClientProvider)->setDeadline(600ms);
+        const QByteArray token = R"({"key":"t1","user":{"id":1}})";
         env.backend.on(QStringLiteral("POST"),
                        QStringLiteral("/auth/login/"),
-                       stalled
-                           ? Reply::stalled()
+                       reply == QLatin1String("stalled") ? Reply::stalled()
+                       : reply == QLatin1String("dripping")
+                           ? Reply::raw(200, token).dripping(100)
                            : Reply::redirect(307, elsewhere.baseUrl().toUtf8() + "/auth/login/"));
         auto service = env.container->read(core::authServiceProvider);
-        const auto reply = testing::waitForTask(service->login("a@b.c", "pw", env.key()));
-        QCOMPARE(reply.object.value("error").toString(), error);
+        const auto answer = testing::waitForTask(service->login("a@b.c", "pw", env.key()));
+        QCOMPARE(answer.object.value("error").toString(), error);
         // The password never reaches another address.
         QVERIFY(elsewhere.requests().isEmpty());
         QVERIFY(!env.auth().contains(SettingsKeys::token));

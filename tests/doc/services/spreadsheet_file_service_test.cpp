@@ -278,6 +278,19 @@ void SpreadsheetFileServiceTest::exportFileName_data()
                                   << "report.xlsx";
     QTest::newRow("folderPartDropped") << "../../etc/report.xlsx"
                                        << "report.xlsx";
+    // An imported name is outside text: it reaches the downloads folder filtered.
+    QTest::newRow("controlCharacters")
+        << QStringLiteral("re\u0001po\u001b[31mrt.xlsx") << "re po [31mrt.xlsx";
+    QTest::newRow("lineBreak") << "two\nlines.xlsx"
+                               << "two lines.xlsx";
+    QTest::newRow("directionMark")
+        << QStringLiteral("invoice\u202Excod.xlsx") << "invoice xcod.xlsx";
+    QTest::newRow("leadingDot") << ".hidden.xlsx"
+                                << "hidden.xlsx";
+    QTest::newRow("onlyDots") << "...xlsx"
+                              << "spreadsheet_1700000000123.xlsx";
+    QTest::newRow("otherExtension") << "old.xls"
+                                    << "old.xls.xlsx";
 }
 
 void SpreadsheetFileServiceTest::exportFileName()

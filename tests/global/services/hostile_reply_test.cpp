@@ -77,11 +77,13 @@ Scenario scenario(const QString &name, const FakeBackend &other, FakeBackend &or
     return {Reply::raw(200, bodyOf(smallCap + 1)).stalledAfter(0), tooLarge};
 }
 
-QCoro::Task<QString> sendVia(global::ApiClient &api, bool plain, bool withBody)
+QCoro::Task<QString>
+sendVia(global::ApiClient &api, bool plain, bool withBody, bool wholeDeadline = false)
 {
     ApiRequest request = withBody ? ApiRequest::post({QStringLiteral("thing")}, "{\"a\":1}")
                                   : ApiRequest::get({QStringLiteral("thing")});
     request = std::move(request).expecting({200}, global::Failure::withBody("Failed: "));
+    request.wholeDeadline = wholeDeadline;
     if (plain)
         request = std::move(request).plain().contentOnly();
     const global::HttpReply reply = co_await api.expect(std::move(request));
@@ -169,6 +171,50 @@ private slots:
         }
         // Stalls end on the short limit, not on the shared client's 30 s head limit.
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void wholeDeadline_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<bool>("wholeDeadline");
+        QTest::addColumn<QString>("failure");
+        for (const bool plain : {false, true}) {
+            const char *road = plain ? "plain" : "shared";
+            QTest::addRow("%s-deadline", road)
+                << plain << true << QStringLiteral("The server did not answer in time");
+            // Without a deadline a reply that keeps moving is waited for.
+            QTest::addRow("%s-stallLimitOnly", road) << plain << false << QString();
+        }
+    }
+
+    void wholeDeadline()
+    {
+        QFETCH(bool, plain);
+        QFETCH(bool, wholeDeadline);
+        QFETCH(QString, failure);
+        TestEnvironment env;
+        env.storeToken(QStringLiteral("secret-token"));
+        // A byte every 50 ms: never a stall, and 1.5 s in all.
+        env.backend.on(QStringLiteral("*"),
+                       QStringLiteral("/thing/"),
+                       Reply::raw(200, "done" + QByteArray(26, ' ')).dripping(50));
+        for (const auto &provider :
+             {&global::httpClientProvider, &global::plainHttpClientProvider}) {
+            auto client = env.container->read(*provider);
+            client->setTransferTimeout(300ms);
+            client->setDeadline(500ms);
+        }
+        global::ApiClient api(env.backend.baseUrl(), *env.container);
+        QString shown;
+        QString text;
+        try {
+            text = testing::waitForTask(sendVia(api, plain, true, wholeDeadline));
+        } catch (const global::AppException &error) {
+            shown = error.message();
+        }
+        QCOMPARE(shown, failure);
+        if (failure.isEmpty())
+            QCOMPARE(text.trimmed(), QStringLiteral("done"));
     }
 
     void feedRoad_data()

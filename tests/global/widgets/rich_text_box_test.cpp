@@ -1,5 +1,6 @@
 #include "global/widgets/rich_text_box.h"
 
+#include "global/widgets/long_text_dialog.h"
 #include "global/widgets/rich_text_toolbar.h"
 #include "global/widgets/rich_text_view.h"
 #include "platform/delta/delta.h"
@@ -7,11 +8,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 
+using pelorin::global::LongTextDialog;
 using pelorin::global::RichTextBox;
 using pelorin::global::RichTextView;
 using pelorin::platform::Delta;
@@ -113,6 +117,37 @@ private Q_SLOTS:
         QCOMPARE(view.focusPolicy(), Qt::NoFocus);
         QVERIFY(view.testAttribute(Qt::WA_TransparentForMouseEvents));
         QVERIFY(view.heightForWidth(300) > 0);
+    }
+
+    void longWordIsCutWithShowMore()
+    {
+        // A megabyte without a break, stored as a delta with a bold start.
+        const QString word(1024 * 1024, QLatin1Char('w'));
+        const QString stored = "[{\"insert\":\"Bold \",\"attributes\":{\"bold\":true}},"
+                               "{\"insert\":\""
+                               + word + "\\n\"}]";
+        QWidget window;
+        window.resize(600, 400);
+        auto *view = new RichTextView(stored, &window);
+        view->setGeometry(0, 0, 560, view->heightForWidth(560));
+        window.show();
+        QVERIFY(view->isCut());
+        QCOMPARE(view->plainText().size(), RichTextView::maxShownChars + 1);
+        QVERIFY(view->plainText().startsWith(QStringLiteral("Bold www")));
+        QVERIFY(view->plainText().endsWith(QChar(0x2026)));
+        QVERIFY(view->accessibleName().size() <= RichTextView::maxShownChars + 1);
+        QPushButton *more = view->showMoreButton();
+        QTRY_VERIFY(more->isVisible());
+        QTest::mouseClick(more, Qt::LeftButton);
+        LongTextDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window.findChild<LongTextDialog *>()));
+        QCOMPARE(dialog->view()->toPlainText().remove(QLatin1Char('\n')), "Bold " + word);
+        dialog->close();
+        // A short text is not cut and shows no button.
+        view->setStored(QStringLiteral("short"));
+        QVERIFY(!view->isCut());
+        QVERIFY(!more->isVisible());
+        QVERIFY(view->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 };
 

@@ -7,11 +7,13 @@
 #include "meetings/widgets/recording_list_model.h"
 #include "meetings/widgets/recording_player_loader.h"
 #include "meetings/widgets/scrub_bar.h"
+#include "tests/backend/fake_backend.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 #include "tests/meetings/widgets/fake_recording_player_plugin.h"
 #include "tests/support/shown_dialog.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -98,13 +100,16 @@ struct Sheet
     RecordingList *list = nullptr;
 };
 
+/// Which plugin plays: the fake, or the real one built beside the program (Qt Multimedia).
+enum class Plugin { Fake, Real };
+
 struct Player
 {
-    explicit Player(const QString &url = web)
+    explicit Player(const QString &url = web, Plugin which = Plugin::Fake)
         : tab(QDateTime(QDate(2025, 1, 6), QTime(9, 0)))
         , desktop(std::make_shared<FakeDesktop>())
     {
-        RecordingPlayerLoader::setOverride(&plugin);
+        RecordingPlayerLoader::setOverride(which == Plugin::Fake ? &plugin : nullptr);
         tab.env.backend.on("DELETE", "/meet/recordings/r1/", Reply::raw(204, {}));
         page = new QWidget;
         tab.show(page);
@@ -314,6 +319,7 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("relative") << "/media/rec.ogv";
         QTest::newRow("file") << "file:///etc/passwd";
+        QTest::newRow("data") << "data:video/ogg;base64,AAAA";
     }
 
     void addressesOutsideTheWebAreNotPlayed()
@@ -321,9 +327,90 @@ private slots:
         QFETCH(QString, url);
         Player p(url);
         QVERIFY(p.plugin.urls.isEmpty());
-        QVERIFY(p.screen->progress()->isVisible());
+        // Said at once, not loading for ever.
+        QTRY_VERIFY(p.screen->messageLabel()->isVisible());
+        QCOMPARE(p.screen->messageLabel()->text(),
+                 QStringLiteral("Could not play: The recording has no web address."));
+        QVERIFY(!p.screen->progress()->isVisible());
+        QVERIFY(!p.screen->playerArea()->isVisible());
         p.screen->downloadButton()->click();
         QVERIFY(p.desktop->opened.isEmpty());
+    }
+
+    void playerFailureIsShown_data()
+    {
+        QTest::addColumn<bool>("readyFirst");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whileLoading") << false << "Not Found"
+                                      << "Could not play: Not Found";
+        // A player that loaded and then found no picture leaves no black area behind.
+        QTest::newRow("afterReady") << true << "Could not demultiplex stream."
+                                    << "Could not play: Could not demultiplex stream.";
+        QTest::newRow("noReason") << false << ""
+                                  << "Could not play: The recording cannot be played.";
+    }
+
+    void playerFailureIsShown()
+    {
+        QFETCH(bool, readyFirst);
+        QFETCH(QString, reason);
+        QFETCH(QString, shown);
+        Player p;
+        if (readyFirst)
+            p.plugin.makeReady();
+        p.plugin.makeFail(reason);
+        QTRY_VERIFY(p.screen->messageLabel()->isVisible());
+        QCOMPARE(p.screen->messageLabel()->text(), shown);
+        QVERIFY(p.screen->hasFailed());
+        QVERIFY(!p.screen->progress()->isVisible());
+        QVERIFY(!p.screen->playerArea()->isVisible());
+        QVERIFY(!p.plugin.last->isPlaying());
+        // A later report changes nothing.
+        p.plugin.makeReady();
+        QVERIFY(!p.screen->playerArea()->isVisible());
+        QCOMPARE(p.screen->messageLabel()->text(), shown);
+    }
+
+    void realPlayerFailureIsShown_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("notFound") << "/media/missing.ogv" << 404 << QByteArray("Not found.")
+                                  << QByteArray("text/plain");
+        QTest::newRow("notMedia") << "/media/page.ogv" << 200
+                                  << QByteArray("<!doctype html><title>Sign in</title>"
+                                                "<p>Please sign in to see this page.</p>")
+                                  << QByteArray("text/html");
+    }
+
+    void realPlayerFailureIsShown()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        qputenv("PELORIN_PLUGIN_DIR", PELORIN_TEST_PLUGIN_DIR);
+        if (!QFileInfo::exists(RecordingPlayerLoader::pluginPath()))
+            QSKIP("The recording player plugin was not built.");
+        QString error;
+        if (!RecordingPlayerLoader::plugin(&error))
+            QSKIP(qPrintable("The recording player plugin cannot load here: " + error));
+        testing::FakeBackend media;
+        QVERIFY(media.listen());
+        media.on("GET", path, Reply::raw(status, body, contentType));
+        Player p(media.baseUrl() + path, Plugin::Real);
+        QVERIFY(p.screen->playback());
+        // The player says why, instead of loading for ever or showing a black area.
+        QTRY_VERIFY_WITH_TIMEOUT(p.screen->hasFailed(), 20000);
+        QVERIFY2(p.screen->messageLabel()->text().startsWith(QStringLiteral("Could not play: ")),
+                 qPrintable(p.screen->messageLabel()->text()));
+        QVERIFY(p.screen->messageLabel()->isVisible());
+        QVERIFY(!p.screen->progress()->isVisible());
+        QVERIFY(!p.screen->playerArea()->isVisible());
+        QVERIFY(!media.requestsTo("GET", path).isEmpty());
     }
 
     void deleteInPlayer_data()

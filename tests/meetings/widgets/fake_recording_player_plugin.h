@@ -72,6 +72,13 @@ public:
             lastEvents.progress(0, 60000, 30000);
     }
 
+    /// The player of the last playback reports that it cannot play.
+    void makeFail(const QString &reason)
+    {
+        if (lastEvents.failed)
+            lastEvents.failed(reason);
+    }
+
     QList<QUrl> urls;
     meetings::RecordingPlayback::Events lastEvents;
     FakeRecordingPlayback *last = nullptr;

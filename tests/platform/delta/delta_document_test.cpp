@@ -134,6 +134,33 @@ private Q_SLOTS:
         QCOMPARE(document.toPlainText(), QStringLiteral("bilcone\nH"));
     }
 
+    void headerOutsideItsRangeIsNoHeading_data()
+    {
+        QTest::addColumn<QByteArray>("level");
+        QTest::addColumn<int>("heading");
+        QTest::newRow("three") << QByteArray("3") << 3;
+        QTest::newRow("huge") << QByteArray("1e300") << 0;
+        QTest::newRow("hugeNegative") << QByteArray("-1e300") << 0;
+        QTest::newRow("pastInt") << QByteArray("2147483648") << 0;
+        QTest::newRow("fraction") << QByteArray("2.5") << 0;
+        QTest::newRow("seven") << QByteArray("7") << 0;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+    }
+
+    void headerOutsideItsRangeIsNoHeading()
+    {
+        // A level from outside (a server's description) is checked for its range before it is
+        // made an integer: converting one past int's range is undefined.
+        QFETCH(QByteArray, level);
+        QFETCH(int, heading);
+        QTextDocument document;
+        DeltaDocument::write(*Delta::fromJson("[{\"insert\":\"H\"},{\"insert\":\"\\n\","
+                                              "\"attributes\":{\"header\":"
+                                              + level + "}}]"),
+                             &document);
+        QCOMPARE(document.firstBlock().blockFormat().headingLevel(), heading);
+    }
+
     void markupIsNeverRead()
     {
         QTextDocument document;

@@ -106,6 +106,53 @@ private Q_SLOTS:
         QCOMPARE(delta.ops().size(), 2);
         QCOMPARE(delta.ops().first().text(), QStringLiteral("ab"));
     }
+
+    void beginningKeepsAttributesAndPairs_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<QByteArray>("beginning");
+        QTest::newRow("notLonger") << j("[{'insert':'abc\\n'}]") << 4 << QByteArray();
+        QTest::newRow("cutInARun")
+            << j("[{'insert':'ab','attributes':{'bold':true}},{'insert':'cdef\\n'}]") << 3
+            << j("[{'insert':'ab','attributes':{'bold':true}},{'insert':'c\u2026\\n'}]");
+        QTest::newRow("embedCountsOne") << j("[{'insert':{'image':'x'}},{'insert':'abc\\n'}]") << 2
+                                        << j("[{'insert':{'image':'x'}},{'insert':'a\u2026\\n'}]");
+        // Cutting after the first half of a pair would leave half a character.
+        QTest::newRow("pairKept") << QByteArray("[{\"insert\":\"a\U0001F600"
+                                                "b\\n\"}]")
+                                  << 2 << QByteArray("[{\"insert\":\"a\u2026\\n\"}]");
+    }
+
+    void beginningKeepsAttributesAndPairs()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, maxChars);
+        QFETCH(QByteArray, beginning);
+        const std::optional<Delta> cut = Delta::fromJson(json)->beginning(maxChars);
+        QCOMPARE(cut.has_value(), !beginning.isEmpty());
+        if (cut)
+            QCOMPARE(*cut, *Delta::fromJson(beginning));
+    }
+
+    void appendJoinsInPlace()
+    {
+        // A join grows the run it joins, as a string grows: its storage moves a few dozen
+        // times over many joins, not at every join (a copy a join grows with the square).
+        Delta delta;
+        delta.append(DeltaOp{QStringLiteral("\n"), {}});
+        const QChar *place = std::get<QString>(delta.ops().last().insert).constData();
+        int moves = 0;
+        for (int i = 0; i < 20000; ++i) {
+            delta.append(DeltaOp{QStringLiteral("\n"), {}});
+            const QChar *now = std::get<QString>(delta.ops().last().insert).constData();
+            moves += now != place;
+            place = now;
+        }
+        QCOMPARE(delta.ops().size(), 1);
+        QCOMPARE(delta.ops().last().text(), QString(20001, QLatin1Char('\n')));
+        QVERIFY2(moves < 100, qPrintable(QString::number(moves)));
+    }
 };
 
 QTEST_GUILESS_MAIN(DeltaTest)
