@@ -2,7 +2,8 @@
 // lengths, mentions, reactions, pictures, meeting cards, a hundred days): opening it (grouping,
 // model, first layout scrolled to the end, first paint) and scrolling the whole list to the top
 // frame by frame, once with the bubble delegate and once with the same model drawn as plain
-// text rows. Prints both and their ratio. Run offscreen: QT_QPA_PLATFORM=offscreen.
+// text rows. Prints both and their ratio, each the median of alternating runs, and checks
+// every bound it prints. Run offscreen: QT_QPA_PLATFORM=offscreen.
 
 #include "convo/models/message.h"
 #include "convo/widgets/message_bubble_delegate.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int messageCount = 10000;
 constexpr int frameStep = 90;
+constexpr int runs = 5;
 
 QString pictureUrl(int i)
 {
@@ -238,36 +240,68 @@ int main(int argc, char **argv)
 
     // One warm-up opening, so fonts, glyph caches and the zone data are loaded for both.
     run(messages, now, true, false);
-    const Result bubble = run(messages, now, true);
-    const Result plain = run(messages, now, false);
+    // Alternating runs; each figure is the median over the runs, so one run disturbed by
+    // the rest of a busy machine does not decide it.
+    std::vector<Result> bubbles;
+    std::vector<Result> plains;
+    for (int i = 0; i < runs; ++i) {
+        bubbles.push_back(run(messages, now, true));
+        plains.push_back(run(messages, now, false));
+    }
+    const auto of = [](const std::vector<Result> &results, auto figure) {
+        std::vector<double> values;
+        for (const Result &result : results)
+            values.push_back(figure(result));
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
+    const auto open = [](const Result &r) {
+        return r.openMs;
+    };
+    const auto grouping = [](const Result &r) {
+        return r.groupingMs;
+    };
+    const auto model = [](const Result &r) {
+        return r.modelMs;
+    };
+    const auto median = [](const Result &r) {
+        return r.percentile(0.5);
+    };
+    const auto p99 = [](const Result &r) {
+        return r.percentile(0.99);
+    };
+    const auto slowest = [](const Result &r) {
+        return r.percentile(1.0);
+    };
+    const auto growth = [](const Result &r) {
+        return r.slowestGrowthMs;
+    };
 
     QTextStream out(stdout);
     out.setRealNumberPrecision(2);
     out.setRealNumberNotation(QTextStream::FixedNotation);
-    out << "chat_list_bench: " << messageCount << " messages, " << bubble.frames.size()
-        << " frames of " << frameStep << " px\n";
-    out << "open:            bubble " << bubble.openMs << " ms, plain " << plain.openMs
-        << " ms, ratio " << bubble.openMs / plain.openMs << "\n";
-    out << "  of which:      grouping " << bubble.groupingMs << " ms, model " << bubble.modelMs
-        << " ms, layout and paint " << bubble.openMs - bubble.groupingMs - bubble.modelMs
+    out << "chat_list_bench: " << messageCount << " messages, " << bubbles.front().frames.size()
+        << " frames of " << frameStep << " px; medians of " << runs << " alternating runs\n";
+    out << "open:            bubble " << of(bubbles, open) << " ms, plain " << of(plains, open)
+        << " ms, ratio " << of(bubbles, open) / of(plains, open) << "\n";
+    out << "  of which:      grouping " << of(bubbles, grouping) << " ms, model "
+        << of(bubbles, model) << " ms\n";
+    out << "frame median:    bubble " << of(bubbles, median) << " ms, plain " << of(plains, median)
         << " ms\n";
-    out << "frame median:    bubble " << bubble.percentile(0.5) << " ms, plain "
-        << plain.percentile(0.5) << " ms\n";
-    out << "frame 99th pct:  bubble " << bubble.percentile(0.99) << " ms, plain "
-        << plain.percentile(0.99) << " ms, ratio "
-        << bubble.percentile(0.99) / plain.percentile(0.99) << "\n";
-    out << "frame slowest:   bubble " << bubble.percentile(1.0) << " ms, plain "
-        << plain.percentile(1.0) << " ms (bound 50 ms); of frames taking in older messages: "
-        << "bubble " << bubble.slowestGrowthMs << " ms, plain " << plain.slowestGrowthMs << " ms\n";
+    out << "frame 99th pct:  bubble " << of(bubbles, p99) << " ms, plain " << of(plains, p99)
+        << " ms, ratio " << of(bubbles, p99) / of(plains, p99) << "\n";
+    out << "frame slowest:   bubble " << of(bubbles, slowest) << " ms, plain "
+        << of(plains, slowest) << " ms, ratio " << of(bubbles, slowest) / of(plains, slowest)
+        << "; of frames taking in older messages: bubble " << of(bubbles, growth) << " ms, plain "
+        << of(plains, growth) << " ms\n";
     const HugeResult huge = runHugeMessage(messages, now);
     out << "10 MB message:   arrival " << huge.arriveMs
         << " ms (the frame decoded on a worker before it in " << huge.decodeMs
         << " ms), slowest scroll frame " << huge.slowestScrollMs << " ms\n";
-    const bool ok = bubble.openMs < 100 && bubble.percentile(0.99) < 16 && huge.arriveMs < 50
-                    && huge.slowestScrollMs < 50;
-    out << (ok ? "within budget (open < 100 ms, 99th pct frame < 16 ms, 10 MB message frames < "
-                 "50 ms)\n"
-               : "OVER BUDGET (open < 100 ms, 99th pct frame < 16 ms, 10 MB message frames < "
-                 "50 ms)\n");
-    return 0;
+    const bool ok = of(bubbles, open) < 100 && of(bubbles, p99) < 16 && of(bubbles, slowest) < 50
+                    && huge.arriveMs < 50 && huge.slowestScrollMs < 50;
+    out << (ok ? "within budget" : "OVER BUDGET")
+        << " (open < 100 ms, 99th pct frame < 16 ms, no frame > 50 ms, 10 MB message frames < "
+           "50 ms)\n";
+    return ok ? 0 : 1;
 }

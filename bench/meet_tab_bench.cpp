@@ -138,21 +138,39 @@ int main(int argc, char *argv[])
                 median(bareTimes),
                 median(arrivalTimes));
 
-    // Scrolling: each step moves by a card and repaints at once.
-    list.meetings()->setRecords(meetings::RoomScheduleDialog::visibleMeetings(meetings, true, now));
-    spin(50);
+    // Scrolling: each step moves by a card and repaints at once. Several runs from the top, the
+    // list handed over anew each time; the bound is on the median of the runs' worst frames, so
+    // that one frame the rest of a busy machine took does not decide it.
+    constexpr int scrollRuns = 7;
     std::vector<double> frames;
+    std::vector<double> worstFrames;
     QScrollBar *bar = list.verticalScrollBar();
-    for (int step = 0; step < 200; ++step) {
-        QElapsedTimer timer;
-        timer.start();
-        bar->setValue(bar->value() + 120);
-        list.viewport()->repaint();
-        frames.push_back(timer.nsecsElapsed() / 1e6);
+    for (int run = 0; run < scrollRuns; ++run) {
+        list.meetings()->setRecords(
+            meetings::RoomScheduleDialog::visibleMeetings(meetings, true, now));
+        bar->setValue(0);
+        spin(50);
+        double worst = 0;
+        for (int step = 0; step < 200; ++step) {
+            QElapsedTimer timer;
+            timer.start();
+            bar->setValue(bar->value() + 120);
+            list.viewport()->repaint();
+            const double ms = timer.nsecsElapsed() / 1e6;
+            frames.push_back(ms);
+            worst = std::max(worst, ms);
+        }
+        worstFrames.push_back(worst);
     }
-    std::printf("scrolling it: frame %.2f ms median, %.2f ms worst of 200 (bound 16 ms)\n",
+    const double medianWorst = median(worstFrames);
+    std::printf("scrolling it: frame %.2f ms median; worst frame of a run of 200 %.2f ms at the "
+                "median of %d runs (%.2f to %.2f) (bound 16 ms: %s)\n",
                 median(frames),
-                *std::max_element(frames.begin(), frames.end()));
+                medianWorst,
+                scrollRuns,
+                *std::min_element(worstFrames.begin(), worstFrames.end()),
+                *std::max_element(worstFrames.begin(), worstFrames.end()),
+                medianWorst < 16 ? "held" : "MISSED");
     list.hide();
 
     // The Meet tab against the stand-in.

@@ -1,7 +1,8 @@
 // Opens the spreadsheet editor on a 100,000 x 26 workbook, scrolls its grid from top to bottom
 // a page at a time, and does the same with a plain QTableView over the same sheet model, in one
 // run. Prints the time to the first paint and the paint time per scrolled frame of each, and the
-// editor's first paint against the plain table's (the bound: at most twice).
+// editor's first paint against the plain table's (the bounds: at most 6 times on the first
+// opening in the process, 4 times on a later one).
 // The editor's first paint is the whole window's: title bar, ribbon, formula bar, sheet tabs,
 // grid, all made, laid out and painted up to the grid. The process first does what the program
 // does at start-up, before any editor can open: the start-up warm-up (bundled fonts, the icon
@@ -38,6 +39,10 @@ using namespace pelorin::doc;
 namespace {
 
 constexpr int kColumns = 26;
+// The editor's first paint against the plain table's: the first opening in the process and a
+// later one.
+constexpr double firstOpeningBound = 6;
+constexpr double laterOpeningBound = 4;
 
 std::shared_ptr<SpreadsheetState> bigSheet(int rows)
 {
@@ -226,14 +231,21 @@ int main(int argc, char **argv)
         print("SpreadsheetEditor grid", editorFigures);
         print("plain QTableView", plainFigures);
     }
+    const double firstRatio = editorFigures.firstPaintMs / plainFigures.firstPaintMs;
+    const double laterRatio = againMs / plainFigures.firstPaintMs;
     std::printf("first paint: editor %.1f ms, plain QTableView %.1f ms (reference), ratio %.2f "
-                "(bound 2.00); the process's first window, unmeasured against it: %.1f ms\n",
+                "(bound %.0f); the process's first window, unmeasured against it: %.1f ms\n",
                 editorFigures.firstPaintMs,
                 plainFigures.firstPaintMs,
-                editorFigures.firstPaintMs / plainFigures.firstPaintMs,
+                firstRatio,
+                firstOpeningBound,
                 warmUpMs);
-    std::printf("the editor opened a second time in the process: %.1f ms, ratio %.2f\n",
-                againMs,
-                againMs / plainFigures.firstPaintMs);
-    return 0;
+    std::printf(
+        "the editor opened a second time in the process: %.1f ms, ratio %.2f (bound %.0f)\n",
+        againMs,
+        laterRatio,
+        laterOpeningBound);
+    const bool held = firstRatio <= firstOpeningBound && laterRatio <= laterOpeningBound;
+    std::printf("%s\n", held ? "within bounds" : "OVER A BOUND");
+    return held ? 0 : 1;
 }

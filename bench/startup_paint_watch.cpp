@@ -5,7 +5,7 @@
 // the realtime clock) to the program's standard input and passes on the line the program
 // answers (the start-up probe linked into it).
 // Usage: startup_paint_watch QUIET_MS PROGRAM [ARGS...]; needs DISPLAY on a server with DAMAGE.
-// Prints: lastPaintMs=... pssKiB=... damages=... followed by the program's answer.
+// Prints: lastPaintMs=... rssKiB=... pssKiB=... damages=... followed by the program's answer.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -35,13 +35,14 @@ long long nowNs(clockid_t clock)
     return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-long long pssKiB(pid_t pid)
+// The process's memory of the kind named ("Rss:", "Pss:"), in KiB, or -1.
+long long memoryKiB(pid_t pid, const std::string &kind)
 {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string line;
     while (std::getline(rollup, line)) {
-        if (line.rfind("Pss:", 0) == 0)
-            return std::atoll(line.c_str() + 4);
+        if (line.rfind(kind, 0) == 0)
+            return std::atoll(line.c_str() + kind.size());
     }
     return -1;
 }
@@ -144,7 +145,8 @@ int main(int argc, char *argv[])
         if (readable.revents & POLLIN)
             XEventsQueued(display, QueuedAfterReading);
     }
-    const long long pss = pssKiB(pid);
+    const long long rss = memoryKiB(pid, "Rss:");
+    const long long pss = memoryKiB(pid, "Pss:");
     const std::string request =
         "report " + std::to_string(lastPaintNs ? startRealNs + (lastPaintNs - startNs) : 0) + "\n";
     if (write(toChild[1], request.data(), request.size()) < 0)
@@ -163,8 +165,9 @@ int main(int argc, char *argv[])
     }
     XDamageDestroy(display, damage);
     XCloseDisplay(display);
-    std::printf("lastPaintMs=%.1f pssKiB=%lld damages=%d %s\n",
+    std::printf("lastPaintMs=%.1f rssKiB=%lld pssKiB=%lld damages=%d %s\n",
                 lastPaintNs ? (lastPaintNs - startNs) / 1e6 : -1.0,
+                rss,
                 pss,
                 damages,
                 answer.c_str());

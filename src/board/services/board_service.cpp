@@ -1,6 +1,8 @@
 #include "board_service.h"
 
 #include "board/services/board_providers.h"
+#include "global/services/reply_objects.h"
+#include "global/utils/worker_task.h"
 #include "platform/json/ordered_json_array.h"
 #include "platform/json/ordered_json_object.h"
 #include "platform/state/provider_container.h"
@@ -23,6 +25,17 @@ QStringList boardSegments(const QString &boardId, const QString &action = {})
 ApiRequest accepting200(ApiRequest request, const QString &failurePrefix)
 {
     return std::move(request).expecting({200}, Failure::withBody(failurePrefix));
+}
+
+/// GET board/<resource>/?board=<id>, accepting 200.
+ApiRequest
+boardListRequest(const QString &resource, const QString &boardId, const QString &failurePrefix)
+{
+    ApiRequest request =
+        ApiRequest::get({QStringLiteral("board"), resource}, {{QStringLiteral("board"), boardId}});
+    // Ids after "?board=" keep the percent form ("%20" for a blank).
+    request.queryStyle = platform::Url::QueryStyle::Percent;
+    return accepting200(std::move(request), failurePrefix);
 }
 
 QStringList resourceSegments(const QString &resource, const QString &id = {})
@@ -101,11 +114,7 @@ BoardService::BoardService(QString baseUrl, platform::ProviderContainer &contain
 QCoro::Task<QList<QJsonObject>>
 BoardService::getBoardList(QString resource, QString boardId, QString failurePrefix)
 {
-    ApiRequest request =
-        ApiRequest::get({QStringLiteral("board"), resource}, {{QStringLiteral("board"), boardId}});
-    // Ids after "?board=" keep the percent form ("%20" for a blank).
-    request.queryStyle = platform::Url::QueryStyle::Percent;
-    return m_api.objects(accepting200(std::move(request), failurePrefix));
+    return m_api.objects(boardListRequest(resource, boardId, failurePrefix));
 }
 
 QCoro::Task<QList<QJsonObject>> BoardService::getCorvaleBoards(QString corvaleId)
@@ -164,9 +173,14 @@ QCoro::Task<QList<Sprint>> BoardService::getSprintsForBoard(QString boardId)
 
 QCoro::Task<QList<Task>> BoardService::getTasksForBoard(QString boardId)
 {
-    const QList<QJsonObject> objects = co_await getBoardList(
+    ApiRequest request = boardListRequest(
         QStringLiteral("tasks"), boardId, QStringLiteral("Failed to fetch tasks: "));
-    co_return records<Task>(objects);
+    const global::HttpReply reply = co_await m_api.expect(std::move(request));
+    // A board may hold thousands of tasks: their reading would hold up the window for frames.
+    auto read = [body = reply.body] {
+        return records<Task>(global::replyObjects(body));
+    };
+    co_return co_await global::onWorker(std::move(read));
 }
 
 QString BoardService::dayText(const QDateTime &dateTime)

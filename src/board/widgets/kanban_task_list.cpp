@@ -16,6 +16,9 @@ namespace pelorin::board {
 namespace {
 
 constexpr int ghostWidth = 280;
+// Cards measured per pass of the event loop: a column of thousands is laid out over several
+// frames, the ones in view first, instead of in one frame that stalls the window.
+constexpr int cardsPerPass = 25;
 
 } // namespace
 
@@ -30,6 +33,8 @@ KanbanTaskList::KanbanTaskList(QWidget *parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(cardsPerPass);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);

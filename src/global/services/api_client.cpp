@@ -2,6 +2,7 @@
 
 #include "global/services/auth_headers.h"
 #include "global/services/http_client.h"
+#include "global/services/reply_objects.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "platform/json/json_error.h"
@@ -175,15 +176,8 @@ QCoro::Task<QJsonArray> ApiClient::array(ApiRequest request)
 
 QCoro::Task<QList<QJsonObject>> ApiClient::objects(ApiRequest request)
 {
-    const QJsonArray list = co_await array(std::move(request));
-    QList<QJsonObject> result;
-    result.reserve(list.size());
-    for (const QJsonValue &element : list) {
-        if (!element.isObject())
-            throw platform::JsonError(QStringLiteral("The list holds a value that is no object"));
-        result.append(element.toObject());
-    }
-    co_return result;
+    const HttpReply reply = co_await expect(std::move(request));
+    co_return replyObjects(reply.body);
 }
 
 QCoro::Task<void> ApiClient::noContent(ApiRequest request)

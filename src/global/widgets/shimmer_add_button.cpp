@@ -2,9 +2,10 @@
 
 #include "icon_font.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
+#include <QWindow>
 
 namespace pelorin::global {
 
@@ -13,22 +14,22 @@ constexpr QRgb background = 0xFF044895;
 constexpr int radius = 16;
 constexpr int plusSize = 28;
 constexpr int sweepMs = 2000;
+// Rounded up, and on a precise timer, so the rate never goes above framesPerSecond.
+constexpr int frameMs =
+    (1000 + ShimmerAddButton::framesPerSecond - 1) / ShimmerAddButton::framesPerSecond;
 } // namespace
 
 ShimmerAddButton::ShimmerAddButton(const QString &accessibleName, QWidget *parent)
     : QAbstractButton(parent)
-    , m_sweep(new QVariantAnimation(this))
 {
     setAccessibleName(accessibleName);
     setToolTip(accessibleName);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(side, side);
-    m_sweep->setStartValue(0.0);
-    m_sweep->setEndValue(1.0);
-    m_sweep->setDuration(sweepMs);
-    m_sweep->setLoopCount(-1);
-    connect(m_sweep, &QVariantAnimation::valueChanged, this, [this]() { update(); });
+    m_frames.setInterval(frameMs);
+    m_frames.setTimerType(Qt::PreciseTimer);
+    connect(&m_frames, &QTimer::timeout, this, &ShimmerAddButton::nextFrame);
 }
 
 void ShimmerAddButton::placeInCorner()
@@ -40,7 +41,55 @@ void ShimmerAddButton::placeInCorner()
 
 bool ShimmerAddButton::isShimmering() const
 {
-    return m_sweep->state() == QAbstractAnimation::Running;
+    return m_frames.isActive();
+}
+
+bool ShimmerAddButton::canBeSeen() const
+{
+    // The window's own activity: a window shown again keeps the focus without the widgets
+    // hearing of it.
+    const QWidget *top = window();
+    const QWindow *handle = top->windowHandle();
+    return isVisible() && !top->isMinimized() && handle && handle->isActive()
+           && !visibleRegion().isEmpty();
+}
+
+void ShimmerAddButton::followVisibility()
+{
+    if (!m_clock.isValid())
+        return; // never shown yet
+    if (!canBeSeen())
+        m_frames.stop();
+    else if (!m_frames.isActive())
+        m_frames.start();
+}
+
+void ShimmerAddButton::nextFrame()
+{
+    if (canBeSeen())
+        update();
+    else
+        m_frames.stop();
+}
+
+void ShimmerAddButton::watchWindow()
+{
+    QWidget *top = window();
+    if (top == this)
+        return;
+    if (m_window != top) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = top;
+        m_window->installEventFilter(this);
+    }
+    if (QWindow *handle = top->windowHandle()) {
+        connect(handle,
+                &QWindow::activeChanged,
+                this,
+                &ShimmerAddButton::followVisibility,
+                Qt::UniqueConnection);
+    }
 }
 
 void ShimmerAddButton::paintEvent(QPaintEvent *)
@@ -60,7 +109,7 @@ void ShimmerAddButton::paintEvent(QPaintEvent *)
         IconFont::pixmap(QStringLiteral("plus"), Qt::white, plusSize, devicePixelRatioF()));
 
     // The band: a soft white stripe crossing from left to right.
-    const qreal progress = m_sweep->currentValue().toReal();
+    const qreal progress = m_clock.isValid() ? qreal(m_clock.elapsed() % sweepMs) / sweepMs : 0.0;
     const qreal band = width() * 0.6;
     const qreal x = -band + progress * (width() + band);
     QLinearGradient gradient(x, 0, x + band, 0);
@@ -69,13 +118,53 @@ void ShimmerAddButton::paintEvent(QPaintEvent *)
     gradient.setColorAt(1, QColor(255, 255, 255, 0));
     painter.setClipPath(shape);
     painter.fillRect(rect(), gradient);
+
+    // A paint after a pause means the button is uncovered or back in view.
+    if (!m_frames.isActive())
+        followVisibility();
 }
 
 void ShimmerAddButton::showEvent(QShowEvent *event)
 {
     QAbstractButton::showEvent(event);
-    if (m_sweep->state() != QAbstractAnimation::Running)
-        m_sweep->start();
+    if (!m_clock.isValid())
+        m_clock.start();
+    watchWindow();
+    followVisibility();
+}
+
+void ShimmerAddButton::hideEvent(QHideEvent *event)
+{
+    QAbstractButton::hideEvent(event);
+    m_frames.stop();
+}
+
+void ShimmerAddButton::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::ParentChange) {
+        watchWindow();
+        followVisibility();
+    }
+}
+
+bool ShimmerAddButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowStateChange:
+        case QEvent::ActivationChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+            followVisibility();
+            break;
+        default:
+            break;
+        }
+    }
+    return QAbstractButton::eventFilter(watched, event);
 }
 
 } // namespace pelorin::global

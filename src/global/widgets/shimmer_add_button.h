@@ -1,14 +1,20 @@
 #pragma once
 
 #include <QAbstractButton>
-
-class QVariantAnimation;
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 
 namespace pelorin::global {
 
 /// The page's floating add button: a 56-pixel rounded square (radius 16) in 0xFF044895 with a
 /// white plus, over which a band of white at 20 % opacity sweeps once every 2 s, endlessly,
 /// from the first time it is shown. Its owner places it at the lower end corner.
+///
+/// The sweep is the only thing a page repaints while nobody touches it, so it is kept cheap:
+/// at most `framesPerSecond` repaints of the button's own square, and none while its window is
+/// hidden, minimised or not the active one, or while the button itself cannot be seen. The band's
+/// place follows the clock, so a sweep that pauses resumes where the time says it is.
 class ShimmerAddButton : public QAbstractButton
 {
     Q_OBJECT
@@ -16,21 +22,34 @@ class ShimmerAddButton : public QAbstractButton
 public:
     static constexpr int side = 56;
     static constexpr int margin = 16;
+    static constexpr int framesPerSecond = 30;
 
     explicit ShimmerAddButton(const QString &accessibleName, QWidget *parent = nullptr);
 
     QSize sizeHint() const override { return {side, side}; }
     /// Moves the button to the lower right corner of its parent.
     void placeInCorner();
-    /// True once the sweep has started.
+    /// True while the sweep repaints the button.
     bool isShimmering() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QVariantAnimation *m_sweep = nullptr;
+    /// Whether a frame of the sweep would reach the screen now.
+    bool canBeSeen() const;
+    /// Starts or stops the frame timer to match canBeSeen().
+    void followVisibility();
+    void nextFrame();
+    void watchWindow();
+
+    QTimer m_frames;
+    QElapsedTimer m_clock;
+    QPointer<QWidget> m_window;
 };
 
 } // namespace pelorin::global

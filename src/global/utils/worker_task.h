@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace pelorin::global {
+
+/// Runs work on a worker thread of the global pool and resumes the awaiting coroutine on its
+/// own thread with the result. A failure is carried back and rethrown there as it was thrown.
+/// work touches no widget and no holder.
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work>> onWorker(Work work)
+{
+    using Result = std::invoke_result_t<Work>;
+    struct Outcome
+    {
+        std::optional<Result> value;
+        std::exception_ptr failure;
+    };
+    // The pool takes copyable jobs only; work may be move-only.
+    auto job = std::make_shared<Work>(std::move(work));
+    auto promise = std::make_shared<QPromise<Outcome>>();
+    QFuture<Outcome> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([job, promise] {
+        Outcome done;
+        try {
+            done.value.emplace((*job)());
+        } catch (...) {
+            done.failure = std::current_exception();
+        }
+        promise->addResult(std::move(done));
+        promise->finish();
+    });
+    // No temporaries inside a co_await expression: GCC 12 may destroy them twice.
+    Outcome outcome = co_await future;
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    co_return std::move(*outcome.value);
+}
+
+} // namespace pelorin::global

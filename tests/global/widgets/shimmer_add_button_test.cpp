@@ -1,0 +1,156 @@
+#include "global/widgets/shimmer_add_button.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QTest>
+
+using pelorin::global::ShimmerAddButton;
+
+namespace {
+
+/// Counts the paint events a widget receives and keeps the union of what they covered.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    /// Starts counting afresh.
+    void restart()
+    {
+        count = 0;
+        painted = QRegion();
+    }
+    int count = 0;
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
+/// A page with the button in its corner, shown and active.
+struct Page
+{
+    QWidget window;
+    ShimmerAddButton *button = new ShimmerAddButton(QStringLiteral("Create"), &window);
+
+    Page()
+    {
+        window.resize(400, 300);
+        button->placeInCorner();
+        window.show();
+        window.activateWindow();
+    }
+    bool ready()
+    {
+        return QTest::qWaitForWindowActive(&window)
+               && QTest::qWaitFor([this] { return button->isShimmering(); });
+    }
+};
+
+/// Waits until `counter` has counted `more` paints past now.
+bool waitForPaints(const PaintCounter &counter, int more)
+{
+    const int target = counter.count + more;
+    return QTest::qWaitFor([&] { return counter.count >= target; }, 10000);
+}
+
+} // namespace
+
+class ShimmerAddButtonTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sweepsAtMostThirtyTimesASecondOverItsOwnSquare()
+    {
+        Page page;
+        QVERIFY(page.ready());
+        PaintCounter onButton(page.button);
+        PaintCounter onPage(&page.window);
+        // Past whatever the showing and the activation repainted.
+        QVERIFY(waitForPaints(onButton, 3));
+        onButton.restart();
+        onPage.restart();
+        QElapsedTimer span;
+        span.start();
+        QVERIFY(waitForPaints(onButton, 20));
+        // Fewer frames on a busy machine are fine; more than the rate allows are not.
+        const qint64 ms = span.elapsed();
+        QVERIFY2(onButton.count <= 1 + ms * ShimmerAddButton::framesPerSecond / 1000,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(onButton.count).arg(ms)));
+        // Only the button's square is repainted: what shows through its round corners, no more.
+        QCOMPARE(onButton.painted.boundingRect(), page.button->rect());
+        QVERIFY(page.button->geometry().contains(onPage.painted.boundingRect()));
+    }
+
+    void stopsWhileItCannotBeSeen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("button hidden") << "button hidden";
+        QTest::newRow("window hidden") << "window hidden";
+        QTest::newRow("window minimised") << "window minimised";
+        QTest::newRow("another window active") << "another window active";
+        QTest::newRow("covered") << "covered";
+        QTest::newRow("moved out of view") << "moved out of view";
+    }
+
+    void stopsWhileItCannotBeSeen()
+    {
+        QFETCH(QString, how);
+        Page page;
+        QVERIFY(page.ready());
+        QWidget other;
+        QWidget cover(&page.window);
+        cover.setAutoFillBackground(true);
+        cover.setGeometry(page.window.rect());
+        cover.hide();
+
+        if (how == "button hidden") {
+            page.button->hide();
+        } else if (how == "window hidden") {
+            page.window.hide();
+        } else if (how == "window minimised") {
+            page.window.showMinimized();
+        } else if (how == "another window active") {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else if (how == "covered") {
+            cover.show();
+            cover.raise();
+        } else {
+            page.button->move(page.window.width() + 10, 0);
+        }
+        QTRY_VERIFY(!page.button->isShimmering());
+
+        // And it sweeps again once it can be seen.
+        if (how == "button hidden") {
+            page.button->show();
+        } else if (how == "window hidden") {
+            page.window.show();
+        } else if (how == "window minimised") {
+            page.window.showNormal();
+        } else if (how == "covered") {
+            cover.hide();
+        } else if (how == "moved out of view") {
+            page.button->placeInCorner();
+        }
+        if (how != "covered" && how != "moved out of view") {
+            page.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&page.window));
+        }
+        QTRY_VERIFY(page.button->isShimmering());
+        PaintCounter onButton(page.button);
+        QVERIFY(waitForPaints(onButton, 3));
+    }
+};
+
+QTEST_MAIN(ShimmerAddButtonTest)
+#include "shimmer_add_button_test.moc"
