@@ -35,6 +35,7 @@
 #include <QTextEdit>
 
 #include <cstdio>
+#include <optional>
 #include <tuple>
 
 using pelorin::bench::median;
@@ -245,34 +246,36 @@ bool printRefusals(const QString &self, QTemporaryDir &folder, const QString &re
     };
     std::printf("\nrefused as too large (time s, peak MiB; ratio = hostile / reading the "
                 "document above)\n");
-    std::vector<double> referenceSeconds;
-    std::vector<double> referencePeaks;
-    for (int run = 0; run < runs; ++run) {
-        const auto result = runProcess(self, {QStringLiteral("read"), reference});
-        if (!result)
-            return false;
-        referenceSeconds.push_back(result->seconds);
-        referencePeaks.push_back(result->peakMiB);
-    }
-    for (const auto &[what, bytes] : files) {
-        const QString path = folder.filePath(QStringLiteral("hostile.docx"));
-        writeFile(path, bytes);
+    // The median time and peak of runs of the program with the arguments; none on a failure.
+    const auto measure =
+        [&](const QStringList &arguments) -> std::optional<std::pair<double, double>> {
         std::vector<double> seconds;
         std::vector<double> peaks;
         for (int run = 0; run < runs; ++run) {
-            const auto result = runProcess(self, {QStringLiteral("refuse"), path});
+            const auto result = runProcess(self, arguments);
             if (!result)
-                return false;
+                return std::nullopt;
             seconds.push_back(result->seconds);
             peaks.push_back(result->peakMiB);
         }
+        return std::pair{median(seconds), median(peaks)};
+    };
+    const auto referenceRun = measure({QStringLiteral("read"), reference});
+    if (!referenceRun)
+        return false;
+    for (const auto &[what, bytes] : files) {
+        const QString path = folder.filePath(QStringLiteral("hostile.docx"));
+        writeFile(path, bytes);
+        const auto refused = measure({QStringLiteral("refuse"), path});
+        if (!refused)
+            return false;
         std::printf("%-36s %7.1f MB file %7.3f s %5.2fx %7.0f MiB %5.2fx\n",
                     what,
                     double(bytes.size()) / 1e6,
-                    median(seconds),
-                    median(seconds) / median(referenceSeconds),
-                    median(peaks),
-                    median(peaks) / median(referencePeaks));
+                    refused->first,
+                    refused->first / referenceRun->first,
+                    refused->second,
+                    refused->second / referenceRun->second);
     }
     std::printf("\nthe longest let through, laid out (ms; ratio = time / a 16.7 ms frame)\n");
     const QList<std::tuple<const char *, qint64, bool>> layouts{

@@ -35,22 +35,22 @@ inline QByteArray docxPackage(const QByteArray &body,
                       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     const QByteArray relationshipType =
         "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    if (!styles.isEmpty()) {
-        rels += "<Relationship Id=\"s\" Type=\"" + relationshipType
-                + "styles\" Target=\"styles.xml\"/>";
-        types += "<Override PartName=\"/word/styles.xml\" ContentType=\"application/"
-                 "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>";
-        zip.add(QStringLiteral("word/styles.xml"),
-                "<w:styles " + kWordNamespace + ">" + styles + "</w:styles>");
-    }
-    if (!numbering.isEmpty()) {
-        rels += "<Relationship Id=\"n\" Type=\"" + relationshipType
-                + "numbering\" Target=\"numbering.xml\"/>";
-        types += "<Override PartName=\"/word/numbering.xml\" ContentType=\"application/"
-                 "vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/>";
-        zip.add(QStringLiteral("word/numbering.xml"),
-                "<w:numbering " + kWordNamespace + ">" + numbering + "</w:numbering>");
-    }
+    // One part the document relates to: its relationship, its content type and its bytes.
+    const auto addPart =
+        [&](const QByteArray &type, const QByteArray &root, const QByteArray &xml) {
+            if (xml.isEmpty())
+                return;
+            rels += "<Relationship Id=\"" + type + "\" Type=\"" + relationshipType + type
+                    + "\" Target=\"" + type + ".xml\"/>";
+            types += "<Override PartName=\"/word/" + type
+                     + ".xml\" ContentType=\"application/"
+                       "vnd.openxmlformats-officedocument.wordprocessingml."
+                     + type + "+xml\"/>";
+            zip.add(QStringLiteral("word/%1.xml").arg(QString::fromLatin1(type)),
+                    "<w:" + root + " " + kWordNamespace + ">" + xml + "</w:" + root + ">");
+        };
+    addPart("styles", "styles", styles);
+    addPart("numbering", "numbering", numbering);
     zip.add(QStringLiteral("[Content_Types].xml"), types + "</Types>");
     zip.add(QStringLiteral("_rels/.rels"),
             "<Relationships "
