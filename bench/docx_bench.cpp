@@ -2,29 +2,47 @@
 // process against whole process: each run starts the program, the two alternate run by run,
 // and every figure is the median of the runs, wall time and peak resident memory.
 //
-//   docx_bench [--paragraphs 10000] [--runs 5]   the side-by-side table
+//   docx_bench [--paragraphs 10000] [--runs 5]   the side-by-side table, then the hostile files
+//   docx_bench --hostile [--runs 5]               the hostile files alone
 //   docx_bench read FILE                          one read, as the editor's import
 //   docx_bench write PARAGRAPHS FILE              one write, as the editor's export
+//   docx_bench refuse FILE                        one read that must be refused as too large
+//   docx_bench layout CHARS [word]                lays out one paragraph as the editor does
 //
 // The documents hold a heading every 25 paragraphs, bullet and numbered paragraphs, and plain
 // paragraphs with bold, italic and underlined runs.
+//
+// Then the hostile files, each a whole package: 10 million nested elements, a paragraph of 20
+// million characters and a word of a million, refused against the in-run reference of reading
+// the 10,000 paragraphs; and the longest paragraph and word the reader lets through, laid out
+// and edited in a text editor the size of the document editor's, against a frame (16.7 ms).
 
 #include "platform/delta/delta.h"
+#include "platform/docx/docx_error.h"
 #include "platform/docx/docx_reader.h"
 #include "platform/docx/docx_writer.h"
 #include "process_run.h"
+#include "tests/support/docx_packages.h"
 
-#include <QCoreApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include <cstdio>
+#include <optional>
+#include <tuple>
 
 using pelorin::bench::median;
 using pelorin::bench::runProcess;
 using pelorin::platform::Delta;
 using pelorin::platform::DeltaOp;
+using pelorin::platform::DocxLimits;
 
 namespace {
 
@@ -116,6 +134,54 @@ int writeCommand(int paragraphs, const QString &path)
     return file.write(pelorin::platform::DocxWriter::encode(generated(paragraphs))) > 0 ? 0 : 1;
 }
 
+// Exits 0 only when the reader refuses the file as too large.
+int refuseCommand(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    try {
+        pelorin::platform::DocxReader::decode(file.readAll());
+    } catch (const pelorin::platform::DocxError &error) {
+        std::printf("%s\n", error.what());
+        const QString refusal = QString::fromUtf8(error.what());
+        return refusal == QString::fromUtf8(pelorin::platform::DocxError::tooLarge().what()) ? 0
+                                                                                             : 1;
+    }
+    return 1;
+}
+
+// Lays out one paragraph of chars characters (words, or one word) in an editor as wide as the
+// document editor's at 1280 wide, then types one character at its start; prints the slower of
+// the two in milliseconds, the median of five rounds.
+int layoutCommand(int argc, char *argv[], qint64 chars, bool word)
+{
+    QApplication app(argc, argv);
+    const QString text =
+        word ? QString(chars, u'x') : QStringLiteral("words ").repeated(chars / 6 + 1).left(chars);
+    std::vector<double> times;
+    for (int round = 0; round < 5; ++round) {
+        QTextEdit editor;
+        editor.resize(1188, 560);
+        editor.show();
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        editor.setPlainText(text);
+        editor.document()->documentLayout()->documentSize();
+        editor.repaint();
+        const double load = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        QTextCursor cursor(editor.document());
+        cursor.insertText(QStringLiteral("y"));
+        editor.document()->documentLayout()->documentSize();
+        editor.repaint();
+        times.push_back(std::max(load, double(timer.nsecsElapsed()) / 1e6));
+    }
+    std::printf("%.2f\n", median(times));
+    return 0;
+}
+
 struct Contender
 {
     QString program;
@@ -161,18 +227,108 @@ void printRow(const char *what, int paragraphs, const Contender &ours, const Con
 
 } // namespace
 
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// The hostile files refused, each against reading the generated document (the reference).
+bool printRefusals(const QString &self, QTemporaryDir &folder, const QString &reference, int runs)
+{
+    const DocxLimits limits;
+    const QList<std::pair<const char *, QByteArray>> files{
+        {"10 million nested elements", pelorin::testing::nestedPackage(10'000'000)},
+        {"paragraph of 20 million characters",
+         pelorin::testing::longParagraphPackage(20'000'000, false)},
+        {"word of a million characters", pelorin::testing::longParagraphPackage(1'000'000, true)},
+    };
+    std::printf("\nrefused as too large (time s, peak MiB; ratio = hostile / reading the "
+                "document above)\n");
+    // The median time and peak of runs of the program with the arguments; none on a failure.
+    const auto measure =
+        [&](const QStringList &arguments) -> std::optional<std::pair<double, double>> {
+        std::vector<double> seconds;
+        std::vector<double> peaks;
+        for (int run = 0; run < runs; ++run) {
+            const auto result = runProcess(self, arguments);
+            if (!result)
+                return std::nullopt;
+            seconds.push_back(result->seconds);
+            peaks.push_back(result->peakMiB);
+        }
+        return std::pair{median(seconds), median(peaks)};
+    };
+    const auto referenceRun = measure({QStringLiteral("read"), reference});
+    if (!referenceRun)
+        return false;
+    for (const auto &[what, bytes] : files) {
+        const QString path = folder.filePath(QStringLiteral("hostile.docx"));
+        writeFile(path, bytes);
+        const auto refused = measure({QStringLiteral("refuse"), path});
+        if (!refused)
+            return false;
+        std::printf("%-36s %7.1f MB file %7.3f s %5.2fx %7.0f MiB %5.2fx\n",
+                    what,
+                    double(bytes.size()) / 1e6,
+                    refused->first,
+                    refused->first / referenceRun->first,
+                    refused->second,
+                    refused->second / referenceRun->second);
+    }
+    std::printf("\nthe longest let through, laid out (ms; ratio = time / a 16.7 ms frame)\n");
+    const QList<std::tuple<const char *, qint64, bool>> layouts{
+        {"paragraph", limits.maxParagraphChars, false},
+        {"unbroken word", limits.maxWordChars, true},
+    };
+    for (const auto &[what, chars, word] : layouts) {
+        QStringList arguments{QStringLiteral("layout"), QString::number(chars)};
+        if (word)
+            arguments.append(QStringLiteral("word"));
+        QProcess process;
+        process.start(self, arguments);
+        if (!process.waitForFinished(120000) || process.exitCode() != 0)
+            return false;
+        const double ms = process.readAllStandardOutput().trimmed().toDouble();
+        std::printf("%-14s %8lld chars %8.2f ms %5.2fx\n",
+                    what,
+                    static_cast<long long>(chars),
+                    ms,
+                    ms / (1000.0 / 60.0));
+    }
+    std::fflush(stdout);
+    return true;
+}
+
 int main(int argc, char *argv[])
 {
+    {
+        const QStringList raw = [&] {
+            QStringList list;
+            for (int i = 0; i < argc; ++i)
+                list.append(QString::fromLocal8Bit(argv[i]));
+            return list;
+        }();
+        if (raw.size() >= 3 && raw.at(1) == u"layout") {
+            // The editor's own platform when none is set: no window shows.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return layoutCommand(argc, argv, raw.at(2).toLongLong(), raw.size() > 3);
+        }
+    }
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 3 && arguments.at(1) == u"read")
         return readCommand(arguments.at(2));
+    if (arguments.size() == 3 && arguments.at(1) == u"refuse")
+        return refuseCommand(arguments.at(2));
     if (arguments.size() == 4 && arguments.at(1) == u"write")
         return writeCommand(arguments.at(2).toInt(), arguments.at(3));
 
     int paragraphs = 10000;
     int runs = 5;
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+    for (int i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments.at(i) == u"--paragraphs")
             paragraphs = arguments.at(i + 1).toInt();
         else if (arguments.at(i) == u"--runs")
@@ -184,6 +340,8 @@ int main(int argc, char *argv[])
     const QString theirFile = folder.filePath(QStringLiteral("theirs.docx"));
     if (writeCommand(paragraphs, ourFile) != 0)
         return 1;
+    if (arguments.contains(QStringLiteral("--hostile")))
+        return printRefusals(self, folder, ourFile, runs) ? 0 : 1;
 
     std::printf("times in seconds, peak memory in MiB; ratio = python-docx / ours\n");
     std::printf("%-6s %8s %9s %9s %8s   %8s %8s %8s\n",
@@ -225,5 +383,5 @@ int main(int argc, char *argv[])
         return 1;
     printRow("read*", paragraphs, readOursOwn, readTheirsOwn);
     std::printf("read: the file python-docx wrote; read*: the file we wrote\n");
-    return 0;
+    return printRefusals(self, folder, ourFile, runs) ? 0 : 1;
 }

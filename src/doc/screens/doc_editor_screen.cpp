@@ -3,6 +3,7 @@
 #include "doc/services/docx_file_service.h"
 #include "doc/widgets/loading_page.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
@@ -11,9 +12,14 @@
 #include "platform/delta/delta_document.h"
 
 #include <QHBoxLayout>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +29,8 @@ namespace pelorin::doc {
 namespace {
 
 const QString kTitle = QStringLiteral("Business Proposal");
+// The deepest list level a .docx keeps.
+constexpr int kMaxListLevel = 8;
 
 } // namespace
 
@@ -75,7 +83,9 @@ DocEditorScreen::DocEditorScreen(QWidget *parent, std::unique_ptr<DocumentFilePi
     m_editor->setAccessibleName(QStringLiteral("Document"));
     // Typed, pasted or dropped text is plain: nothing is read as HTML, no resource loaded.
     m_editor->setAcceptRichText(false);
-    m_editor->setTabChangesFocus(true);
+    // Tab is typed (or indents a list item); Ctrl+Tab leaves the editor.
+    m_editor->setTabChangesFocus(false);
+    m_editor->installEventFilter(this);
     m_toolbar = new global::RichTextToolbar(m_editor, editorPage);
     editorLayout->addWidget(m_toolbar);
     m_editor->setParent(editorPage);
@@ -91,6 +101,65 @@ DocEditorScreen::DocEditorScreen(QWidget *parent, std::unique_ptr<DocumentFilePi
 }
 
 DocEditorScreen::~DocEditorScreen() = default;
+
+bool DocEditorScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::ShortcutOverride
+        && handleEditorKey(static_cast<QKeyEvent *>(event), false)) {
+        // The editor's keys go before any shortcut of the window.
+        event->accept();
+        return true;
+    }
+    if (watched == m_editor && event->type() == QEvent::KeyPress
+        && handleEditorKey(static_cast<QKeyEvent *>(event), true))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DocEditorScreen::handleEditorKey(QKeyEvent *event, bool act)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool isTab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (isTab && modifiers.testFlag(Qt::ControlModifier)) {
+        if (act)
+            focusNextPrevChild(!modifiers.testFlag(Qt::ShiftModifier)
+                               && event->key() != Qt::Key_Backtab);
+        return true;
+    }
+    if (isTab && !modifiers.testFlag(Qt::AltModifier)) {
+        if (!act)
+            return false;
+        const QJsonObject line =
+            platform::DeltaDocument::blockAttributes(m_editor->textCursor().block());
+        const bool out = event->key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier);
+        if (!line.contains(QLatin1String("list"))) {
+            // Tab types itself; Shift+Tab goes back to the toolbar.
+            if (out)
+                focusNextPrevChild(false);
+            return out;
+        }
+        // A list item moves a level in (Tab) or out (Shift+Tab).
+        const int level = line.value(QLatin1String("indent")).toInt();
+        const int next = std::clamp(level + (out ? -1 : 1), 0, kMaxListLevel);
+        if (next != level)
+            m_toolbar->setLineAttribute(QStringLiteral("indent"),
+                                        next > 0 ? QJsonValue(next) : QJsonValue());
+        return true;
+    }
+    if (modifiers != Qt::ControlModifier)
+        return false;
+    // The toolbar's own buttons, so that a shortcut does just what a click does.
+    static const QHash<int, QString> shortcuts{{Qt::Key_B, QStringLiteral("Bold")},
+                                               {Qt::Key_I, QStringLiteral("Italic")},
+                                               {Qt::Key_U, QStringLiteral("Underline")}};
+    const auto found = shortcuts.constFind(event->key());
+    if (found == shortcuts.cend())
+        return false;
+    if (act)
+        m_toolbar->button(*found)->click();
+    return true;
+}
 
 void DocEditorScreen::setBackEnabled(bool enabled)
 {
@@ -113,12 +182,23 @@ QCoro::Task<> DocEditorScreen::_importDocx()
     m_busy = true;
     QPointer<DocEditorScreen> self(this);
     try {
-        const std::optional<PickedFile> picked = co_await m_picker->pickDocument(this);
+        // Typed text is replaced only when the user says so; the replacement is one undo step.
+        bool goOn = true;
+        if (m_editor->document()->characterCount() > 1)
+            goOn =
+                co_await global::ConfirmDialog::ask(this,
+                                                    QStringLiteral("Import DOCX"),
+                                                    QStringLiteral("Replace the current document?"),
+                                                    QStringLiteral("Replace"),
+                                                    QStringLiteral("Cancel"));
+        std::optional<PickedFile> picked;
+        if (self && goOn)
+            picked = co_await self->m_picker->pickDocument(self.data());
         if (self && picked) {
             self->setLoading(true);
             const platform::Delta delta = co_await DocxFileService::importDocument(picked->content);
             if (self) {
-                platform::DeltaDocument::write(delta, self->m_editor->document());
+                platform::DeltaDocument::replace(delta, self->m_editor->document());
                 QTextCursor cursor = self->m_editor->textCursor();
                 cursor.movePosition(QTextCursor::Start);
                 self->m_editor->setTextCursor(cursor);
@@ -151,7 +231,9 @@ QCoro::Task<> DocEditorScreen::_exportDocx()
     QPointer<DocEditorScreen> self(this);
     setLoading(true);
     try {
-        platform::Delta delta = platform::DeltaDocument::read(m_editor->document());
+        // A soft line break stays a break inside its paragraph.
+        platform::Delta delta = platform::DeltaDocument::read(
+            m_editor->document(), platform::DeltaDocument::SoftBreaks::Kept);
         const QString path =
             co_await DocxFileService::exportDocument(std::move(delta), kTitle, m_exportFolder);
         if (self)

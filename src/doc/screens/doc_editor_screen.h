@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QStackedWidget;
 class QTextEdit;
@@ -46,8 +47,9 @@ public:
     /// Shows a back arrow in the title bar that emits backRequested().
     void setBackEnabled(bool enabled);
 
-    /// Picks a .docx file and replaces the document with its text. Ignored while an import or
-    /// export runs.
+    /// Picks a .docx file and replaces the document with its text, as one undo step; a document
+    /// that holds text is replaced only when the user confirms. On failure or cancel the text
+    /// stays. Ignored while an import or export runs.
     QCoro::Task<> _importDocx();
     /// Writes the document as a new .docx file and says where; nothing for an empty document.
     /// Ignored while an import or export runs.
@@ -58,8 +60,15 @@ Q_SIGNALS:
     /// The loading flag changed.
     void loadingChanged(bool loading);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setLoading(bool loading);
+    /// Ctrl+B, Ctrl+I and Ctrl+U as the toolbar's buttons; Tab and Shift+Tab move a list item
+    /// a level in or out, elsewhere Tab types a tab; Ctrl+Tab leaves the editor. Whether the key
+    /// is the editor's; act false only asks.
+    bool handleEditorKey(QKeyEvent *event, bool act);
 
     std::unique_ptr<DocumentFilePicker> m_picker;
     QLabel *m_title = nullptr;

@@ -340,4 +340,21 @@ bool DocumentDelegate::editorEvent(QEvent *event,
     return PaintedRowDelegate::editorEvent(event, model, option, index);
 }
 
+bool DocumentDelegate::helpEvent(QHelpEvent *event,
+                                 QAbstractItemView *view,
+                                 const QStyleOptionViewItem &option,
+                                 const QModelIndex &index)
+{
+    const auto *records = qobject_cast<const DocumentListModel *>(index.model());
+    return showButtonTip(event, view, option, index, [&](QPoint point) {
+        if (!records || index.row() >= records->rowCount())
+            return QString();
+        for (const Button &button : buttons(records->recordAt(index.row()), option.rect)) {
+            if (button.rect.contains(point))
+                return button.name;
+        }
+        return QString();
+    });
+}
+
 } // namespace pelorin::doc

@@ -40,8 +40,11 @@ DriveNameDialog::DriveNameDialog(const QString &title, const QString &hint, QWid
     m_create->setAutoDefault(false);
     global::Theme::setButtonVariant(m_create, global::Theme::ButtonVariant::Filled);
     connect(m_create, &QPushButton::clicked, this, [this]() {
-        if (m_field->text().isEmpty())
+        if (m_field->text().isEmpty()) {
+            // The name typed next goes where the user still looks: the field, with its hint.
+            m_field->setFocus(Qt::OtherFocusReason);
             return;
+        }
         Q_EMIT created(m_field->text());
         accept();
     });

@@ -8,8 +8,8 @@ class QPushButton;
 namespace pelorin::drive {
 
 /// "Create New Folder" or "Create New File": one field with its hint, "Cancel" and "Create".
-/// "Create" with an empty field does nothing; otherwise it reports the text as typed and
-/// closes.
+/// "Create" with an empty field only puts the focus back in the field; otherwise it reports the
+/// text as typed and closes.
 class DriveNameDialog : public QDialog
 {
     Q_OBJECT

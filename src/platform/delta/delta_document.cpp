@@ -112,10 +112,19 @@ QTextBlockFormat blockFormat(const QJsonObject &line)
     return format;
 }
 
+/// A list item's level: its "indent", 0 to 8.
+int listLevel(const QJsonObject &line)
+{
+    return std::clamp(line.value(QLatin1String("indent")).toInt(), 0, 8);
+}
+
 QTextListFormat::Style listStyle(const QJsonObject &line)
 {
-    return line.value(listKey).toString() == QLatin1String("ordered") ? QTextListFormat::ListDecimal
-                                                                      : QTextListFormat::ListDisc;
+    if (line.value(listKey).toString() == QLatin1String("ordered"))
+        return QTextListFormat::ListDecimal;
+    static const QTextListFormat::Style bullets[] = {
+        QTextListFormat::ListDisc, QTextListFormat::ListCircle, QTextListFormat::ListSquare};
+    return bullets[listLevel(line) % 3];
 }
 
 /// The list kind a block shows, or the empty text.
@@ -136,25 +145,32 @@ QString listKind(const QTextBlock &block)
     }
 }
 
-/// Puts the cursor's block in a list of its line's kind, joining the previous line's list when
-/// that is of the same kind.
+/// Puts the cursor's block in a list of its line's kind and level: the list of the nearest
+/// earlier item of that level and kind, across deeper items, when no shallower item or line
+/// outside lists comes between; else a new list.
 void joinList(QTextCursor &cursor, const QJsonObject &line)
 {
     if (!isKnownList(line))
         return;
     const QString kind = line.value(listKey).toString();
-    const QTextBlock previous = cursor.block().previous();
-    if (previous.isValid() && previous.textList()) {
+    const int level = listLevel(line);
+    for (QTextBlock previous = cursor.block().previous(); previous.isValid() && previous.textList();
+         previous = previous.previous()) {
+        const int previousLevel = listLevel(DeltaDocument::blockAttributes(previous));
+        if (previousLevel > level)
+            continue;
         const bool sameKind =
             listKind(previous) == kind
             || (kind != QLatin1String("ordered") && listKind(previous) != QLatin1String("ordered"));
-        if (sameKind) {
+        if (previousLevel == level && sameKind) {
             previous.textList()->add(cursor.block());
             return;
         }
+        break;
     }
     QTextListFormat format;
     format.setStyle(listStyle(line));
+    format.setIndent(level + 1);
     cursor.createList(format);
 }
 
@@ -221,17 +237,13 @@ void redrawCharacters(const QTextBlock &block)
     }
 }
 
-} // namespace
-
-void DeltaDocument::write(const Delta &delta, QTextDocument *document)
+/// Inserts the delta's lines at the cursor, which stands in an empty document.
+void insertLines(const Delta &delta, QTextCursor &cursor)
 {
-    document->clear();
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
     const QList<Line> lines = linesOf(delta);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
-        const QTextCharFormat blockChars = charFormat({}, line.attributes);
+        const QTextCharFormat blockChars = DeltaDocument::charFormat({}, line.attributes);
         if (i == 0) {
             cursor.setBlockFormat(blockFormat(line.attributes));
             cursor.setBlockCharFormat(blockChars);
@@ -241,17 +253,41 @@ void DeltaDocument::write(const Delta &delta, QTextDocument *document)
         joinList(cursor, line.attributes);
         for (const DeltaOp &piece : line.pieces) {
             if (piece.isText())
-                cursor.insertText(piece.text(), charFormat(piece.attributes, line.attributes));
+                cursor.insertText(piece.text(),
+                                  DeltaDocument::charFormat(piece.attributes, line.attributes));
             else
                 cursor.insertText(QString(QChar::ObjectReplacementCharacter),
                                   embedFormat(piece, line.attributes));
         }
     }
+}
+
+} // namespace
+
+void DeltaDocument::write(const Delta &delta, QTextDocument *document)
+{
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    insertLines(delta, cursor);
     cursor.endEditBlock();
 }
 
-Delta DeltaDocument::read(const QTextDocument *document)
+void DeltaDocument::replace(const Delta &delta, QTextDocument *document)
 {
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    if (QTextList *list = cursor.block().textList())
+        list->remove(cursor.block());
+    insertLines(delta, cursor);
+    cursor.endEditBlock();
+}
+
+Delta DeltaDocument::read(const QTextDocument *document, SoftBreaks softBreaks)
+{
+    const bool keepSoftBreaks = softBreaks == SoftBreaks::Kept;
     Delta delta;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -265,8 +301,10 @@ Delta DeltaDocument::read(const QTextDocument *document)
             const QString text = fragment.text();
             for (const QChar character : text) {
                 if (character != QChar::ObjectReplacementCharacter) {
-                    // A soft line break has no place in a delta: it becomes a line break.
-                    run += character == QChar::LineSeparator ? QChar(QLatin1Char('\n')) : character;
+                    // A soft line break has no place in most deltas: it becomes a line break.
+                    run += character == QChar::LineSeparator && !keepSoftBreaks
+                               ? QChar(QLatin1Char('\n'))
+                               : character;
                     continue;
                 }
                 // An object character without its object (pasted) is dropped.

@@ -30,11 +30,22 @@ public:
         EmbedObject,
     };
 
+    /// What read() makes of a soft line break (Shift+Enter).
+    enum class SoftBreaks {
+        /// A line break, ending the line.
+        AsLineBreaks,
+        /// U+2028 inside the line, for formats that have such a break.
+        Kept,
+    };
+
     /// Replaces the document's content with delta.
     static void write(const Delta &delta, QTextDocument *document);
+    /// Replaces the document's content with delta as one step that undo takes back.
+    static void replace(const Delta &delta, QTextDocument *document);
     /// The delta of the document: one insert per run of equal attributes, each line ending with
     /// a line break that carries the line's attributes.
-    static Delta read(const QTextDocument *document);
+    static Delta read(const QTextDocument *document,
+                      SoftBreaks softBreaks = SoftBreaks::AsLineBreaks);
     /// Loads a stored rich text into the document by Delta::load's rule.
     static void load(const QString &stored, QTextDocument *document);
 

@@ -39,12 +39,15 @@ inline QString relationshipsPartOf(const QString &partName)
 }
 
 /// The internal relationships of a relationships part by id, targets resolved against
-/// sourceFolder; empty when the part is missing. Failures as for readXmlEntry.
+/// sourceFolder; empty when the part is missing. The external ones (links) go by id into
+/// externalTargets, as written, when it is given. Failures as for readXmlEntry.
 template <typename Failures>
-QHash<QString, PackageRelationship> readPackageRelationships(ZipArchiveReader &zip,
-                                                             const QString &relsName,
-                                                             const QString &sourceFolder,
-                                                             qint64 maxBytesWithoutToken)
+QHash<QString, PackageRelationship>
+readPackageRelationships(ZipArchiveReader &zip,
+                         const QString &relsName,
+                         const QString &sourceFolder,
+                         qint64 maxBytesWithoutToken,
+                         QHash<QString, QString> *externalTargets = nullptr)
 {
     QHash<QString, PackageRelationship> relationships;
     if (!zip.contains(relsName))
@@ -56,8 +59,13 @@ QHash<QString, PackageRelationship> readPackageRelationships(ZipArchiveReader &z
             if (token != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
                 return;
             const QXmlStreamAttributes attributes = xml.attributes();
-            if (attributes.value(QLatin1StringView("TargetMode")) == u"External")
+            if (attributes.value(QLatin1StringView("TargetMode")) == u"External") {
+                if (externalTargets)
+                    externalTargets->insert(
+                        attributes.value(QLatin1StringView("Id")).toString(),
+                        attributes.value(QLatin1StringView("Target")).toString());
                 return;
+            }
             relationships.insert(
                 attributes.value(QLatin1StringView("Id")).toString(),
                 {attributes.value(QLatin1StringView("Type")).toString(),

@@ -8,6 +8,10 @@
 
 namespace pelorin::platform {
 
+/// Deepest element nesting an office part is read at: real parts nest a few dozen deep, and
+/// the stream reader keeps every open element, so a deeper one is refused before it grows.
+constexpr int kMaxXmlDepth = 256;
+
 /// Streams one archive entry through a QXmlStreamReader, handing every token to onToken as it
 /// arrives. A document type declaration or an entity reference is refused (entity expansion is
 /// the classic way to blow up a parser), and so is input of more than maxBytesWithoutToken
@@ -23,7 +27,8 @@ void readXmlEntry(ZipArchiveReader &zip,
     QXmlStreamReader xml;
     xml.setNamespaceProcessing(true);
     qint64 bytesWithoutToken = 0;
-    const auto drain = [&xml, &onToken, &bytesWithoutToken] {
+    int depth = 0;
+    const auto drain = [&xml, &onToken, &bytesWithoutToken, &depth] {
         while (!xml.atEnd()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::Invalid)
@@ -31,6 +36,10 @@ void readXmlEntry(ZipArchiveReader &zip,
             bytesWithoutToken = 0;
             if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
                 throw Failures::declarationsRefused();
+            if (token == QXmlStreamReader::StartElement && ++depth > kMaxXmlDepth)
+                throw Failures::tooLarge();
+            if (token == QXmlStreamReader::EndElement)
+                --depth;
             onToken(xml, token);
         }
         if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)

@@ -2,19 +2,25 @@
 
 #include "doc/screens/file_content_picker.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/confirm_dialog.h"
 #include "global/widgets/rich_text_toolbar.h"
 #include "global/widgets/signal_waiter.h"
 #include "platform/delta/delta_document.h"
 #include "platform/docx/docx_reader.h"
 #include "platform/docx/docx_writer.h"
+#include "tests/support/docx_packages.h"
+#include "tests/support/shown_dialog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextList>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -99,6 +105,35 @@ private:
     {
         m_editor->editor()->setFocus();
         QTest::keyClicks(m_editor->editor(), text);
+    }
+    QByteArray shownDelta() const
+    {
+        return DeltaDocument::read(m_editor->editor()->document()).toJson();
+    }
+    // Answers the question asked before typed text is replaced.
+    void answerReplace(bool replace)
+    {
+        pelorin::global::ConfirmDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = pelorin::testing::shownDialog<pelorin::global::ConfirmDialog>())
+                    != nullptr);
+        bool asked = false;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            asked = asked || label->text() == QStringLiteral("Replace the current document?");
+        QVERIFY(asked);
+        QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Replace"));
+        QTest::mouseClick(replace ? dialog->confirmButton() : dialog->cancelButton(),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!pelorin::testing::shownDialog<pelorin::global::ConfirmDialog>());
+    }
+    QString listMarker(int blockNumber) const
+    {
+        const QTextBlock block = m_editor->editor()->document()->findBlockByNumber(blockNumber);
+        return block.textList() ? block.textList()->itemText(block) : QString();
+    }
+    int listIndent(int blockNumber) const
+    {
+        const QTextBlock block = m_editor->editor()->document()->findBlockByNumber(blockNumber);
+        return block.textList() ? block.textList()->format().indent() : 0;
     }
 
 private Q_SLOTS:
@@ -192,13 +227,48 @@ private Q_SLOTS:
                               R"({"insert":"\n","attributes":{"list":"bullet"}}])")};
         QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
         m_editor->importButton()->click();
+        answerReplace(true);
         QTRY_COMPARE(loading.count(), 2);
         QCOMPARE(loading.at(0).at(0).toBool(), true);
-        QCOMPARE(DeltaDocument::read(m_editor->editor()->document()).toJson(),
+        QCOMPARE(shownDelta(),
                  QByteArray(R"([{"insert":"Heading"},{"insert":"\n","attributes":{"header":2}},)"
                             R"({"insert":"bold","attributes":{"bold":true}},{"insert":" point"},)"
                             R"({"insert":"\n","attributes":{"list":"bullet"}}])"));
         QVERIFY(message().isEmpty());
+
+        // The replacement is one step that Ctrl+Z takes back, and Ctrl+Y brings again.
+        m_editor->editor()->setFocus();
+        QTest::keyClick(m_editor->editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_editor->editor()->toPlainText(), QStringLiteral("old text"));
+        QCOMPARE(shownDelta(), QByteArray(R"([{"insert":"old text\n"}])"));
+        QTest::mouseClick(m_editor->toolbar()->button(QStringLiteral("Redo")), Qt::LeftButton);
+        QCOMPARE(m_editor->editor()->toPlainText(), QStringLiteral("Heading\nbold point"));
+    }
+
+    void importCancelledAtTheQuestionKeepsText()
+    {
+        type(QStringLiteral("typed"));
+        m_plan->file = PickedFile{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
+        QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
+        m_editor->importButton()->click();
+        answerReplace(false);
+        QTest::qWait(50);
+        QCOMPARE(m_plan->calls, 0);
+        QCOMPARE(loading.count(), 0);
+        QVERIFY(message().isEmpty());
+        QCOMPARE(m_editor->editor()->toPlainText(), QStringLiteral("typed"));
+        // The next import asks again.
+        m_editor->importButton()->click();
+        answerReplace(true);
+        QTRY_COMPARE(m_editor->editor()->toPlainText(), QStringLiteral("new"));
+    }
+
+    void importIntoAnEmptyDocumentAsksNothing()
+    {
+        m_plan->file = PickedFile{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
+        m_editor->importButton()->click();
+        QTRY_COMPARE(m_editor->editor()->toPlainText(), QStringLiteral("new"));
+        QVERIFY(!pelorin::testing::shownDialog<pelorin::global::ConfirmDialog>());
     }
 
     void importCancelledChangesNothing()
@@ -206,6 +276,7 @@ private Q_SLOTS:
         type(QStringLiteral("stays"));
         QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
         m_editor->importButton()->click();
+        answerReplace(true);
         QTRY_COMPARE(m_plan->calls, 1);
         QTest::qWait(50);
         QCOMPARE(loading.count(), 0);
@@ -222,6 +293,18 @@ private Q_SLOTS:
         QTest::newRow("notDocx") << QByteArray("just some text") << QString()
                                  << QStringLiteral(
                                         "Error importing file: The file is not a .docx document.");
+        QTest::newRow("renamedWorkbook")
+            << pelorin::testing::workbookPackage() << QString()
+            << QStringLiteral("Error importing file: The file is not a .docx document.");
+        QTest::newRow("nestedMillionDeep")
+            << pelorin::testing::nestedPackage(1'000'000) << QString()
+            << QStringLiteral("Error importing file: The document is too large to import.");
+        QTest::newRow("twentyMillionCharacterParagraph")
+            << pelorin::testing::longParagraphPackage(20'000'000, false) << QString()
+            << QStringLiteral("Error importing file: The document is too large to import.");
+        QTest::newRow("megabyteWord")
+            << pelorin::testing::longParagraphPackage(1'000'000, true) << QString()
+            << QStringLiteral("Error importing file: The document is too large to import.");
         QTest::newRow("pickerRefuses")
             << QByteArray() << QStringLiteral("The file is larger than 64 MB.")
             << QStringLiteral("Error importing file: The file is larger than 64 MB.");
@@ -236,9 +319,12 @@ private Q_SLOTS:
         m_plan->file = PickedFile{QStringLiteral("x.docx"), content};
         m_plan->failure = pickFailure;
         m_editor->importButton()->click();
+        answerReplace(true);
         QTRY_COMPARE(message(), expected);
         QVERIFY(!m_editor->isLoading());
         QCOMPARE(m_editor->editor()->toPlainText(), QStringLiteral("kept"));
+        // Nothing was replaced: there is nothing to undo but the typing.
+        QCOMPARE(shownDelta(), QByteArray(R"([{"insert":"kept\n"}])"));
     }
 
     void secondRunIsIgnoredWhileOneRuns()
@@ -248,7 +334,8 @@ private Q_SLOTS:
         m_plan->file = PickedFile{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
         type(QStringLiteral("text"));
         m_editor->importButton()->click();
-        QCOMPARE(m_plan->calls, 1);
+        answerReplace(true);
+        QTRY_COMPARE(m_plan->calls, 1);
         m_editor->importButton()->click();
         m_editor->exportButton()->click();
         QCOMPARE(m_plan->calls, 1);
@@ -260,6 +347,7 @@ private Q_SLOTS:
         // Once done, the next run starts.
         m_plan->gate = nullptr;
         m_editor->importButton()->click();
+        answerReplace(true);
         QTRY_COMPARE(m_plan->calls, 2);
     }
 
@@ -274,6 +362,135 @@ private Q_SLOTS:
         Q_EMIT gate.opened();
         QTest::qWait(100);
         QVERIFY(message().isEmpty());
+    }
+
+    void softBreakStaysInItsParagraph()
+    {
+        type(QStringLiteral("first"));
+        QTest::keyPress(m_editor->editor(), Qt::Key_Shift);
+        QTest::keyClick(m_editor->editor(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyRelease(m_editor->editor(), Qt::Key_Shift);
+        type(QStringLiteral("second"));
+        QTest::mouseClick(m_editor->toolbar()->button(QStringLiteral("Heading 2")), Qt::LeftButton);
+        m_editor->exportButton()->click();
+        QTRY_COMPARE(exported().size(), 1);
+        QFile file(m_folder->filePath(exported().constFirst()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QByteArray expected = "[{\"insert\":\"first\xE2\x80\xA8second\"},"
+                                    "{\"insert\":\"\\n\",\"attributes\":{\"header\":2}}]";
+        QCOMPARE(DocxReader::decode(bytes).toJson(), expected);
+
+        // The file's break comes back as a break inside the one heading.
+        m_plan->file = PickedFile{QStringLiteral("in.docx"), bytes};
+        m_editor->importButton()->click();
+        answerReplace(true);
+        QTRY_VERIFY(!m_editor->isLoading());
+        QCOMPARE(m_editor->editor()->document()->blockCount(), 1);
+        QCOMPARE(m_editor->editor()->document()->firstBlock().text(),
+                 QStringLiteral("first\u2028second"));
+        QCOMPARE(DeltaDocument::blockAttributes(m_editor->editor()->document()->firstBlock()),
+                 QJsonObject({{QStringLiteral("header"), 2}}));
+    }
+
+    void shortcutsFormatAsTheToolbar_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("attribute");
+        QTest::newRow("bold") << int(Qt::Key_B) << QStringLiteral("Bold") << QStringLiteral("bold");
+        QTest::newRow("italic") << int(Qt::Key_I) << QStringLiteral("Italic")
+                                << QStringLiteral("italic");
+        QTest::newRow("underline")
+            << int(Qt::Key_U) << QStringLiteral("Underline") << QStringLiteral("underline");
+    }
+
+    void shortcutsFormatAsTheToolbar()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        QFETCH(QString, attribute);
+        QTextEdit *editor = m_editor->editor();
+        type(QStringLiteral("a"));
+        QTest::keyClick(editor, Qt::Key(key), Qt::ControlModifier);
+        QVERIFY(m_editor->toolbar()->button(button)->isChecked());
+        type(QStringLiteral("b"));
+        QTest::keyClick(editor, Qt::Key(key), Qt::ControlModifier);
+        QVERIFY(!m_editor->toolbar()->button(button)->isChecked());
+        type(QStringLiteral("c"));
+        const QByteArray name = attribute.toLatin1();
+        const QByteArray some = "[{\"insert\":\"a\"},{\"insert\":\"b\",\"attributes\":{\"" + name
+                                + "\":true}},{\"insert\":\"c\\n\"}]";
+        QCOMPARE(shownDelta(), some);
+        // On a selection, as the button does.
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key(key), Qt::ControlModifier);
+        const QByteArray all =
+            "[{\"insert\":\"abc\",\"attributes\":{\"" + name + "\":true}},{\"insert\":\"\\n\"}]";
+        QCOMPARE(shownDelta(), all);
+    }
+
+    void tabTypesATabAndCtrlTabLeaves()
+    {
+        QTextEdit *editor = m_editor->editor();
+        type(QStringLiteral("a"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        type(QStringLiteral("b"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("a\tb"));
+        QVERIFY(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(!editor->hasFocus());
+        QCOMPARE(editor->toPlainText(), QStringLiteral("a\tb"));
+    }
+
+    void tabNestsListItems()
+    {
+        QTextEdit *editor = m_editor->editor();
+        editor->setFocus();
+        QTest::mouseClick(m_editor->toolbar()->button(QStringLiteral("Numbered list")),
+                          Qt::LeftButton);
+        type(QStringLiteral("one"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        type(QStringLiteral("two"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        type(QStringLiteral("three"));
+        QTest::keyClick(editor, Qt::Key_Up);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("one\ntwo\nthree"));
+        QCOMPARE(listIndent(1), 2);
+        QCOMPARE(listMarker(0), QStringLiteral("1."));
+        QCOMPARE(listMarker(1), QStringLiteral("1."));
+        QCOMPARE(listMarker(2), QStringLiteral("2."));
+        QCOMPARE(shownDelta(),
+                 QByteArray(R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"ordered"}},)"
+                            R"({"insert":"two"},{"insert":"\n","attributes":{"indent":1,)"
+                            R"("list":"ordered"}},{"insert":"three"},)"
+                            R"({"insert":"\n","attributes":{"list":"ordered"}}])"));
+        QTest::keyPress(editor, Qt::Key_Shift);
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyRelease(editor, Qt::Key_Shift);
+        QCOMPARE(listIndent(1), 1);
+        QCOMPARE(listMarker(1), QStringLiteral("2."));
+        QCOMPARE(listMarker(2), QStringLiteral("3."));
+        QVERIFY(editor->hasFocus());
+    }
+
+    void importedNestedListShowsItsLevels()
+    {
+        m_plan->file = PickedFile{
+            QStringLiteral("in.docx"),
+            docxOf(
+                R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"ordered"}},)"
+                R"({"insert":"sub"},{"insert":"\n","attributes":{"indent":1,"list":"bullet"}},)"
+                R"({"insert":"two"},{"insert":"\n","attributes":{"list":"ordered"}},)"
+                R"({"insert":"plain\nagain"},{"insert":"\n","attributes":{"list":"ordered"}}])")};
+        m_editor->importButton()->click();
+        QTRY_COMPARE(m_editor->editor()->document()->blockCount(), 5);
+        QCOMPARE(listMarker(0), QStringLiteral("1."));
+        QCOMPARE(listIndent(1), 2);
+        QCOMPARE(listMarker(2), QStringLiteral("2."));
+        QCOMPARE(listMarker(3), QString());
+        QCOMPARE(listMarker(4), QStringLiteral("1."));
     }
 
     void readCappedRefusesLargeAndEmptyFiles_data()

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace pelorin::doc;
 using pelorin::global::AppFrame;
@@ -251,6 +252,48 @@ private Q_SLOTS:
             pelorin::global::ApiConfig::documentsShareUrl() + QStringLiteral("/doc/1");
         QCOMPARE(m_desktop->copied, QStringList{link});
         QCOMPARE(m_frame->currentMessage(), QStringLiteral("Link copied: ") + link);
+    }
+
+    void paintedButtonsShowTheirNamesAsTips_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("grid") << int(ViewMode::grid);
+        QTest::newRow("table") << int(ViewMode::table);
+        QTest::newRow("details") << int(ViewMode::details);
+    }
+
+    void paintedButtonsShowTheirNamesAsTips()
+    {
+        QFETCH(int, mode);
+        m_home->setViewMode(ViewMode(mode));
+        QListView *view = m_home->view();
+        QStringList expected;
+        QStringList tips;
+        for (int row = 0; row < m_home->model()->rowCount(); ++row) {
+            const QRect rect = view->visualRect(m_home->model()->index(row));
+            const CloudDocument &document = m_home->model()->recordAt(row);
+            for (const DocumentDelegate::Button &button :
+                 m_home->delegate()->buttons(document, rect)) {
+                if (!view->viewport()->rect().contains(button.rect))
+                    continue;
+                expected.append(button.name);
+                QToolTip::hideText();
+                QTRY_VERIFY(!QToolTip::isVisible());
+                const QPoint at = button.rect.center();
+                QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+                QCoreApplication::sendEvent(view->viewport(), &help);
+                QTRY_VERIFY(QToolTip::isVisible());
+                tips.append(QToolTip::text());
+            }
+        }
+        QToolTip::hideText();
+        QCOMPARE(tips, expected);
+        QVERIFY(expected.contains(QStringLiteral("Copy Link")));
+        QVERIFY(expected.contains(QStringLiteral("Share")));
+        if (ViewMode(mode) == ViewMode::grid) {
+            QVERIFY(expected.contains(QStringLiteral("More actions")));
+            QVERIFY(expected.contains(QStringLiteral("Upload to cloud")));
+        }
     }
 
     void entryButtonsWorkFromTheKeyboard()

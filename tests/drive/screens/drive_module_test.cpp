@@ -6,9 +6,11 @@
 #include "global/widgets/app_frame.h"
 #include "platform/date_format/fixed_clock.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -238,6 +240,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("size");
         QTest::newRow("folder") << true << QStringLiteral("0 MB");
         QTest::newRow("file") << false << QStringLiteral("0 KB");
+    }
+
+    void emptyCreateKeepsTheFocusInTheField()
+    {
+        m_drive->_createNewFolder();
+        QPointer<DriveNameDialog> dialog = m_drive->findChild<DriveNameDialog *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->field());
+        QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->field());
+        QCOMPARE(dialog->field()->placeholderText(), QStringLiteral("Folder Name"));
+        // The name typed next goes into the field.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Plans"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
+        m_drive->selectSection(QStringLiteral("My Cloud"));
+        QCOMPARE(shownItem(QStringLiteral("Plans")).isFolder, true);
     }
 
     void createdItemsGoToMyCloud()

@@ -430,6 +430,12 @@ void XlsxReaderTest::refusals_data()
                       "</workbook>");
         QTest::newRow("sheetPartMissing") << zip.finish() << defaults << kCorrupted;
     }
+    // Every open element is kept by the XML reader: nesting is bounded, and refused before it
+    // grows.
+    QTest::newRow("nestedPastBound") << workbookBytes(
+        {{"Data",
+          QByteArray("<deep>").repeated(100'000) + QByteArray("</deep>").repeated(100'000)}})
+                                     << defaults << kTooLarge;
     QTest::newRow("hugeDimension")
         << workbookBytes({{"Data",
                            "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
