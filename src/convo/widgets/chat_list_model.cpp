@@ -1,11 +1,15 @@
 #include "chat_list_model.h"
 
+#include "convo/widgets/chat_list_tile.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
+#include "platform/date_format/clock.h"
 
 namespace pelorin::convo {
 
 namespace {
+
+constexpr qsizetype accessiblePreviewLength = 200;
 
 // The members matter to a row only through the other member's picture.
 bool samePictures(const std::optional<QList<Member>> &a, const std::optional<QList<Member>> &b)
@@ -54,15 +58,21 @@ QVariant ChatListModel::data(const QModelIndex &index, int role) const
                                       global::Theme::colors().primary,
                                       22);
     case Qt::AccessibleTextRole: {
-        QString text = chat.name();
-        if (chat.isStarred())
-            text += QStringLiteral(", starred");
+        // What the row shows, in its order: name, last message, its time, unread, star.
+        QStringList parts{chat.name()};
+        // The row shows one line of the message; a reader needs no more of a long one.
+        const QString preview = chat.lastMessage().left(accessiblePreviewLength).simplified();
+        if (!preview.isEmpty())
+            parts.append(preview);
+        if (chat.lastMessageTime()) {
+            parts.append(ChatListTile::formatTime(*chat.lastMessageTime(),
+                                                  platform::Clock::current().now()));
+        }
         if (chat.unreadCount() > 0)
-            text += QStringLiteral(", ") + QString::number(chat.unreadCount())
-                    + QStringLiteral(" unread");
-        if (!chat.lastMessage().isEmpty())
-            text += QStringLiteral(": ") + chat.lastMessage();
-        return text;
+            parts.append(QString::number(chat.unreadCount()) + QStringLiteral(" unread"));
+        if (chat.isStarred())
+            parts.append(QStringLiteral("starred"));
+        return parts.join(QStringLiteral(", "));
     }
     default:
         return {};

@@ -228,9 +228,9 @@ private slots:
                                << QStringList{"Aiko", "g@x"} << QString();
         QTest::newRow("nobody") << 200 << QJsonValue(QJsonArray{}) << QStringList{}
                                 << QStringLiteral("No users match your search");
-        QTest::newRow("refused")
-            << 403 << QJsonValue(QJsonObject{{"detail", "no"}}) << QStringList{}
-            << QStringLiteral("Error: Exception: Failed to load users: {\"detail\":\"no\"}");
+        QTest::newRow("refused") << 403 << QJsonValue(QJsonObject{{"detail", "no"}})
+                                 << QStringList{}
+                                 << QStringLiteral("Error: Exception: Failed to load users: no");
     }
 
     void search()
@@ -267,8 +267,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("added") << 200 << "Member added";
-        QTest::newRow("refused")
-            << 400 << "Error: Exception: Failed to add member: {\"error\":\"Already a member\"}";
+        QTest::newRow("refused") << 400
+                                 << "Error: Exception: Failed to add member: Already a member";
     }
 
     void addMember()
