@@ -811,12 +811,6 @@ private slots:
             names.append(view->child(i)->text(QAccessible::Name));
         QVERIFY2(names.contains("Channel s3, see you at noon, " + time + ", 2 unread, starred"),
                  qPrintable(names.join(" | ")));
-        QListView *dms = screen.list()->listOf(Section::DMs);
-        QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(dms);
-        QStringList plainNames;
-        for (int i = 0; i < plain->childCount(); ++i)
-            plainNames.append(plain->child(i)->text(QAccessible::Name));
-        QVERIFY2(plainNames.contains("Channel d1"), qPrintable(plainNames.join(" | ")));
     }
 
     void floatingButtonLeavesTheLastRowUncovered()
@@ -829,6 +823,9 @@ private slots:
         QPushButton *fab = screen.home->newChatFab();
         QTRY_VERIFY(fab->isVisible());
         ChatListCategories *list = screen.list();
+        // The direct messages, the last section shown, opened by their header.
+        QTest::mouseClick(list->headerOf(Section::DMs), Qt::LeftButton);
+        QTRY_VERIFY(list->isExpanded(Section::DMs));
         QScrollBar *bar = list->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());

@@ -421,7 +421,8 @@ private slots:
         shell::AppSidebar *sidebar = shell.gate()->sideNavigation()->appSidebar();
         QTest::mouseClick(sidebar->refreshButton(), Qt::LeftButton);
         QTRY_VERIFY(shell.frame.currentMessage().startsWith(QStringLiteral("Refresh failed: ")));
-        QVERIFY(shell.frame.currentMessage().contains(QStringLiteral("down")));
+        QVERIFY(
+            shell.frame.currentMessage().contains(QStringLiteral("Failed to fetch user corvales")));
         QVERIFY(!shown.contains(QStringLiteral("Refresh successful")));
     }
 
