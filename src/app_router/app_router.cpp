@@ -8,6 +8,7 @@
 #include "core/screens/signup.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/route_paths.h"
+#include "meetings/screens/meeting_landing_host.h"
 #include "meetings/screens/meeting_landing_page.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
@@ -132,14 +133,16 @@ platform::RouterConfig AppRouter::config(platform::ProviderContainer &container)
               },
               {}},
         Route{RoutePaths::join,
-              [c](const platform::RouteState &state, QWidget *parent) {
-                  const auto password = state.queryParams.constFind(QStringLiteral("password"));
-                  return new meetings::MeetingLandingPage(
-                      *c,
-                      state.pathParams.value(QStringLiteral("meetingId")),
-                      password == state.queryParams.constEnd() ? std::nullopt
-                                                               : std::optional<QString>(*password),
-                      parent);
+              [c](const platform::RouteState &state, QWidget *parent) -> QWidget * {
+                  const auto found = state.queryParams.constFind(QStringLiteral("password"));
+                  const std::optional<QString> password = found == state.queryParams.constEnd()
+                                                              ? std::nullopt
+                                                              : std::optional<QString>(*found);
+                  const QString meetingId = state.pathParams.value(QStringLiteral("meetingId"));
+                  // Signed in, the page has a way back to the workspace.
+                  if (hasToken(*c))
+                      return new meetings::MeetingLandingHost(*c, meetingId, password, parent);
+                  return new meetings::MeetingLandingPage(*c, meetingId, password, parent);
               },
               {}},
         // The booking page needs an id in its path but shows the same page for every one.

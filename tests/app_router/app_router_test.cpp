@@ -6,6 +6,9 @@
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/signal_waiter.h"
+#include "meetings/screens/meeting_landing_host.h"
+#include "meetings/screens/meeting_landing_page.h"
+#include "meetings/widgets/meeting_dialog.h"
 #include "platform/boxes/box.h"
 #include "platform/boxes/box_store.h"
 #include "platform/credentials/in_memory_credential_store.h"
@@ -16,6 +19,7 @@
 #include "tests/backend/fake_backend.h"
 #include "tests/support/wait_for_task.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonValue>
@@ -24,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace pelorin;
 using app::AppRouter;
@@ -423,6 +428,64 @@ private slots:
         QTRY_COMPARE(run.router().currentLocation(), location);
         run.auth().remove(global::SettingsKeys::token);
         QTRY_COMPARE(run.router().currentLocation(), after);
+    }
+
+    void joinPageLeadsBackToTheWorkspaceWhenSignedIn_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("backControl") << "control";
+        QTest::newRow("escape") << "escape";
+    }
+
+    void joinPageLeadsBackToTheWorkspaceWhenSignedIn()
+    {
+        QFETCH(QString, way);
+        QTemporaryDir dir;
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        Run run(dir.filePath("data"), writeEnv(dir, "BASE_URL=http://127.0.0.1:9\n"), store);
+        QVERIFY(run.start());
+        run.window.resize(1280, 720);
+        run.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&run.window));
+        run.auth().put(global::SettingsKeys::token, QStringLiteral("tok"));
+        const QString join = QStringLiteral("/join/123456789012");
+        run.router().go(join);
+        meetings::MeetingLandingHost *host = nullptr;
+        QTRY_VERIFY((host = run.window.findChild<meetings::MeetingLandingHost *>()));
+        QTRY_VERIFY(host->dialog() && host->page()->isVisible());
+        meetings::MeetingDialog *dialog = host->dialog();
+        QCOMPARE(dialog->closeButton()->accessibleName(), QStringLiteral("Close"));
+        if (way == QLatin1String("control")) {
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        } else {
+            QWidget *focused = host->page()->nameField();
+            QTest::mouseClick(focused, Qt::LeftButton);
+            QTRY_VERIFY(focused->hasFocus());
+            if (way == QLatin1String("escape"))
+                QTest::keyClick(focused, Qt::Key_Escape);
+            else
+                QTest::keyClick(focused, Qt::Key_Left, Qt::AltModifier);
+        }
+        QTRY_VERIFY(run.router().currentLocation() != join);
+        QTRY_VERIFY(!run.window.findChild<meetings::MeetingLandingPage *>());
+    }
+
+    void joinPageSignedOutStaysAsItIs()
+    {
+        QTemporaryDir dir;
+        auto store = std::make_shared<platform::InMemoryCredentialStore>();
+        Run run(dir.filePath("data"), writeEnv(dir, "BASE_URL=http://127.0.0.1:9\n"), store);
+        QVERIFY(run.start());
+        run.window.show();
+        const QString join = QStringLiteral("/join/123456789012");
+        run.router().go(join);
+        meetings::MeetingLandingPage *page = nullptr;
+        QTRY_VERIFY((page = run.window.findChild<meetings::MeetingLandingPage *>()));
+        QVERIFY(!run.window.findChild<meetings::MeetingLandingHost *>());
+        QVERIFY(!run.window.findChild<meetings::MeetingDialog *>());
+        QTest::keyClick(page, Qt::Key_Escape);
+        QTest::qWait(50);
+        QCOMPARE(run.router().currentLocation(), join);
     }
 
     void unknownLocationShowsNotFoundOnlyWithToken()

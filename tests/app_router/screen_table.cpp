@@ -239,6 +239,7 @@ QList<ScreenRow> screenRows()
         {"slot", QStringLiteral("/slot"), {}},
         {"mail", QStringLiteral("/mail"), {}},
         {"createCorvale", QStringLiteral("/new/corvale"), {}},
+        {"joinSignedIn", QStringLiteral("/join/482913650174"), {}},
         {"settings", QStringLiteral("/chat"), clickNamed(QStringLiteral("Demo User"))},
         {"lumexa", QStringLiteral("/chat"), clickNamed(QStringLiteral("Lumexa"))},
         {"spreadsheet",

@@ -404,7 +404,8 @@ QJsonObject ChatDemo::channelJson(const Channel &channel) const
         if (m_hiddenForDemo.contains(it->value(QStringLiteral("id")).toString()))
             continue;
         latest =
-            QJsonObject{{QStringLiteral("content"), it->value(QStringLiteral("content"))},
+            QJsonObject{{QStringLiteral("id"), it->value(QStringLiteral("id"))},
+                        {QStringLiteral("content"), it->value(QStringLiteral("content"))},
                         {QStringLiteral("created_at"), it->value(QStringLiteral("created_at"))}};
         break;
     }

@@ -45,6 +45,9 @@ Chat Chat::fromJson(const QJsonObject &json)
         fields.lastMessage = Reader::optionalText(message, QStringLiteral("content"), QString());
         if (const auto createdAt = Reader::optionalText(message, QStringLiteral("created_at")))
             fields.lastMessageTime = Reader::localDateTime(*createdAt);
+        const QJsonValue id = message.value(QStringLiteral("id"));
+        if (!id.isUndefined() && !id.isNull())
+            fields.lastMessageId = platform::textOfValue(id);
     }
 
     fields.roomId = Reader::optionalText(json, QStringLiteral("room_id"), QString());
@@ -83,12 +86,33 @@ QByteArray Chat::toJson() const
 
 Chat Chat::copyWith(QString lastMessage,
                     std::optional<QDateTime> lastMessageTime,
-                    qint64 unreadCount) const
+                    qint64 unreadCount,
+                    std::optional<QString> lastMessageId) const
 {
     Fields fields = m_fields;
     fields.lastMessage = std::move(lastMessage);
     fields.lastMessageTime = std::move(lastMessageTime);
     fields.unreadCount = unreadCount;
+    fields.lastMessageId = std::move(lastMessageId);
+    return Chat(std::move(fields));
+}
+
+bool Chat::showsMessage(const QString &messageId, const std::optional<QDateTime> &createdAt) const
+{
+    if (m_fields.lastMessageId)
+        return *m_fields.lastMessageId == messageId;
+    return m_fields.lastMessageTime && createdAt && *m_fields.lastMessageTime == *createdAt;
+}
+
+Chat Chat::withChangedMessage(const QString &messageId,
+                              const std::optional<QDateTime> &createdAt,
+                              QString content) const
+{
+    if (!showsMessage(messageId, createdAt))
+        return *this;
+    Fields fields = m_fields;
+    fields.lastMessage = std::move(content);
+    fields.lastMessageId = messageId;
     return Chat(std::move(fields));
 }
 

@@ -30,6 +30,8 @@ public:
         qint64 unreadCount = 0;
         QString lastMessage;
         std::optional<QDateTime> lastMessageTime;
+        /// Only when the reply or the feed named the message.
+        std::optional<QString> lastMessageId;
         QString roomId;
         std::optional<QString> roomIdentifier;
         std::optional<QString> description;
@@ -49,7 +51,16 @@ public:
     /// A copy with the last message, its time and the unread count replaced.
     Chat copyWith(QString lastMessage,
                   std::optional<QDateTime> lastMessageTime,
-                  qint64 unreadCount) const;
+                  qint64 unreadCount,
+                  std::optional<QString> lastMessageId = std::nullopt) const;
+    /// Whether the last message is the message of this id and creation time: by id when the
+    /// last message's id is known, else by its time.
+    bool showsMessage(const QString &messageId, const std::optional<QDateTime> &createdAt) const;
+    /// A copy showing the changed text of its last message, its time and unread count kept;
+    /// itself when it shows another message.
+    Chat withChangedMessage(const QString &messageId,
+                            const std::optional<QDateTime> &createdAt,
+                            QString content) const;
 
     QString id() const { return m_fields.id; }
     QString name() const { return m_fields.name; }
@@ -63,6 +74,7 @@ public:
     QString lastMessage() const { return m_fields.lastMessage; }
     /// In local time.
     std::optional<QDateTime> lastMessageTime() const { return m_fields.lastMessageTime; }
+    std::optional<QString> lastMessageId() const { return m_fields.lastMessageId; }
     /// The channel's meeting room, used to start a huddle.
     QString roomId() const { return m_fields.roomId; }
     /// The public join id of the channel's meeting room.

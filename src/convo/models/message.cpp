@@ -46,6 +46,15 @@ Message Message::fromJson(const QJsonObject &json)
     return Message(std::move(fields));
 }
 
+std::optional<QDateTime> Message::createdLocalTime() const
+{
+    try {
+        return platform::JsonFields::localDateTime(fields().createdAt);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 Message Message::copyWith(std::optional<bool> pinned,
                           std::optional<QList<Reaction>> reactions) const
 {

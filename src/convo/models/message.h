@@ -5,6 +5,7 @@
 #include "convo/models/reaction.h"
 #include "core/models/user.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -51,6 +52,8 @@ public:
     std::optional<QString> content() const { return fields().content; }
     /// The creation time as the backend wrote it.
     QString createdAt() const { return fields().createdAt; }
+    /// The creation time in local time; none when it is no ISO 8601 text.
+    std::optional<QDateTime> createdLocalTime() const;
     bool pinned() const { return fields().pinned; }
     const QList<Reaction> &reactions() const { return fields().reactions; }
     const QList<Attachment> &attachments() const { return fields().attachments; }

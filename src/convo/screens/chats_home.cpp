@@ -291,6 +291,7 @@ void ChatsHome::updateLayout()
         m_sidebar->setVisible(true);
         m_pane->setVisible(true);
         m_fab->hide();
+        m_categories->setBottomRoom(0);
         showDetail();
         return;
     }
@@ -302,6 +303,7 @@ void ChatsHome::updateLayout()
     else
         dropDetail();
     m_fab->setVisible(listed && !m_narrowDetail);
+    m_categories->setBottomRoom(m_fab->isVisible() ? fabSide + fabMargin : 0);
     if (m_fab->isVisible()) {
         m_fab->move(width() - fabSide - fabMargin, height() - fabSide - fabMargin);
         m_fab->raise();

@@ -37,9 +37,13 @@ NewChatPage::NewChatPage(platform::ProviderContainer &container, QWidget *parent
     m_search->setEmptyText(QStringLiteral("No users match your search"));
     // A failed search ends without suggestions.
     m_search->setErrorText(QStringLiteral("No users match your search"));
+    // Blanks are sent as typed; finding nothing, they still prompt.
+    m_search->setLookUpBlanks(true);
     platform::ProviderContainer *held = &container;
     m_search->setSuggestionFunction([held](QString text) {
-        return otherMemberSuggestions(held->read(chatServiceProvider), std::move(text));
+        return otherMemberSuggestions(held->read(chatServiceProvider),
+                                      std::move(text),
+                                      {true, global::SuggestionPicture::Person});
     });
     connect(m_search,
             &global::TypeAheadField::suggestionChosen,

@@ -102,7 +102,9 @@ QWidget *TeamForm::buildMemberField()
     label->setBuddy(m_picker);
     platform::ProviderContainer *held = &m_container;
     m_picker->setSuggestionFunction([held](QString text) {
-        return otherMemberSuggestions(held->read(chatServiceProvider), std::move(text));
+        return otherMemberSuggestions(held->read(chatServiceProvider),
+                                      std::move(text),
+                                      {false, global::SuggestionPicture::Letter});
     });
     connect(m_picker,
             &global::TypeAheadField::suggestionChosen,

@@ -7,7 +7,6 @@
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
 #include "platform/boxes/box.h"
-#include "platform/json/json_fields.h"
 #include "platform/json/json_text.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
@@ -90,15 +89,13 @@ Chat channelEntry(platform::Ref &ref, const QString &channelId)
 
     const Message &message = event->message();
     // An unreadable time leaves the entry without one rather than failing the entry.
-    std::optional<QDateTime> time;
-    try {
-        time = platform::JsonFields::localDateTime(message.createdAt());
-    } catch (...) {
-        time.reset();
-    }
+    const std::optional<QDateTime> time = message.createdLocalTime();
+    // A change of an older message (a pin, an edit) is no news to the channel.
+    if (event->isUpdate())
+        return base.withChangedMessage(message.id(), time, message.content().value_or(QString()));
     const std::optional<Chat> open = ref.read(currentChatProvider);
     const qint64 unread = open && open->id() == base.id() ? 0 : base.unreadCount() + 1;
-    return base.copyWith(message.content().value_or(QString()), time, unread);
+    return base.copyWith(message.content().value_or(QString()), time, unread, message.id());
 }
 
 std::optional<QString> readCurrentUserId(platform::Ref &ref)

@@ -67,7 +67,8 @@ QList<Message> readMessages(const QJsonArray &list, const QString &key)
 /// A POST without a body that succeeds with 200.
 ApiRequest bareAction(QStringList segments, const QString &failurePrefix)
 {
-    return ApiRequest::post(std::move(segments)).expecting({200}, Failure::withBody(failurePrefix));
+    return ApiRequest::post(std::move(segments))
+        .expecting({200}, Failure::withMessage(failurePrefix));
 }
 
 /// The PATCH that archives or unarchives a channel.
@@ -76,7 +77,7 @@ ApiRequest archiving(const QString &channelId, bool archived, const QString &fai
     platform::OrderedJsonObject body;
     body.append(QStringLiteral("is_archived"), archived);
     return ApiRequest::patch(channelPath(channelId), body.toJson())
-        .expecting({200}, Failure::withBody(failurePrefix));
+        .expecting({200}, Failure::withMessage(failurePrefix));
 }
 
 MultipartPart textPart(const QString &name, const QString &value)
@@ -130,7 +131,7 @@ QCoro::Task<QList<Chat>> ChatService::getTeams()
     ApiRequest request =
         chatQuery(ApiRequest::get({chatSegment, channelsSegment},
                                   {{QStringLiteral("corvale_id"), corvaleId}}))
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to load teams: ")));
+            .expecting({200}, Failure::withMessage(QStringLiteral("Failed to load teams: ")));
     const auto reply = co_await m_api.array(std::move(request));
     co_return readChats(reply, channelsSegment);
 }
@@ -159,7 +160,7 @@ QCoro::Task<Message> ChatService::sendMessage(QString channelId,
         request =
             ApiRequest::post(path, body.toJson())
                 .plain()
-                .expecting({201}, Failure::withBody(QStringLiteral("Failed to send message: ")));
+                .expecting({201}, Failure::withMessage(QStringLiteral("Failed to send message: ")));
     } else {
         QList<MultipartPart> parts{textPart(QStringLiteral("channel"), channelId),
                                    textPart(QStringLiteral("content"), content),
@@ -172,7 +173,7 @@ QCoro::Task<Message> ChatService::sendMessage(QString channelId,
                 QStringLiteral("attachments"), *file.bytes, file.name, "application/octet-stream"});
         }
         request = ApiRequest::post(path).plain().expecting(
-            {201}, Failure::withBody(QStringLiteral("Failed to send with attachments: ")));
+            {201}, Failure::withMessage(QStringLiteral("Failed to send with attachments: ")));
         request.parts = std::move(parts);
     }
     // The user watches it go: a reply that trickles in must not keep it on its way for ever.
@@ -210,7 +211,7 @@ QCoro::Task<QList<Message>> ChatService::getPinnedMessages(QString channelId)
                                    {QStringLiteral("pinned"), QStringLiteral("true")},
                                    {QStringLiteral("corvale"), std::nullopt}}))
             .expecting({200},
-                       Failure::withBody(QStringLiteral("Failed to load pinned messages: ")));
+                       Failure::withMessage(QStringLiteral("Failed to load pinned messages: ")));
     const QString corvaleId = m_api.currentCorvaleId();
     if (!corvaleId.isEmpty())
         request.query.last().second = corvaleId;
@@ -234,7 +235,7 @@ QCoro::Task<void> ChatService::reactToMessage(QString emoji, QString messageId)
     body.append(QStringLiteral("emoji"), emoji);
     ApiRequest request =
         ApiRequest::post(messagePath(messageId, QStringLiteral("react")), body.toJson())
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to react: ")));
+            .expecting({200}, Failure::withMessage(QStringLiteral("Failed to react: ")));
     co_await m_api.noContent(std::move(request));
 }
 
@@ -242,7 +243,7 @@ QCoro::Task<void> ChatService::deleteMessage(QString messageId, bool forEveryone
 {
     ApiRequest request =
         ApiRequest::remove(messagePath(messageId))
-            .expecting({204}, Failure::withBody(QStringLiteral("Delete failed: ")));
+            .expecting({204}, Failure::withMessage(QStringLiteral("Delete failed: ")));
     request.query = {
         {QStringLiteral("scope"), forEveryone ? QStringLiteral("all") : QStringLiteral("me")}};
     request.queryStyle = platform::Url::QueryStyle::FormKeepEmpty;
@@ -260,7 +261,7 @@ QCoro::Task<Chat> ChatService::startDirectChat(QString userId)
                                     : platform::JsonFragment(corvaleId));
     ApiRequest request =
         ApiRequest::post({chatSegment, channelsSegment}, body.toJson())
-            .expecting({201}, Failure::withBody(QStringLiteral("Failed to start chat: ")));
+            .expecting({201}, Failure::withMessage(QStringLiteral("Failed to start chat: ")));
     const auto reply = co_await m_api.object(std::move(request));
     co_return Chat::fromJson(reply);
 }
@@ -281,7 +282,7 @@ QCoro::Task<Chat> ChatService::createTeamChannel(QList<Member> members, QString 
     body.append(QStringLiteral("corvale"), corvaleId);
     ApiRequest request =
         ApiRequest::post({chatSegment, channelsSegment}, body.toJson())
-            .expecting({201}, Failure::withBody(QStringLiteral("Failed to create team: ")));
+            .expecting({201}, Failure::withMessage(QStringLiteral("Failed to create team: ")));
     const auto reply = co_await m_api.object(std::move(request));
     co_return Chat::fromJson(reply);
 }
@@ -290,7 +291,7 @@ QCoro::Task<void> ChatService::deleteChannel(QString channelId)
 {
     ApiRequest request =
         ApiRequest::remove(channelPath(channelId))
-            .expecting({204}, Failure::withBody(QStringLiteral("Failed to delete channel: ")));
+            .expecting({204}, Failure::withMessage(QStringLiteral("Failed to delete channel: ")));
     co_await m_api.noContent(std::move(request));
 }
 
@@ -339,7 +340,7 @@ QCoro::Task<Chat> ChatService::addTeamMember(QString role, QString channelId, QS
     body.append(QStringLiteral("role"), role);
     ApiRequest request =
         ApiRequest::post(channelPath(channelId, QStringLiteral("add-member")), body.toJson())
-            .expecting({200, 201}, Failure::withBody(QStringLiteral("Add member failed: ")));
+            .expecting({200, 201}, Failure::withMessage(QStringLiteral("Add member failed: ")));
     const auto reply = co_await m_api.object(std::move(request));
     co_return Chat::fromJson(reply);
 }
@@ -350,7 +351,7 @@ QCoro::Task<Chat> ChatService::removeTeamMember(QString channelId, QString userI
     body.append(QStringLiteral("user_id"), userId);
     ApiRequest request =
         ApiRequest::post(channelPath(channelId, QStringLiteral("remove-member")), body.toJson())
-            .expecting({200}, Failure::withBody(QStringLiteral("Remove member failed: ")));
+            .expecting({200}, Failure::withMessage(QStringLiteral("Remove member failed: ")));
     const auto reply = co_await m_api.object(std::move(request));
     co_return Chat::fromJson(reply);
 }
@@ -362,7 +363,7 @@ QCoro::Task<Chat> ChatService::changeTeamMemberRole(QString role, QString channe
     body.append(QStringLiteral("role"), role);
     ApiRequest request =
         ApiRequest::post(channelPath(channelId, QStringLiteral("change-role")), body.toJson())
-            .expecting({200}, Failure::withBody(QStringLiteral("Change role failed: ")));
+            .expecting({200}, Failure::withMessage(QStringLiteral("Change role failed: ")));
     const auto reply = co_await m_api.object(std::move(request));
     co_return Chat::fromJson(reply);
 }
@@ -371,7 +372,7 @@ QCoro::Task<Chat> ChatService::getGroupInfo(QString channelId)
 {
     ApiRequest request =
         ApiRequest::get(channelPath(channelId))
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to load group info: ")));
+            .expecting({200}, Failure::withMessage(QStringLiteral("Failed to load group info: ")));
     const auto reply = co_await m_api.object(std::move(request));
     co_return Chat::fromJson(reply);
 }
@@ -402,9 +403,10 @@ QCoro::Task<void> ChatService::updateGroupInfo(QString description,
         throw AppException(prefix + global::exceptionText(error));
     }
     if (reply.statusCode != 200) {
-        throw AppException(prefix
-                           + global::shownFailureText(
-                               QStringLiteral("Failed to update group info: ") + reply.text()));
+        throw AppException(
+            prefix
+            + global::shownFailureText(
+                Failure::withMessage(QStringLiteral("Failed to update group info: ")).text(reply)));
     }
 }
 
@@ -478,7 +480,7 @@ QCoro::Task<QJsonArray> ChatService::searchUsers(QString segment, QString search
         chatQuery(ApiRequest::get({QStringLiteral("users"), segment},
                                   {{QStringLiteral("corvale_id"), corvaleId},
                                    {QStringLiteral("search"), search}}))
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to load users: ")));
+            .expecting({200}, Failure::withMessage(QStringLiteral("Failed to load users: ")));
     QJsonArray users = co_await m_api.array(std::move(request));
     co_return users;
 }
@@ -488,7 +490,8 @@ QCoro::Task<QList<HuddleCall>> ChatService::fetchHuddleHistory()
     ApiRequest request =
         ApiRequest::get(
             {QStringLiteral("meet"), QStringLiteral("meetings"), QStringLiteral("huddle-history")})
-            .expecting({200}, Failure::withBody(QStringLiteral("Failed to load huddle history: ")));
+            .expecting({200},
+                       Failure::withMessage(QStringLiteral("Failed to load huddle history: ")));
     const HttpReply reply = co_await m_api.expect(std::move(request));
     const QJsonValue payload = platform::readValue(reply.body);
     const QString key = QStringLiteral("results");
@@ -514,7 +517,7 @@ QCoro::Task<void> ChatService::clearSingleHuddle(QString huddleId)
     ApiRequest request =
         ApiRequest::remove(
             {QStringLiteral("meet"), QStringLiteral("meetings"), huddleId, QStringLiteral("clear")})
-            .expecting({204}, Failure::withBody(QStringLiteral("Failed to clear huddle: ")));
+            .expecting({204}, Failure::withMessage(QStringLiteral("Failed to clear huddle: ")));
     co_await m_api.noContent(std::move(request));
 }
 
@@ -525,7 +528,8 @@ QCoro::Task<void> ChatService::clearAllHuddleHistory()
                             QStringLiteral("meetings"),
                             QStringLiteral("huddle-history"),
                             QStringLiteral("clear-all")})
-            .expecting({204}, Failure::withBody(QStringLiteral("Failed to clear all huddles: ")));
+            .expecting({204},
+                       Failure::withMessage(QStringLiteral("Failed to clear all huddles: ")));
     co_await m_api.noContent(std::move(request));
 }
 

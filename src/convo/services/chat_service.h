@@ -41,6 +41,8 @@ class ChatService
 {
 public:
     ChatService(QString baseUrl, platform::ProviderContainer &container);
+    // Where a failure below names "<body>", it holds the server's message read from the body
+    // (global::replyMessage), or the body itself when nothing in it is readable.
 
     QString baseUrl() const { return m_api.baseUrl(); }
 

@@ -148,6 +148,8 @@ std::optional<ChatSocketService::DecodedFrame> ChatSocketService::decodeFrame(co
         decoded.message = Message::fromJson(json);
         decoded.pinUpdate =
             json.value(QStringLiteral("update_type")) == QJsonValue(QStringLiteral("pin"));
+        // A pin is never a new message, whichever type carries it.
+        decoded.isUpdate = type == QLatin1String("message_updated") || decoded.pinUpdate;
         return decoded;
     }
     if (type == QLatin1String("message_deleted")) {
@@ -175,7 +177,7 @@ void ChatSocketService::applyFrame(const DecodedFrame &frame)
         else
             target.handleWebSocketMessage(message, frame.tempId);
         m_container.notifier(chatEventsProvider)
-            .addEvent(std::make_shared<const NewMessageEvent>(message));
+            .addEvent(std::make_shared<const NewMessageEvent>(message, frame.isUpdate));
         break;
     }
     case DecodedFrame::Kind::Deleted:

@@ -68,6 +68,7 @@ private:
         std::optional<Message> message;
         std::optional<QString> tempId;
         bool pinUpdate = false;
+        bool isUpdate = false;
         QString messageId;
         QString channelId;
     };

@@ -33,6 +33,8 @@ QToolButton *iconButton(const QString &icon, const QString &tip, QWidget *parent
     return button;
 }
 
+constexpr int columnBottom = 8;
+
 } // namespace
 
 ChatListCategories::ChatListCategories(platform::ProviderContainer &container, QWidget *parent)
@@ -53,7 +55,7 @@ ChatListCategories::ChatListCategories(platform::ProviderContainer &container, Q
     m_column = new QWidget;
     m_column->setObjectName(QStringLiteral("chatListColumn"));
     auto *layout = new QVBoxLayout(m_column);
-    layout->setContentsMargins(0, 4, 0, 8);
+    layout->setContentsMargins(0, 4, 0, columnBottom);
     layout->setSpacing(0);
 
     auto *buttons = new QHBoxLayout;
@@ -276,6 +278,13 @@ void ChatListCategories::fitList(SectionParts &parts)
     parts.list->setFixedHeight(parts.model->rowCount() * ChatListTile::rowHeight);
 }
 
+void ChatListCategories::setBottomRoom(int pixels)
+{
+    QMargins margins = m_column->layout()->contentsMargins();
+    margins.setBottom(columnBottom + std::max(0, pixels));
+    m_column->layout()->setContentsMargins(margins);
+}
+
 void ChatListCategories::setCurrentChat(const std::optional<Chat> &chat)
 {
     m_current = chat;
@@ -302,10 +311,22 @@ void ChatListCategories::applyLatestEvent()
     const auto *event = dynamic_cast<const NewMessageEvent *>(latest.value().get());
     if (!event)
         return;
-    const QString channelId = event->message().channel();
+    const Message &message = event->message();
+    const QString channelId = message.channel();
     for (SectionParts &section : m_sections) {
-        if (section.model->rowOfId(channelId) < 0)
+        const int row = section.model->rowOfId(channelId);
+        if (row < 0)
             continue;
+        if (event->isUpdate()) {
+            // The row may show a pushed message the channel list does not hold yet.
+            const Chat &shown = section.model->recordAt(row);
+            const std::optional<QDateTime> time = message.createdLocalTime();
+            if (shown.showsMessage(message.id(), time)) {
+                section.model->updateChat(shown.withChangedMessage(
+                    message.id(), time, message.content().value_or(QString())));
+            }
+            continue;
+        }
         const Chat entry = m_container.read(chatUpdatesProvider(channelId));
         if (entry.id() == channelId)
             section.model->updateChat(entry);

@@ -42,6 +42,9 @@ public:
     void setChats(const QList<Chat> &chats);
     /// Highlights the open conversation's row (none: no highlight).
     void setCurrentChat(const std::optional<Chat> &chat);
+    /// Room kept below the last row, so that a button floating over the list's bottom end
+    /// covers none of it once scrolled to the end.
+    void setBottomRoom(int pixels);
 
     /// The channels a section holds, in order, for the given list.
     static QList<Chat> sectionChats(Section section, const QList<Chat> &chats);

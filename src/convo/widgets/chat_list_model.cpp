@@ -1,8 +1,10 @@
 #include "chat_list_model.h"
 
 #include "convo/widgets/message_bubble.h"
+#include "convo/widgets/chat_list_tile.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
+#include "platform/date_format/clock.h"
 
 namespace pelorin::convo {
 
@@ -55,15 +57,21 @@ QVariant ChatListModel::data(const QModelIndex &index, int role) const
                                       global::Theme::colors().primary,
                                       22);
     case Qt::AccessibleTextRole: {
-        QString text = chat.name();
-        if (chat.isStarred())
-            text += QStringLiteral(", starred");
+        // What the row shows, in its order: name, last message, its time, unread, star.
+        QStringList parts{chat.name()};
+        // The row shows one line of the message; a reader needs no more of a long one.
+        const QString preview = previewOf(chat.lastMessage()).simplified();
+        if (!preview.isEmpty())
+            parts.append(preview);
+        if (chat.lastMessageTime()) {
+            parts.append(ChatListTile::formatTime(*chat.lastMessageTime(),
+                                                  platform::Clock::current().now()));
+        }
         if (chat.unreadCount() > 0)
-            text += QStringLiteral(", ") + QString::number(chat.unreadCount())
-                    + QStringLiteral(" unread");
-        if (!chat.lastMessage().isEmpty())
-            text += QStringLiteral(": ") + previewOf(chat.lastMessage());
-        return text;
+            parts.append(QString::number(chat.unreadCount()) + QStringLiteral(" unread"));
+        if (chat.isStarred())
+            parts.append(QStringLiteral("starred"));
+        return parts.join(QStringLiteral(", "));
     }
     default:
         return {};

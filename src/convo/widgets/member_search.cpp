@@ -8,11 +8,11 @@
 
 namespace pelorin::convo {
 
-QCoro::Task<QList<global::Suggestion>> otherMemberSuggestions(std::shared_ptr<ChatService> service,
-                                                              QString text)
+QCoro::Task<QList<global::Suggestion>>
+otherMemberSuggestions(std::shared_ptr<ChatService> service, QString text, MemberSearchRule rule)
 {
     QList<global::Suggestion> suggestions;
-    if (text.trimmed().isEmpty())
+    if (text.isEmpty() || (!rule.sendBlanks && text.trimmed().isEmpty()))
         co_return suggestions;
     QJsonArray users;
     try {
@@ -20,7 +20,7 @@ QCoro::Task<QList<global::Suggestion>> otherMemberSuggestions(std::shared_ptr<Ch
         for (const QJsonValue &value : std::as_const(users)) {
             const core::User user = core::User::fromJson(value);
             const QString title = user.name().isEmpty() ? user.email() : user.name();
-            suggestions.append(global::Suggestion{title, user.email(), user.id()});
+            suggestions.append(global::Suggestion{title, user.email(), user.id(), rule.picture});
         }
     } catch (...) {
         throw global::AppException(global::currentShownFailureText());

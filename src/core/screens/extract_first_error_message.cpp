@@ -1,82 +1,15 @@
 #include "extract_first_error_message.h"
 
 #include "core/services/json_reply.h"
-#include "platform/json/json_read.h"
-#include "platform/json/json_text.h"
+#include "global/services/reply_message.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace pelorin::core {
 
-namespace {
-
-bool isJson(const QByteArray &text)
-{
-    try {
-        platform::readValue(text);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-QString extractFromText(const QByteArray &json, int depth);
-
-QString extractFromObject(const QByteArray &json, int depth)
-{
-    // Entries come as raw JSON text so that an "error" object keeps its own order too.
-    const platform::RawJsonEntries entries = platform::readRawEntries(json);
-    for (const auto &[key, raw] : entries) {
-        if (key != QLatin1String("error"))
-            continue;
-        const QJsonValue error = platform::readValue(raw);
-        if (!error.isString())
-            return extractFromText(raw, depth + 1);
-        const QByteArray inner = error.toString().toUtf8();
-        if (!isJson(inner))
-            return error.toString();
-        return extractFromText(inner, depth + 1);
-    }
-    for (const auto &[key, raw] : entries) {
-        const QJsonValue value = platform::readValue(raw);
-        if (value.isString())
-            return value.toString();
-        if (value.isArray() && !value.toArray().isEmpty()) {
-            const QJsonValue first = value.toArray().first();
-            return platform::textOfValue(first);
-        }
-    }
-    return unknownErrorMessage;
-}
-
-// The rule applied to the JSON text of a value.
-QString extractFromText(const QByteArray &json, int depth)
-{
-    // A text that holds its own JSON over and over could otherwise recurse without end.
-    if (depth > 32)
-        return unknownErrorMessage;
-    const QJsonValue value = platform::readValue(json);
-    if (value.isString()) {
-        const QByteArray inner = value.toString().toUtf8();
-        if (!isJson(inner))
-            return unknownErrorMessage;
-        return extractFromText(inner, depth + 1);
-    }
-    if (value.isObject())
-        return extractFromObject(json.trimmed(), depth);
-    return unknownErrorMessage;
-}
-
-} // namespace
-
 QString extractFirstErrorMessage(const QByteArray &json)
 {
-    try {
-        return extractFromText(json, 0);
-    } catch (...) {
-        return unknownErrorMessage;
-    }
+    return global::replyMessage(json).value_or(unknownErrorMessage);
 }
 
 QString extractFirstErrorMessage(const JsonReply &reply)

@@ -3,6 +3,7 @@
 #include "global/services/auth_headers.h"
 #include "global/services/http_client.h"
 #include "global/services/reply_objects.h"
+#include "global/services/reply_message.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "platform/json/json_error.h"
@@ -21,6 +22,11 @@ Failure Failure::withBody(QString prefix)
     return Failure(Kind::Body, std::move(prefix));
 }
 
+Failure Failure::withMessage(QString prefix)
+{
+    return Failure(Kind::Message, std::move(prefix));
+}
+
 Failure Failure::withStatus(QString prefix)
 {
     return Failure(Kind::Status, std::move(prefix));
@@ -36,6 +42,8 @@ QString Failure::text(const HttpReply &reply) const
     switch (m_kind) {
     case Kind::Body:
         return m_text + reply.text();
+    case Kind::Message:
+        return m_text + replyMessage(reply.body).value_or(reply.text());
     case Kind::Status:
         return m_text + QString::number(reply.statusCode);
     case Kind::Fixed:

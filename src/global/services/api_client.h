@@ -25,6 +25,9 @@ public:
     Failure() = default;
     /// The prefix, then the reply's body ("Failed to fetch tasks: " + body).
     static Failure withBody(QString prefix);
+    /// The prefix, then the server's message read from the body (replyMessage); the body
+    /// itself when nothing readable is in it.
+    static Failure withMessage(QString prefix);
     /// The prefix, then the status code ("fetchNotifications failed: " + "404").
     static Failure withStatus(QString prefix);
     /// The text alone, whatever the reply held.
@@ -34,7 +37,7 @@ public:
     QString text(const HttpReply &reply) const;
 
 private:
-    enum class Kind { Body, Status, Fixed };
+    enum class Kind { Body, Message, Status, Fixed };
     Failure(Kind kind, QString text);
 
     Kind m_kind = Kind::Body;

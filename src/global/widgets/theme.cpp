@@ -339,6 +339,8 @@ QPushButton[variant="tonal"] { background: @secondaryContainer; color: @onSecond
 QPushButton[variant="tonal"]:hover { background: @tonalHover; }
 QPushButton[variant="text"] { background: transparent; border: none; padding: 7px 12px; }
 QPushButton[variant="text"]:hover { background: @hoverOutlined; }
+QPushButton[variant="textOnDark"] { background: transparent; border: none; padding: 7px 12px; color: white; }
+QPushButton[variant="textOnDark"]:hover { background: @darkToolHover; }
 QPushButton[variant="danger"] { background: @error; color: @onError; border: none; }
 QPushButton[variant="danger"]:hover { background: @errorHover; }
 QPushButton[variant="filled"]:disabled, QPushButton[variant="tonal"]:disabled,
@@ -363,6 +365,8 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; 
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 *[darkSurface="true"] QScrollBar::handle { background: @darkThumb; }
 *[darkSurface="true"] QScrollBar::handle:hover, *[darkSurface="true"] QScrollBar::handle:pressed { background: @darkThumbHover; }
+*[darkSurface="true"] QToolButton[autoRaise="true"]:hover { background: @darkToolHover; border: none; border-radius: 8px; }
+*[darkSurface="true"] QToolButton[autoRaise="true"]:pressed { background: @darkToolPressed; border: none; border-radius: 8px; }
 QAbstractScrollArea::corner { background: transparent; border: none; }
 QCheckBox, QRadioButton { spacing: 8px; }
 QCheckBox:disabled, QRadioButton:disabled { color: @disabledText; }
@@ -398,7 +402,9 @@ QMenu::item:selected { background: @primaryContainer; color: @onPrimaryContainer
 QMenu::item:disabled { color: @disabledText; }
 QMenu::separator { height: 1px; background: @outlineVariant; margin: 4px 8px; }
 )");
-    const std::array<std::pair<const char *, QColor>, 30> values = {{
+    const std::array<std::pair<const char *, QColor>, 32> values = {{
+        {"@darkToolHover", Theme::withAlpha(Qt::white, 0.16)},
+        {"@darkToolPressed", Theme::withAlpha(Qt::white, 0.24)},
         {"@darkThumbHover", Theme::withAlpha(Qt::white, 0.72)},
         {"@darkThumb", Theme::withAlpha(Qt::white, 0.5)},
         {"@thumbHover", Theme::withAlpha(c.onSurface, 0.5)},
@@ -474,7 +480,8 @@ void Theme::apply(QApplication *app)
 
 void Theme::setButtonVariant(QPushButton *button, ButtonVariant variant)
 {
-    static const char *const names[] = {"outlined", "filled", "tonal", "text", "danger"};
+    static const char *const names[] = {
+        "outlined", "filled", "tonal", "text", "danger", "textOnDark"};
     button->setProperty("variant", QString::fromLatin1(names[int(variant)]));
     button->setCursor(Qt::PointingHandCursor);
     button->style()->unpolish(button);

@@ -38,7 +38,8 @@ public:
     };
 
     /// Looks of a QPushButton under the theme's style sheet.
-    enum class ButtonVariant { Outlined, Filled, Tonal, Text, Danger };
+    /// TextOnDark: a text button on a dark ground (white text).
+    enum class ButtonVariant { Outlined, Filled, Tonal, Text, Danger, TextOnDark };
     /// Looks of a QLineEdit: outlined (the default) or filled light grey without a border.
     enum class FieldVariant { Outlined, Filled };
 

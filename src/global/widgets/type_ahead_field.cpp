@@ -1,5 +1,6 @@
 #include "type_ahead_field.h"
 
+#include "avatar.h"
 #include "global/utils/sleep_while_alive.h"
 #include "modal_guard.h"
 #include "plain_label.h"
@@ -11,6 +12,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -41,9 +43,22 @@ QWidget *makeRow(const Suggestion &suggestion)
 {
     auto *row = new QWidget;
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(12, 8, 12, 8);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 8, 12, 8);
+    line->setSpacing(10);
+    if (suggestion.picture != SuggestionPicture::None) {
+        auto *picture = new Avatar(32, row);
+        if (suggestion.picture == SuggestionPicture::Letter) {
+            picture->setInitials(suggestion.title.left(1).toUpper(),
+                                 Avatar::colorFor(suggestion.title));
+        }
+        picture->setAccessibleName(QString());
+        line->addWidget(picture, 0, Qt::AlignVCenter);
+    }
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    line->addLayout(layout, 1);
     auto *title = makeLabel(suggestion.title, row);
     title->setFont(Theme::font(10.5, QFont::Medium));
     layout->addWidget(title);
@@ -87,7 +102,8 @@ void TypeAheadField::refresh()
 void TypeAheadField::startLookUp(const QString &text, bool debounced)
 {
     const quint64 request = ++m_requestCount;
-    if (!m_function || text.trimmed().size() < m_minimumLength) {
+    const qsizetype length = m_lookUpBlanks ? text.size() : text.trimmed().size();
+    if (!m_function || length < m_minimumLength) {
         if (m_function && !m_promptText.isEmpty() && text.trimmed().isEmpty())
             showStatus(m_promptText);
         else
@@ -107,13 +123,15 @@ QCoro::Task<> TypeAheadField::lookUp(quint64 request, QString text, bool debounc
             if (!self || request != self->m_requestCount)
                 co_return;
         }
-        showStatus(m_loadingText);
+        showLoading();
         // Copied: the field may get another function while this lookup runs.
         const SuggestionFunction function = m_function;
         QList<Suggestion> found = co_await function(text);
         if (!self || request != self->m_requestCount)
             co_return;
-        if (found.isEmpty())
+        if (found.isEmpty() && !m_promptText.isEmpty() && text.trimmed().isEmpty())
+            showStatus(m_promptText);
+        else if (found.isEmpty())
             showStatus(m_emptyText);
         else
             showSuggestions(found);
@@ -121,10 +139,11 @@ QCoro::Task<> TypeAheadField::lookUp(quint64 request, QString text, bool debounc
         if (self && request == self->m_requestCount)
             self->showStatus(self->m_errorText.contains(QLatin1String("%1"))
                                  ? self->m_errorText.arg(QString::fromUtf8(e.what()))
-                                 : self->m_errorText);
+                                 : self->m_errorText,
+                             true);
     } catch (...) {
         if (self && request == self->m_requestCount)
-            self->showStatus(self->m_errorText.arg(QString()));
+            self->showStatus(self->m_errorText.arg(QString()), true);
     }
 }
 
@@ -176,13 +195,40 @@ void TypeAheadField::ensurePopup()
     m_popup->hide();
 }
 
-void TypeAheadField::showStatus(const QString &text)
+void TypeAheadField::showLoading()
+{
+    ensurePopup();
+    if (!m_progress) {
+        m_progress = new QProgressBar(m_popup);
+        m_progress->setRange(0, 0);
+        m_progress->setTextVisible(false);
+        static_cast<QBoxLayout *>(m_popup->layout())->insertWidget(0, m_progress);
+    }
+    m_progress->setAccessibleName(m_loadingText);
+    m_statusText = m_loadingText;
+    m_suggestions.clear();
+    m_list->clear();
+    m_list->hide();
+    m_status->hide();
+    m_progress->show();
+    placePopup();
+    m_popup->show();
+    m_popup->raise();
+}
+
+void TypeAheadField::showStatus(const QString &text, bool error)
 {
     ensurePopup();
     m_statusText = text;
     m_suggestions.clear();
     m_list->clear();
     m_list->hide();
+    if (m_progress)
+        m_progress->hide();
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText,
+                     error ? Theme::colors().error : Theme::colors().onSurfaceVariant);
+    m_status->setPalette(palette);
     m_status->setText(text);
     m_status->show();
     placePopup();
@@ -207,6 +253,8 @@ void TypeAheadField::showSuggestions(const QList<Suggestion> &suggestions)
         m_list->setItemWidget(item, row);
     }
     m_status->hide();
+    if (m_progress)
+        m_progress->hide();
     m_list->show();
     placePopup();
     m_popup->show();
@@ -224,6 +272,8 @@ void TypeAheadField::placePopup()
             contentHeight += m_list->sizeHintForRow(i);
         m_list->setFixedHeight(contentHeight + 2);
         contentHeight += 2;
+    } else if (m_progress && m_progress->isVisibleTo(m_popup)) {
+        contentHeight = m_progress->sizeHint().height() + 16;
     } else {
         contentHeight = m_status->heightForWidth(width() - 2);
         if (contentHeight < 0)

@@ -11,10 +11,15 @@
 
 class QFrame;
 class QListWidget;
+class QProgressBar;
 
 namespace pelorin::global {
 
 class PlainLabel;
+
+/// What a suggestion row shows before its texts: nothing, a round person glyph, or a round
+/// letter avatar holding the title's first character in upper case.
+enum class SuggestionPicture { None, Person, Letter };
 
 /// One entry of a type-ahead popup.
 struct Suggestion
@@ -22,6 +27,7 @@ struct Suggestion
     QString title;
     QString subtitle;
     QVariant data;
+    SuggestionPicture picture = SuggestionPicture::None;
 };
 
 /// A line edit that looks up suggestions as the user types and lists them in a popup under the
@@ -44,12 +50,12 @@ public:
     void setDebounce(std::chrono::milliseconds debounce) { m_debounce = debounce; }
     /// Fewest characters (after trimming) that start a lookup (default 1).
     void setMinimumLength(int length) { m_minimumLength = length; }
-    /// Text shown while a lookup runs (default "Loading...").
+    /// The name of the progress indicator shown while a lookup runs (default "Loading...").
     void setLoadingText(const QString &text) { m_loadingText = text; }
     /// Text shown when a lookup finds nothing (default "No results found").
     void setEmptyText(const QString &text) { m_emptyText = text; }
-    /// Text shown when a lookup fails; "%1" is replaced by the failure's message
-    /// (default "Could not load suggestions").
+    /// Text shown, in the error colour, when a lookup fails; "%1" is replaced by the failure's
+    /// message (default "Could not load suggestions").
     void setErrorText(const QString &text) { m_errorText = text; }
     /// Text shown, without a lookup, when the field gets the focus or is edited to blanks only;
     /// none by default (the popup then hides).
@@ -61,6 +67,9 @@ public:
         Typed,   ///< the text as typed, for the owner to clear once the choice is used
     };
     void setAfterChoice(AfterChoice after) { m_afterChoice = after; }
+    /// Looks a text of blanks up as typed rather than prompting; the empty text still asks
+    /// nothing, and a lookup of blanks that finds nothing shows the prompt.
+    void setLookUpBlanks(bool lookUp) { m_lookUpBlanks = lookUp; }
 
     /// Looks up the current text now, without waiting for the debounce.
     void refresh();
@@ -70,7 +79,8 @@ public:
     bool isPopupVisible() const;
     /// The listed suggestions (empty while loading or showing a status text).
     QList<Suggestion> suggestions() const { return m_suggestions; }
-    /// The loading, empty or error text shown in the popup; empty while suggestions are listed.
+    /// The loading (the indicator's name), empty or error text shown in the popup; empty while
+    /// suggestions are listed.
     QString statusText() const { return m_statusText; }
     /// The highlighted row, or -1.
     int currentRow() const;
@@ -94,7 +104,8 @@ private:
     QCoro::Task<> lookUp(quint64 request, QString text, bool debounced);
     void startLookUp(const QString &text, bool debounced);
     void ensurePopup();
-    void showStatus(const QString &text);
+    void showStatus(const QString &text, bool error = false);
+    void showLoading();
     void showSuggestions(const QList<Suggestion> &suggestions);
     void placePopup();
 
@@ -106,11 +117,13 @@ private:
     QString m_errorText = QStringLiteral("Could not load suggestions");
     QString m_promptText;
     AfterChoice m_afterChoice = AfterChoice::Title;
+    bool m_lookUpBlanks = false;
     quint64 m_requestCount = 0;
 
     QPointer<QFrame> m_popup;
     QListWidget *m_list = nullptr;
     PlainLabel *m_status = nullptr;
+    QPointer<QProgressBar> m_progress;
     QPointer<QWidget> m_popupHost;
     QList<Suggestion> m_suggestions;
     QString m_statusText;

@@ -8,7 +8,46 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <gst/gst.h>
+
 namespace pelorin::meetings {
+
+namespace {
+
+// The media library reads an address over HTTP as a stream, and its Matroska reader refuses
+// every seek on a stream that names an end, which every seek of the player does. Kept in a
+// temporary file as it arrives (download buffering), the clip is read like a local file and
+// seeks.
+gboolean bufferDownload(GSignalInvocationHint *, guint count, const GValue *values, gpointer)
+{
+    if (count < 2 || !G_VALUE_HOLDS_OBJECT(&values[1]))
+        return TRUE;
+    auto *added = static_cast<GObject *>(g_value_get_object(&values[1]));
+    if (!added || !GST_IS_ELEMENT(added))
+        return TRUE;
+    GstElementFactory *factory = gst_element_get_factory(GST_ELEMENT(added));
+    if (factory
+        && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "uridecodebin") == 0)
+        g_object_set(added, "download", TRUE, nullptr);
+    return TRUE;
+}
+
+// Once per run, after the media library has been started by the first player.
+void bufferDownloads()
+{
+    static const bool installed = [] {
+        if (!gst_is_initialized())
+            return false;
+        const guint added = g_signal_lookup("element-added", GST_TYPE_BIN);
+        if (added == 0)
+            return false;
+        g_signal_add_emission_hook(added, 0, &bufferDownload, nullptr, nullptr);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
 
 MediaPlayback::MediaPlayback(QWidget *parent, const QUrl &url, Events events)
     : m_events(std::move(events))
@@ -55,6 +94,7 @@ MediaPlayback::MediaPlayback(QWidget *parent, const QUrl &url, Events events)
                 if (m_events.failed)
                     m_events.failed(text);
             });
+    bufferDownloads();
     m_player->setSource(url);
 }
 

@@ -227,9 +227,10 @@ QCoro::Task<> EditRoomSettingsForm::save()
 {
     if (!m_mayEdit)
         co_return;
-    // The texts are tested as typed: a name of blanks passes and is sent trimmed.
-    const bool nameMissing = m_name->text().isEmpty();
-    const bool passwordMissing = m_requirePassword->isChecked() && m_password->text().isEmpty();
+    // Tested as they are sent, trimmed: a name of blanks is no name.
+    const bool nameMissing = m_name->text().trimmed().isEmpty();
+    const bool passwordMissing =
+        m_requirePassword->isChecked() && m_password->text().trimmed().isEmpty();
     m_nameError->setVisible(nameMissing);
     m_passwordError->setVisible(passwordMissing);
     if (nameMissing || passwordMissing)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -138,6 +139,17 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
     m_join->setObjectName(QStringLiteral("landingJoin"));
     m_join->setAccessibleName(QStringLiteral("Join in Browser"));
     Theme::setButtonVariant(m_join, Theme::ButtonVariant::Filled);
+    // While joining, the button holds the progress indicator in place of its text.
+    auto *joinRow = new QHBoxLayout(m_join);
+    joinRow->setContentsMargins(24, 0, 24, 0);
+    m_joinProgress = new QProgressBar(m_join);
+    m_joinProgress->setObjectName(QStringLiteral("landingJoinProgress"));
+    m_joinProgress->setAccessibleName(QStringLiteral("Joining"));
+    m_joinProgress->setRange(0, 0);
+    m_joinProgress->setTextVisible(false);
+    m_joinProgress->setFixedWidth(120);
+    m_joinProgress->hide();
+    joinRow->addWidget(m_joinProgress, 0, Qt::AlignCenter);
     body->addWidget(m_join);
     column->addWidget(card);
 
@@ -176,7 +188,7 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
     for (const char *text : {"Privacy", "Terms"}) {
         auto *button = new QPushButton(QString::fromLatin1(text), scaffold);
         button->setAccessibleName(button->text());
-        Theme::setButtonVariant(button, Theme::ButtonVariant::Text);
+        Theme::setButtonVariant(button, Theme::ButtonVariant::TextOnDark);
         footer->addWidget(button);
     }
     footer->addStretch(1);
@@ -217,7 +229,8 @@ void MeetingLandingPage::setJoining(bool joining)
 {
     m_joining = joining;
     m_join->setEnabled(!joining);
-    m_join->setText(joining ? QStringLiteral("…") : QStringLiteral("Join in Browser"));
+    m_join->setText(joining ? QString() : QStringLiteral("Join in Browser"));
+    m_joinProgress->setVisible(joining);
 }
 
 QCoro::Task<> MeetingLandingPage::join()

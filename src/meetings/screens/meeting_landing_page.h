@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 
@@ -49,6 +50,8 @@ public:
     QLabel *nameError() const { return m_nameError; }
     QLineEdit *passwordField() const { return m_password; }
     QPushButton *joinButton() const { return m_join; }
+    /// Shown in the join button while a join runs.
+    QProgressBar *joinProgress() const { return m_joinProgress; }
     QToolButton *copyButton() const { return m_copy; }
     bool isJoining() const { return m_joining; }
 
@@ -67,6 +70,7 @@ private:
     QLabel *m_nameError = nullptr;
     QLineEdit *m_password = nullptr;
     QPushButton *m_join = nullptr;
+    QProgressBar *m_joinProgress = nullptr;
     QToolButton *m_copy = nullptr;
 };
 

@@ -89,6 +89,8 @@ RecordingPlayerScreen::RecordingPlayerScreen(platform::ProviderContainer &contai
     QPalette band = m_band->palette();
     band.setColor(QPalette::Window, QColor(0, 0, 0, 140));
     m_band->setPalette(band);
+    // The kit draws the band's buttons for a dark ground: a pointer over them keeps the icon.
+    m_band->setProperty("darkSurface", true);
     auto *bandRow = new QHBoxLayout(m_band);
     bandRow->setContentsMargins(8, 8, 8, 8);
     m_playPause = iconButton(QStringLiteral("playPause"),

@@ -31,10 +31,11 @@ std::function<QString(const HttpReply &)> statusInBrackets(QString prefix)
     };
 }
 
-std::function<QString(const HttpReply &)> withBody(QString prefix)
+// The failure "<prefix><the server's message>", or the body when nothing in it is readable.
+std::function<QString(const HttpReply &)> withMessage(QString prefix)
 {
-    return [prefix](const HttpReply &reply) {
-        return prefix + reply.text();
+    return [failure = global::Failure::withMessage(std::move(prefix))](const HttpReply &reply) {
+        return failure.text(reply);
     };
 }
 
@@ -153,7 +154,7 @@ QCoro::Task<Meeting> MeetingService::scheduleMeeting(QString title,
         {meet, meetingsPath},
         meetingBody(title, description, roomId, start, recurring, recurrenceRule, corvaleId));
     const HttpReply reply = co_await sendExpecting(
-        std::move(request), 201, withBody(QStringLiteral("Schedule meeting failed: ")));
+        std::move(request), 201, withMessage(QStringLiteral("Schedule meeting failed: ")));
     co_return Meeting::fromJson(platform::readObject(reply.body));
 }
 
@@ -169,7 +170,7 @@ QCoro::Task<Meeting> MeetingService::updateMeeting(QString meetingId,
         meetingBody(
             title, description, std::nullopt, start, recurring, recurrenceRule, std::nullopt));
     const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, withBody(QStringLiteral("Failed to update meeting: ")));
+        std::move(request), 200, withMessage(QStringLiteral("Failed to update meeting: ")));
     co_return Meeting::fromJson(platform::readObject(reply.body));
 }
 
@@ -191,7 +192,7 @@ MeetingService::startInstantMeeting(QString roomId, QString title, bool video, b
     ApiRequest request = ApiRequest::post(
         {meet, meetingsPath, QStringLiteral("start-instant-meeting")}, body.toJson());
     const HttpReply reply = co_await sendExpecting(
-        std::move(request), 201, withBody(QStringLiteral("Start meeting failed: ")));
+        std::move(request), 201, withMessage(QStringLiteral("Start meeting failed: ")));
     co_return platform::readObject(reply.body);
 }
 
@@ -204,7 +205,7 @@ MeetingService::startScheduledMeeting(QString meetingId, bool video, bool audio)
     ApiRequest request = ApiRequest::post(
         {meet, meetingsPath, QStringLiteral("start-scheduled-meeting")}, body.toJson());
     const HttpReply reply = co_await sendExpecting(
-        std::move(request), 201, withBody(QStringLiteral("Start meeting failed: ")));
+        std::move(request), 201, withMessage(QStringLiteral("Start meeting failed: ")));
     co_return platform::readObject(reply.body);
 }
 
@@ -221,7 +222,7 @@ MeetingService::joinMeeting(QString joinId, std::optional<QString> password, boo
     ApiRequest request =
         ApiRequest::post({meet, meetingsPath, QStringLiteral("join")}, body.toJson());
     const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, withBody(QStringLiteral("Join meeting failed: ")));
+        std::move(request), 200, withMessage(QStringLiteral("Join meeting failed: ")));
     co_return platform::readObject(reply.body);
 }
 
@@ -240,7 +241,7 @@ QCoro::Task<QJsonObject> MeetingService::publicJoinMeeting(QString joinId,
     request.headers = ApiRequest::Headers::Custom;
     request.extraHeaders = {{"Content-Type", "application/json; charset=utf-8"}};
     const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, withBody(QStringLiteral("Public join failed: ")));
+        std::move(request), 200, withMessage(QStringLiteral("Public join failed: ")));
     co_return platform::readObject(reply.body);
 }
 
@@ -268,7 +269,7 @@ QCoro::Task<QList<MeetingRoom>> MeetingService::fetchRoomsPage(int offset)
                                    {QStringLiteral("limit"), QStringLiteral("5")},
                                    {QStringLiteral("offset"), QString::number(offset)}}));
     const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, withBody(QStringLiteral("fetchRoomsPage failed: ")));
+        std::move(request), 200, withMessage(QStringLiteral("fetchRoomsPage failed: ")));
     co_return PaginatedResponse<MeetingRoom>::fromJson(platform::readObject(reply.body)).results;
 }
 
@@ -279,7 +280,7 @@ QCoro::Task<MeetingRoom> MeetingService::createRoom(QString name)
                                  {QStringLiteral("corvale"), optionalCorvaleId()}};
     ApiRequest request = ApiRequest::post({meet, roomsPath}, body.toJson());
     const HttpReply reply = co_await sendExpecting(
-        std::move(request), 201, withBody(QStringLiteral("createRoom failed: ")));
+        std::move(request), 201, withMessage(QStringLiteral("createRoom failed: ")));
     co_return MeetingRoom::fromJson(platform::readObject(reply.body));
 }
 
@@ -297,7 +298,7 @@ QCoro::Task<MeetingRoom> MeetingService::updateRoomSettings(QString roomId,
         body.append(QStringLiteral("default_password"), *defaultPassword);
     ApiRequest request = ApiRequest::patch({meet, roomsPath, roomId}, body.toJson());
     const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, withBody(QStringLiteral("updateRoomSettings failed: ")));
+        std::move(request), 200, withMessage(QStringLiteral("updateRoomSettings failed: ")));
     co_return MeetingRoom::fromJson(platform::readObject(reply.body));
 }
 
@@ -305,7 +306,7 @@ QCoro::Task<void> MeetingService::deleteRoom(QString roomId)
 {
     ApiRequest request = ApiRequest::remove({meet, roomsPath, roomId});
     co_await sendExpecting(
-        std::move(request), 204, withBody(QStringLiteral("Failed to delete room: ")));
+        std::move(request), 204, withMessage(QStringLiteral("Failed to delete room: ")));
 }
 
 QCoro::Task<QList<QJsonObject>> MeetingService::fetchRoomMembers(QString roomId)
@@ -327,7 +328,7 @@ QCoro::Task<void> MeetingService::addRoomMember(QString roomId, QString memberId
     ApiRequest request =
         ApiRequest::post({meet, roomsPath, roomId, QStringLiteral("add_member")}, body.toJson());
     co_await sendExpecting(
-        std::move(request), anySuccess, withBody(QStringLiteral("Failed to add member: ")));
+        std::move(request), anySuccess, withMessage(QStringLiteral("Failed to add member: ")));
 }
 
 QCoro::Task<void> MeetingService::removeRoomMember(QString roomId, QString memberId)
@@ -336,7 +337,7 @@ QCoro::Task<void> MeetingService::removeRoomMember(QString roomId, QString membe
     ApiRequest request =
         ApiRequest::post({meet, roomsPath, roomId, QStringLiteral("remove_member")}, body.toJson());
     co_await sendExpecting(
-        std::move(request), anySuccess, withBody(QStringLiteral("Failed to remove member: ")));
+        std::move(request), anySuccess, withMessage(QStringLiteral("Failed to remove member: ")));
 }
 
 QCoro::Task<void>
@@ -347,7 +348,7 @@ MeetingService::changeRoomMemberRole(QString roomId, QString memberId, QString n
     ApiRequest request =
         ApiRequest::post({meet, roomsPath, roomId, QStringLiteral("change_role")}, body.toJson());
     co_await sendExpecting(
-        std::move(request), anySuccess, withBody(QStringLiteral("Failed to change role: ")));
+        std::move(request), anySuccess, withMessage(QStringLiteral("Failed to change role: ")));
 }
 
 QCoro::Task<QJsonArray> MeetingService::getOtherMembersUsers(QString search)
@@ -357,7 +358,7 @@ QCoro::Task<QJsonArray> MeetingService::getOtherMembersUsers(QString search)
         {QStringLiteral("users"), QStringLiteral("other-members")},
         {{QStringLiteral("corvale_id"), corvaleId}, {QStringLiteral("search"), search}}));
     const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, withBody(QStringLiteral("Failed to load users: ")));
+        std::move(request), 200, withMessage(QStringLiteral("Failed to load users: ")));
     co_return platform::readArray(reply.body);
 }
 

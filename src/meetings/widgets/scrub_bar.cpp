@@ -90,6 +90,12 @@ void ScrubBar::mouseMoveEvent(QMouseEvent *event)
         seekTo(positionAt(event->position().toPoint().x()));
 }
 
+void ScrubBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The press was the bar's: its release is no tap on the video behind it.
+    event->accept();
+}
+
 void ScrubBar::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {

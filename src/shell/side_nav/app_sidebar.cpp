@@ -1,6 +1,7 @@
 #include "app_sidebar.h"
 
 #include "app_navigation_item.h"
+#include "core/services/corvale_service.h"
 #include "corvale_entry.h"
 #include "corvale_switch.h"
 #include "global/services/api_config.h"
@@ -159,7 +160,10 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
         if (m_actions.toggleWorkspaceSidebar)
             m_actions.toggleWorkspaceSidebar();
     });
-    connect(m_refresh, &QToolButton::clicked, this, &AppSidebar::refreshData);
+    connect(m_refresh, &QToolButton::clicked, this, [this] {
+        QCoro::Task<> refreshing = refreshData();
+        Q_UNUSED(refreshing);
+    });
     connect(m_collapse, &QToolButton::clicked, this, [this] {
         if (m_actions.toggleSidebar)
             m_actions.toggleSidebar();
@@ -246,11 +250,14 @@ void AppSidebar::updateCollapseIcon()
     m_collapse->setIcon(QIcon(turned));
 }
 
-void AppSidebar::refreshData()
+QCoro::Task<> AppSidebar::refreshData()
 {
-    AppFrame *frame = AppFrame::of(this);
+    QPointer<AppFrame> frame = AppFrame::of(this);
+    platform::ProviderContainer &container = m_container;
     try {
-        CorvaleSwitch::refreshAll(m_container);
+        CorvaleSwitch::refreshAll(container);
+        // Only a list that came back is a success: with the server down the reload fails.
+        co_await container.future(core::userCorvalesProvider);
         if (frame)
             frame->showMessage(QStringLiteral("Refresh successful"));
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <functional>
@@ -57,9 +58,9 @@ public:
     QToolButton *openSwitcherButton() const { return m_openSwitcher; }
     global::Avatar *avatar() const { return m_avatar; }
 
-    /// Marks every list of the current Corvale stale and shows "Refresh successful", or
-    /// "Refresh failed: " and the error.
-    void refreshData();
+    /// Marks every list of the current Corvale stale and, once the user's Corvales have loaded
+    /// again, shows "Refresh successful", or "Refresh failed: " and the error.
+    QCoro::Task<> refreshData();
     /// The entry list's scrolling, which keeps the highlighted entry in view.
     QScrollArea *entryScroll() const { return m_scroll; }
 

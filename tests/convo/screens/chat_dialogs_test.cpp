@@ -16,6 +16,8 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/avatar.h"
 #include "global/widgets/desktop_actions.h"
+#include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -61,7 +64,8 @@ struct Fixture
         env.settings().put(global::SettingsKeys::userId, QStringLiteral("1"));
         env.backend.on("GET", "/chat/channels/", Reply::json(200, QJsonArray{}));
         env.backend.on("GET", "/users/other-members/", [](const testing::RecordedRequest &r) {
-            const QString word = r.queryValue("search").trimmed();
+            // Matched as sent: blanks match no address.
+            const QString word = r.queryValue("search");
             QJsonArray found;
             for (const QJsonValue &user : users) {
                 if (user.toObject().value("email").toString().contains(word))
@@ -201,6 +205,71 @@ private slots:
         fixture.frame.setContent(nullptr);
     }
 
+    void suggestionRowsShowTheirPicture_data()
+    {
+        QTest::addColumn<bool>("team");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("newChatPersonGlyph") << false << "";
+        QTest::newRow("teamFormLetter") << true << "A";
+    }
+
+    void suggestionRowsShowTheirPicture()
+    {
+        QFETCH(bool, team);
+        QFETCH(QString, initials);
+        Fixture fixture;
+        std::unique_ptr<QWidget> page;
+        global::TypeAheadField *field = nullptr;
+        if (team) {
+            auto *form = new convo::TeamForm(*fixture.env.container);
+            field = form->memberField();
+            page.reset(form);
+        } else {
+            auto *chat = new convo::NewChatPage(*fixture.env.container);
+            field = chat->searchField();
+            page.reset(chat);
+        }
+        fixture.frame.setContent(page.get());
+        Fixture::type(field, "ana@");
+        QCOMPARE(field->suggestions().size(), 1);
+        QList<global::Avatar *> pictures;
+        QTRY_VERIFY(!(pictures = fixture.frame.findChildren<global::Avatar *>()).isEmpty());
+        bool found = false;
+        for (global::Avatar *picture : pictures)
+            found = found || (picture->isVisible() && picture->initials() == initials);
+        QVERIFY(found);
+        fixture.frame.setContent(nullptr);
+    }
+
+    void searchShowsProgressThenErrorInTheErrorColour()
+    {
+        Fixture fixture;
+        fixture.env.backend.on("GET", "/users/other-members/", Reply::raw(500, "down"));
+        convo::TeamForm form(*fixture.env.container);
+        fixture.frame.setContent(&form);
+        global::TypeAheadField *field = form.memberField();
+        field->setFocus();
+        field->setText("ana");
+        field->refresh();
+        // While the search runs: the kit's progress indicator, no text.
+        QProgressBar *progress = nullptr;
+        for (QProgressBar *bar : fixture.frame.findChildren<QProgressBar *>()) {
+            if (bar->isVisible() && bar->maximum() == 0)
+                progress = bar;
+        }
+        QVERIFY(progress);
+        QTRY_VERIFY(field->statusText().startsWith("Error: "));
+        QVERIFY(!progress->isVisible());
+        global::PlainLabel *shown = nullptr;
+        for (global::PlainLabel *label : fixture.frame.findChildren<global::PlainLabel *>()) {
+            if (label->isVisible() && label->text() == field->statusText())
+                shown = label;
+        }
+        QVERIFY(shown);
+        QCOMPARE(shown->palette().color(QPalette::WindowText), global::Theme::colors().error);
+        fixture.frame.setContent(nullptr);
+    }
+
     void newChatClosesWithTheChannel_data()
     {
         QTest::addColumn<int>("status");
@@ -320,14 +389,27 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add") << "add" << 200 << "cy@p.test added as Moderator";
+        QTest::addColumn<QByteArray>("refusal");
+        QTest::newRow("add") << "add" << 200 << "cy@p.test added as Moderator" << QByteArray();
         QTest::newRow("addRefused400")
-            << "add" << 400 << "Exception: Add member failed: not allowed";
+            << "add" << 400 << "Exception: Add member failed: not allowed"
+            << QByteArray("not allowed");
         QTest::newRow("roleRefused403")
-            << "role" << 403 << "Exception: Change role failed: not allowed";
-        QTest::newRow("remove") << "remove" << 200 << "";
+            << "role" << 403 << "Exception: Change role failed: not allowed"
+            << QByteArray("not allowed");
+        QTest::newRow("remove") << "remove" << 200 << "" << QByteArray();
         QTest::newRow("removeRefused400")
-            << "remove" << 400 << "Exception: Remove member failed: not allowed";
+            << "remove" << 400 << "Exception: Remove member failed: not allowed"
+            << QByteArray("not allowed");
+        QTest::newRow("removeRefusedWithDetail")
+            << "remove" << 400 << "Exception: Remove member failed: Only admins remove members"
+            << QByteArray(R"({"detail":"Only admins remove members"})");
+        QTest::newRow("addRefusedWithFieldError")
+            << "add" << 400 << "Exception: Add member failed: Enter a valid user."
+            << QByteArray(R"({"user_id":["Enter a valid user."]})");
+        QTest::newRow("roleRefusedUnreadable")
+            << "role" << 400 << "Exception: Change role failed: {\"error\":null}"
+            << QByteArray(R"({"error":null})");
     }
 
     void membersDialogFiltersAndChanges()
@@ -335,6 +417,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(int, status);
         QFETCH(QString, message);
+        QFETCH(QByteArray, refusal);
         Fixture fixture;
         fixture.env.backend.on(
             "GET",
@@ -343,7 +426,7 @@ private slots:
                         QJsonArray{QJsonObject{{"id", "1"}, {"name", "Me"}, {"role", "admin"}},
                                    QJsonObject{{"id", "2"}, {"name", "Ana"}, {"role", "member"}}}));
         const Reply reply = status == 200 ? Reply::json(200, QJsonObject{{"id", "t1"}})
-                                          : Reply::raw(status, "not allowed");
+                                          : Reply::raw(status, refusal);
         fixture.env.backend.on("POST", "/chat/channels/:id/add-member/", reply);
         fixture.env.backend.on("POST", "/chat/channels/:id/change-role/", reply);
         fixture.env.backend.on("POST", "/chat/channels/:id/remove-member/", reply);

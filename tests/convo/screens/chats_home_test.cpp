@@ -21,11 +21,13 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/pane_resize_handle.h"
 #include "platform/boxes/box.h"
+#include "platform/date_format/clock.h"
 #include "platform/date_format/date_format.h"
 #include "platform/state/provider_container.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
@@ -34,6 +36,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -772,6 +775,95 @@ private slots:
         QCOMPARE(row.lastMessage(), QStringLiteral("fresh news"));
         QCOMPARE(row.unreadCount(), qint64(4));
         QVERIFY(row.lastMessageTime());
+    }
+
+    void updatesChangeARowOnlyForTheMessageItShows()
+    {
+        Screen screen;
+        QTRY_VERIFY(screen.listed());
+        convo::ChatListModel *dms = screen.list()->modelOf(Section::DMs);
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        auto push = [&screen](const QString &id,
+                              const QString &createdAt,
+                              const QString &content,
+                              bool isUpdate) {
+            const QJsonObject message{{"id", id},
+                                      {"created_at", createdAt},
+                                      {"sender", QJsonObject{{"id", 2}, {"full_name", "Ana"}}},
+                                      {"message_type", "text"},
+                                      {"content", content},
+                                      {"channel", "d2"}};
+            screen.env.container->notifier(convo::chatEventsProvider)
+                .addEvent(std::make_shared<convo::NewMessageEvent>(
+                    convo::Message::fromJson(message), isUpdate));
+        };
+        push("m9", now, "fresh news", false);
+        const Chat pushed = dms->recordAt(dms->rowOfId("d2"));
+        QCOMPARE(pushed.unreadCount(), qint64(4));
+
+        // An old message pinned or unpinned leaves the row as it is.
+        push("m1", "2026-11-24T09:00:00Z", "old card", true);
+        Chat row = dms->recordAt(dms->rowOfId("d2"));
+        QCOMPARE(row.lastMessage(), QStringLiteral("fresh news"));
+        QCOMPARE(row.lastMessageTime(), pushed.lastMessageTime());
+        QCOMPARE(row.unreadCount(), qint64(4));
+
+        // An edit of the message it shows changes its text, and is not one more unread.
+        push("m9", now, "fresher news", true);
+        row = dms->recordAt(dms->rowOfId("d2"));
+        QCOMPARE(row.lastMessage(), QStringLiteral("fresher news"));
+        QCOMPARE(row.lastMessageTime(), pushed.lastMessageTime());
+        QCOMPARE(row.unreadCount(), qint64(4));
+    }
+
+    void rowsTellScreenReadersWhatTheyShow()
+    {
+        QJsonObject starred = channelJson("s3", "direct", true, false, 2);
+        starred.insert(
+            "latest_message",
+            QJsonObject{{"content", "see you\nat noon"}, {"created_at", "2024-05-01T10:00:00Z"}});
+        Screen screen(QJsonArray{starred, channelJson("d1", "direct")});
+        QTRY_VERIFY(screen.listed());
+        const Chat shown = screen.chat("s3");
+        QVERIFY(shown.lastMessageTime());
+        const QString time = convo::ChatListTile::formatTime(*shown.lastMessageTime(),
+                                                             platform::Clock::current().now());
+        QListView *list = screen.list()->listOf(Section::Starred);
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(view);
+        QStringList names;
+        for (int i = 0; i < view->childCount(); ++i)
+            names.append(view->child(i)->text(QAccessible::Name));
+        QVERIFY2(names.contains("Channel s3, see you at noon, " + time + ", 2 unread, starred"),
+                 qPrintable(names.join(" | ")));
+    }
+
+    void floatingButtonLeavesTheLastRowUncovered()
+    {
+        QJsonArray channels;
+        for (int i = 0; i < 14; ++i)
+            channels.append(channelJson(QStringLiteral("d%1").arg(i), "direct", false, false, 5));
+        Screen screen(channels, QSize(420, 600));
+        QTRY_VERIFY(screen.listed());
+        QPushButton *fab = screen.home->newChatFab();
+        QTRY_VERIFY(fab->isVisible());
+        ChatListCategories *list = screen.list();
+        // The direct messages, the last section shown, opened by their header.
+        QTest::mouseClick(list->headerOf(Section::DMs), Qt::LeftButton);
+        QTRY_VERIFY(list->isExpanded(Section::DMs));
+        QScrollBar *bar = list->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QListView *dms = list->listOf(Section::DMs);
+        const int last = dms->model()->rowCount() - 1;
+        const QRect row = dms->visualRect(dms->model()->index(last, 0));
+        const QRect shown(dms->viewport()->mapTo(screen.home, row.topLeft()), row.size());
+        QVERIFY2(!shown.intersects(fab->geometry()),
+                 qPrintable(QStringLiteral("row %1,%2 %3x%4 under the button")
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())));
     }
 };
 

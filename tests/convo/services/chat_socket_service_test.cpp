@@ -329,6 +329,76 @@ private slots:
             QCOMPARE(other.lastMessage(), QString());
     }
 
+    void updatesChangeOnlyTheMessageTheEntryShows_data()
+    {
+        QTest::addColumn<QString>("listedId");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("pin");
+        QTest::addColumn<QString>("messageId");
+        QTest::addColumn<QString>("createdAt");
+        QTest::addColumn<QString>("shown");
+        const QString shownAt = QStringLiteral("2024-05-02T09:00:00Z");
+        const QString olderAt = QStringLiteral("2024-04-20T08:00:00Z");
+        QTest::newRow("unpinOfOlder")
+            << ""
+            << "message_updated" << true << "m1" << olderAt << "latest words";
+        QTest::newRow("pinOfOlderById")
+            << "m7"
+            << "message_updated" << true << "m1" << olderAt << "latest words";
+        QTest::newRow("pinOfMessageNobodyHolds")
+            << "m7"
+            << "message_updated" << true << "m99" << olderAt << "latest words";
+        QTest::newRow("pinCarriedAsCreated")
+            << ""
+            << "message_created" << true << "m1" << olderAt << "latest words";
+        QTest::newRow("editOfOlder")
+            << ""
+            << "message_updated" << false << "m1" << olderAt << "latest words";
+        QTest::newRow("editOfShownByTime")
+            << ""
+            << "message_updated" << false << "m7" << shownAt << "text of m7";
+        QTest::newRow("editOfShownById")
+            << "m7"
+            << "message_updated" << false << "m7" << shownAt << "text of m7";
+        QTest::newRow("otherIdAtTheSameTime")
+            << "m8"
+            << "message_updated" << false << "m7" << shownAt << "latest words";
+    }
+
+    void updatesChangeOnlyTheMessageTheEntryShows()
+    {
+        QFETCH(QString, listedId);
+        QFETCH(QString, type);
+        QFETCH(bool, pin);
+        QFETCH(QString, messageId);
+        QFETCH(QString, createdAt);
+        QFETCH(QString, shown);
+        TestEnvironment env;
+        prepare(env);
+        QJsonObject latest{{"content", "latest words"}, {"created_at", "2024-05-02T09:00:00Z"}};
+        if (!listedId.isEmpty())
+            latest.insert("id", listedId);
+        env.backend.on(
+            "GET",
+            "/chat/channels/",
+            Reply::json(200,
+                        QJsonArray{QJsonObject{
+                            {"id", "c1"}, {"unread_count", 3}, {"latest_message", latest}}}));
+        QObject screen;
+        env.container->watch(convo::chatUpdatesProvider("c1"), &screen, [](const auto &) {});
+        QTRY_VERIFY(env.container->read(convo::getTeamsProvider).hasValue());
+        const convo::Chat before = env.container->read(convo::chatUpdatesProvider("c1"));
+        QJsonObject message = messageObject(messageId, 2, QStringLiteral("c1"), createdAt);
+        if (pin)
+            message.insert("update_type", "pin");
+        auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
+        service->handleFrame(QString::fromUtf8(frame({{"type", type}, {"message", message}})));
+        const convo::Chat entry = env.container->read(convo::chatUpdatesProvider("c1"));
+        QCOMPARE(entry.lastMessage(), shown);
+        QCOMPARE(entry.unreadCount(), qint64(3));
+        QCOMPARE(entry.lastMessageTime(), before.lastMessageTime());
+    }
+
     void entryKeepsTheOldListWhileTheListReloads()
     {
         TestEnvironment env;

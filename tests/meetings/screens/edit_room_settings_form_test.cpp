@@ -151,12 +151,10 @@ private slots:
                                                     {"auto_record", true},
                                                     {"require_password", false}}
                                      << false << false;
-        QTest::newRow("blanksName") << "   " << false << "" << true
-                                    << QJsonObject{{"name", ""},
-                                                   {"corvale", "c1"},
-                                                   {"auto_record", true},
-                                                   {"require_password", false}}
-                                    << false << false;
+        QTest::newRow("blanksName")
+            << "   " << false << "" << false << QJsonObject{} << true << false;
+        QTest::newRow("blanksPassword")
+            << "Atlas" << true << "   " << false << QJsonObject{} << false << true;
         QTest::newRow("emptyName") << "" << false << "" << false << QJsonObject{} << true << false;
         QTest::newRow("emptyPassword")
             << "Atlas" << true << "" << false << QJsonObject{} << false << true;

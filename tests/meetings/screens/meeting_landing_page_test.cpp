@@ -1,13 +1,18 @@
 #include "meetings/screens/meeting_landing_page.h"
 
 #include "global/widgets/desktop_actions.h"
+#include "global/widgets/theme.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 using namespace pelorin;
 using namespace pelorin::meetings;
@@ -150,6 +155,9 @@ private slots:
         QTRY_COMPARE(l.desktop->opened.size(), 1);
         QCOMPARE(l.desktop->opened.first(), QUrl("https://meet.pelorin.app/room/1"));
         QVERIFY(!l.page->joinButton()->isEnabled());
+        // Busy, the button holds the progress indicator, not a text.
+        QVERIFY(l.page->joinProgress()->isVisible());
+        QVERIFY(l.page->joinButton()->text().isEmpty());
     }
 
     void passwordRefusalShowsTheField()
@@ -167,8 +175,9 @@ private slots:
         l.tab.env.backend.on(
             "POST", joinPath, Reply::json(400, QJsonObject{{"error", "Invalid password"}}));
         l.press();
-        QTRY_VERIFY(l.tab.frame.currentMessage().startsWith(
-            "Join failed: Exception: Public join failed: "));
+        QTRY_COMPARE(
+            l.tab.frame.currentMessage(),
+            QStringLiteral("Join failed: Exception: Public join failed: Invalid password"));
         QCOMPARE(l.sent().last().value("password").toString(), QStringLiteral("nope"));
     }
 
@@ -209,6 +218,57 @@ private slots:
         QVERIFY(l.desktop->copied.endsWith("/join/123456789012"));
         QVERIFY(!l.desktop->copied.contains("secret"));
         QCOMPARE(l.tab.frame.currentMessage(), QStringLiteral("Meeting link copied"));
+    }
+
+    // Last: it puts the program's look on the whole test application.
+    void footerLinksAreReadableOnTheGradient()
+    {
+        global::Theme::apply(qApp);
+        Landing l("123456789012", std::nullopt, conference());
+        for (const QString &name : {QStringLiteral("Privacy"), QStringLiteral("Terms")}) {
+            QPushButton *link = nullptr;
+            for (QPushButton *button : l.page->findChildren<QPushButton *>()) {
+                if (button->text() == name)
+                    link = button;
+            }
+            QVERIFY(link);
+            QTRY_VERIFY(link->isVisible());
+            // The page as drawn: the ground is the commonest colour of the link's place, the
+            // text the one farthest from it.
+            const QImage shot = l.page->grab(QRect(link->mapTo(l.page, QPoint(0, 0)), link->size()))
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+            QHash<QRgb, int> counts;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x)
+                    ++counts[shot.pixel(x, y)];
+            }
+            QRgb ground = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.value() > counts.value(ground))
+                    ground = it.key();
+            }
+            double best = 1.0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                best = std::max(best, contrast(QColor(it.key()), QColor(ground)));
+            QVERIFY2(best >= 4.5, qPrintable(name + QStringLiteral(": ") + QString::number(best)));
+        }
+    }
+
+private:
+    static double luminance(const QColor &color)
+    {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+               + 0.0722 * channel(color.blueF());
+    }
+    static double contrast(const QColor &a, const QColor &b)
+    {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     }
 };
 

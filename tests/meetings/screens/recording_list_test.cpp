@@ -2,6 +2,7 @@
 
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/desktop_actions.h"
+#include "global/widgets/theme.h"
 #include "meetings/screens/recording_player_screen.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/recording_list_model.h"
@@ -296,6 +297,9 @@ private slots:
         QCOMPARE(bar->buffered(), 30000);
         const int middle = bar->width() / 2;
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(middle, bar->height() / 2));
+        // The tap was the bar's, not the video's: the controls stay.
+        QVERIFY(p.screen->areControlsShown());
+        QVERIFY(p.screen->controlBand()->isVisible());
         QCOMPARE(p.plugin.last->seeks.size(), 1);
         QVERIFY(qAbs(p.plugin.last->seeks.first() - 30000) < 2000);
         bar->setFocus();
@@ -456,6 +460,35 @@ private slots:
         answer(true);
         QTRY_COMPARE(s.loads(), 2);
         QVERIFY(s.tab.frame.currentMessage().isEmpty());
+    }
+
+    // Last: it puts the program's look on the whole test application.
+    void playButtonKeepsItsIconUnderThePointer()
+    {
+        global::Theme::apply(qApp);
+        Player p;
+        p.plugin.makeReady();
+        QToolButton *button = p.screen->playPauseButton();
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_VERIFY(button->underMouse());
+        // The band is dark; the button's place in it must not turn into a light square.
+        const QImage band = p.screen->controlBand()->grab().toImage();
+        const QRect place = button->geometry();
+        int light = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                const QColor pixel =
+                    band.pixelColor(x * band.width() / p.screen->controlBand()->width(),
+                                    y * band.height() / p.screen->controlBand()->height());
+                if (pixel.lightness() > 200)
+                    ++light;
+            }
+        }
+        const int area = place.width() * place.height();
+        QVERIFY2(light * 2 < area,
+                 qPrintable(QStringLiteral("%1 of %2 light").arg(light).arg(area)));
+        QVERIFY(light > 0);
     }
 };
 

@@ -229,9 +229,9 @@ private slots:
                                << QStringList{"Aiko", "g@x"} << QString();
         QTest::newRow("nobody") << 200 << QJsonValue(QJsonArray{}) << QStringList{}
                                 << QStringLiteral("No users match your search");
-        QTest::newRow("refused")
-            << 403 << QJsonValue(QJsonObject{{"detail", "no"}}) << QStringList{}
-            << QStringLiteral("Error: Exception: Failed to load users: {\"detail\":\"no\"}");
+        QTest::newRow("refused") << 403 << QJsonValue(QJsonObject{{"detail", "no"}})
+                                 << QStringList{}
+                                 << QStringLiteral("Error: Exception: Failed to load users: no");
     }
 
     void search()
@@ -271,7 +271,7 @@ private slots:
         QTest::newRow("added") << 200 << "Member added" << QString();
         // A refused add keeps what was typed, to try again.
         QTest::newRow("refused")
-            << 400 << "Error: Exception: Failed to add member: {\"error\":\"Already a member\"}"
+            << 400 << "Error: Exception: Failed to add member: Already a member"
             << QStringLiteral("ai");
     }
 

@@ -112,9 +112,9 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("sheetOpen");
-        QTest::newRow("refused")
-            << 200 << QByteArray("{\"url\":\"http://x/\"}")
-            << "Could not start: Exception: Start meeting failed: {\"url\":\"http://x/\"}" << true;
+        QTest::newRow("refused") << 200 << QByteArray("{\"url\":\"http://x/\"}")
+                                 << "Could not start: Exception: Start meeting failed: http://x/"
+                                 << true;
         QTest::newRow("notAWebAddress")
             << 201 << QByteArray("{\"url\":\"file:///etc/passwd\",\"title\":\"T\"}")
             << "Could not start: Invalid meeting address" << false;
@@ -201,7 +201,7 @@ private slots:
         QTest::mouseClick(sheet->joinButton(), Qt::LeftButton);
         QTRY_COMPARE(w.frame.currentMessage(),
                      QStringLiteral("Join failed: Exception: Join meeting failed: "
-                                    "{\"error\":\"Room password required or Invalid password\"}"));
+                                    "Room password required or Invalid password"));
         QCOMPARE(w.env.backend.lastRequest().body,
                  QByteArray("{\"meeting_id\":\"1234 5678 9012\",\"password\":\"\","
                             "\"video_enabled\":true,\"audio_enabled\":true,\"t\":\"u\"}"));

@@ -464,13 +464,34 @@ private slots:
                 .size();
         shell::AppSidebar *sidebar = shell.gate()->sideNavigation()->appSidebar();
         QTest::mouseClick(sidebar->refreshButton(), Qt::LeftButton);
-        QCOMPARE(shell.frame.currentMessage(), QStringLiteral("Refresh successful"));
         QCOMPARE(boardLoads - before, withBoard ? 1 : 0);
+        QTRY_COMPARE(shell.frame.currentMessage(), QStringLiteral("Refresh successful"));
         QTRY_COMPARE(
             shell.env.backend
                 .requestsTo(QStringLiteral("GET"), QStringLiteral("/core/corvales/member/"))
                 .size(),
             corvaleLoads + 1);
+    }
+
+    void dataRefreshThatFailsSaysSo()
+    {
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QVERIFY(shell.waitForFrameSettled());
+        shell.env.backend.on(QStringLiteral("GET"),
+                             QStringLiteral("/core/corvales/member/"),
+                             testing::Reply::raw(503, "down"));
+        QStringList shown;
+        QObject::connect(
+            &shell.frame,
+            &global::AppFrame::messageShown,
+            [&shown](const QString &text, global::MessageKind) { shown.append(text); });
+        shell::AppSidebar *sidebar = shell.gate()->sideNavigation()->appSidebar();
+        QTest::mouseClick(sidebar->refreshButton(), Qt::LeftButton);
+        QTRY_VERIFY(shell.frame.currentMessage().startsWith(QStringLiteral("Refresh failed: ")));
+        QVERIFY(
+            shell.frame.currentMessage().contains(QStringLiteral("Failed to fetch user corvales")));
+        QVERIFY(!shown.contains(QStringLiteral("Refresh successful")));
     }
 
     void pendingDeletionNotice_data()
