@@ -74,7 +74,8 @@ private Q_SLOTS:
         global::TypeAheadField *members = form->assigneePicker()->field();
         testing::clickOn(members);
         testing::typeText(QStringLiteral("Ann"));
-        QTRY_COMPARE(members->suggestions().size(), 1);
+        QTRY_VERIFY(!members->suggestions().isEmpty());
+        QCOMPARE(members->suggestions().first().title, QStringLiteral("Ann Lee"));
         testing::tapKey(Qt::Key_Return);
         QVERIFY(members->isPopupVisible());
         QVERIFY(f.env.backend.requestsTo("POST", "/board/tasks/").isEmpty());
