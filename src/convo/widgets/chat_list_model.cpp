@@ -1,7 +1,7 @@
 #include "chat_list_model.h"
 
-#include "convo/widgets/message_bubble.h"
 #include "convo/widgets/chat_list_tile.h"
+#include "convo/widgets/message_bubble.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"

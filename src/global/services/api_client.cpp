@@ -2,8 +2,8 @@
 
 #include "global/services/auth_headers.h"
 #include "global/services/http_client.h"
-#include "global/services/reply_objects.h"
 #include "global/services/reply_message.h"
+#include "global/services/reply_objects.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "platform/json/json_error.h"

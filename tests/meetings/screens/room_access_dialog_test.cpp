@@ -270,9 +270,9 @@ private slots:
         QTest::addColumn<QString>("textAfter");
         QTest::newRow("added") << 200 << "Member added" << QString();
         // A refused add keeps what was typed, to try again.
-        QTest::newRow("refused")
-            << 400 << "Error: Exception: Failed to add member: Already a member"
-            << QStringLiteral("ai");
+        QTest::newRow("refused") << 400
+                                 << "Error: Exception: Failed to add member: Already a member"
+                                 << QStringLiteral("ai");
     }
 
     void addMember()
