@@ -75,8 +75,9 @@ QWidget *findNamed(QWidget *window, const QString &name)
 Opener clickNamed(const QString &name)
 {
     return [name](Program &program) {
-        QWidget *widget = findNamed(program.window(), name);
-        if (!widget)
+        // A control can show a little after the page settles (a list decoded on a worker).
+        QWidget *widget = nullptr;
+        if (!QTest::qWaitFor([&] { return (widget = findNamed(program.window(), name)); }, 5000))
             return false;
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             button->click();

@@ -743,11 +743,14 @@ private slots:
         QCOMPARE(dms->recordAt(row.row()).lastMessage().size(), 6 + 10 * 1024 * 1024);
         // The row's name carries the beginning of it only.
         const QString name = row.data(Qt::AccessibleTextRole).toString();
-        QVERIFY(name.startsWith(QStringLiteral("Channel d1: Hello xxx")));
-        QVERIFY2(name.size() <= QStringLiteral("Channel d1: ").size()
-                                    + convo::ChatListModel::previewChars + 1,
-                 qPrintable(QString::number(name.size())));
-        QVERIFY(name.endsWith(QChar(0x2026)));
+        QVERIFY(name.startsWith(QStringLiteral("Channel d1, Hello xxx")));
+        // Name, the cut preview with its ellipsis, then the row's time.
+        const qsizetype cut = name.indexOf(QChar(0x2026));
+        QVERIFY2(cut > 0
+                     && cut <= QStringLiteral("Channel d1, ").size()
+                                   + convo::ChatListModel::previewChars,
+                 qPrintable(QString::number(cut)));
+        QVERIFY2(name.size() < cut + 40, qPrintable(QString::number(name.size())));
         QCOMPARE(convo::ChatListModel::previewOf(QStringLiteral("  two\n lines  ")),
                  QStringLiteral("two lines"));
     }

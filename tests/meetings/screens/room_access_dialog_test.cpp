@@ -344,7 +344,6 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QString, message);
-        QFETCH(QString, textAfter);
         Access a(Reply::json(200, members("admin")));
         a.tab.env.backend.on("POST",
                              "/meet/rooms/r1/remove_member/",
