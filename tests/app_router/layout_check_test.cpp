@@ -10,6 +10,8 @@
 #include "board/screens/sprint_form.h"
 #include "board/screens/status_form.h"
 #include "board/screens/task_form.h"
+#include "calendar/screens/best_availability_dialog.h"
+#include "calendar/screens/unified_calendar_screen.h"
 #include "convo/screens/chats_home.h"
 #include "convo/screens/huddle_history_modal.h"
 #include "convo/screens/manage_team_members_dialog.h"
@@ -25,7 +27,9 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/overlay_frame.h"
+#include "global/widgets/panel_dialog.h"
 #include "global/widgets/theme.h"
+#include "mail/screens/unified_mail_screen.h"
 #include "meetings/screens/edit_room_settings_form.h"
 #include "meetings/screens/meeting_insights_page.h"
 #include "meetings/screens/participant_list.h"
@@ -39,16 +43,19 @@
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
+#include "slot/screens/event_type_screen.h"
 #include "tests/backend/demo_data.h"
 #include "tests/core/screens/screen_harness.h"
 #include "tests/core/screens/sign_in_steps.h"
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
 #include "tests/meetings/widgets/fake_recording_player_plugin.h"
+#include "workflow/screens/workflow_dashboard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -239,6 +246,95 @@ Opener boardConfigTab(int tab)
     };
 }
 
+// Acts on the first widget of type Page in the window, or fails when there is none.
+template <typename Page>
+Opener onPage(std::function<void(Page *)> act)
+{
+    return [act](Program &program) {
+        auto *page = program.window()->findChild<Page *>();
+        if (!page)
+            return false;
+        act(page);
+        return true;
+    };
+}
+
+// Opens the booking tab's event types, then acts on them.
+Opener onEventTypes(std::function<void(slot::EventTypeScreen *)> act)
+{
+    return [act](Program &program) {
+        auto *screen = program.window()->findChild<slot::EventTypeScreen *>();
+        if (!screen) {
+            // The module's tab bar: bookings, event types, contacts.
+            for (QTabBar *tabs : program.window()->findChildren<QTabBar *>()) {
+                if (tabs->isVisible() && tabs->count() == 3 && tabs->tabText(0).isEmpty())
+                    tabs->setCurrentIndex(1);
+            }
+            QTest::qWait(100);
+            screen = program.window()->findChild<slot::EventTypeScreen *>();
+        }
+        if (!screen)
+            return false;
+        act(screen);
+        return true;
+    };
+}
+
+// The one dialog frame: every dialog drawn in the window is the kit's frame with its corners,
+// header height and close control, and a dialog or sheet shows one close control. A dialog whose
+// content draws the header it is drawn with (a booking dialog, a profile card) and the settings
+// dialog, drawn whole, keep their own.
+QStringList frameFaults(QWidget *window)
+{
+    QStringList faults;
+    const auto closeControls = [](QWidget *in) {
+        int count = 0;
+        for (QAbstractButton *button : in->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->accessibleName() == QLatin1String("Close")
+                && !button->text().contains(QLatin1String("Close")))
+                ++count;
+        }
+        return count;
+    };
+    for (global::OverlayFrame *overlay : window->findChildren<global::OverlayFrame *>()) {
+        if (!overlay->isVisible() || overlay->isClosing())
+            continue;
+        const QString name = overlay->accessibleName();
+        auto *frame = qobject_cast<global::PanelDialog *>(overlay);
+        if (!frame) {
+            if (!overlay->inherits("pelorin::shell::SettingsDialog"))
+                faults << name + QStringLiteral(": not drawn in the dialog frame");
+            continue;
+        }
+        if (closeControls(frame->panel()) > 1)
+            faults << name + QStringLiteral(": more than one close control");
+        if (!frame->header())
+            continue;
+        if (!frame->sizing().fullWindow
+            && frame->look().radius != global::PanelDialog::cornerRadius)
+            faults << name + QStringLiteral(": corners of another radius");
+        const QLabel *title = frame->titleLabel();
+        const bool oneLine =
+            title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width();
+        if (oneLine && frame->header()->height() != global::PanelDialog::headerHeight)
+            faults << name + QStringLiteral(": header %1 px high").arg(frame->header()->height());
+        const QToolButton *close = frame->closeButton();
+        if (!close->isVisible() || close->size() != QSize(40, 40)
+            || close->iconSize() != QSize(22, 22))
+            faults << name + QStringLiteral(": close control of another look");
+    }
+    for (global::BottomSheet *sheet : window->findChildren<global::BottomSheet *>()) {
+        if (sheet->isVisible() && !sheet->isClosing() && closeControls(sheet) > 1)
+            faults << QStringLiteral("sheet: more than one close control");
+    }
+    for (QDialog *dialog : window->findChildren<QDialog *>()) {
+        // A dialog that is a window of its own still dims the program's window behind it.
+        if (dialog->isVisible() && !window->findChild<QWidget *>(QStringLiteral("dialogBackdrop")))
+            faults << dialog->windowTitle() + QStringLiteral(": nothing dimmed behind it");
+    }
+    return faults;
+}
+
 QList<QSize> sizes()
 {
     return {QSize(1280, 720), QSize(800, 600)};
@@ -301,6 +397,7 @@ private slots:
         const QStringList routes = {QStringLiteral("/login"),
                                     QStringLiteral("/signup"),
                                     QStringLiteral("/forgot-password"),
+                                    QStringLiteral("/reset-password/Mg/set-5f2a-token"),
                                     QStringLiteral("/join/482913650174")};
         for (const QString &route : routes) {
             for (const QSize &size : sizes())
@@ -576,6 +673,45 @@ private slots:
             {"labelForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
                  return board::LabelForm::openOver(page, container) != nullptr;
              })},
+            // Every remaining dialog, and the frame rule over all of them.
+            {"questionnaire", QStringLiteral("/questionnaire"), {}},
+            {"calendarEvent",
+             QStringLiteral("/calendar"),
+             onPage<calendar::UnifiedCalendarScreen>(
+                 [](calendar::UnifiedCalendarScreen *screen) { screen->showEventModal({}); })},
+            {"calendarAvailability",
+             QStringLiteral("/calendar"),
+             [](Program &program) {
+                 auto *dialog = new calendar::BestAvailabilityDialog(program.window());
+                 dialog->setAttribute(Qt::WA_DeleteOnClose);
+                 global::DialogBackdrop::attach(dialog);
+                 dialog->open();
+                 return true;
+             }},
+            {"mailConnect",
+             QStringLiteral("/mail"),
+             onPage<mail::UnifiedMailScreen>(
+                 [](mail::UnifiedMailScreen *screen) { screen->showConnectEmailDialog(); })},
+            {"mailCompose",
+             QStringLiteral("/mail"),
+             onPage<mail::UnifiedMailScreen>(
+                 [](mail::UnifiedMailScreen *screen) { screen->showComposeModal(); })},
+            {"workflowEditor",
+             QStringLiteral("/workflow"),
+             onPage<workflow::WorkflowDashboard>(
+                 [](workflow::WorkflowDashboard *dashboard) { dashboard->showWorkflowEditor(); })},
+            {"slotNewEvent",
+             QStringLiteral("/slot"),
+             onEventTypes([](slot::EventTypeScreen *screen) { screen->showNewEvent(); })},
+            {"slotAvailability",
+             QStringLiteral("/slot"),
+             onEventTypes([](slot::EventTypeScreen *screen) { screen->showModalAvail(); })},
+            {"slotSettings",
+             QStringLiteral("/slot"),
+             onEventTypes([](slot::EventTypeScreen *screen) { screen->showModalSettings(); })},
+            {"slotBookings",
+             QStringLiteral("/slot"),
+             onEventTypes([](slot::EventTypeScreen *screen) { screen->showModalSchedule(); })},
         };
         for (const Row &row : rows) {
             for (const QSize &size : sizes())
@@ -596,7 +732,8 @@ private slots:
             // Sheets slide in; dialogs are placed once shown.
             QTest::qWait(400);
         }
-        const QStringList faults = testing::LayoutCheck::faults(m_program->window());
+        const QStringList faults =
+            testing::LayoutCheck::faults(m_program->window()) + frameFaults(m_program->window());
         closeDialogs(m_program->window());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
