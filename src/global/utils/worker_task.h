@@ -9,7 +9,16 @@
 #include <type_traits>
 #include <utility>
 
-namespace pelorin::doc {
+namespace pelorin::global {
+
+/// Starts work on a worker thread of the global pool: the one door to the pool, for a caller that
+/// keeps the futures itself (a queue that must stay in order). work touches no widget and no
+/// holder.
+template <typename Work>
+QFuture<std::invoke_result_t<Work>> startOnWorker(Work work)
+{
+    return QtConcurrent::run(std::move(work));
+}
 
 /// Runs work on a worker thread of the global pool and resumes the awaiting coroutine on its
 /// own thread with the result. A failure is carried back and rethrown there as it was thrown
@@ -25,7 +34,7 @@ QCoro::Task<std::invoke_result_t<Work>> onWorker(Work work)
         std::exception_ptr failure;
     };
     // No temporaries inside a co_await expression: GCC 12 may destroy them twice.
-    QFuture<Outcome> future = QtConcurrent::run([work = std::move(work)]() mutable {
+    QFuture<Outcome> future = startOnWorker([work = std::move(work)]() mutable {
         Outcome done;
         try {
             done.value.emplace(work());
@@ -40,4 +49,4 @@ QCoro::Task<std::invoke_result_t<Work>> onWorker(Work work)
     co_return std::move(*outcome.value);
 }
 
-} // namespace pelorin::doc
+} // namespace pelorin::global
