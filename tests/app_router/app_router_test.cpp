@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QJsonValue>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>

@@ -130,9 +130,6 @@ private slots:
         showPage(route, size);
         if (open) {
             const bool opened = open(*m_program);
-            // Known open fault: the board's view entries are not found once the page has loaded.
-            if (!opened && QByteArray(QTest::currentDataTag()).startsWith("board"))
-                QSKIP("The board's view entries were not found on the page");
             QVERIFY(opened);
             // Sheets slide in; dialogs are placed once shown; their lists load.
             QVERIFY(settle());

@@ -155,4 +155,24 @@ inline void turnWheelOver(QWidget *widget, int notches)
     turnWheel(widget->window(), widget->mapTo(widget->window(), widget->rect().center()), notches);
 }
 
+/// Turns the wheel over the scroll area holding widget until widget's centre shows, as a user
+/// scrolls a long form to reach a field; false if it never comes into view.
+inline bool scrollIntoView(QWidget *widget)
+{
+    QAbstractScrollArea *area = nullptr;
+    for (QWidget *up = widget->parentWidget(); up && !area; up = up->parentWidget())
+        area = qobject_cast<QAbstractScrollArea *>(up);
+    for (int turn = 0; turn < 100; ++turn) {
+        if (widget->visibleRegion().contains(widget->rect().center()))
+            return true;
+        if (!area)
+            return false;
+        QWidget *viewport = area->viewport();
+        const int below =
+            widget->mapTo(viewport, widget->rect().center()).y() - viewport->height() / 2;
+        turnWheelOver(viewport, below > 0 ? -1 : 1);
+    }
+    return false;
+}
+
 } // namespace pelorin::testing

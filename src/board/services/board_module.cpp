@@ -20,9 +20,7 @@ Q_LOGGING_CATEGORY(lcBoard, "pelorin.board")
 void corvaleSwitched(platform::ProviderContainer &container)
 {
     global::settingsBox(container).remove(global::SettingsKeys::selectedBoardId);
-    // The refresh starts the request now; validateOrResetBoard awaits the same load.
-    QCoro::Task<QList<QJsonObject>> boards = container.refresh(boardListProvider);
-    Q_UNUSED(boards);
+    // The board list follows the current Corvale itself; this awaits its new load.
     validateOrResetBoard(&container);
 }
 

@@ -1,5 +1,6 @@
 #include "board_providers.h"
 
+#include "core/services/corvale_service.h"
 #include "global/services/api_config.h"
 #include "global/services/auth_headers.h"
 #include "global/services/platform_providers.h"
@@ -33,8 +34,10 @@ QCoro::Task<List> loadForSelectedBoard(platform::Ref ref,
 
 QCoro::Task<Objects> loadBoardList(platform::Ref ref)
 {
+    // The list is the current Corvale's: it reloads whenever another one is made current, also
+    // when the shell picks the first one after the page has asked.
+    const QString corvaleId = ref.watch(core::currentWorkspaceProvider);
     co_await ref.readFuture(global::encryptionKeyProvider);
-    const QString corvaleId = global::currentWorkspaceId(ref.container());
     if (corvaleId.isEmpty())
         co_return Objects();
     auto service = ref.read(boardServiceProvider);

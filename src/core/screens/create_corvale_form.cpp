@@ -6,14 +6,12 @@
 #include "core/services/corvale_service.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
-#include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
 #include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
-#include "platform/boxes/box.h"
 #include "platform/json/json_text.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
@@ -151,8 +149,7 @@ QCoro::Task<> CreateCorvaleForm::createCorvale()
             onCreated(id);
             co_return;
         }
-        container->set(currentWorkspaceProvider, id);
-        global::settingsBox(*container).put(global::SettingsKeys::currentWorkspaceId, id);
+        makeCorvaleCurrent(*container, id);
         container->invalidate(userCorvalesProvider);
         if (!self)
             co_return;

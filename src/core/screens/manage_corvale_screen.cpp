@@ -472,13 +472,10 @@ QCoro::Task<> ManageCorvaleScreen::deleteCorvale()
             if (corvale.value(QStringLiteral("is_deleted")) != QJsonValue(true))
                 liveIds.append(platform::textOfValue(corvale.value(QStringLiteral("id"))));
         }
-        platform::Box &settings = global::settingsBox(*container);
         if (!liveIds.isEmpty()) {
-            container->set(currentWorkspaceProvider, liveIds.constFirst());
-            settings.put(global::SettingsKeys::currentWorkspaceId, liveIds.constFirst());
+            makeCorvaleCurrent(*container, liveIds.constFirst());
         } else {
-            container->set(currentWorkspaceProvider, QString());
-            settings.remove(global::SettingsKeys::currentWorkspaceId);
+            makeCorvaleCurrent(*container, QString());
             QPointer<platform::Router> router;
             if (self)
                 router = platform::RouterView::routerOf(self);

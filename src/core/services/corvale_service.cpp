@@ -6,7 +6,9 @@
 #include "global/services/http_client.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
+#include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "platform/boxes/box.h"
 #include "platform/json/json_read.h"
 #include "platform/json/ordered_json_array.h"
 #include "platform/json/ordered_json_object.h"
@@ -212,6 +214,16 @@ const platform::StateProvider<QString> currentWorkspaceProvider{
     QStringLiteral("currentWorkspace"), [](platform::Ref &ref) {
         return global::currentWorkspaceId(ref.container());
     }};
+
+void makeCorvaleCurrent(platform::ProviderContainer &container, const QString &id)
+{
+    platform::Box &settings = global::settingsBox(container);
+    if (id.isEmpty())
+        settings.remove(global::SettingsKeys::currentWorkspaceId);
+    else
+        settings.put(global::SettingsKeys::currentWorkspaceId, id);
+    container.set(currentWorkspaceProvider, id);
+}
 
 const platform::FutureProvider<QJsonArray> userCorvalesProvider{QStringLiteral("userCorvales"),
                                                                 &loadUserCorvales};

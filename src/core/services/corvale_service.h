@@ -80,6 +80,9 @@ private:
 extern const platform::Provider<std::shared_ptr<CorvaleService>> corvaleServiceProvider;
 /// The current Corvale id; mirrored in the settings key "currentWorkspaceId".
 extern const platform::StateProvider<QString> currentWorkspaceProvider;
+/// Makes id the current Corvale (none when empty): stored first, then the holder, so that the
+/// lists following the holder send their requests for the new one.
+void makeCorvaleCurrent(platform::ProviderContainer &container, const QString &id);
 /// The user's Corvale memberships; keeps its last value or failure until invalidated.
 extern const platform::FutureProvider<QJsonArray> userCorvalesProvider;
 

@@ -2,31 +2,22 @@
 
 #include "core/services/corvale_service.h"
 #include "global/services/module_hooks.h"
-#include "global/services/secure_storage.h"
-#include "global/services/settings_keys.h"
-#include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
 
 namespace pelorin::shell {
 
 using namespace pelorin::global;
 
-void CorvaleSwitch::makeCurrent(platform::ProviderContainer &container, const QString &id)
-{
-    container.set(core::currentWorkspaceProvider, id);
-    settingsBox(container).put(SettingsKeys::currentWorkspaceId, id);
-}
-
 void CorvaleSwitch::switchTo(platform::ProviderContainer &container, const QString &id)
 {
     // The header builder and every list read the stored id, so it is written before any reload.
-    makeCurrent(container, id);
+    core::makeCorvaleCurrent(container, id);
     container.read(moduleRegistryProvider)->corvaleSwitched(container);
 }
 
 void CorvaleSwitch::chooseFirst(platform::ProviderContainer &container, const QString &id)
 {
-    makeCurrent(container, id);
+    core::makeCorvaleCurrent(container, id);
     container.read(moduleRegistryProvider)->corvaleChosen(container);
 }
 

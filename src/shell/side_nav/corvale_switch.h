@@ -18,9 +18,6 @@ public:
     /// its channels). Throws only when the settings box cannot be written.
     static void switchTo(platform::ProviderContainer &container, const QString &id);
 
-    /// Makes id current in memory and in "currentWorkspaceId"; reloads nothing.
-    static void makeCurrent(platform::ProviderContainer &container, const QString &id);
-
     /// Makes id current because the stored Corvale was not the user's; the modules check their
     /// choices against it (the boards keep the chosen board only when the list holds it).
     static void chooseFirst(platform::ProviderContainer &container, const QString &id);

@@ -2,7 +2,6 @@
 
 #include "core/screens/create_workspace_screen.h"
 #include "core/services/corvale_service.h"
-#include "corvale_switch.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/plain_label.h"
@@ -204,7 +203,7 @@ void ShellGate::selectFirstIfUnknown(const QJsonArray &items)
             return;
         self->m_selectScheduled = false;
         try {
-            CorvaleSwitch::makeCurrent(self->m_container, first);
+            core::makeCorvaleCurrent(self->m_container, first);
         } catch (...) {
             qCWarning(lcGate) << "First Corvale not stored:" << currentExceptionText();
         }

@@ -49,8 +49,6 @@ private Q_SLOTS:
 
     void typedPickedAndTurnedLikeAUser()
     {
-        // Known open fault: the member picker shows no suggestion in this fixture yet.
-        QSKIP("The member picker's suggestions do not show in this fixture");
         BoardViewsFixture f;
         f.env.backend.on("POST", "/board/tasks/", Reply::json(201, QJsonObject{{"id", "n1"}}));
         testing::FormHost host;
@@ -74,6 +72,7 @@ private Q_SLOTS:
         // Enter with suggestions listed and none highlighted sends nothing; a click on a row
         // picks it.
         global::TypeAheadField *members = form->assigneePicker()->field();
+        QVERIFY(testing::scrollIntoView(members));
         testing::clickOn(members);
         testing::typeText(QStringLiteral("Ann"));
         QTRY_VERIFY(!members->suggestions().isEmpty());
@@ -86,7 +85,10 @@ private Q_SLOTS:
         testing::clickRow(rows, 0);
         QCOMPARE(form->assigneeIds(), QStringList{QStringLiteral("u1")});
 
-        testing::clickOn(chipNamed(form->statusChips(), QStringLiteral("Done")));
+        QWidget *done = chipNamed(form->statusChips(), QStringLiteral("Done"));
+        QVERIFY(testing::scrollIntoView(done));
+        testing::clickOn(done);
+        QVERIFY(testing::scrollIntoView(form->submitButton()));
         testing::clickOn(form->submitButton());
         QVERIFY(f.waitForRequests("POST", "/board/tasks/"));
         const QJsonObject sent =

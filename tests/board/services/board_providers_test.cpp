@@ -1,5 +1,6 @@
 #include "board/services/board_providers.h"
 
+#include "core/services/corvale_service.h"
 #include "global/services/settings_keys.h"
 #include "platform/boxes/box.h"
 #include "tests/support/test_environment.h"
@@ -196,6 +197,26 @@ private slots:
             env.settings().put(global::SettingsKeys::currentWorkspaceId, QString());
         QCOMPARE(load(env, board::boardListProvider), QString());
         QVERIFY(env.backend.requests().isEmpty());
+    }
+
+    // A board page asked before the first Corvale was made current: the list follows the choice.
+    void boardListFollowsTheCorvaleMadeCurrent()
+    {
+        TestEnvironment env;
+        env.storeToken("tok");
+        env.backend.on(
+            "GET", "/board/boards/corvale/c1/", Reply::raw(200, twoObjects, "application/json"));
+        QObject page;
+        QStringList shown;
+        env.container->watch(board::boardListProvider, &page, [&](const auto &list) {
+            if (list.hasValue())
+                shown.append(QString::number(list.value().size()));
+        });
+        QTRY_COMPARE(shown, QStringList{"0"});
+        env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("c1"));
+        env.container->set(core::currentWorkspaceProvider, QStringLiteral("c1"));
+        QTRY_COMPARE(shown, (QStringList{"0", "2"}));
+        QCOMPARE(env.backend.requests().size(), 1);
     }
 
     void boardListOfTheStoredCorvale_data()

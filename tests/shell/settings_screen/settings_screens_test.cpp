@@ -394,8 +394,6 @@ void SettingsScreensTest::sheetKeepsTabAndClosesFromKeyboard()
 // pressed on its own for the capitals and signs, and Enter sends the three.
 void SettingsScreensTest::passwordsTypedLikeAUserGoWhereMeant()
 {
-    // Known open fault: a click into the second field does not take the focus there yet.
-    QSKIP("Clicks into the later password fields do not move the focus");
     OpenDialog fixture;
     fixture.harness.env.storeToken(QStringLiteral("t0k"));
     fixture.harness.env.backend.on(QStringLiteral("POST"), passwordPath, Reply::json(200, {}));
@@ -408,6 +406,10 @@ void SettingsScreensTest::passwordsTypedLikeAUserGoWhereMeant()
     const QList<QLineEdit *> fields = content->findChildren<QLineEdit *>();
     QCOMPARE(fields.size(), 3);
     QTRY_COMPARE(QApplication::focusWidget(), fields.at(0));
+    // The user clicks once the sheet has slid into view.
+    auto *sheet = global::BottomSheet::of(content);
+    QVERIFY(sheet);
+    QTRY_COMPARE(sheet->progress(), 1.0);
     const QStringList typed{QStringLiteral("Old-Secret1"),
                             QStringLiteral("New-Secret!2"),
                             QStringLiteral("New-Secret!2")};
