@@ -177,29 +177,39 @@ Opener chatDialog(bool team,
     };
 }
 
-// Acts on the documents home of "/doc", its editor closed first.
-Opener docHome(std::function<void(doc::DocumentModule *)> act)
+// Acts on the documents home of "/doc", its editor closed first; false while its list holds
+// fewer than rowsNeeded documents.
+Opener docHome(std::function<void(doc::DocumentModule *)> act, int rowsNeeded = 0)
 {
-    return [act](Program &program) {
+    return [act, rowsNeeded](Program &program) {
         auto *page = program.window()->findChild<doc::DocEntryPage *>();
         if (!page)
             return false;
         page->closeEditor();
+        if (page->home()->model()->rowCount() < rowsNeeded)
+            return false;
         act(page->home());
         return true;
     };
 }
 
-// Acts on the drive of "/drive", back on its home first.
-Opener driveHome(std::function<void(drive::DriveModule *)> act)
+// Acts on the drive of "/drive", back on its home first and on section when given; false while
+// the list shown holds fewer than rowsNeeded items (a crawl may have deleted them).
+Opener driveHome(std::function<void(drive::DriveModule *)> act,
+                 const QString &section = {},
+                 int rowsNeeded = 0)
 {
-    return [act](Program &program) {
+    return [act, section, rowsNeeded](Program &program) {
         auto *module = program.window()->findChild<drive::DriveModule *>();
         if (!module)
             return false;
         if (module->folderView())
             module->folderView()->backButton()->click();
         if (!testing::waitUntilSettled(program.window(), *program.harness.env.container))
+            return false;
+        if (!section.isEmpty())
+            module->selectSection(section);
+        if (module->model()->rowCount() < rowsNeeded)
             return false;
         act(module);
         return true;
@@ -274,18 +284,26 @@ QList<ScreenRow> screenRows()
              home->setViewMode(doc::ViewMode::grid);
              home->_showNewDocumentModal();
          })},
-        {"docShare", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
-             home->_showShareModal(home->model()->recordAt(0));
-         })},
-        {"docOptions", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
-             home->_showDocumentOptions(home->model()->recordAt(0));
-         })},
+        {"docShare",
+         QStringLiteral("/doc"),
+         docHome(
+             [](doc::DocumentModule *home) { home->_showShareModal(home->model()->recordAt(0)); },
+             1)},
+        {"docOptions",
+         QStringLiteral("/doc"),
+         docHome(
+             [](doc::DocumentModule *home) {
+                 home->_showDocumentOptions(home->model()->recordAt(0));
+             },
+             1)},
         {"docSort", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
              home->_showSortOptions();
          })},
-        {"docRename", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
-             home->_renameDocument(home->model()->recordAt(0));
-         })},
+        {"docRename",
+         QStringLiteral("/doc"),
+         docHome(
+             [](doc::DocumentModule *home) { home->_renameDocument(home->model()->recordAt(0)); },
+             1)},
         {"driveList", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
              module->selectSection(QStringLiteral("Starred"));
              if (module->viewMode() == u"grid")
@@ -297,20 +315,33 @@ QList<ScreenRow> screenRows()
         {"driveCreate", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
              module->_showCreationMenu();
          })},
-        {"driveItemMenu", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
-             module->selectSection(QStringLiteral("Home"));
-             module->_showContextMenu(module->model()->recordAt(1));
-         })},
-        {"driveShare", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
-             module->_showShareModal(module->model()->recordAt(0));
-         })},
+        {"driveItemMenu",
+         QStringLiteral("/drive"),
+         driveHome(
+             [](drive::DriveModule *module) {
+                 module->_showContextMenu(module->model()->recordAt(1));
+             },
+             QStringLiteral("Home"),
+             2)},
+        {"driveShare",
+         QStringLiteral("/drive"),
+         driveHome(
+             [](drive::DriveModule *module) {
+                 module->_showShareModal(module->model()->recordAt(0));
+             },
+             {},
+             1)},
         {"driveNewFolder", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
              module->_createNewFolder();
          })},
-        {"driveFolder", QStringLiteral("/drive"), driveHome([](drive::DriveModule *module) {
-             module->selectSection(QStringLiteral("Home"));
-             module->_handleItemAction(module->model()->recordAt(0));
-         })},
+        {"driveFolder",
+         QStringLiteral("/drive"),
+         driveHome(
+             [](drive::DriveModule *module) {
+                 module->_handleItemAction(module->model()->recordAt(0));
+             },
+             QStringLiteral("Home"),
+             1)},
         {"joinById",
          QStringLiteral("/meet"),
          [](Program &program) {
