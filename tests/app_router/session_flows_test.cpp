@@ -16,6 +16,7 @@
 #include "tests/core/screens/screen_harness.h"
 #include "tests/core/screens/sign_in_steps.h"
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
+#include "tests/support/settle.h"
 #include "tests/support/wait_for_task.h"
 
 #include <QFile>
@@ -79,16 +80,8 @@ struct Program
         return lines;
     }
 
-    // Waits until no request has come for a while (generous: a busy machine builds the shell
-    // slowly).
-    void settle()
-    {
-        qsizetype seen = -1;
-        for (int i = 0; i < 40 && seen != env().backend.requests().size(); ++i) {
-            seen = env().backend.requests().size();
-            QTest::qWait(750);
-        }
-    }
+    // Until every request is answered and handled and nothing animates.
+    void settle() { QVERIFY(testing::waitUntilSettled(&harness.frame, *env().container)); }
 
     void signIn()
     {
