@@ -36,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QUrlQuery>
 #include <QToolButton>
 
 using namespace pelorin;
@@ -200,8 +201,19 @@ private slots:
             shown.append(suggestion.title);
         QCOMPARE(shown, titles);
         QCOMPARE(page.searchField()->statusText(), status);
-        if (text.trimmed().isEmpty())
-            QCOMPARE(fixture.env.backend.requestsTo("GET", "/users/other-members/").size(), 0);
+        // Blanks are sent as typed; nothing typed asks nothing.
+        const QString path = QStringLiteral("/users/other-members/");
+        if (text.isEmpty()) {
+            QCOMPARE(fixture.env.backend.requestsTo("GET", path).size(), 0);
+        } else if (text.trimmed().isEmpty()) {
+            QTRY_COMPARE(fixture.env.backend.requestsTo("GET", path).size(), 1);
+            // Form encoding: a space travels as "+".
+            QString raw = fixture.env.backend.requestsTo("GET", path).first().rawQuery;
+            raw.replace(QLatin1Char('+'), QStringLiteral("%20"));
+            const QUrlQuery query(raw);
+            QCOMPARE(query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded), text);
+            QTRY_COMPARE(page.searchField()->statusText(), status);
+        }
         fixture.frame.setContent(nullptr);
     }
 
