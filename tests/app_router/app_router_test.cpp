@@ -17,6 +17,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/backend/demo_data.h"
 #include "tests/backend/fake_backend.h"
+#include "tests/support/user_input.h"
 #include "tests/support/wait_for_task.h"
 
 #include <QApplication>
@@ -436,6 +437,7 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::newRow("backControl") << "control";
         QTest::newRow("escape") << "escape";
+        QTest::newRow("altLeft") << "altLeft";
     }
 
     void joinPageLeadsBackToTheWorkspaceWhenSignedIn()
@@ -463,9 +465,9 @@ private slots:
             QTest::mouseClick(focused, Qt::LeftButton);
             QTRY_VERIFY(focused->hasFocus());
             if (way == QLatin1String("escape"))
-                QTest::keyClick(focused, Qt::Key_Escape);
+                testing::tapKey(Qt::Key_Escape);
             else
-                QTest::keyClick(focused, Qt::Key_Left, Qt::AltModifier);
+                testing::pressChord({Qt::Key_Alt}, Qt::Key_Left);
         }
         QTRY_VERIFY(run.router().currentLocation() != join);
         QTRY_VERIFY(!run.window.findChild<meetings::MeetingLandingPage *>());

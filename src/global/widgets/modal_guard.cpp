@@ -172,9 +172,11 @@ bool ModalGuard::eventFilter(QObject *watched, QEvent *event)
     if (isKey(event->type()) && watched->isWidgetType() && isOwnKey(event, target)) {
         if (holds(target))
             return false;
-        // Left unused inside, it rises to the page behind, which has no say in it.
+        // Left unused inside, it rises to the page behind, which has no say in it. A shortcut
+        // override stays unclaimed there, so the dialog's own shortcuts still fire.
         m_key = nullptr;
-        event->accept();
+        if (event->type() != QEvent::ShortcutOverride)
+            event->accept();
         return true;
     }
     if (holds(target))
