@@ -1,7 +1,7 @@
 #include "doc/screens/file_content_picker.h"
 
-#include "doc/services/worker_task.h"
-#include "global/widgets/signal_waiter.h"
+#include "global/utils/signal_waiter.h"
+#include "global/utils/worker_task.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -56,7 +56,7 @@ QCoro::Task<std::optional<PickedFile>> FileContentPicker::pick(
     auto read = [path, maxBytes] {
         return readCapped(path, maxBytes);
     };
-    QByteArray content = co_await onWorker(std::move(read));
+    QByteArray content = co_await global::onWorker(std::move(read));
     co_return PickedFile{QFileInfo(path).fileName(), std::move(content)};
 }
 

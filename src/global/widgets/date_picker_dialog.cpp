@@ -1,6 +1,6 @@
 #include "date_picker_dialog.h"
 
-#include "signal_waiter.h"
+#include "global/utils/signal_waiter.h"
 #include "theme.h"
 
 #include <QBoxLayout>

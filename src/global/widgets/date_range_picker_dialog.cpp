@@ -1,7 +1,7 @@
 #include "date_range_picker_dialog.h"
 
 #include "date_picker_dialog.h"
-#include "signal_waiter.h"
+#include "global/utils/signal_waiter.h"
 #include "theme.h"
 
 #include <QBoxLayout>

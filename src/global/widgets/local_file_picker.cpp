@@ -1,6 +1,6 @@
 #include "global/widgets/local_file_picker.h"
 
-#include "global/widgets/signal_waiter.h"
+#include "global/utils/signal_waiter.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "time_picker_dialog.h"
 
-#include "global/widgets/signal_waiter.h"
+#include "global/utils/signal_waiter.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/date_format.h"
 
