@@ -6,7 +6,6 @@
 #include "convo/services/chat_socket_service.h"
 #include "convo/services/messages_notifier.h"
 #include "convo/widgets/action_sheet_list.h"
-#include "convo/widgets/chat_file_picker.h"
 #include "convo/widgets/mention_field.h"
 #include "convo/widgets/message_bubble.h"
 #include "convo/widgets/message_bubble_delegate.h"
@@ -169,7 +168,7 @@ ChatDetail::ChatDetail(Chat chat, platform::ProviderContainer &container, QWidge
     , m_container(container)
     , m_chat(std::move(chat))
     , m_desktop(std::make_shared<global::DesktopActions>())
-    , m_picker(std::make_shared<ChatFilePicker>())
+    , m_picker(std::make_shared<global::FilePicker>())
 {
     setObjectName(QStringLiteral("chatDetail"));
     setAccessibleName(m_chat.name());
@@ -514,7 +513,7 @@ void ChatDetail::setDesktopActions(std::shared_ptr<global::DesktopActions> actio
     m_desktop = std::move(actions);
 }
 
-void ChatDetail::setFilePicker(std::shared_ptr<ChatFilePicker> picker)
+void ChatDetail::setFilePicker(std::shared_ptr<global::FilePicker> picker)
 {
     m_picker = std::move(picker);
 }
@@ -745,12 +744,13 @@ void ChatDetail::removePendingFile(int index)
 QCoro::Task<> ChatDetail::uploadFile()
 {
     QPointer<ChatDetail> self(this);
-    std::shared_ptr<ChatFilePicker> picker = m_picker;
+    std::shared_ptr<global::FilePicker> picker = m_picker;
     try {
-        const QList<PendingFile> picked = co_await picker->pickFiles(this);
+        const global::FilePickOptions options = PendingFile::pickOptions();
+        const QList<global::PickedFile> picked = co_await picker->pick(this, options);
         if (!self || picked.isEmpty())
             co_return;
-        addPendingFiles(picked);
+        addPendingFiles(PendingFile::fromPicked(picked));
     } catch (...) {
         if (self)
             showMessage(global::currentShownFailureText());

@@ -79,9 +79,9 @@ QPixmap avatarPixmap(qreal ratio)
 
 } // namespace
 
-DriveModule::DriveModule(QWidget *parent, std::unique_ptr<global::LocalFilePicker> picker)
+DriveModule::DriveModule(QWidget *parent, std::unique_ptr<global::FilePicker> picker)
     : QWidget(parent)
-    , m_picker(picker ? std::move(picker) : std::make_unique<global::LocalFilePicker>())
+    , m_picker(picker ? std::move(picker) : std::make_unique<global::FilePicker>())
 {
     setObjectName(QStringLiteral("drivePage"));
     setAccessibleName(QStringLiteral("Drive"));
@@ -608,11 +608,13 @@ QCoro::Task<> DriveModule::_uploadFiles()
 {
     QPointer<DriveModule> self(this);
     try {
-        const QList<global::LocalFile> files = co_await m_picker->pickFiles(this);
+        const global::FilePickOptions options{.title = QStringLiteral("Choose files"),
+                                              .several = true};
+        const QList<global::PickedFile> files = co_await m_picker->pick(this, options);
         if (!self || files.isEmpty())
             co_return;
         QSet<QString> taken = self->takenIds();
-        for (const global::LocalFile &file : files) {
+        for (const global::PickedFile &file : files) {
             const QDateTime now = platform::Clock::current().now();
             DriveItem item{DriveItem::newId(now, taken),
                            file.name,
