@@ -8,15 +8,14 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/sleep_while_alive.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
 #include "platform/url/url.h"
 
-#include <QCoro/QCoroTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QPointer>
 
 namespace pelorin::board {
 
@@ -119,7 +118,6 @@ BoardSocketService::create(QString boardId, QByteArray key, platform::ProviderCo
 
 QCoro::Task<> BoardSocketService::handleMessage(QString text)
 {
-    QPointer<BoardSocketService> self(this);
     try {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
@@ -136,8 +134,8 @@ QCoro::Task<> BoardSocketService::handleMessage(QString text)
         QCoro::Task<QList<Task>> reload = m_scope.refresh(getAllTasksProvider);
         Q_UNUSED(reload);
         emit taskMessageHandled();
-        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-        if (!self)
+        const bool alive = co_await global::sleepWhileAlive(this, std::chrono::milliseconds(100));
+        if (!alive)
             co_return;
         m_scope.refresh(filteredTasksProvider);
     } catch (...) {
