@@ -373,7 +373,7 @@ QCoro::Task<MeetingAnalyticsModel> MeetingService::fetchMeetingAnalytics(QString
         std::move(request), 200, statusInBrackets(QStringLiteral("Failed to load analytics (")));
     const QJsonValue payload = platform::readValue(reply.body);
     if (payload.isArray()) {
-        const QList<QByteArray> entries = rawListElements(reply.body);
+        const QList<QByteArray> entries = platform::readRawElements(reply.body);
         if (entries.isEmpty()) {
             throw global::AppException(QStringLiteral("No analytics found for meeting ")
                                        + meetingId);
