@@ -378,35 +378,26 @@ void DocumentModule::_createNewSheet()
 
 QCoro::Task<> DocumentModule::_handleCloudUpload()
 {
-    QPointer<DocumentModule> self(this);
-    try {
-        const global::FilePickOptions options{.title = QStringLiteral("Choose files"),
-                                              .several = true};
-        const QList<global::PickedFile> files = co_await m_picker->pick(this, options);
-        if (!self || files.isEmpty())
-            co_return;
-        QSet<QString> taken = self->takenIds();
-        QList<CloudDocument> added;
-        for (const global::PickedFile &file : files) {
-            const QDateTime now = platform::Clock::current().now();
-            CloudDocument document{CloudDocument::newId(now, taken),
-                                   file.name,
-                                   CloudDocument::typeFromExtension(file.path),
-                                   now,
-                                   false,
-                                   file.path,
-                                   QStringLiteral("Unknown"),
-                                   QStringLiteral("Local Files")};
-            taken.insert(document.id);
-            added.append(document);
-        }
-        self->m_documents.append(added);
-        self->showList();
-    } catch (const std::exception &error) {
-        if (self)
-            global::AppFrame::showMessage(
-                self, QString::fromUtf8(error.what()), global::MessageKind::Error);
-    }
+    return global::FilePicker::pickFilesInto(
+        this, *m_picker, [this](const QList<global::PickedFile> &files) {
+            QSet<QString> taken = takenIds();
+            QList<CloudDocument> added;
+            for (const global::PickedFile &file : files) {
+                const QDateTime now = platform::Clock::current().now();
+                CloudDocument document{CloudDocument::newId(now, taken),
+                                       file.name,
+                                       CloudDocument::typeFromExtension(file.path),
+                                       now,
+                                       false,
+                                       file.path,
+                                       QStringLiteral("Unknown"),
+                                       QStringLiteral("Local Files")};
+                taken.insert(document.id);
+                added.append(document);
+            }
+            m_documents.append(added);
+            showList();
+        });
 }
 
 void DocumentModule::_handleSingleUpload(const CloudDocument &document)

@@ -606,34 +606,25 @@ void DriveModule::_createNewFile()
 
 QCoro::Task<> DriveModule::_uploadFiles()
 {
-    QPointer<DriveModule> self(this);
-    try {
-        const global::FilePickOptions options{.title = QStringLiteral("Choose files"),
-                                              .several = true};
-        const QList<global::PickedFile> files = co_await m_picker->pick(this, options);
-        if (!self || files.isEmpty())
-            co_return;
-        QSet<QString> taken = self->takenIds();
-        for (const global::PickedFile &file : files) {
-            const QDateTime now = platform::Clock::current().now();
-            DriveItem item{DriveItem::newId(now, taken),
-                           file.name,
-                           false,
-                           now,
-                           DriveItem::megabytesText(file.size),
-                           SyncStatus::synced,
-                           QStringLiteral("file"),
-                           QColor::fromRgba(0xFF448AFF),
-                           QStringLiteral("mycloud")};
-            taken.insert(item.id);
-            self->m_items.append(item);
-        }
-        self->showItems();
-    } catch (const std::exception &error) {
-        if (self)
-            global::AppFrame::showMessage(
-                self, QString::fromUtf8(error.what()), global::MessageKind::Error);
-    }
+    return global::FilePicker::pickFilesInto(
+        this, *m_picker, [this](const QList<global::PickedFile> &files) {
+            QSet<QString> taken = takenIds();
+            for (const global::PickedFile &file : files) {
+                const QDateTime now = platform::Clock::current().now();
+                DriveItem item{DriveItem::newId(now, taken),
+                               file.name,
+                               false,
+                               now,
+                               DriveItem::megabytesText(file.size),
+                               SyncStatus::synced,
+                               QStringLiteral("file"),
+                               QColor::fromRgba(0xFF448AFF),
+                               QStringLiteral("mycloud")};
+                taken.insert(item.id);
+                m_items.append(item);
+            }
+            showItems();
+        });
 }
 
 QCoro::Task<> DriveModule::_syncLocalFolder()

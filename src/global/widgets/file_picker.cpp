@@ -2,6 +2,7 @@
 
 #include "global/utils/signal_waiter.h"
 #include "global/utils/worker_task.h"
+#include "global/widgets/app_frame.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -112,6 +113,23 @@ QCoro::Task<std::optional<QByteArray>> FilePicker::pickPicture(QPointer<QWidget>
     if (files.isEmpty() || !files.first().content)
         co_return std::nullopt;
     co_return files.first().content;
+}
+
+QCoro::Task<> FilePicker::pickFilesInto(QWidget *owner,
+                                        FilePicker &picker,
+                                        std::function<void(const QList<PickedFile> &)> add)
+{
+    QPointer<QWidget> self(owner);
+    try {
+        const FilePickOptions options{.title = QStringLiteral("Choose files"), .several = true};
+        const QList<PickedFile> files = co_await picker.pick(owner, options);
+        if (!self || files.isEmpty())
+            co_return;
+        add(files);
+    } catch (const std::exception &error) {
+        if (self)
+            AppFrame::showMessage(self, QString::fromUtf8(error.what()), MessageKind::Error);
+    }
 }
 
 QCoro::Task<std::optional<QString>> FilePicker::pickFolder(QPointer<QWidget> parent)

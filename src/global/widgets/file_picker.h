@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace pelorin::global {
@@ -62,6 +63,12 @@ public:
     /// One picture file's content (through pick); none when cancelled, or when the file could
     /// not be read, was empty or was over maxPictureBytes.
     QCoro::Task<std::optional<QByteArray>> pickPicture(QPointer<QWidget> parent, QString title);
+
+    /// Asks for several files of any type ("Choose files") and hands them to add while owner
+    /// lives; a failure shows in owner's message bar. For pages that add local files to a list.
+    static QCoro::Task<> pickFilesInto(QWidget *owner,
+                                       FilePicker &picker,
+                                       std::function<void(const QList<PickedFile> &)> add);
 
     /// One file's content, blocking (the picker runs it on a worker). Throws std::runtime_error
     /// when it cannot be read, is larger than maxBytes (checked before reading) or is empty
