@@ -104,7 +104,7 @@ BoardSocketService::create(QString boardId, QByteArray key, platform::ProviderCo
         Q_UNUSED(reload);
     });
     connect(service->m_channel, &global::FeedSocket::dropped, self, [] {
-        qCInfo(lcBoardFeed) << "🔌 Socket closed";
+        qCInfo(lcBoardFeed) << "Board feed closed";
     });
     if (platform::Box *auth = global::authBoxIfOpen(*scope)) {
         connect(auth, &platform::Box::changed, self, [self](const QString &changed) {
@@ -122,15 +122,14 @@ QCoro::Task<> BoardSocketService::handleMessage(QString text)
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
         if (!document.isObject()) {
-            qCInfo(lcBoardFeed) << "🟢 Socket received a message that is no JSON object:"
-                                << error.errorString();
+            qCInfo(lcBoardFeed) << "Board feed message is no JSON object:" << error.errorString();
             co_return;
         }
         const QJsonValue model = document.object().value(QStringLiteral("model"));
-        qCInfo(lcBoardFeed) << "🟢 Socket received: model" << model.toString();
+        qCInfo(lcBoardFeed) << "Board feed message for model" << model.toString();
         if (model.toString() != u"task")
             co_return;
-        qCInfo(lcBoardFeed) << "🔄 Invalidate triggered from socket";
+        qCInfo(lcBoardFeed) << "Board feed reloads the tasks";
         QCoro::Task<QList<Task>> reload = m_scope.refresh(getAllTasksProvider);
         Q_UNUSED(reload);
         emit taskMessageHandled();
