@@ -174,11 +174,11 @@ ChatDetail::ChatDetail(Chat chat, platform::ProviderContainer &container, QWidge
     setAccessibleName(m_chat.name());
     buildUi();
 
-    // 1. Scrolling keeps the near-bottom flag.
+    // Scrolling keeps the near-bottom flag.
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         m_nearBottom = value >= m_list->verticalScrollBar()->maximum() - nearBottomDistance;
     });
-    // 2. After the first frame the screen becomes the open conversation.
+    // After the first frame the screen becomes the open conversation.
     QTimer::singleShot(
         0, this, [this] { m_container.set(currentChatProvider, std::optional<Chat>(m_chat)); });
     m_container.listen(currentChatProvider,
@@ -187,16 +187,15 @@ ChatDetail::ChatDetail(Chat chat, platform::ProviderContainer &container, QWidge
                            if (next && next->id() == m_chat.id())
                                markRead();
                        });
-    // 3. The channel's message state (its creation starts the first page's load).
+    // The channel's message state (its creation starts the first page's load).
     watchChannel();
-    // 4. Marked read after the first frame.
+    // Marked read after the first frame.
     QTimer::singleShot(0, this, [this] { markRead(); });
-    // 5. The start-up loads, not awaited.
+    // The start-up loads, not awaited.
     loadCurrentUser();
     loadOtherUserProfile();
     connectSocket();
     loadAllMembers();
-    // 6. The tabs.
     connect(m_tabs, &QTabBar::currentChanged, this, &ChatDetail::handleTabChange);
 }
 
