@@ -19,10 +19,10 @@ NativeDocumentFilePicker::pickDocument(QPointer<QWidget> parent)
                                           .suffix = QStringLiteral("docx"),
                                           .maxBytes = kMaxDocumentBytes};
     global::FilePicker picker;
-    const QList<global::PickedFile> picked = co_await picker.pick(parent, options);
-    if (picked.isEmpty())
+    std::optional<global::PickedFile> picked = co_await picker.pickContent(parent, options);
+    if (!picked)
         co_return std::nullopt;
-    co_return PickedFile{picked.first().name, picked.first().requireContent()};
+    co_return PickedFile{picked->name, std::move(*picked->content)};
 }
 
 } // namespace pelorin::doc

@@ -19,10 +19,10 @@ NativeSpreadsheetFilePicker::pickWorkbook(QPointer<QWidget> parent)
                                           .suffix = QStringLiteral("xlsx"),
                                           .maxBytes = kMaxWorkbookBytes};
     global::FilePicker picker;
-    const QList<global::PickedFile> picked = co_await picker.pick(parent, options);
-    if (picked.isEmpty())
+    std::optional<global::PickedFile> picked = co_await picker.pickContent(parent, options);
+    if (!picked)
         co_return std::nullopt;
-    co_return PickedWorkbook{picked.first().name, picked.first().requireContent()};
+    co_return PickedWorkbook{picked->name, std::move(*picked->content)};
 }
 
 } // namespace pelorin::doc

@@ -38,6 +38,23 @@ QList<PickedFile> readPicked(const QStringList &paths, qint64 maxBytes, bool all
     return files;
 }
 
+// Runs dialog without a nested event loop: the paths chosen, empty when it was cancelled or
+// destroyed first.
+QCoro::Task<QStringList> chosenPaths(QPointer<QFileDialog> dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QStringList paths;
+    QObject::connect(dialog.data(),
+                     &QFileDialog::filesSelected,
+                     dialog.data(),
+                     [&paths](const QStringList &selected) { paths = selected; });
+    dialog->open();
+    const bool finished = co_await SignalWaiter(dialog.data(), &QFileDialog::finished);
+    if (!finished)
+        co_return QStringList{};
+    co_return paths;
+}
+
 } // namespace
 
 QByteArray PickedFile::requireContent() const
@@ -79,27 +96,31 @@ QByteArray FilePicker::readCapped(const QString &path, qint64 maxBytes, bool all
 QCoro::Task<QList<PickedFile>> FilePicker::pick(QPointer<QWidget> parent, FilePickOptions options)
 {
     QPointer<QFileDialog> dialog = new QFileDialog(parent, options.title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(options.several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!options.filter.isEmpty())
         dialog->setNameFilter(options.filter);
     if (!options.suffix.isEmpty())
         dialog->setDefaultSuffix(options.suffix);
-    QStringList paths;
-    QObject::connect(dialog.data(),
-                     &QFileDialog::filesSelected,
-                     dialog.data(),
-                     [&paths](const QStringList &selected) { paths = selected; });
-    dialog->open();
-    const bool finished = co_await SignalWaiter(dialog.data(), &QFileDialog::finished);
-    if (!finished || paths.isEmpty())
+    const QStringList paths = co_await chosenPaths(dialog);
+    if (paths.isEmpty())
         co_return QList<PickedFile>{};
     auto read = [paths, maxBytes = options.maxBytes, allowEmpty = options.allowEmpty] {
         return readPicked(paths, maxBytes, allowEmpty);
     };
     QList<PickedFile> files = co_await onWorker(std::move(read));
     co_return files;
+}
+
+QCoro::Task<std::optional<PickedFile>> FilePicker::pickContent(QPointer<QWidget> parent,
+                                                               FilePickOptions options)
+{
+    options.several = false;
+    QList<PickedFile> files = co_await pick(parent, options);
+    if (files.isEmpty())
+        co_return std::nullopt;
+    files.first().requireContent();
+    co_return files.first();
 }
 
 QCoro::Task<std::optional<QByteArray>> FilePicker::pickPicture(QPointer<QWidget> parent,
@@ -135,19 +156,12 @@ QCoro::Task<> FilePicker::pickFilesInto(QWidget *owner,
 QCoro::Task<std::optional<QString>> FilePicker::pickFolder(QPointer<QWidget> parent)
 {
     QPointer<QFileDialog> dialog = new QFileDialog(parent, QStringLiteral("Choose a folder"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    QString path;
-    QObject::connect(dialog.data(),
-                     &QFileDialog::fileSelected,
-                     dialog.data(),
-                     [&path](const QString &selected) { path = selected; });
-    dialog->open();
-    const bool finished = co_await SignalWaiter(dialog.data(), &QFileDialog::finished);
-    if (!finished || path.isEmpty())
+    const QStringList paths = co_await chosenPaths(dialog);
+    if (paths.isEmpty() || paths.first().isEmpty())
         co_return std::nullopt;
-    co_return path;
+    co_return paths.first();
 }
 
 } // namespace pelorin::global

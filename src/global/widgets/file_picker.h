@@ -60,6 +60,10 @@ public:
     virtual QCoro::Task<QList<PickedFile>> pick(QPointer<QWidget> parent, FilePickOptions options);
     /// The desktop's folder dialog; none when cancelled.
     virtual QCoro::Task<std::optional<QString>> pickFolder(QPointer<QWidget> parent);
+    /// One file with its content (through pick); none when cancelled. Throws
+    /// std::runtime_error with the failure when the content could not be read.
+    QCoro::Task<std::optional<PickedFile>> pickContent(QPointer<QWidget> parent,
+                                                       FilePickOptions options);
     /// One picture file's content (through pick); none when cancelled, or when the file could
     /// not be read, was empty or was over maxPictureBytes.
     QCoro::Task<std::optional<QByteArray>> pickPicture(QPointer<QWidget> parent, QString title);
