@@ -5,7 +5,10 @@
 #include "tests/support/wait_for_task.h"
 
 #include <QJsonArray>
+#include <QObject>
 #include <QTest>
+
+#include <memory>
 
 using namespace pelorin;
 using convo::AttachmentsNotifier;
@@ -24,6 +27,16 @@ QJsonObject pageOf(const QStringList &names, const QString &next)
                        {"previous", QJsonValue()},
                        {"next", next.isEmpty() ? QJsonValue() : QJsonValue(next)},
                        {"results", results}};
+}
+
+/// Listens to the channel's file list while the returned owner lives: the holder is dropped
+/// without a listener, as it is when the files tab closes.
+std::unique_ptr<QObject> keepListened(TestEnvironment &env, const QString &channel)
+{
+    auto owner = std::make_unique<QObject>();
+    env.container->listen(
+        convo::attachmentsProvider(channel), owner.get(), [](const auto &, const auto &) {});
+    return owner;
 }
 
 QStringList names(const convo::AttachmentsPage &page)
@@ -51,6 +64,7 @@ private slots:
             return Reply::json(200, pageOf({"c.txt"}, QString()));
         });
         const QString channel = QStringLiteral("c1");
+        const std::unique_ptr<QObject> listener = keepListened(env, channel);
         QTRY_VERIFY(env.container->read(convo::attachmentsProvider(channel)).hasValue());
         AttachmentsNotifier &notifier =
             env.container->notifier(convo::attachmentsProvider(channel));
@@ -77,6 +91,7 @@ private slots:
                 pageOf({firstPages == 1 ? "first.png" : "new.png"}, "/chat/attachments/?page=2"));
         });
         const QString channel = QStringLiteral("c1");
+        const std::unique_ptr<QObject> listener = keepListened(env, channel);
         QTRY_VERIFY(env.container->read(convo::attachmentsProvider(channel)).hasValue());
         AttachmentsNotifier &notifier =
             env.container->notifier(convo::attachmentsProvider(channel));
