@@ -36,8 +36,8 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
-#include <QUrlQuery>
 #include <QToolButton>
+#include <QUrlQuery>
 
 using namespace pelorin;
 using convo::Chat;
