@@ -13,8 +13,6 @@ namespace pelorin::convo {
 class AttachmentsPage
 {
 public:
-    using Item = Attachment;
-
     AttachmentsPage(QList<Attachment> attachments,
                     std::optional<QString> nextUrl,
                     bool isLoadingMore,
@@ -28,7 +26,6 @@ public:
                              std::optional<bool> hasMore = std::nullopt) const;
 
     const QList<Attachment> &attachments() const { return m_attachments; }
-    const QList<Attachment> &items() const { return m_attachments; }
     /// The address of the next page.
     std::optional<QString> nextUrl() const { return m_nextUrl; }
     /// Whether a further page is being fetched.

@@ -421,8 +421,7 @@ QCoro::Task<QList<Chat>> ChatService::getSharedGroups(QString userId)
     co_return readChats(reply, key);
 }
 
-QCoro::Task<platform::PaginatedResponse<Attachment>>
-ChatService::getAttachmentsPage(QString channelId)
+QCoro::Task<PaginatedResponse<Attachment>> ChatService::getAttachmentsPage(QString channelId)
 {
     platform::Url::QueryItems query{{QStringLiteral("channel"), channelId},
                                     {QStringLiteral("page_size"), QStringLiteral("15")}};
@@ -435,28 +434,26 @@ ChatService::getAttachmentsPage(QString channelId)
     co_return page;
 }
 
-QCoro::Task<platform::PaginatedResponse<Attachment>>
-ChatService::getAttachmentsPageByUrl(QString url)
+QCoro::Task<PaginatedResponse<Attachment>> ChatService::getAttachmentsPageByUrl(QString url)
 {
     const std::optional<QUrl> address = pageAddress(url);
     if (!address)
-        co_return platform::PaginatedResponse<Attachment>{};
+        co_return PaginatedResponse<Attachment>{};
     ApiRequest request;
     request.address = *address;
     auto page = co_await attachmentsPage(std::move(request));
     co_return page;
 }
 
-QCoro::Task<platform::PaginatedResponse<Attachment>>
-ChatService::attachmentsPage(ApiRequest request)
+QCoro::Task<PaginatedResponse<Attachment>> ChatService::attachmentsPage(ApiRequest request)
 {
     const HttpReply reply = co_await m_api.send(std::move(request));
     if (reply.statusCode != 200) {
         throw AppException(QStringLiteral("HTTP ") + QString::number(reply.statusCode)
                            + QStringLiteral(": ") + reply.text());
     }
-    auto page = platform::PaginatedResponse<Attachment>::fromJson(platform::readObject(reply.body),
-                                                                  &Attachment::fromJson);
+    auto page = PaginatedResponse<Attachment>::fromJson(platform::readObject(reply.body),
+                                                        &Attachment::fromJson);
     if (page.next && !pageAddress(*page.next))
         page.next.reset();
     co_return page;

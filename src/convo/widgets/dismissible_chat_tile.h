@@ -15,11 +15,8 @@
 
 class QFrame;
 class QListView;
+class QTimer;
 class QVariantAnimation;
-
-namespace pelorin::global {
-class LongPressDetector;
-}
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -117,7 +114,7 @@ private:
     ChatAction m_deleted;
     ChatAction m_archived;
     QSet<QString> m_busy;
-    QPointer<global::LongPressDetector> m_longPress;
+    QTimer *m_longPress = nullptr;
     QVariantAnimation *m_spring = nullptr;
     QString m_pressId;
     QPoint m_pressPos;

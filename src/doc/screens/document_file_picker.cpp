@@ -1,7 +1,5 @@
 #include "doc/screens/document_file_picker.h"
 
-#include "global/widgets/file_picker.h"
-
 namespace pelorin::doc {
 
 namespace {
@@ -14,15 +12,13 @@ constexpr qint64 kMaxDocumentBytes = qint64(64) * 1024 * 1024;
 QCoro::Task<std::optional<PickedFile>>
 NativeDocumentFilePicker::pickDocument(QPointer<QWidget> parent)
 {
-    const global::FilePickOptions options{.title = QStringLiteral("Import DOCX"),
-                                          .filter = QStringLiteral("Word documents (*.docx)"),
-                                          .suffix = QStringLiteral("docx"),
-                                          .maxBytes = kMaxDocumentBytes};
-    global::FilePicker picker;
-    std::optional<global::PickedFile> picked = co_await picker.pickContent(parent, options);
-    if (!picked)
-        co_return std::nullopt;
-    co_return PickedFile{picked->name, std::move(*picked->content)};
+    std::optional<PickedFile> picked =
+        co_await FileContentPicker::pick(parent,
+                                         QStringLiteral("Import DOCX"),
+                                         QStringLiteral("Word documents (*.docx)"),
+                                         QStringLiteral("docx"),
+                                         kMaxDocumentBytes);
+    co_return picked;
 }
 
 } // namespace pelorin::doc

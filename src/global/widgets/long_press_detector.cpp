@@ -27,9 +27,8 @@ bool LongPressDetector::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         m_fired = false;
-        const QPoint at = mouse->position().toPoint();
-        if (mouse->button() == Qt::LeftButton && (!m_startsAt || m_startsAt(at))) {
-            m_pressPoint = at;
+        if (mouse->button() == Qt::LeftButton) {
+            m_pressPoint = mouse->position().toPoint();
             m_timer.start();
         } else {
             m_timer.stop();
@@ -40,7 +39,7 @@ bool LongPressDetector::eventFilter(QObject *watched, QEvent *event)
         if (m_timer.isActive()
             && (static_cast<QMouseEvent *>(event)->position().toPoint() - m_pressPoint)
                        .manhattanLength()
-                   > m_slop)
+                   > slop)
             m_timer.stop();
         break;
     case QEvent::MouseButtonRelease:
@@ -48,8 +47,6 @@ bool LongPressDetector::eventFilter(QObject *watched, QEvent *event)
         m_timer.stop();
         if (m_fired && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             m_fired = false;
-            if (m_passesRelease)
-                break;
             event->accept();
             return true;
         }

@@ -93,7 +93,7 @@ private:
     void updateStatusViews();
     void updateProfileImage();
     void updateSaveButton();
-    QCoro::Task<> pickImage();
+    void pickImage();
     platform::Router *router() const;
 
     QCoro::Task<> loadUserData();

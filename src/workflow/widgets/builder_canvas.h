@@ -9,10 +9,6 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace pelorin::global {
-class LongPressDetector;
-}
-
 namespace pelorin::workflow {
 
 class ConnectionItem;
@@ -78,6 +74,8 @@ protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -97,7 +95,8 @@ private:
     QHash<const Connection *, ConnectionItem *> m_connectionItems;
     QMultiHash<QString, ConnectionItem *> m_connectionsByNode;
     QPointer<QMenu> m_connectionMenu;
-    global::LongPressDetector *m_longPress = nullptr;
+    QTimer m_longPress;
+    QPoint m_pressPoint;
     bool m_cardsCached = true;
 };
 

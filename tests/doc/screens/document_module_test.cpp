@@ -21,18 +21,17 @@
 
 using namespace pelorin::doc;
 using pelorin::global::AppFrame;
-using pelorin::global::FilePickOptions;
-using LocalFile = pelorin::global::PickedFile;
+using pelorin::global::LocalFile;
 
 namespace {
 
-class FakeFilePicker : public pelorin::global::FilePicker
+class FakeFilePicker : public pelorin::global::LocalFilePicker
 {
 public:
     explicit FakeFilePicker(std::shared_ptr<QList<LocalFile>> next)
         : m_next(std::move(next))
     {}
-    QCoro::Task<QList<LocalFile>> pick(QPointer<QWidget>, FilePickOptions) override
+    QCoro::Task<QList<LocalFile>> pickFiles(QPointer<QWidget>) override
     {
         QList<LocalFile> files = *m_next;
         co_return files;

@@ -17,8 +17,7 @@
 
 using namespace pelorin::drive;
 using pelorin::global::AppFrame;
-using pelorin::global::FilePickOptions;
-using LocalFile = pelorin::global::PickedFile;
+using pelorin::global::LocalFile;
 
 namespace {
 
@@ -28,13 +27,13 @@ struct PickPlan
     std::optional<QString> folder;
 };
 
-class FakePicker : public pelorin::global::FilePicker
+class FakePicker : public pelorin::global::LocalFilePicker
 {
 public:
     explicit FakePicker(std::shared_ptr<PickPlan> plan)
         : m_plan(std::move(plan))
     {}
-    QCoro::Task<QList<LocalFile>> pick(QPointer<QWidget>, FilePickOptions) override
+    QCoro::Task<QList<LocalFile>> pickFiles(QPointer<QWidget>) override
     {
         QList<LocalFile> files = m_plan->files;
         co_return files;
