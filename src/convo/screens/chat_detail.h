@@ -75,6 +75,8 @@ public:
     // What the screen holds, for the shell and tests.
     bool isWideLayout() const { return m_wide; }
     bool isNearBottom() const { return m_nearBottom; }
+    /// Whether the message list has been built and placed, with no placement still queued.
+    bool isListSettled() const { return m_firstListBuild && !m_afterBuildQueued; }
     bool isSelectionMode() const { return m_selectionMode; }
     QStringList selectedIds() const { return m_selectedIds; }
     const QList<PendingFile> &pendingFiles() const { return m_pendingFiles; }

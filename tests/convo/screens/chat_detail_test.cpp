@@ -331,6 +331,8 @@ private slots:
         auto *view = screen.detail->messageList();
         QScrollBar *bar = view->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
+        // The reader scrolls once the list has been placed at its end.
+        QTRY_VERIFY(screen.detail->isListSettled());
         QTRY_COMPARE(bar->value(), bar->maximum());
         QVERIFY(screen.detail->isNearBottom());
 
