@@ -4,8 +4,8 @@
 #include "convo/models/huddle_call.h"
 #include "convo/models/member.h"
 #include "convo/models/message.h"
-#include "convo/models/paginated_response.h"
 #include "convo/models/user_profile.h"
+#include "platform/json/paginated_response.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,7 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     attempt([&] { Member::fromJson(object).toJson(); });
     attempt([&] { HuddleCall::fromJson(object); });
     attempt([&] { UserProfile::fromJson(object); });
-    attempt([&] { PaginatedResponse<Message>::fromJson(object, &Message::fromJson); });
-    attempt([&] { PaginatedResponse<Attachment>::fromJson(object, &Attachment::fromJson); });
+    attempt([&] {
+        pelorin::platform::PaginatedResponse<Message>::fromJson(object, &Message::fromJson);
+    });
+    attempt([&] {
+        pelorin::platform::PaginatedResponse<Attachment>::fromJson(object, &Attachment::fromJson);
+    });
     return 0;
 }

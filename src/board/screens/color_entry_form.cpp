@@ -5,11 +5,11 @@
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "global/utils/color_hex.h"
+#include "global/utils/signal_waiter.h"
 #include "global/widgets/block_color_picker.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
-#include "global/widgets/signal_waiter.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
 

@@ -105,7 +105,7 @@ QCoro::Task<QList<Task>> loadTasks(platform::Ref ref)
     if (!boardId)
         co_return QList<Task>();
     co_await ref.readFuture(global::encryptionKeyProvider);
-    qCInfo(lcBoard, "🔥 getAllTasksProvider fetched tasks");
+    qCInfo(lcBoard, "getAllTasksProvider fetched tasks");
     auto service = ref.read(boardServiceProvider);
     QList<Task> tasks = co_await service->getTasksForBoard(*boardId);
     co_return tasks;

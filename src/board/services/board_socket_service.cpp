@@ -8,15 +8,14 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/sleep_while_alive.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
 #include "platform/url/url.h"
 
-#include <QCoro/QCoroTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QPointer>
 
 namespace pelorin::board {
 
@@ -105,7 +104,7 @@ BoardSocketService::create(QString boardId, QByteArray key, platform::ProviderCo
         Q_UNUSED(reload);
     });
     connect(service->m_channel, &global::FeedSocket::dropped, self, [] {
-        qCInfo(lcBoardFeed) << "🔌 Socket closed";
+        qCInfo(lcBoardFeed) << "Board feed closed";
     });
     if (platform::Box *auth = global::authBoxIfOpen(*scope)) {
         connect(auth, &platform::Box::changed, self, [self](const QString &changed) {
@@ -119,25 +118,23 @@ BoardSocketService::create(QString boardId, QByteArray key, platform::ProviderCo
 
 QCoro::Task<> BoardSocketService::handleMessage(QString text)
 {
-    QPointer<BoardSocketService> self(this);
     try {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
         if (!document.isObject()) {
-            qCInfo(lcBoardFeed) << "🟢 Socket received a message that is no JSON object:"
-                                << error.errorString();
+            qCInfo(lcBoardFeed) << "Board feed message is no JSON object:" << error.errorString();
             co_return;
         }
         const QJsonValue model = document.object().value(QStringLiteral("model"));
-        qCInfo(lcBoardFeed) << "🟢 Socket received: model" << model.toString();
+        qCInfo(lcBoardFeed) << "Board feed message for model" << model.toString();
         if (model.toString() != u"task")
             co_return;
-        qCInfo(lcBoardFeed) << "🔄 Invalidate triggered from socket";
+        qCInfo(lcBoardFeed) << "Board feed reloads the tasks";
         QCoro::Task<QList<Task>> reload = m_scope.refresh(getAllTasksProvider);
         Q_UNUSED(reload);
         emit taskMessageHandled();
-        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-        if (!self)
+        const bool alive = co_await global::sleepWhileAlive(this, std::chrono::milliseconds(100));
+        if (!alive)
             co_return;
         m_scope.refresh(filteredTasksProvider);
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "board/services/board_providers.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/sleep_while_alive.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/plain_label.h"
 #include "platform/json/json_text.h"
@@ -9,9 +10,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QCoro/QCoroTimer>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QProgressBar>
 
 namespace pelorin::board {
@@ -114,11 +113,10 @@ void BoardDropdown::redraw()
 
 QCoro::Task<> BoardDropdown::storeFirstBoard(QString boardId)
 {
-    QPointer<BoardDropdown> self(this);
     try {
         // After the current frame, as the picker's fallback.
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!self || m_container.read(selectedBoardIdProvider))
+        const bool alive = co_await global::sleepWhileAlive(this, std::chrono::milliseconds(0));
+        if (!alive || m_container.read(selectedBoardIdProvider))
             co_return;
         m_container.notifier(selectedBoardIdProvider).setBoard(boardId);
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/date_picker_dialog.h"
+#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -289,6 +290,7 @@ void EventModal::showAvailability()
 {
     auto *dialog = new BestAvailabilityDialog(window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    global::DialogBackdrop::attach(dialog);
     dialog->open();
 }
 

@@ -13,6 +13,8 @@ namespace pelorin::convo {
 class AttachmentsPage
 {
 public:
+    using Item = Attachment;
+
     AttachmentsPage(QList<Attachment> attachments,
                     std::optional<QString> nextUrl,
                     bool isLoadingMore,
@@ -26,6 +28,7 @@ public:
                              std::optional<bool> hasMore = std::nullopt) const;
 
     const QList<Attachment> &attachments() const { return m_attachments; }
+    const QList<Attachment> &items() const { return m_attachments; }
     /// The address of the next page.
     std::optional<QString> nextUrl() const { return m_nextUrl; }
     /// Whether a further page is being fetched.

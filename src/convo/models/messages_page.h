@@ -13,6 +13,8 @@ namespace pelorin::convo {
 class MessagesPage
 {
 public:
+    using Item = Message;
+
     MessagesPage(QList<Message> messages,
                  std::optional<QString> nextUrl,
                  bool isLoadingMore,
@@ -26,6 +28,7 @@ public:
                           std::optional<bool> hasMore = std::nullopt) const;
 
     const QList<Message> &messages() const { return m_messages; }
+    const QList<Message> &items() const { return m_messages; }
     /// The address of the next older page.
     std::optional<QString> nextUrl() const { return m_nextUrl; }
     /// Whether a further page is being fetched.

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "convo/models/message.h"
-#include "convo/models/paginated_response.h"
+#include "platform/json/paginated_response.h"
 
 namespace pelorin::convo {
 
 /// One page of a channel's messages as the message endpoint returns it; "next" is the address
 /// of the following (older) page.
-using PaginatedMessageResponse = PaginatedResponse<Message>;
+using PaginatedMessageResponse = platform::PaginatedResponse<Message>;
 
 } // namespace pelorin::convo

@@ -6,7 +6,6 @@
 #include "convo/services/chat_socket_service.h"
 #include "convo/services/messages_notifier.h"
 #include "convo/widgets/action_sheet_list.h"
-#include "convo/widgets/chat_file_picker.h"
 #include "convo/widgets/mention_field.h"
 #include "convo/widgets/message_bubble.h"
 #include "convo/widgets/message_bubble_delegate.h"
@@ -18,6 +17,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/signal_waiter.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/avatar.h"
 #include "global/widgets/bottom_sheet.h"
@@ -26,7 +26,6 @@
 #include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
-#include "global/widgets/signal_waiter.h"
 #include "global/widgets/theme.h"
 #include "meetings/widgets/meeting_sheets.h"
 #include "platform/boxes/box.h"
@@ -169,17 +168,17 @@ ChatDetail::ChatDetail(Chat chat, platform::ProviderContainer &container, QWidge
     , m_container(container)
     , m_chat(std::move(chat))
     , m_desktop(std::make_shared<global::DesktopActions>())
-    , m_picker(std::make_shared<ChatFilePicker>())
+    , m_picker(std::make_shared<global::FilePicker>())
 {
     setObjectName(QStringLiteral("chatDetail"));
     setAccessibleName(m_chat.name());
     buildUi();
 
-    // 1. Scrolling keeps the near-bottom flag.
+    // Scrolling keeps the near-bottom flag.
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         m_nearBottom = value >= m_list->verticalScrollBar()->maximum() - nearBottomDistance;
     });
-    // 2. After the first frame the screen becomes the open conversation.
+    // After the first frame the screen becomes the open conversation.
     QTimer::singleShot(
         0, this, [this] { m_container.set(currentChatProvider, std::optional<Chat>(m_chat)); });
     m_container.listen(currentChatProvider,
@@ -188,16 +187,15 @@ ChatDetail::ChatDetail(Chat chat, platform::ProviderContainer &container, QWidge
                            if (next && next->id() == m_chat.id())
                                markRead();
                        });
-    // 3. The channel's message state (its creation starts the first page's load).
+    // The channel's message state (its creation starts the first page's load).
     watchChannel();
-    // 4. Marked read after the first frame.
+    // Marked read after the first frame.
     QTimer::singleShot(0, this, [this] { markRead(); });
-    // 5. The start-up loads, not awaited.
+    // The start-up loads, not awaited.
     loadCurrentUser();
     loadOtherUserProfile();
     connectSocket();
     loadAllMembers();
-    // 6. The tabs.
     connect(m_tabs, &QTabBar::currentChanged, this, &ChatDetail::handleTabChange);
 }
 
@@ -514,7 +512,7 @@ void ChatDetail::setDesktopActions(std::shared_ptr<global::DesktopActions> actio
     m_desktop = std::move(actions);
 }
 
-void ChatDetail::setFilePicker(std::shared_ptr<ChatFilePicker> picker)
+void ChatDetail::setFilePicker(std::shared_ptr<global::FilePicker> picker)
 {
     m_picker = std::move(picker);
 }
@@ -745,12 +743,13 @@ void ChatDetail::removePendingFile(int index)
 QCoro::Task<> ChatDetail::uploadFile()
 {
     QPointer<ChatDetail> self(this);
-    std::shared_ptr<ChatFilePicker> picker = m_picker;
+    std::shared_ptr<global::FilePicker> picker = m_picker;
     try {
-        const QList<PendingFile> picked = co_await picker->pickFiles(this);
+        const global::FilePickOptions options = PendingFile::pickOptions();
+        const QList<global::PickedFile> picked = co_await picker->pick(this, options);
         if (!self || picked.isEmpty())
             co_return;
-        addPendingFiles(picked);
+        addPendingFiles(PendingFile::fromPicked(picked));
     } catch (...) {
         if (self)
             showMessage(global::currentShownFailureText());

@@ -33,11 +33,11 @@ class ProviderContainer;
 
 namespace pelorin::global {
 class DesktopActions;
-}
+class FilePicker;
+} // namespace pelorin::global
 
 namespace pelorin::convo {
 
-class ChatFilePicker;
 class ChatSocketService;
 class MentionField;
 class MessageListView;
@@ -70,7 +70,7 @@ public:
     /// Replaces the clipboard and launcher (tests).
     void setDesktopActions(std::shared_ptr<global::DesktopActions> actions);
     /// Replaces the file picker (tests).
-    void setFilePicker(std::shared_ptr<ChatFilePicker> picker);
+    void setFilePicker(std::shared_ptr<global::FilePicker> picker);
 
     // What the screen holds, for the shell and tests.
     bool isWideLayout() const { return m_wide; }
@@ -185,7 +185,7 @@ private:
     std::unique_ptr<ChatSocketService> m_socket;
     quint64 m_channelGeneration = 0;
     std::shared_ptr<global::DesktopActions> m_desktop;
-    std::shared_ptr<ChatFilePicker> m_picker;
+    std::shared_ptr<global::FilePicker> m_picker;
 
     QWidget *m_wideHeader = nullptr;
     QWidget *m_narrowHeader = nullptr;

@@ -3,7 +3,6 @@
 #include "convo/screens/manage_team_members_dialog.h"
 #include "convo/services/chat_providers.h"
 #include "convo/widgets/chat_dialog.h"
-#include "convo/widgets/chat_file_picker.h"
 #include "convo/widgets/chat_list_model.h"
 #include "convo/widgets/message_bubble.h"
 #include "convo/widgets/team_member_delegate.h"
@@ -12,6 +11,7 @@
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/avatar.h"
+#include "global/widgets/file_picker.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/image_loader.h"
 #include "global/widgets/plain_label.h"
@@ -86,7 +86,7 @@ ProfileModalEnhanced::ProfileModalEnhanced(Chat chat,
     : QWidget(parent)
     , m_container(container)
     , m_chat(std::move(chat))
-    , m_picker(std::make_shared<ChatFilePicker>())
+    , m_picker(std::make_shared<global::FilePicker>())
 {
     setObjectName(QStringLiteral("profileModal"));
     setAccessibleName(m_chat.name());
@@ -367,14 +367,15 @@ void ProfileModalEnhanced::cancelEditing()
 QCoro::Task<> ProfileModalEnhanced::pickGroupImage()
 {
     QPointer<ProfileModalEnhanced> self(this);
-    std::shared_ptr<ChatFilePicker> picker = m_picker;
+    std::shared_ptr<global::FilePicker> picker = m_picker;
     try {
-        const std::optional<PendingFile> file = co_await picker->pickImage(this);
-        if (!self || !file || !file->bytes || file->bytes->isEmpty())
+        const std::optional<QByteArray> bytes =
+            co_await picker->pickPicture(this, QStringLiteral("Choose a picture"));
+        if (!self || !bytes)
             co_return;
-        if (global::ImageLoader::decode(*file->bytes).isNull())
+        if (global::ImageLoader::decode(*bytes).isNull())
             throw global::AppException(QStringLiteral("The file is not a picture"));
-        m_picked = *file->bytes;
+        m_picked = *bytes;
         m_pictureChanged = true;
         refreshAvatar();
     } catch (...) {

@@ -23,7 +23,8 @@ class QToolButton;
 
 namespace pelorin::global {
 class Avatar;
-}
+class FilePicker;
+} // namespace pelorin::global
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -31,7 +32,6 @@ class ProviderContainer;
 
 namespace pelorin::convo {
 
-class ChatFilePicker;
 class ChatListModel;
 class TeamMemberDelegate;
 class TeamMemberListModel;
@@ -80,7 +80,7 @@ public:
     QStringList infoTexts() const;
     /// The labels of the action row, in order.
     QStringList actionLabels() const;
-    void setFilePicker(std::shared_ptr<ChatFilePicker> picker) { m_picker = std::move(picker); }
+    void setFilePicker(std::shared_ptr<global::FilePicker> picker) { m_picker = std::move(picker); }
 
     QCoro::Task<> loadProfileData();
     void startEditing();
@@ -111,7 +111,7 @@ private:
     QString m_groupName;
     QString m_groupBio;
     std::optional<QByteArray> m_picked;
-    std::shared_ptr<ChatFilePicker> m_picker;
+    std::shared_ptr<global::FilePicker> m_picker;
 
     global::Avatar *m_avatar = nullptr;
     QLabel *m_dot = nullptr;

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "convo/models/attachments_page.h"
-#include "platform/state/async_value.h"
-#include "platform/state/notifier.h"
+#include "convo/services/paged_notifier.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 namespace pelorin::convo {
 
-/// The file list of one channel: loading, the loaded pages of 15 files, or the error of the
-/// first page. Made by attachmentsProvider, which loads the first page at once.
-class AttachmentsNotifier : public platform::Notifier<platform::AsyncValue<AttachmentsPage>>
+/// The file list of one channel, in pages of 15 files. Made by attachmentsProvider, which loads
+/// the first page at once.
+class AttachmentsNotifier : public PagedNotifier<AttachmentsPage>
 {
     Q_OBJECT
 
@@ -21,13 +20,11 @@ public:
 
     QString channelId() const { return m_channelId; }
 
-    /// Fetches the next page and appends the files; on failure only clears the loading-more
-    /// flag. Does nothing unless data with more pages and no fetch running. Never throws.
-    QCoro::Task<void> loadMore();
+protected:
+    QCoro::Task<platform::PaginatedResponse<Attachment>>
+    fetchPage(std::optional<QString> url) override;
 
 private:
-    QCoro::Task<void> loadFirst();
-
     QString m_channelId;
 };
 

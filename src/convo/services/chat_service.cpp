@@ -421,7 +421,8 @@ QCoro::Task<QList<Chat>> ChatService::getSharedGroups(QString userId)
     co_return readChats(reply, key);
 }
 
-QCoro::Task<PaginatedResponse<Attachment>> ChatService::getAttachmentsPage(QString channelId)
+QCoro::Task<platform::PaginatedResponse<Attachment>>
+ChatService::getAttachmentsPage(QString channelId)
 {
     platform::Url::QueryItems query{{QStringLiteral("channel"), channelId},
                                     {QStringLiteral("page_size"), QStringLiteral("15")}};
@@ -434,26 +435,28 @@ QCoro::Task<PaginatedResponse<Attachment>> ChatService::getAttachmentsPage(QStri
     co_return page;
 }
 
-QCoro::Task<PaginatedResponse<Attachment>> ChatService::getAttachmentsPageByUrl(QString url)
+QCoro::Task<platform::PaginatedResponse<Attachment>>
+ChatService::getAttachmentsPageByUrl(QString url)
 {
     const std::optional<QUrl> address = pageAddress(url);
     if (!address)
-        co_return PaginatedResponse<Attachment>{};
+        co_return platform::PaginatedResponse<Attachment>{};
     ApiRequest request;
     request.address = *address;
     auto page = co_await attachmentsPage(std::move(request));
     co_return page;
 }
 
-QCoro::Task<PaginatedResponse<Attachment>> ChatService::attachmentsPage(ApiRequest request)
+QCoro::Task<platform::PaginatedResponse<Attachment>>
+ChatService::attachmentsPage(ApiRequest request)
 {
     const HttpReply reply = co_await m_api.send(std::move(request));
     if (reply.statusCode != 200) {
         throw AppException(QStringLiteral("HTTP ") + QString::number(reply.statusCode)
                            + QStringLiteral(": ") + reply.text());
     }
-    auto page = PaginatedResponse<Attachment>::fromJson(platform::readObject(reply.body),
-                                                        &Attachment::fromJson);
+    auto page = platform::PaginatedResponse<Attachment>::fromJson(platform::readObject(reply.body),
+                                                                  &Attachment::fromJson);
     if (page.next && !pageAddress(*page.next))
         page.next.reset();
     co_return page;

@@ -6,8 +6,8 @@
 #include "convo/models/member.h"
 #include "convo/models/message.h"
 #include "convo/models/paginated_message_response.h"
-#include "convo/models/paginated_response.h"
 #include "global/services/api_client.h"
+#include "platform/json/paginated_response.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -111,10 +111,10 @@ public:
     /// The team channels shared with the user. Throws "Failed to load shared groups".
     QCoro::Task<QList<Chat>> getSharedGroups(QString userId);
     /// The first page of 15 files. Throws "HTTP <status>: <body>".
-    QCoro::Task<PaginatedResponse<Attachment>> getAttachmentsPage(QString channelId);
+    QCoro::Task<platform::PaginatedResponse<Attachment>> getAttachmentsPage(QString channelId);
     /// A further page of files (see pageAddress; a link not followed gives an empty last page
     /// and sends nothing). Throws "HTTP <status>: <body>".
-    QCoro::Task<PaginatedResponse<Attachment>> getAttachmentsPageByUrl(QString url);
+    QCoro::Task<platform::PaginatedResponse<Attachment>> getAttachmentsPageByUrl(QString url);
     /// The current Corvale's members matching search (user objects as sent). Throws "Corvale
     /// ID not found", "Failed to load users: <body>".
     QCoro::Task<QJsonArray> getCorvaleMembersUsers(QString search);
@@ -130,7 +130,8 @@ public:
 
 private:
     QCoro::Task<QJsonArray> searchUsers(QString segment, QString search);
-    QCoro::Task<PaginatedResponse<Attachment>> attachmentsPage(global::ApiRequest request);
+    QCoro::Task<platform::PaginatedResponse<Attachment>>
+    attachmentsPage(global::ApiRequest request);
 
     global::ApiClient m_api;
 };

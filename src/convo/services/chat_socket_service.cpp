@@ -7,6 +7,7 @@
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/worker_task.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_read.h"
 #include "platform/state/provider_container.h"
@@ -15,7 +16,6 @@
 #include <QCoroFuture>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace pelorin::convo {
 
@@ -100,7 +100,7 @@ void ChatSocketService::handleFrame(const QString &text)
         return;
     }
     // Decoding megabytes would hold the interface thread for tens of milliseconds.
-    m_queued.enqueue(QtConcurrent::run([text]() -> std::optional<DecodedFrame> {
+    m_queued.enqueue(global::startOnWorker([text]() -> std::optional<DecodedFrame> {
         try {
             return decodeFrame(text);
         } catch (...) {

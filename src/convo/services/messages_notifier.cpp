@@ -10,19 +10,8 @@
 
 namespace pelorin::convo {
 
-using Page = platform::AsyncValue<MessagesPage>;
-
-namespace {
-
-QCoro::Task<PaginatedMessageResponse> fetchPage(std::shared_ptr<ChatService> service, QString url)
-{
-    co_return co_await service->getMessagesByUrl(std::move(url));
-}
-
-} // namespace
-
 MessagesNotifier::MessagesNotifier(platform::Ref ref, QString channelId)
-    : Notifier(std::move(ref), Page::loading())
+    : PagedNotifier(std::move(ref))
     , m_channelId(std::move(channelId))
 {
     loadInitial();
@@ -42,68 +31,27 @@ QString MessagesNotifier::temporaryId()
            + QString::number(platform::Clock::current().now().toMSecsSinceEpoch());
 }
 
-QCoro::Task<void> MessagesNotifier::loadInitial()
+QCoro::Task<platform::PaginatedResponse<Message>>
+MessagesNotifier::fetchPage(std::optional<QString> url)
 {
-    QPointer<MessagesNotifier> self(this);
-    const quint64 generation = ++m_generation;
-    setState(Page::loading());
-    std::optional<PaginatedMessageResponse> response;
-    std::exception_ptr failure;
-    try {
-        response = co_await fetchPage(ref().read(chatServiceProvider), firstPageUrl(m_channelId));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The holder may have dropped this notifier, or a later load replaced this one.
-    if (!self || generation != m_generation)
-        co_return;
-    if (failure) {
-        setState(Page::error(failure));
-        co_return;
-    }
-    const bool hasMore = response->next.has_value();
-    setState(
-        Page::data(MessagesPage(std::move(response->results), response->next, false, hasMore)));
+    std::shared_ptr<ChatService> service = ref().read(chatServiceProvider);
+    QString address = url.value_or(firstPageUrl(m_channelId));
+    co_return co_await service->getMessagesByUrl(std::move(address));
 }
 
-QCoro::Task<void> MessagesNotifier::loadMore()
+QList<Message> MessagesNotifier::joined(QList<Message> held, QList<Message> more) const
 {
-    if (!state().hasValue() || state().isLoading())
-        co_return;
-    const MessagesPage &current = state().value();
-    if (current.isLoadingMore() || !current.hasMore() || !current.nextUrl())
-        co_return;
-    QPointer<MessagesNotifier> self(this);
-    const quint64 generation = m_generation;
-    const QString url = *current.nextUrl();
-    setState(Page::data(current.copyWith(std::nullopt, std::nullopt, true)));
-
-    std::optional<PaginatedMessageResponse> response;
-    try {
-        response = co_await fetchPage(ref().read(chatServiceProvider), url);
-    } catch (...) {
-        response.reset();
-    }
-    if (!self || generation != m_generation || !state().hasValue() || state().isLoading())
-        co_return;
-    const MessagesPage &now = state().value();
-    if (!response) {
-        // Silent: the next request for more tries the same address again.
-        setState(Page::data(now.copyWith(std::nullopt, std::nullopt, false)));
-        co_return;
-    }
-    QList<Message> messages = now.messages();
-    QSet<QString> held;
-    for (const Message &message : std::as_const(messages))
-        held.insert(message.id());
-    for (Message &message : response->results) {
-        if (!held.contains(message.id())) {
-            held.insert(message.id());
-            messages.append(std::move(message));
+    // Pages can overlap when messages arrive between requests.
+    QSet<QString> ids;
+    for (const Message &message : std::as_const(held))
+        ids.insert(message.id());
+    for (Message &message : more) {
+        if (!ids.contains(message.id())) {
+            ids.insert(message.id());
+            held.append(std::move(message));
         }
     }
-    const bool hasMore = response->next.has_value();
-    setState(Page::data(now.copyWith(std::move(messages), response->next, false, hasMore)));
+    return held;
 }
 
 QCoro::Task<void> MessagesNotifier::mergeNewest()
@@ -113,14 +61,15 @@ QCoro::Task<void> MessagesNotifier::mergeNewest()
         co_return;
     }
     QPointer<MessagesNotifier> self(this);
-    const quint64 generation = m_generation;
-    std::optional<PaginatedMessageResponse> response;
+    const quint64 loaded = generation();
+    const std::optional<QString> firstPage;
+    std::optional<platform::PaginatedResponse<Message>> response;
     try {
-        response = co_await fetchPage(ref().read(chatServiceProvider), firstPageUrl(m_channelId));
+        response = co_await fetchPage(firstPage);
     } catch (...) {
         co_return;
     }
-    if (!self || generation != m_generation)
+    if (!self || loaded != generation())
         co_return;
     changeMessages([this, &response](QList<Message> &messages) {
         for (Message &message : response->results) {
@@ -138,7 +87,7 @@ void MessagesNotifier::changeMessages(Fn change)
     const MessagesPage &page = state().value();
     QList<Message> messages = page.messages();
     change(messages);
-    setState(Page::data(page.copyWith(std::move(messages))));
+    setState(Value::data(page.copyWith(std::move(messages))));
 }
 
 void MessagesNotifier::addOptimisticMessage(Message message)

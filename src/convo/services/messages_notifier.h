@@ -1,8 +1,7 @@
 #pragma once
 
 #include "convo/models/messages_page.h"
-#include "platform/state/async_value.h"
-#include "platform/state/notifier.h"
+#include "convo/services/paged_notifier.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -12,11 +11,11 @@
 
 namespace pelorin::convo {
 
-/// The message state of one channel: loading, a page of messages, or the error of the first
-/// page. Made by messagesProvider, which starts the first load at once. The changes other than
-/// the loads act only while the state holds data. Each load carries a generation: the reply of
-/// a load that a later loadInitial superseded is dropped.
-class MessagesNotifier : public platform::Notifier<platform::AsyncValue<MessagesPage>>
+/// The message state of one channel: loading, the newest pages of 50 messages, or the error of
+/// the first page. Made by messagesProvider, which starts the first load at once. The changes
+/// other than the loads act only while the state holds data. A further (older) page adds only
+/// the messages not held yet.
+class MessagesNotifier : public PagedNotifier<MessagesPage>
 {
     Q_OBJECT
 
@@ -31,14 +30,6 @@ public:
     /// "temp-" and the current time of the current clock in milliseconds since the epoch.
     static QString temporaryId();
 
-    /// Sets loading, then the newest page of 50 messages as data (more pages exactly when the
-    /// reply names a next page) or the failure as error. Never throws; a later loadInitial
-    /// makes this one's reply count for nothing.
-    QCoro::Task<void> loadInitial();
-    /// Fetches the next older page and appends the messages not held yet; on failure only
-    /// clears the loading-more flag. Does nothing unless data with more pages and no fetch
-    /// running. Never throws.
-    QCoro::Task<void> loadMore();
     /// Fetches the newest page and merges it as pushed messages are merged, so what the feed
     /// missed shows; paging stays as it is. Loads the first page instead while there is no
     /// data. Never throws.
@@ -60,6 +51,11 @@ public:
     /// such reaction, or adds one with a temporary id. Does nothing without a signed-in user.
     void updateMessageReaction(QString messageId, QString emoji);
 
+protected:
+    QCoro::Task<platform::PaginatedResponse<Message>>
+    fetchPage(std::optional<QString> url) override;
+    QList<Message> joined(QList<Message> held, QList<Message> more) const override;
+
 private:
     void mergeInto(QList<Message> &messages,
                    Message message,
@@ -69,7 +65,6 @@ private:
     void changeMessages(Fn change);
 
     QString m_channelId;
-    quint64 m_generation = 0;
 };
 
 } // namespace pelorin::convo

@@ -9,6 +9,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/long_press_detector.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_closer.h"
 #include "global/widgets/theme.h"
@@ -30,7 +31,6 @@ namespace pelorin::convo {
 
 namespace {
 
-constexpr int longPressMs = 500;
 constexpr int slopPixels = 10;
 
 QString archiveIcon(const Chat &chat)
@@ -57,15 +57,21 @@ DismissibleChatTile::DismissibleChatTile(QListView *view,
     , m_container(container)
     , m_menuSlot(std::move(menuSlot))
 {
-    m_longPress = new QTimer(this);
-    m_longPress->setSingleShot(true);
-    m_longPress->setInterval(longPressMs);
-    connect(m_longPress, &QTimer::timeout, this, [this] {
-        const QString id = m_pressId;
-        m_pressId.clear();
+    // Made before this filter is installed, so the release of a long press reaches this first.
+    auto *longPress = new global::LongPressDetector(view->viewport());
+    m_longPress = longPress;
+    longPress->setSlop(QApplication::startDragDistance());
+    // Not from the star, which a press toggles.
+    longPress->setStartsAt([this](QPoint pos) {
+        return !idAt(pos).isEmpty()
+               && !ChatListTile::starRect(m_view->visualRect(m_view->indexAt(pos))).contains(pos);
+    });
+    connect(longPress, &global::LongPressDetector::longPressed, this, [this] {
+        const QString id = std::exchange(m_pressId, QString());
+        if (id.isEmpty())
+            return;
         m_longPressFired = true;
-        if (!id.isEmpty())
-            showChatOptions(id);
+        showChatOptions(id);
     });
     m_spring = new QVariantAnimation(this);
     m_spring->setDuration(200);
@@ -90,6 +96,8 @@ DismissibleChatTile::DismissibleChatTile(QListView *view,
 
 DismissibleChatTile::~DismissibleChatTile()
 {
+    // Its press rule reads this object.
+    delete m_longPress;
     // A row that goes takes its open context menu with it.
     if (m_menuSlot && m_menuSlot->menu
         && m_busy.contains(m_menuSlot->menu->property("chatId").toString()))
@@ -497,9 +505,6 @@ bool DismissibleChatTile::eventFilter(QObject *watched, QEvent *event)
             m_pressPos = pos;
             m_dragging = false;
             m_longPressFired = false;
-            if (!m_pressId.isEmpty()
-                && !ChatListTile::starRect(m_view->visualRect(m_view->indexAt(pos))).contains(pos))
-                m_longPress->start();
         }
         return false;
     }
@@ -511,9 +516,8 @@ bool DismissibleChatTile::eventFilter(QObject *watched, QEvent *event)
         if (!m_dragging && std::abs(delta.x()) > slopPixels
             && std::abs(delta.x()) > std::abs(delta.y())) {
             m_dragging = true;
-            m_longPress->stop();
-        } else if (delta.manhattanLength() > QApplication::startDragDistance()) {
-            m_longPress->stop();
+            if (m_longPress)
+                m_longPress->cancel();
         }
         if (m_dragging) {
             dragTo(m_pressId, delta.x());
@@ -525,7 +529,8 @@ bool DismissibleChatTile::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        m_longPress->stop();
+        if (m_longPress)
+            m_longPress->cancel();
         if (m_dragging) {
             m_dragging = false;
             m_pressId.clear();

@@ -15,8 +15,11 @@
 
 class QFrame;
 class QListView;
-class QTimer;
 class QVariantAnimation;
+
+namespace pelorin::global {
+class LongPressDetector;
+}
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -114,7 +117,7 @@ private:
     ChatAction m_deleted;
     ChatAction m_archived;
     QSet<QString> m_busy;
-    QTimer *m_longPress = nullptr;
+    QPointer<global::LongPressDetector> m_longPress;
     QVariantAnimation *m_spring = nullptr;
     QString m_pressId;
     QPoint m_pressPos;

@@ -72,6 +72,23 @@ public:
 
 } // namespace
 
+global::FilePickOptions PendingFile::pickOptions()
+{
+    return {.title = QStringLiteral("Attach files"),
+            .several = true,
+            .maxBytes = qint64(1024) * 1024 * 1024,
+            .allowEmpty = true};
+}
+
+QList<PendingFile> PendingFile::fromPicked(const QList<global::PickedFile> &picked)
+{
+    QList<PendingFile> files;
+    files.reserve(picked.size());
+    for (const global::PickedFile &file : picked)
+        files.append(PendingFile{QString(), file.name, file.content ? file.size : 0, file.content});
+    return files;
+}
+
 PendingFilesRow::PendingFilesRow(QWidget *parent)
     : QListView(parent)
     , m_model(new PendingFileModel(this))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "global/models/record_list_model.h"
+#include "global/widgets/file_picker.h"
 #include "global/widgets/painted_row_delegate.h"
 
 #include <QByteArray>
@@ -20,6 +21,12 @@ struct PendingFile
     qint64 size = 0;
     /// None when the file could not be read; sending it then fails before anything goes out.
     std::optional<QByteArray> bytes;
+
+    /// What the composer's file dialog asks for: several files of any type, read whole (an
+    /// empty one too), one over a gigabyte refused.
+    static global::FilePickOptions pickOptions();
+    /// The picked files as pending ones; a file that could not be read keeps no content.
+    static QList<PendingFile> fromPicked(const QList<global::PickedFile> &picked);
 };
 
 /// The chips of the pending files, above the composer, scrolling sideways: each shows the file

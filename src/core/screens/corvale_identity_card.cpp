@@ -1,7 +1,7 @@
 #include "corvale_identity_card.h"
 
-#include "core/screens/image_file_picker.h"
 #include "global/widgets/avatar.h"
+#include "global/widgets/file_picker.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 
@@ -84,7 +84,9 @@ QCoro::Task<> CorvaleIdentityCard::pickImage()
 {
     QPointer<CorvaleIdentityCard> self(this);
     try {
-        const std::optional<QByteArray> bytes = co_await ImageFilePicker::pick(self.data());
+        global::FilePicker picker;
+        const std::optional<QByteArray> bytes =
+            co_await picker.pickPicture(self.data(), QStringLiteral("Choose an image"));
         if (self && bytes)
             self->setPickedLogo(*bytes);
     } catch (...) {

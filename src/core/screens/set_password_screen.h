@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QWidget>
+#include "core/screens/auth_form_page.h"
 
-class QPushButton;
+#include <QCoro/QCoroTask>
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -12,11 +11,10 @@ class ProviderContainer;
 namespace pelorin::core {
 
 class AuthInputField;
-class AuthScaffold;
 
 /// The page of "/reset-password/:uid/:token": sets a new password with the link's uid and
 /// token; on success the sign-in page replaces every page.
-class SetPasswordScreen : public QWidget
+class SetPasswordScreen : public AuthFormPage
 {
     Q_OBJECT
 
@@ -26,20 +24,17 @@ public:
                       QString token,
                       QWidget *parent = nullptr);
 
+protected:
+    void submit() override { resetPassword(); }
+
 private:
     QCoro::Task<> resetPassword();
-    void setResetting(bool resetting);
-    void setWide(bool wide);
 
     platform::ProviderContainer &m_container;
     QString m_uid;
     QString m_token;
-    AuthScaffold *m_scaffold = nullptr;
-    QWidget *m_card = nullptr;
     AuthInputField *m_password = nullptr;
     AuthInputField *m_confirm = nullptr;
-    QPushButton *m_reset = nullptr;
-    bool m_resetting = false;
 };
 
 } // namespace pelorin::core

@@ -1,5 +1,7 @@
 #include "doc/screens/document_file_picker.h"
 
+#include "global/widgets/file_picker.h"
+
 namespace pelorin::doc {
 
 namespace {
@@ -12,13 +14,15 @@ constexpr qint64 kMaxDocumentBytes = qint64(64) * 1024 * 1024;
 QCoro::Task<std::optional<PickedFile>>
 NativeDocumentFilePicker::pickDocument(QPointer<QWidget> parent)
 {
-    std::optional<PickedFile> picked =
-        co_await FileContentPicker::pick(parent,
-                                         QStringLiteral("Import DOCX"),
-                                         QStringLiteral("Word documents (*.docx)"),
-                                         QStringLiteral("docx"),
-                                         kMaxDocumentBytes);
-    co_return picked;
+    const global::FilePickOptions options{.title = QStringLiteral("Import DOCX"),
+                                          .filter = QStringLiteral("Word documents (*.docx)"),
+                                          .suffix = QStringLiteral("docx"),
+                                          .maxBytes = kMaxDocumentBytes};
+    global::FilePicker picker;
+    std::optional<global::PickedFile> picked = co_await picker.pickContent(parent, options);
+    if (!picked)
+        co_return std::nullopt;
+    co_return PickedFile{picked->name, std::move(*picked->content)};
 }
 
 } // namespace pelorin::doc

@@ -1,14 +1,21 @@
 #pragma once
 
-#include "doc/screens/file_content_picker.h"
-
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <optional>
 
 namespace pelorin::doc {
+
+/// A file the user picked: its name (without folder) and its content.
+struct PickedFile
+{
+    QString name;
+    QByteArray content;
+};
 
 /// Asks the user for one .docx file. Behind an interface so tests pick without a native
 /// dialog.
@@ -22,7 +29,7 @@ public:
     virtual QCoro::Task<std::optional<PickedFile>> pickDocument(QPointer<QWidget> parent) = 0;
 };
 
-/// The native file dialog, limited to .docx files (FileContentPicker, capped at 64 MB).
+/// The native file dialog, limited to .docx files (global::FilePicker, capped at 64 MB).
 class NativeDocumentFilePicker : public DocumentFilePicker
 {
 public:

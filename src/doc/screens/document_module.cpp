@@ -9,10 +9,10 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/desktop_actions.h"
+#include "global/widgets/file_picker.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/list_layout.h"
-#include "global/widgets/local_file_picker.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
 #include "global/widgets/sheet_option_button.h"
@@ -66,10 +66,10 @@ sheetOption(const QString &icon, const QString &title, const QString &subtitle, 
 } // namespace
 
 DocumentModule::DocumentModule(QWidget *parent,
-                               std::unique_ptr<global::LocalFilePicker> picker,
+                               std::unique_ptr<global::FilePicker> picker,
                                std::shared_ptr<global::DesktopActions> desktop)
     : QWidget(parent)
-    , m_picker(picker ? std::move(picker) : std::make_unique<global::LocalFilePicker>())
+    , m_picker(picker ? std::move(picker) : std::make_unique<global::FilePicker>())
     , m_desktop(desktop ? std::move(desktop) : std::make_shared<global::DesktopActions>())
 {
     setObjectName(QStringLiteral("documentsHome"));
@@ -378,33 +378,26 @@ void DocumentModule::_createNewSheet()
 
 QCoro::Task<> DocumentModule::_handleCloudUpload()
 {
-    QPointer<DocumentModule> self(this);
-    try {
-        const QList<global::LocalFile> files = co_await m_picker->pickFiles(this);
-        if (!self || files.isEmpty())
-            co_return;
-        QSet<QString> taken = self->takenIds();
-        QList<CloudDocument> added;
-        for (const global::LocalFile &file : files) {
-            const QDateTime now = platform::Clock::current().now();
-            CloudDocument document{CloudDocument::newId(now, taken),
-                                   file.name,
-                                   CloudDocument::typeFromExtension(file.path),
-                                   now,
-                                   false,
-                                   file.path,
-                                   QStringLiteral("Unknown"),
-                                   QStringLiteral("Local Files")};
-            taken.insert(document.id);
-            added.append(document);
-        }
-        self->m_documents.append(added);
-        self->showList();
-    } catch (const std::exception &error) {
-        if (self)
-            global::AppFrame::showMessage(
-                self, QString::fromUtf8(error.what()), global::MessageKind::Error);
-    }
+    return global::FilePicker::pickFilesInto(
+        this, *m_picker, [this](const QList<global::PickedFile> &files) {
+            QSet<QString> taken = takenIds();
+            QList<CloudDocument> added;
+            for (const global::PickedFile &file : files) {
+                const QDateTime now = platform::Clock::current().now();
+                CloudDocument document{CloudDocument::newId(now, taken),
+                                       file.name,
+                                       CloudDocument::typeFromExtension(file.path),
+                                       now,
+                                       false,
+                                       file.path,
+                                       QStringLiteral("Unknown"),
+                                       QStringLiteral("Local Files")};
+                taken.insert(document.id);
+                added.append(document);
+            }
+            m_documents.append(added);
+            showList();
+        });
 }
 
 void DocumentModule::_handleSingleUpload(const CloudDocument &document)

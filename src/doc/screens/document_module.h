@@ -3,7 +3,7 @@
 #include "doc/models/cloud_document.h"
 #include "doc/widgets/document_delegate.h"
 #include "global/widgets/bottom_sheet.h"
-#include "global/widgets/local_file_picker.h"
+#include "global/widgets/file_picker.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -37,7 +37,7 @@ class DocumentModule : public QWidget
 public:
     /// picker and desktop: how files are picked and links copied; the desktop's when null.
     explicit DocumentModule(QWidget *parent = nullptr,
-                            std::unique_ptr<global::LocalFilePicker> picker = nullptr,
+                            std::unique_ptr<global::FilePicker> picker = nullptr,
                             std::shared_ptr<global::DesktopActions> desktop = nullptr);
     ~DocumentModule() override;
 
@@ -93,7 +93,7 @@ private:
     global::BottomSheet *showSheet(QWidget *content);
     void showMessage(const QString &text);
 
-    std::unique_ptr<global::LocalFilePicker> m_picker;
+    std::unique_ptr<global::FilePicker> m_picker;
     std::shared_ptr<global::DesktopActions> m_desktop;
     QList<CloudDocument> m_documents;
     QString m_sortKey = QStringLiteral("date");

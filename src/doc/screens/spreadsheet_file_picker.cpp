@@ -1,6 +1,6 @@
 #include "doc/screens/spreadsheet_file_picker.h"
 
-#include "doc/screens/file_content_picker.h"
+#include "global/widgets/file_picker.h"
 
 namespace pelorin::doc {
 
@@ -14,15 +14,15 @@ constexpr qint64 kMaxWorkbookBytes = qint64(128) * 1024 * 1024;
 QCoro::Task<std::optional<PickedWorkbook>>
 NativeSpreadsheetFilePicker::pickWorkbook(QPointer<QWidget> parent)
 {
-    std::optional<PickedFile> picked =
-        co_await FileContentPicker::pick(parent,
-                                         QStringLiteral("Import Excel"),
-                                         QStringLiteral("Excel workbooks (*.xlsx)"),
-                                         QStringLiteral("xlsx"),
-                                         kMaxWorkbookBytes);
+    const global::FilePickOptions options{.title = QStringLiteral("Import Excel"),
+                                          .filter = QStringLiteral("Excel workbooks (*.xlsx)"),
+                                          .suffix = QStringLiteral("xlsx"),
+                                          .maxBytes = kMaxWorkbookBytes};
+    global::FilePicker picker;
+    std::optional<global::PickedFile> picked = co_await picker.pickContent(parent, options);
     if (!picked)
         co_return std::nullopt;
-    co_return PickedWorkbook{picked->name, std::move(picked->content)};
+    co_return PickedWorkbook{picked->name, std::move(*picked->content)};
 }
 
 } // namespace pelorin::doc

@@ -29,7 +29,7 @@ public:
     virtual QCoro::Task<std::optional<PickedWorkbook>> pickWorkbook(QPointer<QWidget> parent) = 0;
 };
 
-/// The native file dialog, limited to .xlsx files (FileContentPicker, capped at 128 MB).
+/// The native file dialog, limited to .xlsx files (global::FilePicker, capped at 128 MB).
 class NativeSpreadsheetFilePicker : public SpreadsheetFilePicker
 {
 public:

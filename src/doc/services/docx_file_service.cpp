@@ -1,7 +1,7 @@
 #include "doc/services/docx_file_service.h"
 
 #include "doc/services/new_file_writer.h"
-#include "doc/services/worker_task.h"
+#include "global/utils/worker_task.h"
 #include "platform/docx/docx_reader.h"
 #include "platform/docx/docx_writer.h"
 
@@ -19,7 +19,7 @@ QCoro::Task<platform::Delta> DocxFileService::importDocument(QByteArray bytes)
     auto work = [bytes = std::move(bytes)]() mutable {
         return platform::DocxReader::decode(std::exchange(bytes, {}));
     };
-    platform::Delta delta = co_await onWorker(std::move(work));
+    platform::Delta delta = co_await global::onWorker(std::move(work));
     co_return delta;
 }
 
@@ -33,7 +33,7 @@ DocxFileService::exportDocument(platform::Delta delta, QString title, QString fo
         const QByteArray bytes = platform::DocxWriter::encode(delta);
         return NewFileWriter::writeBytesNow(folder, name, bytes);
     };
-    const QString path = co_await onWorker(std::move(work));
+    const QString path = co_await global::onWorker(std::move(work));
     co_return path;
 }
 

@@ -1,6 +1,6 @@
 #include "doc/services/new_file_writer.h"
 
-#include "doc/services/worker_task.h"
+#include "global/utils/worker_task.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -222,7 +222,7 @@ QCoro::Task<QString> NewFileWriter::write(QString folder, QString name, QByteArr
     auto work = [folder, name, bytes] {
         return writeBytesNow(folder, name, bytes);
     };
-    const QString path = co_await onWorker(std::move(work));
+    const QString path = co_await global::onWorker(std::move(work));
     co_return path;
 }
 

@@ -1,7 +1,7 @@
 #include "doc/services/spreadsheet_file_service.h"
 
 #include "doc/services/new_file_writer.h"
-#include "doc/services/worker_task.h"
+#include "global/utils/worker_task.h"
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
@@ -110,7 +110,7 @@ QCoro::Task<QString> SpreadsheetFileService::exportTabs(QList<SpreadsheetTab> ta
         return NewFileWriter::writeNow(
             folder, name, [&writer](QFile &file) { writer.encodeToFile(file.fileName()); });
     };
-    const QString path = co_await onWorker(std::move(work));
+    const QString path = co_await global::onWorker(std::move(work));
     co_return path;
 }
 
@@ -119,7 +119,7 @@ QCoro::Task<QList<SpreadsheetTab>> SpreadsheetFileService::importTabs(QByteArray
     auto work = [bytes = std::move(bytes)]() mutable {
         return decodeTaking(std::exchange(bytes, {}));
     };
-    QList<SpreadsheetTab> tabs = co_await onWorker(std::move(work));
+    QList<SpreadsheetTab> tabs = co_await global::onWorker(std::move(work));
     co_return tabs;
 }
 

@@ -79,9 +79,9 @@ QPixmap avatarPixmap(qreal ratio)
 
 } // namespace
 
-DriveModule::DriveModule(QWidget *parent, std::unique_ptr<global::LocalFilePicker> picker)
+DriveModule::DriveModule(QWidget *parent, std::unique_ptr<global::FilePicker> picker)
     : QWidget(parent)
-    , m_picker(picker ? std::move(picker) : std::make_unique<global::LocalFilePicker>())
+    , m_picker(picker ? std::move(picker) : std::make_unique<global::FilePicker>())
 {
     setObjectName(QStringLiteral("drivePage"));
     setAccessibleName(QStringLiteral("Drive"));
@@ -606,32 +606,25 @@ void DriveModule::_createNewFile()
 
 QCoro::Task<> DriveModule::_uploadFiles()
 {
-    QPointer<DriveModule> self(this);
-    try {
-        const QList<global::LocalFile> files = co_await m_picker->pickFiles(this);
-        if (!self || files.isEmpty())
-            co_return;
-        QSet<QString> taken = self->takenIds();
-        for (const global::LocalFile &file : files) {
-            const QDateTime now = platform::Clock::current().now();
-            DriveItem item{DriveItem::newId(now, taken),
-                           file.name,
-                           false,
-                           now,
-                           DriveItem::megabytesText(file.size),
-                           SyncStatus::synced,
-                           QStringLiteral("file"),
-                           QColor::fromRgba(0xFF448AFF),
-                           QStringLiteral("mycloud")};
-            taken.insert(item.id);
-            self->m_items.append(item);
-        }
-        self->showItems();
-    } catch (const std::exception &error) {
-        if (self)
-            global::AppFrame::showMessage(
-                self, QString::fromUtf8(error.what()), global::MessageKind::Error);
-    }
+    return global::FilePicker::pickFilesInto(
+        this, *m_picker, [this](const QList<global::PickedFile> &files) {
+            QSet<QString> taken = takenIds();
+            for (const global::PickedFile &file : files) {
+                const QDateTime now = platform::Clock::current().now();
+                DriveItem item{DriveItem::newId(now, taken),
+                               file.name,
+                               false,
+                               now,
+                               DriveItem::megabytesText(file.size),
+                               SyncStatus::synced,
+                               QStringLiteral("file"),
+                               QColor::fromRgba(0xFF448AFF),
+                               QStringLiteral("mycloud")};
+                taken.insert(item.id);
+                m_items.append(item);
+            }
+            showItems();
+        });
 }
 
 QCoro::Task<> DriveModule::_syncLocalFolder()

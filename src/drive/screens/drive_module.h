@@ -3,7 +3,7 @@
 #include "drive/models/drive_item.h"
 #include "drive/screens/folder_view.h"
 #include "global/widgets/bottom_sheet.h"
-#include "global/widgets/local_file_picker.h"
+#include "global/widgets/file_picker.h"
 
 #include <QCoro/QCoroTask>
 #include <QMap>
@@ -43,7 +43,7 @@ public:
 
     /// picker: how files and folders are picked; the desktop's dialogs when null.
     explicit DriveModule(QWidget *parent = nullptr,
-                         std::unique_ptr<global::LocalFilePicker> picker = nullptr);
+                         std::unique_ptr<global::FilePicker> picker = nullptr);
     ~DriveModule() override;
 
     const QList<DriveItem> &items() const { return m_items; }
@@ -104,7 +104,7 @@ private:
     void showMessage(const QString &text);
     void openNameDialog(bool isFolder);
 
-    std::unique_ptr<global::LocalFilePicker> m_picker;
+    std::unique_ptr<global::FilePicker> m_picker;
     QList<DriveItem> m_items;
     QList<DriveItem> m_bin;
     QMap<QString, SyncSession> m_syncRuns;

@@ -49,9 +49,11 @@ struct ApiRequest
 {
     /// Which client carries the request.
     enum class Road {
-        /// The shared client: a 401 or 403 reply ends the session.
+        /// The shared client: a 401 or 403 reply ends the session; the reply's head must come
+        /// within 30 s.
         Shared,
-        /// The plain client: no refused-token rule, no time limit.
+        /// The plain client: no refused-token rule and no limit on the wait for the head; like
+        /// the shared one it gives up after 30 s without a byte either way.
         Plain,
     };
     /// Which headers go with it.

@@ -14,6 +14,28 @@
 
 namespace pelorin::global {
 
+/// Starts work on a worker thread of the global pool: the one door to the pool, for a caller that
+/// keeps the futures itself (a queue that must stay in order). A failure ends the future with no
+/// result, so work that can fail catches its own failures. work touches no widget and no holder.
+template <typename Work>
+QFuture<std::invoke_result_t<Work>> startOnWorker(Work work)
+{
+    using Result = std::invoke_result_t<Work>;
+    // The pool takes copyable jobs only; work may be move-only.
+    auto job = std::make_shared<Work>(std::move(work));
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([job, promise] {
+        try {
+            promise->addResult((*job)());
+        } catch (...) {
+        }
+        promise->finish();
+    });
+    return future;
+}
+
 /// Runs work on a worker thread of the global pool and resumes the awaiting coroutine on its
 /// own thread with the result. A failure is carried back and rethrown there as it was thrown.
 /// work touches no widget and no holder.

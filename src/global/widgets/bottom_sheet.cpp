@@ -3,9 +3,9 @@
 #include "accessible_roles.h"
 #include "app_frame.h"
 #include "focus_rules.h"
+#include "global/utils/signal_waiter.h"
 #include "icon_font.h"
 #include "modal_guard.h"
-#include "signal_waiter.h"
 #include "theme.h"
 
 #include <QBoxLayout>

@@ -1,8 +1,8 @@
 #include "confirm_dialog.h"
 
 #include "dialog_backdrop.h"
+#include "global/utils/signal_waiter.h"
 #include "plain_label.h"
-#include "signal_waiter.h"
 #include "theme.h"
 
 #include <QBoxLayout>

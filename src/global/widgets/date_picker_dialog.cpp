@@ -1,6 +1,7 @@
 #include "date_picker_dialog.h"
 
-#include "signal_waiter.h"
+#include "dialog_backdrop.h"
+#include "global/utils/signal_waiter.h"
 #include "theme.h"
 
 #include <QBoxLayout>
@@ -70,6 +71,7 @@ DatePickerDialog::pick(QWidget *parent, QDate initial, QDate first, QDate last)
 {
     QWidget *window = parent ? parent->window() : nullptr;
     QPointer<DatePickerDialog> dialog = new DatePickerDialog(initial, first, last, window);
+    DialogBackdrop::attach(dialog);
     dialog->open();
     dialog->calendar()->setFocus();
     const bool finished = co_await SignalWaiter(dialog.data(), &QDialog::finished);

@@ -1,7 +1,8 @@
 #include "date_range_picker_dialog.h"
 
 #include "date_picker_dialog.h"
-#include "signal_waiter.h"
+#include "dialog_backdrop.h"
+#include "global/utils/signal_waiter.h"
 #include "theme.h"
 
 #include <QBoxLayout>
@@ -117,6 +118,7 @@ DateRangePickerDialog::pick(QWidget *parent, Range initial, QDate first, QDate l
     QWidget *window = parent ? parent->window() : nullptr;
     QPointer<DateRangePickerDialog> dialog =
         new DateRangePickerDialog(std::move(initial), first, last, window);
+    DialogBackdrop::attach(dialog);
     dialog->open();
     dialog->startCalendar()->setFocus();
     const bool finished = co_await SignalWaiter(dialog.data(), &QDialog::finished);

@@ -1,6 +1,6 @@
 #include "image_loader.h"
 
-#include "signal_waiter.h"
+#include "global/utils/signal_waiter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -27,8 +27,9 @@ bool LongPressDetector::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         m_fired = false;
-        if (mouse->button() == Qt::LeftButton) {
-            m_pressPoint = mouse->position().toPoint();
+        const QPoint at = mouse->position().toPoint();
+        if (mouse->button() == Qt::LeftButton && (!m_startsAt || m_startsAt(at))) {
+            m_pressPoint = at;
             m_timer.start();
         } else {
             m_timer.stop();
@@ -39,7 +40,7 @@ bool LongPressDetector::eventFilter(QObject *watched, QEvent *event)
         if (m_timer.isActive()
             && (static_cast<QMouseEvent *>(event)->position().toPoint() - m_pressPoint)
                        .manhattanLength()
-                   > slop)
+                   > m_slop)
             m_timer.stop();
         break;
     case QEvent::MouseButtonRelease:
@@ -47,6 +48,8 @@ bool LongPressDetector::eventFilter(QObject *watched, QEvent *event)
         m_timer.stop();
         if (m_fired && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             m_fired = false;
+            if (m_passesRelease)
+                break;
             event->accept();
             return true;
         }

@@ -1,9 +1,9 @@
 #include "overlay_frame.h"
 
+#include "global/utils/signal_waiter.h"
 #include "global/widgets/accessible_roles.h"
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/modal_guard.h"
-#include "global/widgets/signal_waiter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -5,6 +5,7 @@
 #include "email_detail_view.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -373,6 +374,7 @@ void UnifiedMailScreen::showConnectEmailDialog()
         },
         window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    global::DialogBackdrop::attach(dialog);
     dialog->open();
 }
 

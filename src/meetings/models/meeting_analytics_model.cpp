@@ -57,7 +57,7 @@ MeetingAnalyticsModel MeetingAnalyticsModel::fromJsonText(const QByteArray &obje
         if (entry.first != QLatin1String("poll_results"))
             continue;
         insights.pollResults.clear();
-        for (const QByteArray &poll : rawListElements(entry.second))
+        for (const QByteArray &poll : platform::readRawElements(entry.second))
             insights.pollResults.append(PollResult::fromJsonText(poll));
     }
     return insights;

@@ -3,7 +3,6 @@
 #include "platform/date_format/iso8601.h"
 #include "platform/json/json_error.h"
 #include "platform/json/json_fields.h"
-#include "platform/json/json_read.h"
 
 namespace pelorin::meetings {
 
@@ -17,52 +16,7 @@ QDateTime parsed(const QString &text, const QString &key, platform::Iso8601::Zon
     return *value;
 }
 
-// The end of the JSON value that starts at pos: the first ',' or closing bracket outside it.
-qsizetype endOfValue(const QByteArray &text, qsizetype pos)
-{
-    int depth = 0;
-    bool inString = false;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (inString) {
-            if (c == '\\')
-                ++pos;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (depth == 0)
-                return pos;
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            return pos;
-        }
-    }
-    return pos;
-}
-
 } // namespace
-
-QList<QByteArray> rawListElements(const QByteArray &json)
-{
-    // Validated first, so the scan can trust the text's structure.
-    platform::readArray(json);
-    QList<QByteArray> elements;
-    qsizetype pos = json.indexOf('[') + 1;
-    while (pos < json.size()) {
-        const qsizetype end = endOfValue(json, pos);
-        const QByteArray element = json.mid(pos, end - pos).trimmed();
-        if (!element.isEmpty())
-            elements.append(element);
-        if (end >= json.size() || json[end] == ']')
-            break;
-        pos = end + 1;
-    }
-    return elements;
-}
 
 QDateTime sentDateTime(const QJsonObject &json, const QString &key)
 {

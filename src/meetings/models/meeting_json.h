@@ -20,9 +20,6 @@ std::optional<QDateTime> optionalSentDateTime(const QJsonObject &json, const QSt
 QDateTime localDateTime(const QJsonObject &json, const QString &key);
 /// The same for an optional key: none when missing or null.
 std::optional<QDateTime> optionalLocalDateTime(const QJsonObject &json, const QString &key);
-/// The elements of a JSON list text in order, each as its own JSON text, so that objects inside
-/// keep the order of their keys. Throws platform::JsonError when the text is not a JSON list.
-QList<QByteArray> rawListElements(const QByteArray &json);
 /// The value of a required JSON number as a real number; throws platform::JsonError otherwise.
 double requiredNumber(const QJsonObject &json, const QString &key);
 

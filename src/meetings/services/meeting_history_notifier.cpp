@@ -3,7 +3,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
-#include "global/widgets/signal_waiter.h"
+#include "global/utils/signal_waiter.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/meeting_service.h"
 #include "platform/boxes/box.h"

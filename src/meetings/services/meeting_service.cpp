@@ -257,7 +257,8 @@ QCoro::Task<QList<MeetingHistoryModel>> MeetingService::fetchMyMeetingHistory(in
             return QStringLiteral("fetchMyMeetingHistory failed: ")
                    + QString::number(failed.statusCode) + QLatin1Char(' ') + failed.text();
         });
-    co_return PaginatedResponse<MeetingHistoryModel>::fromJson(platform::readObject(reply.body))
+    co_return platform::PaginatedResponse<MeetingHistoryModel>::fromCountedJson(
+        platform::readObject(reply.body), &MeetingHistoryModel::fromJson)
         .results;
 }
 
@@ -270,7 +271,9 @@ QCoro::Task<QList<MeetingRoom>> MeetingService::fetchRoomsPage(int offset)
                                    {QStringLiteral("offset"), QString::number(offset)}}));
     const HttpReply reply = co_await sendExpecting(
         std::move(request), 200, withMessage(QStringLiteral("fetchRoomsPage failed: ")));
-    co_return PaginatedResponse<MeetingRoom>::fromJson(platform::readObject(reply.body)).results;
+    co_return platform::PaginatedResponse<MeetingRoom>::fromCountedJson(
+        platform::readObject(reply.body), &MeetingRoom::fromJson)
+        .results;
 }
 
 QCoro::Task<MeetingRoom> MeetingService::createRoom(QString name)
@@ -370,7 +373,7 @@ QCoro::Task<MeetingAnalyticsModel> MeetingService::fetchMeetingAnalytics(QString
         std::move(request), 200, statusInBrackets(QStringLiteral("Failed to load analytics (")));
     const QJsonValue payload = platform::readValue(reply.body);
     if (payload.isArray()) {
-        const QList<QByteArray> entries = rawListElements(reply.body);
+        const QList<QByteArray> entries = platform::readRawElements(reply.body);
         if (entries.isEmpty()) {
             throw global::AppException(QStringLiteral("No analytics found for meeting ")
                                        + meetingId);

@@ -7,7 +7,7 @@
 #include "meetings/models/meeting_room.h"
 #include "meetings/models/participant_model.h"
 #include "meetings/models/recording_model.h"
-#include "meetings/services/paginated_response.h"
+#include "platform/json/paginated_response.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

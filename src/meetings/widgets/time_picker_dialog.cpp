@@ -1,6 +1,7 @@
 #include "time_picker_dialog.h"
 
-#include "global/widgets/signal_waiter.h"
+#include "global/utils/signal_waiter.h"
+#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/date_format.h"
 
@@ -51,6 +52,7 @@ QCoro::Task<std::optional<QTime>> TimePickerDialog::pick(QWidget *parent, QTime 
 {
     QWidget *window = parent ? parent->window() : nullptr;
     QPointer<TimePickerDialog> dialog = new TimePickerDialog(initial, window);
+    global::DialogBackdrop::attach(dialog);
     dialog->open();
     dialog->editor()->setFocus();
     const bool finished = co_await global::SignalWaiter(dialog.data(), &QDialog::finished);

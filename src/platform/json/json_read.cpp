@@ -134,6 +134,24 @@ QJsonArray readArray(const QByteArray &json)
     return value.toArray();
 }
 
+QList<QByteArray> readRawElements(const QByteArray &json)
+{
+    // Validating first lets the scan below trust the text's structure.
+    readArray(json);
+    QList<QByteArray> elements;
+    qsizetype pos = json.indexOf('[') + 1;
+    while (pos < json.size()) {
+        const qsizetype end = endOfValue(json, pos);
+        const QByteArray element = json.mid(pos, end - pos).trimmed();
+        if (!element.isEmpty())
+            elements.append(element);
+        if (end >= json.size() || json[end] == ']')
+            break;
+        pos = end + 1;
+    }
+    return elements;
+}
+
 RawJsonEntries readRawEntries(const QByteArray &json)
 {
     // Validating first lets the scan below trust the text's structure.

@@ -31,6 +31,10 @@ JsonEntries readOrderedEntries(const QByteArray &json);
 /// text as it stands (blanks trimmed); a repeated key keeps its first place and its last value.
 /// Throws as readOrderedEntries.
 RawJsonEntries readRawEntries(const QByteArray &json);
+/// The elements of a JSON list text in order, each cut out of the text as it stands (blanks
+/// trimmed), so that objects inside keep the order of their keys. Throws JsonError when the text
+/// is not JSON or not a list.
+QList<QByteArray> readRawElements(const QByteArray &json);
 /// The top-level keys of a JSON object text in document order; throws as readOrderedEntries.
 QStringList orderedKeys(const QByteArray &json);
 

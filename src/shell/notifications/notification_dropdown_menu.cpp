@@ -2,9 +2,9 @@
 
 #include "global/services/notification_notifier.h"
 #include "global/utils/app_exception.h"
+#include "global/utils/signal_waiter.h"
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
-#include "global/widgets/signal_waiter.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
 #include "shell/notifications/notification_menu_popup.h"

@@ -10,6 +10,7 @@
 #include "global/widgets/avatar.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/file_picker.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -27,8 +28,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFile>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonObject>
@@ -359,24 +358,22 @@ void SettingsScreens::updateSaveButton()
     m_saveButton->setText(m_saving ? QStringLiteral("\u2026") : QStringLiteral("Save Changes"));
 }
 
-void SettingsScreens::pickImage()
+QCoro::Task<> SettingsScreens::pickImage()
 {
-    auto *dialog = new QFileDialog(this, QStringLiteral("Choose a picture"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"));
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const QByteArray bytes = file.readAll();
-        if (bytes.isEmpty())
-            return;
-        m_profilePicture = QString::fromLatin1(bytes.toBase64());
+    QPointer<SettingsScreens> self(this);
+    try {
+        // The file is read on a worker, and one over the picture cap is left alone.
+        global::FilePicker picker;
+        const std::optional<QByteArray> bytes =
+            co_await picker.pickPicture(this, QStringLiteral("Choose a picture"));
+        if (!self || !bytes)
+            co_return;
+        m_profilePicture = QString::fromLatin1(bytes->toBase64());
         m_pictureChanged = true;
         updateProfileImage();
-    });
-    dialog->open();
+    } catch (...) {
+        // A failed pick changes nothing.
+    }
 }
 
 platform::Router *SettingsScreens::router() const

@@ -93,7 +93,7 @@ private:
     void updateStatusViews();
     void updateProfileImage();
     void updateSaveButton();
-    void pickImage();
+    QCoro::Task<> pickImage();
     platform::Router *router() const;
 
     QCoro::Task<> loadUserData();

@@ -19,6 +19,7 @@
 #include "module_table.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
+#include "sidebar_button.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -40,17 +41,7 @@ namespace {
 
 QToolButton *barButton(const QString &icon, const QString &tip, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setIcon(IconFont::icon(icon, QColor(255, 255, 255, 200), 20));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(38, 38);
-    button->setFocusPolicy(Qt::StrongFocus);
-    FocusRules::activateOnEnter(button);
-    return button;
+    return makeSidebarButton(icon, tip, 38, parent);
 }
 
 } // namespace

@@ -9,4 +9,5 @@ list(APPEND SHELL_SOURCES
     side_nav/module_table.cpp side_nav/module_table.h
     side_nav/shell_gate.cpp side_nav/shell_gate.h
     side_nav/side_navigation.cpp side_nav/side_navigation.h
+    side_nav/sidebar_button.cpp side_nav/sidebar_button.h
     side_nav/workspace_sidebar.cpp side_nav/workspace_sidebar.h)

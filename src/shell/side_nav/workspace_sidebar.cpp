@@ -21,6 +21,7 @@
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "sidebar_button.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -39,17 +40,7 @@ Q_LOGGING_CATEGORY(lcSwitcher, "pelorin.shell")
 
 QToolButton *stripButton(const QString &icon, const QString &tip, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setIcon(IconFont::icon(icon, QColor(255, 255, 255, 200), 20));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(36, 36);
-    button->setFocusPolicy(Qt::StrongFocus);
-    FocusRules::activateOnEnter(button);
-    return button;
+    return makeSidebarButton(icon, tip, 36, parent);
 }
 
 bool allDeleted(const QJsonArray &items)

@@ -3,6 +3,7 @@
 #include "connection_item.h"
 #include "connection_layer.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/long_press_detector.h"
 #include "node_item.h"
 #include "workflow/models/connection_geometry.h"
 #include "workflow/models/workflow_graph_store.h"
@@ -22,7 +23,6 @@
 namespace pelorin::workflow {
 
 namespace {
-constexpr int longPressMs = 500;
 constexpr qreal keyZoomFactor = 1.25;
 } // namespace
 
@@ -57,10 +57,15 @@ BuilderCanvas::BuilderCanvas(WorkflowGraphStore *store, QWidget *parent)
     setCacheMode(CacheNone);
     setFocusPolicy(Qt::StrongFocus);
 
-    m_longPress.setSingleShot(true);
-    m_longPress.setInterval(longPressMs);
-    connect(
-        &m_longPress, &QTimer::timeout, this, [this]() { handleCanvasSecondaryTap(m_pressPoint); });
+    // A long press on the empty canvas acts as a secondary tap; the view's hand drag must see
+    // its release.
+    m_longPress = new global::LongPressDetector(viewport());
+    m_longPress->setSlop(QApplication::startDragDistance() - 1);
+    m_longPress->setPassesRelease(true);
+    m_longPress->setStartsAt([this](QPoint at) { return cardAt(mapToScene(at)) == nullptr; });
+    connect(m_longPress, &global::LongPressDetector::longPressed, this, [this](QPoint at) {
+        handleCanvasSecondaryTap(at);
+    });
 
     connect(m_store,
             &WorkflowGraphStore::snapshotChanged,
@@ -145,7 +150,7 @@ void BuilderCanvas::handleCanvasSecondaryTap(QPoint viewportPoint)
 
 void BuilderCanvas::pressNode(const QString &id)
 {
-    m_longPress.stop();
+    m_longPress->cancel();
     m_store->beginDrag(id);
 }
 
@@ -207,27 +212,7 @@ void BuilderCanvas::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    if (event->button() == Qt::LeftButton && !onCard) {
-        m_pressPoint = point;
-        m_longPress.start();
-    }
     QGraphicsView::mousePressEvent(event);
-}
-
-void BuilderCanvas::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_longPress.isActive()
-        && (event->position().toPoint() - m_pressPoint).manhattanLength()
-               >= QApplication::startDragDistance()) {
-        m_longPress.stop();
-    }
-    QGraphicsView::mouseMoveEvent(event);
-}
-
-void BuilderCanvas::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_longPress.stop();
-    QGraphicsView::mouseReleaseEvent(event);
 }
 
 void BuilderCanvas::keyPressEvent(QKeyEvent *event)

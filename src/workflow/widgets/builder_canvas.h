@@ -9,6 +9,10 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace pelorin::global {
+class LongPressDetector;
+}
+
 namespace pelorin::workflow {
 
 class ConnectionItem;
@@ -74,8 +78,6 @@ protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -95,8 +97,7 @@ private:
     QHash<const Connection *, ConnectionItem *> m_connectionItems;
     QMultiHash<QString, ConnectionItem *> m_connectionsByNode;
     QPointer<QMenu> m_connectionMenu;
-    QTimer m_longPress;
-    QPoint m_pressPoint;
+    global::LongPressDetector *m_longPress = nullptr;
     bool m_cardsCached = true;
 };
 

@@ -1,9 +1,9 @@
 #include "convo/models/attachments_page.h"
 #include "convo/models/huddle_call.h"
 #include "convo/models/message.h"
-#include "convo/models/paginated_response.h"
 #include "convo/models/user_profile.h"
 #include "platform/json/json_read.h"
+#include "platform/json/paginated_response.h"
 
 #include <QTest>
 
@@ -139,7 +139,7 @@ private slots:
         QFETCH(QString, expected);
         QString text;
         try {
-            const auto page = convo::PaginatedResponse<Attachment>::fromJson(
+            const auto page = platform::PaginatedResponse<Attachment>::fromJson(
                 platform::readObject(json), &Attachment::fromJson);
             QStringList files;
             for (const Attachment &attachment : page.results)

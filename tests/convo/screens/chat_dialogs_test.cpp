@@ -6,7 +6,6 @@
 #include "convo/services/chat_providers.h"
 #include "convo/widgets/attachment_list_model.h"
 #include "convo/widgets/chat_dialog.h"
-#include "convo/widgets/chat_file_picker.h"
 #include "convo/widgets/files_tab.h"
 #include "convo/widgets/huddle_list_model.h"
 #include "convo/widgets/pinned_message_list_model.h"
@@ -16,6 +15,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/avatar.h"
 #include "global/widgets/desktop_actions.h"
+#include "global/widgets/file_picker.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
@@ -93,10 +93,10 @@ struct Fixture
     global::AppFrame frame;
 };
 
-class FakePicker : public convo::ChatFilePicker
+class FakePicker : public global::FilePicker
 {
 public:
-    QCoro::Task<std::optional<convo::PendingFile>> pickImage(QPointer<QWidget>) override
+    QCoro::Task<QList<global::PickedFile>> pick(QPointer<QWidget>, global::FilePickOptions) override
     {
         QImage image(4, 4, QImage::Format_RGB32);
         image.fill(Qt::red);
@@ -104,10 +104,10 @@ public:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        convo::PendingFile file;
+        global::PickedFile file;
         file.name = "g.png";
-        file.bytes = bytes;
-        co_return file;
+        file.content = bytes;
+        co_return QList<global::PickedFile>{file};
     }
 };
 

@@ -1,10 +1,10 @@
 #include "doc/screens/doc_editor_screen.h"
 
-#include "doc/screens/file_content_picker.h"
+#include "global/utils/signal_waiter.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/file_picker.h"
 #include "global/widgets/rich_text_toolbar.h"
-#include "global/widgets/signal_waiter.h"
 #include "platform/delta/delta_document.h"
 #include "platform/docx/docx_reader.h"
 #include "platform/docx/docx_writer.h"
@@ -515,7 +515,7 @@ private Q_SLOTS:
         file.close();
         QString refusal;
         try {
-            QCOMPARE(FileContentPicker::readCapped(path, 2048), content);
+            QCOMPARE(pelorin::global::FilePicker::readCapped(path, 2048), content);
         } catch (const std::exception &error) {
             refusal = QString::fromUtf8(error.what());
         }

@@ -21,17 +21,18 @@
 
 using namespace pelorin::doc;
 using pelorin::global::AppFrame;
-using pelorin::global::LocalFile;
+using pelorin::global::FilePickOptions;
+using LocalFile = pelorin::global::PickedFile;
 
 namespace {
 
-class FakeFilePicker : public pelorin::global::LocalFilePicker
+class FakeFilePicker : public pelorin::global::FilePicker
 {
 public:
     explicit FakeFilePicker(std::shared_ptr<QList<LocalFile>> next)
         : m_next(std::move(next))
     {}
-    QCoro::Task<QList<LocalFile>> pickFiles(QPointer<QWidget>) override
+    QCoro::Task<QList<LocalFile>> pick(QPointer<QWidget>, FilePickOptions) override
     {
         QList<LocalFile> files = *m_next;
         co_return files;

@@ -17,7 +17,8 @@
 
 using namespace pelorin::drive;
 using pelorin::global::AppFrame;
-using pelorin::global::LocalFile;
+using pelorin::global::FilePickOptions;
+using LocalFile = pelorin::global::PickedFile;
 
 namespace {
 
@@ -27,13 +28,13 @@ struct PickPlan
     std::optional<QString> folder;
 };
 
-class FakePicker : public pelorin::global::LocalFilePicker
+class FakePicker : public pelorin::global::FilePicker
 {
 public:
     explicit FakePicker(std::shared_ptr<PickPlan> plan)
         : m_plan(std::move(plan))
     {}
-    QCoro::Task<QList<LocalFile>> pickFiles(QPointer<QWidget>) override
+    QCoro::Task<QList<LocalFile>> pick(QPointer<QWidget>, FilePickOptions) override
     {
         QList<LocalFile> files = m_plan->files;
         co_return files;

@@ -1,6 +1,6 @@
 #include "global/widgets/type_ahead_field.h"
 
-#include "global/widgets/signal_waiter.h"
+#include "global/utils/signal_waiter.h"
 
 #include <QSet>
 #include <QSignalSpy>

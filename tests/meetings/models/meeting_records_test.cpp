@@ -262,14 +262,6 @@ private slots:
         QCOMPARE(insights.topSpeakers.first().initials(), QStringLiteral("SM"));
     }
 
-    void rawListElementsKeepTheirText()
-    {
-        QCOMPARE(rawListElements("[ {\"z\":1,\"a\":[2,\"]\"]} , \"x,y\", [] ]"),
-                 QList<QByteArray>({"{\"z\":1,\"a\":[2,\"]\"]}", "\"x,y\"", "[]"}));
-        QVERIFY(rawListElements(" [ ] ").isEmpty());
-        QVERIFY_THROWS_EXCEPTION(platform::JsonError, rawListElements("{}"));
-    }
-
     void speakingTime_data()
     {
         QTest::addColumn<qint64>("seconds");

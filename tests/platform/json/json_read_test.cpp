@@ -21,6 +21,7 @@ private slots:
     void keepsKeyOrder();
     void readsEntriesInOrder();
     void readsRawEntriesInOrder();
+    void readsRawElementsInOrder();
     void readsManyKeys();
     void orderedReadRejectsNonObject_data();
     void orderedReadRejectsNonObject();
@@ -154,6 +155,14 @@ void JsonReadTest::readsRawEntriesInOrder()
     QCOMPARE(entries[1].second, QByteArray("[1, 2]"));
     QCOMPARE(readRawEntries(R"({"e":{ "z":1, "a":2 }})")[0].second,
              QByteArray(R"({ "z":1, "a":2 })"));
+}
+
+void JsonReadTest::readsRawElementsInOrder()
+{
+    QCOMPARE(readRawElements("[ {\"z\":1,\"a\":[2,\"]\"]} , \"x,y\", [] ]"),
+             QList<QByteArray>({"{\"z\":1,\"a\":[2,\"]\"]}", "\"x,y\"", "[]"}));
+    QVERIFY(readRawElements(" [ ] ").isEmpty());
+    QVERIFY_THROWS_EXCEPTION(JsonError, readRawElements("{}"));
 }
 
 // A reply with a hundred thousand keys, the first one repeated at the end: read in a moment

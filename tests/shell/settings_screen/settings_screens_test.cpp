@@ -6,7 +6,9 @@
 #include "core/services/session.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/avatar.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/file_picker.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
 #include "shell/settings_screen/settings_dialog.h"
@@ -16,12 +18,18 @@
 #include "tests/support/user_input.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace pelorin;
 using shell::CorvaleEntry;
@@ -107,11 +115,15 @@ class SettingsScreensTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The picker tests drive Qt's own file dialog, whatever the desktop offers.
+    void initTestCase() { QApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
     void showsTheLoadedProfile();
     void passwordChecksSendNothing_data();
     void passwordChecksSendNothing();
     void passwordChangeSendsTheThreeTexts();
     void saveSendsTheProfileBody();
+    void pickedPictureIsCapped_data();
+    void pickedPictureIsCapped();
     void signOutClearsEverything_data();
     void signOutClearsEverything();
     void signOutWithoutTokenSendsNothing();
@@ -246,6 +258,75 @@ void SettingsScreensTest::saveSendsTheProfileBody()
     QVERIFY(body.contains(QStringLiteral("do_not_disturb")));
     QVERIFY(!body.contains(QStringLiteral("email")));
     QVERIFY(!body.contains(QStringLiteral("profile_picture")));
+}
+
+void SettingsScreensTest::pickedPictureIsCapped_data()
+{
+    // The file: a small picture, padded with zeros to the size (0: left as it is).
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("small") << qint64(0) << true;
+    QTest::newRow("overTheCap") << global::FilePicker::maxPictureBytes + 1 << false;
+}
+
+void SettingsScreensTest::pickedPictureIsCapped()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, taken);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("me.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(path, "PNG"));
+    QByteArray picture;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        picture = file.readAll();
+        if (size > 0)
+            QVERIFY(file.resize(size));
+    }
+
+    OpenDialog fixture;
+    fixture.harness.env.storeToken(QStringLiteral("t0k"));
+    fixture.harness.env.backend.on(
+        QStringLiteral("PATCH"), profilePath, Reply::json(200, QJsonObject{}));
+    fixture.open();
+    auto *avatar = fixture.dialog->screens()->findChild<global::Avatar *>();
+    QVERIFY(avatar && !avatar->hasImage());
+    avatar->setFocus();
+    QTest::keyClick(avatar, Qt::Key_Space);
+    QPointer<QFileDialog> picker;
+    QTRY_VERIFY((picker = fixture.dialog->screens()->findChild<QFileDialog *>()));
+    QTRY_VERIFY(picker->isVisible());
+    // The dialog leaves its name field alone while that field has the focus.
+    if (QWidget *focused = picker->focusWidget())
+        focused->clearFocus();
+    picker->selectFile(path);
+    auto *buttons = picker->findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    QPushButton *open = buttons->button(QDialogButtonBox::Open);
+    QVERIFY(open);
+    QTRY_VERIFY(open->isEnabled());
+    QTest::mouseClick(open, Qt::LeftButton);
+    QTRY_VERIFY(!picker || !picker->isVisible());
+
+    // The file is read on a worker: once the pool is idle its answer is on its way back.
+    QThreadPool::globalInstance()->waitForDone();
+    if (taken)
+        QTRY_VERIFY(avatar->hasImage());
+    QCoreApplication::processEvents();
+    QCOMPARE(avatar->hasImage(), taken);
+
+    auto *save = fixture.find<QPushButton>(QStringLiteral("saveProfileButton"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(fixture.waitForMessage(), QStringLiteral("Profile saved successfully"));
+    const auto patches =
+        fixture.harness.env.backend.requestsTo(QStringLiteral("PATCH"), profilePath);
+    QCOMPARE(patches.size(), 1);
+    QCOMPARE(patches.first().body.contains(picture), taken);
+    QCOMPARE(patches.first().body.contains("profile_picture"), taken);
 }
 
 void SettingsScreensTest::signOutClearsEverything_data()

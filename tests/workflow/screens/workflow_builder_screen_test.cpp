@@ -269,6 +269,23 @@ private Q_SLOTS:
         QCOMPARE(h.canvas()->connectionItemCount(), 0);
     }
 
+    void longPressNearALineOpensItsMenu()
+    {
+        Harness h;
+        const NodePtr source = h.addNode(QStringLiteral("If-Else"), NodeType::Condition, {20, 20});
+        const NodePtr target =
+            h.addNode(QStringLiteral("Send Email"), NodeType::Action, {600, 170});
+        h.store()->onConnectionCreated(source->id(), target->id(), QStringLiteral("if"));
+        const QPoint at = h.toViewport(QPointF(400, 165));
+        QTest::mousePress(h.viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!h.canvas()->connectionMenu());
+        QTRY_VERIFY(h.canvas()->connectionMenu());
+        QTest::mouseRelease(h.viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(h.canvas()->connectionMenu()->actions().first()->text(),
+                 QStringLiteral("Delete Connection"));
+        h.canvas()->connectionMenu()->close();
+    }
+
     void rightClickPicksTheEarlierLine()
     {
         Harness h;
