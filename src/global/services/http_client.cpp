@@ -61,14 +61,6 @@ QSet<HttpClient *> &liveClients()
 
 } // namespace
 
-bool isSameOrigin(const QUrl &from, const QUrl &to)
-{
-    const QString scheme = from.scheme().toLower();
-    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
-    return to.scheme().toLower() == scheme && to.host().toLower() == from.host().toLower()
-           && to.port(defaultPort) == from.port(defaultPort);
-}
-
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
@@ -177,11 +169,13 @@ std::chrono::milliseconds HttpClient::deadlineFor(qint64 uploadBytes) const
 void HttpClient::prepare(QNetworkRequest &request, const HttpHeaders &headers) const
 {
     applyHeaders(request, headers);
-    // Another origin never sees the headers or the body; finish() checks each hop again.
+    // Another origin never sees the headers or the body, and the hop past the limit is never
+    // asked for: Qt refuses both before sending. A refusal is not made from the reply's
+    // redirected() signal: by then Qt has queued the next hop, which would start on the reply
+    // after it was aborted, and its network objects would outlive the client.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
-    // finish() counts them; Qt's own limit is only a backstop.
-    request.setMaximumRedirectsAllowed(maxRedirects + 1);
+    request.setMaximumRedirectsAllowed(maxRedirects);
     if (m_interceptor)
         request = m_interceptor->interceptRequest(request);
 }
@@ -290,22 +284,13 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply,
         if (length.isValid() && length.toLongLong() > maxBytes)
             cutWith(Cut::TooLarge);
     });
-    // Against the first address: the reply's own address already is the target here.
-    auto redirects = std::make_shared<int>(0);
-    connect(
-        reply, &QNetworkReply::redirected, reply, [reply, cutWith, redirects](const QUrl &target) {
-            if (!isSameOrigin(reply->request().url(), target))
-                cutWith(Cut::OffOrigin);
-            else if (++*redirects > maxRedirects)
-                cutWith(Cut::TooManyRedirects);
-        });
     restartStall();
     if (!reply->isFinished())
         co_await qCoro(reply).waitForFinished();
     // What came after the last readyRead, counted like the rest.
     take();
 
-    // Qt's own redirect checks, should one refuse a hop before ours sees it.
+    // The redirect checks of prepare().
     if (*cut == Cut::None && reply->error() == QNetworkReply::InsecureRedirectError)
         *cut = Cut::OffOrigin;
     else if (*cut == Cut::None && reply->error() == QNetworkReply::TooManyRedirectsError)

@@ -109,9 +109,6 @@ extern const platform::Provider<std::shared_ptr<HttpClient>> httpClientProvider;
 /// The plain road: no interceptor, no head time limit (the stall limit and size cap hold).
 extern const platform::Provider<std::shared_ptr<HttpClient>> plainHttpClientProvider;
 
-/// Whether to has the scheme, host and port of from (default ports filled in).
-bool isSameOrigin(const QUrl &from, const QUrl &to);
-
 /// The URL of base followed by path; path's segments must already be percent-encoded.
 QUrl apiUrl(const QString &base, const QString &path);
 
