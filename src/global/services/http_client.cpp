@@ -263,14 +263,20 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply,
                     restartStall();
             });
     // The body is taken as it arrives and counted against the cap at each arrival, declared
-    // length or not; the progress report above is a backstop. Qt's own read buffer limit is
-    // not used: in Qt 6.4 it held back the reports of new data without bounding what was read
-    // from the socket.
+    // length or not; the progress report above is a backstop. Without a read-ahead limit the
+    // network thread reads on as fast as the socket gives, and Qt reports the new data only
+    // once the thread's queued hand-overs are drained: hundreds of megabytes can be held before
+    // the first count.
+    reply->setReadBufferSize(readAheadBytes);
     auto body = std::make_shared<QByteArray>();
-    auto take = [reply, body, cutWith, maxBytes] {
+    QPointer<HttpClient> self(this);
+    auto take = [reply, body, cutWith, maxBytes, self] {
         if (!reply->isOpen())
             return;
-        if (body->size() + reply->bytesAvailable() > maxBytes) {
+        const qint64 held = body->size() + reply->bytesAvailable();
+        if (self)
+            self->m_largestHeldBytes = std::max(self->m_largestHeldBytes, held);
+        if (held > maxBytes) {
             cutWith(Cut::TooLarge);
             return;
         }

@@ -36,6 +36,9 @@ public:
     static constexpr int maxRedirects = 5;
     /// The largest reply body taken; read as it arrives and aborted past it.
     static constexpr qint64 defaultMaxReplyBytes = 32 * 1024 * 1024;
+    /// The most the network thread reads ahead of what a request has taken, so a reply that
+    /// does not declare its length is held to the cap and one read.
+    static constexpr qint64 readAheadBytes = 1024 * 1024;
     /// The longest time without a byte going either way.
     static constexpr std::chrono::milliseconds defaultTransferTimeout{30000};
     /// The longest a request sent with Deadline::Whole may take, upload aside.
@@ -61,6 +64,9 @@ public:
     void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
     /// Replaces the whole-request deadline (tests use short ones).
     void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
+    /// The most reply bytes one request of this client has held at once: its body taken so far
+    /// and what was waiting to be taken.
+    qint64 largestHeldBytes() const { return m_largestHeldBytes; }
 
     /// GET.
     QCoro::Task<HttpReply> get(QUrl url, HttpHeaders headers);
@@ -102,6 +108,7 @@ private:
     std::chrono::milliseconds m_transferTimeout = defaultTransferTimeout;
     qint64 m_maxReplyBytes = defaultMaxReplyBytes;
     std::chrono::milliseconds m_deadline = defaultDeadline;
+    qint64 m_largestHeldBytes = 0;
 };
 
 /// The one shared client of the run: refused-token interceptor, 30 s to each reply's head.

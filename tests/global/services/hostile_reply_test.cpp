@@ -73,6 +73,8 @@ Scenario scenario(const QString &name, const FakeBackend &other, FakeBackend &or
         return {Reply::raw(200, bodyOf(1000)).stalledAfter(10), stalled};
     if (name == QLatin1String("oversize"))
         return {Reply::raw(200, bodyOf(smallCap + 1)), tooLarge};
+    if (name == QLatin1String("oversizeChunked"))
+        return {Reply::chunkedStream(8 * smallCap), tooLarge};
     // Only the head is sent: the declared length alone must refuse it.
     return {Reply::raw(200, bodyOf(smallCap + 1)).stalledAfter(0), tooLarge};
 }
@@ -112,6 +114,7 @@ private slots:
                                      "stall",
                                      "stallInBody",
                                      "oversize",
+                                     "oversizeChunked",
                                      "oversizeDeclared"}) {
                 for (const bool withBody : {false, true}) {
                     QTest::addRow("%s-%s-%s", road, name, withBody ? "post" : "get")
@@ -173,6 +176,42 @@ private slots:
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
 
+    void chunkedReplyIsHeldToTheCap_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("shared") << false;
+        QTest::newRow("plain") << true;
+    }
+
+    void chunkedReplyIsHeldToTheCap()
+    {
+        QFETCH(bool, plain);
+        TestEnvironment env;
+        env.storeToken(QStringLiteral("secret-token"));
+        constexpr qint64 streamBytes = 256 * smallCap;
+        env.backend.on(
+            QStringLiteral("GET"), QStringLiteral("/thing/"), Reply::chunkedStream(streamBytes));
+        auto client = env.container->read(plain ? global::plainHttpClientProvider
+                                                : global::httpClientProvider);
+        client->setMaxReplyBytes(smallCap);
+        global::ApiClient api(env.backend.baseUrl(), *env.container);
+        QString failure;
+        try {
+            testing::waitForTask(sendVia(api, plain, false));
+        } catch (const global::AppException &error) {
+            failure = error.message();
+        }
+        QCOMPARE(failure, QStringLiteral("The server's reply is too large (over 1 MB)"));
+        // Never more than the cap and one read ahead, however fast the bytes come.
+        QVERIFY2(client->largestHeldBytes() > 0, "nothing was read");
+        QVERIFY2(client->largestHeldBytes() <= smallCap + HttpClient::readAheadBytes,
+                 qPrintable(QString::number(client->largestHeldBytes())));
+        // The client stops reading: what the server got out is the cap, the read ahead and what
+        // the system's socket buffers hold, far from the whole stream.
+        QVERIFY2(env.backend.streamedBytes() < streamBytes / 4,
+                 qPrintable(QString::number(env.backend.streamedBytes())));
+    }
+
     void wholeDeadline_data()
     {
         QTest::addColumn<bool>("plain");
@@ -201,7 +240,8 @@ private slots:
         for (const auto &provider :
              {&global::httpClientProvider, &global::plainHttpClientProvider}) {
             auto client = env.container->read(*provider);
-            client->setTransferTimeout(300ms);
+            // Longer than the deadline: a busy machine's pause between two bytes is no stall.
+            client->setTransferTimeout(1000ms);
             client->setDeadline(500ms);
         }
         global::ApiClient api(env.backend.baseUrl(), *env.container);
