@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <random>
+#include <time.h>
 #include <vector>
 
 using namespace pelorin;
@@ -35,6 +36,15 @@ namespace {
 constexpr int messageCount = 10000;
 constexpr int frameStep = 90;
 constexpr int runs = 5;
+
+/// The processor time this thread has used, in milliseconds: a frame whose wall time is far above
+/// it waited for the processor (a busy machine), not on its own work.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 QString pictureUrl(int i)
 {
@@ -118,6 +128,9 @@ struct Result
     std::vector<double> frames;
     // The slowest of the frames in which the window took in older messages.
     double slowestGrowthMs = 0;
+    // The most processor time a frame took, and the processor time of the slowest frame.
+    double mostCpuMs = 0;
+    double cpuOfSlowestMs = 0;
 
     double percentile(double p) const
     {
@@ -159,12 +172,18 @@ Result run(const QList<Message> &messages, const QDateTime &now, bool bubbles, b
         if (bar->value() == 0 && view.listModel()->windowStart() == 0)
             break;
         const int startBefore = view.listModel()->windowStart();
+        const double cpuBefore = threadCpuMs();
         timer.restart();
         bar->setValue(bar->value() - frameStep);
         // The queued growth of the window runs in the same frame, as the event loop would.
         QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
         view.viewport()->repaint();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const double cpuMs = threadCpuMs() - cpuBefore;
+        result.mostCpuMs = std::max(result.mostCpuMs, cpuMs);
+        if (result.frames.empty()
+            || ms > *std::max_element(result.frames.begin(), result.frames.end()))
+            result.cpuOfSlowestMs = cpuMs;
         result.frames.push_back(ms);
         if (view.listModel()->windowStart() != startBefore)
             result.slowestGrowthMs = std::max(result.slowestGrowthMs, ms);
@@ -294,6 +313,15 @@ int main(int argc, char **argv)
         << of(plains, slowest) << " ms, ratio " << of(bubbles, slowest) / of(plains, slowest)
         << "; of frames taking in older messages: bubble " << of(bubbles, growth) << " ms, plain "
         << of(plains, growth) << " ms\n";
+    const auto mostCpu = [](const Result &r) {
+        return r.mostCpuMs;
+    };
+    const auto cpuOfSlowest = [](const Result &r) {
+        return r.cpuOfSlowestMs;
+    };
+    out << "processor time:  the slowest frame's, bubble " << of(bubbles, cpuOfSlowest)
+        << " ms, plain " << of(plains, cpuOfSlowest) << " ms; the most a frame took, bubble "
+        << of(bubbles, mostCpu) << " ms, plain " << of(plains, mostCpu) << " ms\n";
     const HugeResult huge = runHugeMessage(messages, now);
     out << "10 MB message:   arrival " << huge.arriveMs
         << " ms (the frame decoded on a worker before it in " << huge.decodeMs
