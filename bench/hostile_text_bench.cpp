@@ -1,7 +1,8 @@
 // Times what the window does with long outside texts, each against an ordinary one of the same
 // kind as the in-run reference: a channel row whose last message is 10 MB (painted, named), and
 // a task comment holding one 1 MB word (laid out and painted as the comment list does). Prints
-// the slowest frame of each, the ratio to the reference and the peak resident memory.
+// the slowest frame of each, the ratio to the reference, the most processor time a frame of the
+// long input took (wall time far above it is the machine's load) and the peak resident memory.
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 
 #include "convo/models/chat.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <time.h>
 
 using namespace pelorin;
 
@@ -35,16 +37,30 @@ double peakMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The most processor time a frame of the last slowestFrame() took: a wall time far above it was
+// spent waiting for the processor on a busy machine.
+double lastMostCpuMs = 0;
+
 // The slowest of a few frames of step, in milliseconds.
 template <typename Step>
 double slowestFrame(Step step)
 {
     double slowest = 0;
+    lastMostCpuMs = 0;
     for (int i = 0; i < frames; ++i) {
         QElapsedTimer clock;
+        const double cpuBefore = threadCpuMs();
         clock.start();
         step();
         slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
+        lastMostCpuMs = std::max(lastMostCpuMs, threadCpuMs() - cpuBefore);
     }
     return slowest;
 }
@@ -85,11 +101,12 @@ double comment(const QString &stored)
 
 void row(const char *what, double reference, double hostile)
 {
-    std::printf("%-28s %12.2f %12.2f %8.1fx %10.0f\n",
+    std::printf("%-28s %12.2f %12.2f %8.1fx %10.2f %10.0f\n",
                 what,
                 reference,
                 hostile,
                 hostile / reference,
+                lastMostCpuMs,
                 peakMiB());
     std::fflush(stdout);
 }
@@ -100,13 +117,24 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     std::printf("slowest of %d frames in ms; ratio = long input over the ordinary one\n", frames);
-    std::printf("%-28s %12s %12s %9s %10s\n", "", "reference", "long", "ratio", "peak MiB");
-    row("chat row, 10 MB message",
-        chatRow(QStringLiteral("See you at the standup tomorrow")),
-        chatRow(QString(10 * 1024 * 1024, QLatin1Char('x'))));
+    std::printf("%-28s %12s %12s %9s %10s %10s\n",
+                "",
+                "reference",
+                "long",
+                "ratio",
+                "long cpu",
+                "peak MiB");
+    // The process's first paint and layout (fonts, icon font) fall on neither figure.
+    chatRow(QStringLiteral("Warm-up"));
+    comment(QStringLiteral("Warm-up"));
+    // Each long input is measured last, so the processor figure printed is its own.
+    const double chatReference = chatRow(QStringLiteral("See you at the standup tomorrow"));
+    const double chatLong = chatRow(QString(10 * 1024 * 1024, QLatin1Char('x')));
+    row("chat row, 10 MB message", chatReference, chatLong);
     const QString word(1024 * 1024, QLatin1Char('w'));
-    row("comment, 1 MB word",
-        comment(QStringLiteral("A short comment about the task")),
-        comment(QStringLiteral("[{\"insert\":\"") + word + QStringLiteral("\\n\"}]")));
+    const double commentReference = comment(QStringLiteral("A short comment about the task"));
+    const double commentLong =
+        comment(QStringLiteral("[{\"insert\":\"") + word + QStringLiteral("\\n\"}]"));
+    row("comment, 1 MB word", commentReference, commentLong);
     return 0;
 }
