@@ -4,15 +4,22 @@
 // run as a CTest of their own (PELORIN_TEST_PART names the module), so they run side by side.
 #include "tests/support/layout_check.h"
 
+#include "global/widgets/bottom_sheet.h"
+#include "global/widgets/overlay_frame.h"
+#include "global/widgets/panel_dialog.h"
 #include "global/widgets/theme.h"
 #include "tests/app_router/screen_table.h"
 #include "tests/support/settle.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -22,6 +29,61 @@ using testing::Opener;
 using testing::Program;
 
 namespace {
+
+// The one dialog frame: every dialog drawn in the window is the kit's frame with its corners,
+// header height and close control, and a dialog or sheet shows one close control. A dialog whose
+// content draws the header it is drawn with (a booking dialog, a profile card) and the settings
+// dialog, drawn whole, keep their own.
+QStringList frameFaults(QWidget *window)
+{
+    QStringList faults;
+    const auto closeControls = [](QWidget *in) {
+        int count = 0;
+        for (QAbstractButton *button : in->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->accessibleName() == QLatin1String("Close")
+                && !button->text().contains(QLatin1String("Close")))
+                ++count;
+        }
+        return count;
+    };
+    for (global::OverlayFrame *overlay : window->findChildren<global::OverlayFrame *>()) {
+        if (!overlay->isVisible() || overlay->isClosing())
+            continue;
+        const QString name = overlay->accessibleName();
+        auto *frame = qobject_cast<global::PanelDialog *>(overlay);
+        if (!frame) {
+            if (!overlay->inherits("pelorin::shell::SettingsDialog"))
+                faults << name + QStringLiteral(": not drawn in the dialog frame");
+            continue;
+        }
+        if (closeControls(frame->panel()) > 1)
+            faults << name + QStringLiteral(": more than one close control");
+        if (!frame->header())
+            continue;
+        if (!frame->sizing().fullWindow
+            && frame->look().radius != global::PanelDialog::cornerRadius)
+            faults << name + QStringLiteral(": corners of another radius");
+        const QLabel *title = frame->titleLabel();
+        const bool oneLine =
+            title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width();
+        if (oneLine && frame->header()->height() != global::PanelDialog::headerHeight)
+            faults << name + QStringLiteral(": header %1 px high").arg(frame->header()->height());
+        const QToolButton *close = frame->closeButton();
+        if (!close->isVisible() || close->size() != QSize(40, 40)
+            || close->iconSize() != QSize(22, 22))
+            faults << name + QStringLiteral(": close control of another look");
+    }
+    for (global::BottomSheet *sheet : window->findChildren<global::BottomSheet *>()) {
+        if (sheet->isVisible() && !sheet->isClosing() && closeControls(sheet) > 1)
+            faults << QStringLiteral("sheet: more than one close control");
+    }
+    for (QDialog *dialog : window->findChildren<QDialog *>()) {
+        // A dialog that is a window of its own still dims the program's window behind it.
+        if (dialog->isVisible() && !window->findChild<QWidget *>(QStringLiteral("dialogBackdrop")))
+            faults << dialog->windowTitle() + QStringLiteral(": nothing dimmed behind it");
+    }
+    return faults;
+}
 
 QList<QSize> sizes()
 {
@@ -134,7 +196,8 @@ private slots:
             // Sheets slide in; dialogs are placed once shown; their lists load.
             QVERIFY(settle());
         }
-        const QStringList faults = testing::LayoutCheck::faults(m_program->window());
+        const QStringList faults =
+            testing::LayoutCheck::faults(m_program->window()) + frameFaults(m_program->window());
         testing::closeDialogs(m_program->window());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

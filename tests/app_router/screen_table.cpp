@@ -7,6 +7,8 @@
 #include "board/screens/sprint_form.h"
 #include "board/screens/status_form.h"
 #include "board/screens/task_form.h"
+#include "calendar/screens/best_availability_dialog.h"
+#include "calendar/screens/unified_calendar_screen.h"
 #include "convo/screens/chats_home.h"
 #include "convo/screens/huddle_history_modal.h"
 #include "convo/screens/manage_team_members_dialog.h"
@@ -23,6 +25,7 @@
 #include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
+#include "mail/screens/unified_mail_screen.h"
 #include "meetings/screens/edit_room_settings_form.h"
 #include "meetings/screens/meeting_insights_page.h"
 #include "meetings/screens/participant_list.h"
@@ -36,12 +39,14 @@
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
+#include "slot/screens/event_type_screen.h"
 #include "tests/backend/demo_data.h"
 #include "tests/core/screens/screen_harness.h"
 #include "tests/core/screens/sign_in_steps.h"
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
 #include "tests/meetings/widgets/fake_recording_player_plugin.h"
 #include "tests/support/settle.h"
+#include "workflow/screens/workflow_dashboard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -226,6 +231,41 @@ Opener boardConfigTab(int tab)
         if (!tabs)
             return false;
         tabs->setCurrentIndex(tab);
+        return true;
+    };
+}
+
+// Acts on the first widget of type Page in the window, or fails when there is none.
+template <typename Page>
+Opener onPage(std::function<void(Page *)> act)
+{
+    return [act](Program &program) {
+        auto *page = program.window()->findChild<Page *>();
+        if (!page)
+            return false;
+        act(page);
+        return true;
+    };
+}
+
+// Opens the booking tab's event types, then acts on them.
+Opener onEventTypes(std::function<void(slot::EventTypeScreen *)> act)
+{
+    return [act](Program &program) {
+        auto *screen = program.window()->findChild<slot::EventTypeScreen *>();
+        if (!screen) {
+            // The module's tab bar: bookings, event types, contacts.
+            for (QTabBar *tabs : program.window()->findChildren<QTabBar *>()) {
+                if (tabs->isVisible() && tabs->count() == 3 && tabs->tabText(0).isEmpty())
+                    tabs->setCurrentIndex(1);
+            }
+            if (!testing::waitUntilSettled(program.window(), *program.harness.env.container))
+                return false;
+            screen = program.window()->findChild<slot::EventTypeScreen *>();
+        }
+        if (!screen)
+            return false;
+        act(screen);
         return true;
     };
 }
@@ -501,6 +541,45 @@ QList<ScreenRow> screenRows()
         {"labelForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
              return board::LabelForm::openOver(page, container) != nullptr;
          })},
+        // Every remaining dialog, and the frame rule over all of them.
+        {"questionnaire", QStringLiteral("/questionnaire"), {}},
+        {"calendarEvent",
+         QStringLiteral("/calendar"),
+         onPage<calendar::UnifiedCalendarScreen>(
+             [](calendar::UnifiedCalendarScreen *screen) { screen->showEventModal({}); })},
+        {"calendarAvailability",
+         QStringLiteral("/calendar"),
+         [](Program &program) {
+             auto *dialog = new calendar::BestAvailabilityDialog(program.window());
+             dialog->setAttribute(Qt::WA_DeleteOnClose);
+             global::DialogBackdrop::attach(dialog);
+             dialog->open();
+             return true;
+         }},
+        {"mailConnect",
+         QStringLiteral("/mail"),
+         onPage<mail::UnifiedMailScreen>(
+             [](mail::UnifiedMailScreen *screen) { screen->showConnectEmailDialog(); })},
+        {"mailCompose",
+         QStringLiteral("/mail"),
+         onPage<mail::UnifiedMailScreen>(
+             [](mail::UnifiedMailScreen *screen) { screen->showComposeModal(); })},
+        {"workflowEditor",
+         QStringLiteral("/workflow"),
+         onPage<workflow::WorkflowDashboard>(
+             [](workflow::WorkflowDashboard *dashboard) { dashboard->showWorkflowEditor(); })},
+        {"slotNewEvent",
+         QStringLiteral("/slot"),
+         onEventTypes([](slot::EventTypeScreen *screen) { screen->showNewEvent(); })},
+        {"slotAvailability",
+         QStringLiteral("/slot"),
+         onEventTypes([](slot::EventTypeScreen *screen) { screen->showModalAvail(); })},
+        {"slotSettings",
+         QStringLiteral("/slot"),
+         onEventTypes([](slot::EventTypeScreen *screen) { screen->showModalSettings(); })},
+        {"slotBookings",
+         QStringLiteral("/slot"),
+         onEventTypes([](slot::EventTypeScreen *screen) { screen->showModalSchedule(); })},
     };
 }
 
@@ -509,6 +588,7 @@ QStringList accountRoutes()
     return {QStringLiteral("/login"),
             QStringLiteral("/signup"),
             QStringLiteral("/forgot-password"),
+            QStringLiteral("/reset-password/Mg/set-5f2a-token"),
             QStringLiteral("/join/482913650174")};
 }
 

@@ -1,5 +1,6 @@
 #include "tests/backend/board_demo.h"
 
+#include "tests/backend/chat_demo_routes.h"
 #include "tests/backend/demo_data.h"
 #include "tests/backend/recorded_request.h"
 
@@ -397,7 +398,8 @@ QJsonObject BoardDemo::user(int id) const
         if (candidate.value(kId).toInt() == id)
             return candidate;
     }
-    return {};
+    // A member picked from the chat's people, who never worked on a board.
+    return ChatDemo::person(id);
 }
 
 QJsonObject BoardDemo::byId(const QList<QJsonObject> &list, const QString &id) const
@@ -424,7 +426,7 @@ QJsonObject BoardDemo::taskReply(const QJsonObject &task) const
     detail(QStringLiteral("status"), m_statuses);
     QJsonArray people;
     for (const QJsonValue &id : task.value(QStringLiteral("assignees")).toArray())
-        people.append(user(id.toInt()));
+        people.append(user(textOf(id).toInt()));
     reply.insert(QStringLiteral("assignees_detail"), people);
     return reply;
 }

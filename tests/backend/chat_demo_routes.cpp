@@ -836,6 +836,17 @@ Reply ChatDemo::updateGroupInfo(const RecordedRequest &request)
     return Reply::json(200, channelJson(*target));
 }
 
+QJsonObject ChatDemo::person(int id)
+{
+    const Colleague *found = findPerson(id);
+    if (!found)
+        return {};
+    return QJsonObject{{QStringLiteral("id"), found->id},
+                       {QStringLiteral("full_name"), QString::fromUtf8(found->name)},
+                       {QStringLiteral("email"), QString::fromUtf8(found->email)},
+                       {QStringLiteral("profile_picture"), QJsonValue::Null}};
+}
+
 Reply ChatDemo::searchUsers(const RecordedRequest &request, bool insideCorvale) const
 {
     const QString search = request.queryValue(QStringLiteral("search")).trimmed().toLower();

@@ -28,6 +28,10 @@ class ChatDemo : public QObject
 
 public:
     static inline const QString directChannelId = QStringLiteral("dm-101");
+
+    /// A person the chat knows (a colleague or someone outside the Corvale) as a user record:
+    /// id, full name, e-mail and no picture; empty for an unknown id.
+    static QJsonObject person(int id);
     static inline const QString adminTeamId = QStringLiteral("team-product");
     static inline const QString memberTeamId = QStringLiteral("team-engineering");
     static inline const QString meetingChannelId = QStringLiteral("meet-weekly");

@@ -42,6 +42,7 @@ private slots:
     void profileChangesStick();
     void meetingsAroundToday();
     void editedMeetingsStick();
+    void boardNamesTextAssigneesAndChatMembers();
     void resetLinkChecksTheAddress_data();
     void resetLinkChecksTheAddress();
     void recordingsAtWebAddresses();
@@ -296,6 +297,60 @@ void DemoDataTest::editedMeetingsStick()
                     == QLatin1String("Renamed review");
     }
     QVERIFY(found);
+}
+
+void DemoDataTest::boardNamesTextAssigneesAndChatMembers()
+{
+    const QByteArray authorization = "Token " + m_demo->issueToken().toLatin1();
+    const QJsonArray boards =
+        call(QStringLiteral("GET"),
+             QStringLiteral("/board/boards/corvale/") + DemoData::demoCorvaleId + QLatin1Char('/'),
+             {},
+             authorization)
+            .json.toArray();
+    QVERIFY(!boards.isEmpty());
+    const QString boardId = boards.at(0).toObject().value(QStringLiteral("id")).toString();
+    const QJsonArray tasks = call(QStringLiteral("GET"),
+                                  QStringLiteral("/board/tasks/?board=") + boardId,
+                                  {},
+                                  authorization)
+                                 .json.toArray();
+    QVERIFY(!tasks.isEmpty());
+    const QJsonValue taskId = tasks.at(0).toObject().value(QStringLiteral("id"));
+    const QString taskPath =
+        QStringLiteral("/board/tasks/%1/")
+            .arg(taskId.isDouble() ? QString::number(taskId.toInteger()) : taskId.toString());
+
+    // An assignee sent as a text id is still a known person.
+    const Answer edited = call(QStringLiteral("PATCH"),
+                               taskPath,
+                               {{QStringLiteral("assignees"), QJsonArray{QStringLiteral("2")}}},
+                               authorization);
+    QCOMPARE(edited.status, 200);
+    const QJsonArray detail =
+        edited.json.toObject().value(QStringLiteral("assignees_detail")).toArray();
+    QCOMPARE(detail.size(), 1);
+    QCOMPARE(detail.at(0).toObject().value(QStringLiteral("full_name")).toString(),
+             QStringLiteral("Maya Lindqvist"));
+
+    // Someone known only to the chat becomes a member with a name and an id.
+    const QString members = QStringLiteral("/board/boards/") + boardId;
+    QCOMPARE(call(QStringLiteral("POST"),
+                  members + QStringLiteral("/add-member/"),
+                  {{QStringLiteral("member_id"), 201}, {QStringLiteral("role"), "member"}},
+                  authorization)
+                 .status,
+             201);
+    const QJsonArray listed =
+        call(QStringLiteral("GET"), members + QStringLiteral("/members/"), {}, authorization)
+            .json.toArray();
+    bool named = false;
+    for (const QJsonValue &member : listed) {
+        const QJsonObject row = member.toObject();
+        if (row.value(QStringLiteral("id")).toInt() == 201)
+            named = row.value(QStringLiteral("name")).toString() == QLatin1String("Hannah Becker");
+    }
+    QVERIFY(named);
 }
 
 void DemoDataTest::resetLinkChecksTheAddress_data()

@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QListView>
+#include <QTimer>
 
 namespace pelorin::board {
 
@@ -33,8 +34,28 @@ BoardActivityTab::BoardActivityTab(platform::ProviderContainer &container, QWidg
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pages->setContent(m_list);
 
+    m_refresh = new QTimer(this);
+    m_refresh->setInterval(refreshEvery);
+    connect(m_refresh, &QTimer::timeout, this, [this] {
+        m_model->setNow(platform::Clock::current().now());
+    });
+
     container.watch(boardActivityProvider, this, [this](const auto &) { show(); });
     show();
+}
+
+void BoardActivityTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Back on screen, the times are taken again at once, then every refreshEvery.
+    m_model->setNow(platform::Clock::current().now());
+    m_refresh->start();
+}
+
+void BoardActivityTab::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_refresh->stop();
 }
 
 QString BoardActivityTab::statusText() const

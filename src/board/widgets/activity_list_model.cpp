@@ -34,6 +34,14 @@ void ActivityListModel::setActivities(const QList<QJsonObject> &activities, cons
     setRecords(rows);
 }
 
+void ActivityListModel::setNow(const QDateTime &now)
+{
+    m_now = now;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(
+            index(0), index(rowCount() - 1), {TimeRole, Qt::DisplayRole, Qt::AccessibleTextRole});
+}
+
 QString ActivityListModel::timeAgoString(const QString &timestamp, const QDateTime &now)
 {
     const QDateTime when = QDateTime::fromString(timestamp, Qt::ISODateWithMs);

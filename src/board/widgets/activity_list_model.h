@@ -24,6 +24,8 @@ public:
 
     /// Replaces the list; the time texts are taken against now.
     void setActivities(const QList<QJsonObject> &activities, const QDateTime &now);
+    /// Takes the time texts against a later now; the rows stay.
+    void setNow(const QDateTime &now);
 
     /// "Just now", "N min ago", "Nh ago" or "Nd ago" for an ISO 8601 text; empty when the text
     /// is no date-time.

@@ -1,5 +1,7 @@
 #include "chip_flow.h"
 
+#include <QEvent>
+
 #include <algorithm>
 
 namespace pelorin::board {
@@ -67,6 +69,17 @@ QSize ChipFlow::sizeHint() const
 QSize ChipFlow::minimumSizeHint() const
 {
     return {40, 0};
+}
+
+bool ChipFlow::event(QEvent *event)
+{
+    // A child without a layout above it asks its parent to lay out again as its size hint
+    // changes: a chip's new label gets its whole width at once, not at the next resize.
+    if (event->type() == QEvent::LayoutRequest) {
+        arrange(width(), true);
+        updateGeometry();
+    }
+    return QWidget::event(event);
 }
 
 void ChipFlow::resizeEvent(QResizeEvent *event)

@@ -27,6 +27,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    /// A chip whose size changes (its text changed) lays the chips out again.
+    bool event(QEvent *event) override;
 
 private:
     int arrange(int width, bool move) const;

@@ -115,7 +115,25 @@ void UnifiedCalendarScreen::applyState()
     for (CalendarGridView *view :
          std::initializer_list<CalendarGridView *>{m_monthView, m_weekView, m_dayView})
         view->setSelectedDate(m_state.selectedDate());
+    const bool switched = m_stack->currentIndex() != int(m_state.currentView());
     m_stack->setCurrentIndex(int(m_state.currentView()));
+    // A day or week view opens on the working day (or its first event), not at midnight.
+    if (switched || !m_openedOnce) {
+        if (auto *hours = qobject_cast<HourGridView *>(m_stack->currentWidget())) {
+            hours->scrollToOpeningHour();
+            m_openedOnce = isVisible();
+        }
+    }
+}
+
+void UnifiedCalendarScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_openedOnce) {
+        if (auto *hours = qobject_cast<HourGridView *>(m_stack->currentWidget()))
+            hours->scrollToOpeningHour();
+        m_openedOnce = true;
+    }
 }
 
 void UnifiedCalendarScreen::onEventDropped(const QString &eventId, const QDateTime &slot)

@@ -52,6 +52,9 @@ public:
     /// Moves the event with eventId to start at slot, keeping its length.
     void onEventDropped(const QString &eventId, const QDateTime &slot);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void connectView(CalendarGridView *view);
     void applyState();
@@ -65,6 +68,7 @@ private:
     CalendarFilterModel *m_filtered = nullptr;
     CalendarHeader *m_header = nullptr;
     QStackedWidget *m_stack = nullptr;
+    bool m_openedOnce = false;
     MonthGridView *m_monthView = nullptr;
     HourGridView *m_weekView = nullptr;
     HourGridView *m_dayView = nullptr;

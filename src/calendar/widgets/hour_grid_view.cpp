@@ -5,6 +5,9 @@
 #include "platform/date_format/date_format.h"
 
 #include <QPainter>
+#include <QScrollBar>
+
+#include <optional>
 
 namespace pelorin::calendar {
 
@@ -67,6 +70,26 @@ QDateTime HourGridView::slotTime(int slot) const
     if (m_mode == Mode::Day)
         return CalendarNavigation::daySlot(selectedDate(), hour);
     return CalendarNavigation::weekSlot(selectedDate(), column, hour);
+}
+
+int HourGridView::openingHour() const
+{
+    std::optional<QDateTime> first;
+    const QList<CalendarEvent> events = modelEvents();
+    for (int column = 0; column < columns(); ++column) {
+        const QDate day = slotTime(column * hours).date();
+        for (const CalendarEvent &event : events) {
+            if (event.start.date() == day && (!first || event.start.time() < first->time()))
+                first = event.start;
+        }
+    }
+    return first ? first->time().hour() : workdayStartHour;
+}
+
+void HourGridView::scrollToOpeningHour()
+{
+    relayout();
+    verticalScrollBar()->setValue(openingHour() * rowHeight());
 }
 
 int HourGridView::contentHeight() const

@@ -27,6 +27,13 @@ public:
     int slotCount() const override;
     QDateTime slotTime(int slot) const override;
 
+    /// Where the working day starts: the hour a view with no earlier event opens at.
+    static constexpr int workdayStartHour = 7;
+    /// The hour the view opens at: the first event's of the days shown, else workdayStartHour.
+    int openingHour() const;
+    /// Scrolls the opening hour to the top.
+    void scrollToOpeningHour();
+
 protected:
     int contentHeight() const override;
     QRect slotRect(int slot) const override;

@@ -106,11 +106,9 @@ ManageTeamMembersDialog *
 ManageTeamMembersDialog::open(QWidget *origin, platform::ProviderContainer &container, Chat chat)
 {
     auto *content = new ManageTeamMembersDialog(std::move(chat), container);
-    ChatDialog::open(
-        origin, QStringLiteral("Manage Team Members"), content, [](const QSize &window, int) {
-            return global::OverlayFrame::centredPanel(
-                window, QSize(600, int(window.height() * 0.8)), QMargins(8, 8, 8, 8));
-        });
+    ChatDialog::Placement sizing = ChatDialog::capped(600, 1.0, 0.8);
+    sizing.fillHeight = true;
+    ChatDialog::open(origin, QStringLiteral("Manage Team Members"), content, sizing);
     return content;
 }
 

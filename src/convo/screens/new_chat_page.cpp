@@ -53,21 +53,24 @@ NewChatPage::NewChatPage(platform::ProviderContainer &container, QWidget *parent
     column->addStretch(1);
 }
 
-QRect NewChatPage::placement(const QSize &window)
+global::PanelDialog::Sizing NewChatPage::placement()
 {
-    const int inset =
-        global::Breakpoints::isAtLeast(window.width(), global::Breakpoints::wider) ? 100 : 8;
-    return QRect(QPoint(0, 0), window).adjusted(inset, inset, -inset, -inset);
+    // The window less 100 pixels round it, or less 8 below 800 pixels of width.
+    global::PanelDialog::Sizing sizing;
+    sizing.maxWidth = 0;
+    sizing.narrowBelow = global::Breakpoints::wider;
+    sizing.heightShare = 1.0;
+    sizing.fillHeight = true;
+    sizing.margin = 100;
+    sizing.narrowMargin = 8;
+    return sizing;
 }
 
 QCoro::Task<std::optional<Chat>> NewChatPage::open(QWidget *origin,
                                                    platform::ProviderContainer &container)
 {
-    ChatDialog *dialog =
-        ChatDialog::open(origin,
-                         QStringLiteral("New Chat"),
-                         new NewChatPage(container),
-                         [](const QSize &window, int) { return placement(window); });
+    ChatDialog *dialog = ChatDialog::open(
+        origin, QStringLiteral("New Chat"), new NewChatPage(container), placement());
     co_return co_await ChatDialog::result(dialog);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convo/models/chat.h"
+#include "global/widgets/panel_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -32,8 +33,8 @@ public:
     /// and gives the started channel, or none when the user leaves.
     static QCoro::Task<std::optional<Chat>> open(QWidget *origin,
                                                  platform::ProviderContainer &container);
-    /// The dialog's place in a window of that size.
-    static QRect placement(const QSize &window);
+    /// How the dialog takes its place in the window.
+    static global::PanelDialog::Sizing placement();
 
     global::TypeAheadField *searchField() const { return m_search; }
     /// Asks for the direct channel with the user and closes the dialog with it; a failure

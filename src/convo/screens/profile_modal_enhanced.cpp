@@ -201,12 +201,11 @@ ProfileModalEnhanced *
 ProfileModalEnhanced::open(QWidget *origin, platform::ProviderContainer &container, Chat chat)
 {
     auto *content = new ProfileModalEnhanced(std::move(chat), container);
-    ChatDialog::open(origin, QString(), content, [](const QSize &window, int) {
-        const int width = window.width() < 600 ? int(window.width() * 0.9) : 600;
-        // Room for the full 300-pixel tab pages under the header when the window has it.
-        return global::OverlayFrame::centredPanel(
-            window, QSize(width, std::min(int(window.height() * 0.8), 620)), QMargins(8, 8, 8, 8));
-    });
+    ChatDialog::Placement sizing = ChatDialog::capped(600, 0.9, 0.8);
+    // Room for the full 300-pixel tab pages under the header when the window has it.
+    sizing.maxHeight = 620;
+    sizing.fillHeight = true;
+    ChatDialog::open(origin, QString(), content, sizing);
     return content;
 }
 

@@ -1,34 +1,27 @@
 #pragma once
 
 #include "convo/models/chat.h"
-#include "global/widgets/overlay_frame.h"
+#include "global/widgets/panel_dialog.h"
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <optional>
-
-class QLabel;
-class QToolButton;
 
 namespace pelorin::convo {
 
-/// The frame of the chat's dialogs, drawn inside the window over its dimmed page: a panel
-/// placed by the dialog's own rule, with an optional title band and close button over the
-/// content. A tap outside, Escape or the close button closes it without a result; the content
-/// may close it with a channel as its result. It deletes itself once closed.
-class ChatDialog : public global::OverlayFrame
+/// The chat's dialogs in the kit's dialog frame. A tap outside, Escape or the close control
+/// closes it without a result; the content may close it with a channel as its result.
+class ChatDialog : public global::PanelDialog
 {
     Q_OBJECT
 
 public:
-    /// The panel's place in a window of a size, for a content wishing a height.
-    using Placement = std::function<QRect(const QSize &window, int contentHeight)>;
+    using Placement = global::PanelDialog::Sizing;
 
     /// Opens content (which the dialog owns) over origin's window; an empty title draws no
-    /// title band.
+    /// header (the content draws its own).
     static ChatDialog *
-    open(QWidget *origin, const QString &title, QWidget *content, Placement placement);
+    open(QWidget *origin, const QString &title, QWidget *content, const Placement &placement);
     /// The dialog holding widget, or null.
     static ChatDialog *of(QWidget *widget) { return enclosing<ChatDialog>(widget); }
     /// Waits until dialog closes and gives its result (none when it closed without one).
@@ -43,19 +36,10 @@ public:
 
     /// Closes the dialog with chat as its result.
     void finish(const Chat &chat);
-    QWidget *content() const { return m_content; }
-    QToolButton *closeButton() const { return m_close; }
-
-protected:
-    QRect panelPlace() const override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ChatDialog(QWidget *origin, const QString &title, QWidget *content, Placement placement);
+    ChatDialog(QWidget *origin, const QString &title, QWidget *content, const Placement &placement);
 
-    QWidget *m_content = nullptr;
-    QToolButton *m_close = nullptr;
-    Placement m_placement;
     std::optional<Chat> m_result;
 };
 

@@ -37,7 +37,6 @@ constexpr int cardWidth = 280;
 constexpr int joinHeight = 32;
 constexpr int taskHeight = 28;
 
-const QColor ownBubble(0x1E, 0x6F, 0xE0);
 const QColor otherBubble(0xEE, 0xEE, 0xEF);
 const QColor darkText(0x1F, 0x1F, 0x1F);
 const QColor greyText(0x75, 0x75, 0x75);
@@ -459,7 +458,8 @@ void MessageBubble::paint(QPainter *painter,
                                   layout.cardLines.at(i), Qt::ElideRight, rect.width()));
         }
         painter->setPen(Qt::NoPen);
-        painter->setBrush(layout.canJoin ? ownBubble : QColor(0xBD, 0xBD, 0xBD));
+        painter->setBrush(layout.canJoin ? global::Theme::colors().primary
+                                         : QColor(0xBD, 0xBD, 0xBD));
         painter->drawRoundedRect(layout.joinRect, 16, 16);
         QFont buttonFont = layout.font;
         buttonFont.setWeight(QFont::DemiBold);
@@ -500,7 +500,7 @@ void MessageBubble::paint(QPainter *painter,
                 QRect(
                     tile.rect.left() + (tile.rect.width() - 32) / 2, tile.rect.top() + 12, 32, 32),
                 tile.iconName,
-                ownBubble);
+                global::Theme::colors().primary);
             painter->setFont(layout.smallFont);
             painter->setPen(darkText);
             const QRect nameRect(tile.rect.left() + 6,
@@ -516,7 +516,7 @@ void MessageBubble::paint(QPainter *painter,
 
     if (layout.text) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(layout.isMe ? ownBubble : otherBubble);
+        painter->setBrush(layout.isMe ? global::Theme::colors().primary : otherBubble);
         painter->drawRoundedRect(layout.textBubbleRect, 12, 12);
         painter->setPen(layout.isMe ? QColor(Qt::white) : darkText);
         layout.text->draw(painter, layout.textOrigin);

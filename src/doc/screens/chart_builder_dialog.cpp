@@ -76,7 +76,7 @@ QWidget *chartTile(const QString &label, const QString &icon, QWidget *parent)
 
 ChartBuilderDialog::ChartBuilderDialog(std::shared_ptr<const SpreadsheetState> sheet,
                                        QWidget *parent)
-    : SpreadsheetDialog(QStringLiteral("Create Chart"), parent)
+    : FormDialog(QStringLiteral("Create Chart"), parent)
 {
     auto *content = new QWidget(this);
     content->setFixedSize(kContentWidth, kContentHeight);
@@ -120,7 +120,7 @@ ChartBuilderDialog::ChartBuilderDialog(std::shared_ptr<const SpreadsheetState> s
 
     addButton(QStringLiteral("Cancel"));
     QPushButton *create = addButton(QStringLiteral("Create Chart"), true);
-    connect(create, &QPushButton::clicked, this, &QDialog::accept);
+    connect(create, &QPushButton::clicked, this, &FormDialog::accept);
 }
 
 } // namespace pelorin::doc

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "doc/models/spreadsheet_state.h"
-#include "doc/screens/spreadsheet_dialog.h"
+#include "global/widgets/form_dialog.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ class ChartPreviewModel;
 
 /// "Create Chart": the four chart types (not selectable) and a preview of the sheet's data;
 /// "Create Chart" accepts, nothing more.
-class ChartBuilderDialog : public SpreadsheetDialog
+class ChartBuilderDialog : public global::FormDialog
 {
     Q_OBJECT
 

@@ -8,7 +8,7 @@
 namespace pelorin::doc {
 
 ColorPickerDialog::ColorPickerDialog(QWidget *parent)
-    : SpreadsheetDialog(QStringLiteral("Pick a color"), parent)
+    : FormDialog(QStringLiteral("Pick a color"), parent)
 {
     m_picker = new global::BlockColorPicker(
         global::BlockColorPicker::standardSwatches(), QColor::fromRgba(0xFF2196F3u), 5, this);

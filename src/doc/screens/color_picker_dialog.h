@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/screens/spreadsheet_dialog.h"
+#include "global/widgets/form_dialog.h"
 
 #include <QColor>
 
@@ -12,7 +12,7 @@ namespace pelorin::doc {
 
 /// "Pick a color": the 20 standard swatches, blue chosen at first; Select reports the chosen
 /// colour.
-class ColorPickerDialog : public SpreadsheetDialog
+class ColorPickerDialog : public global::FormDialog
 {
     Q_OBJECT
 

@@ -13,7 +13,7 @@ constexpr int kVisibleLines = 5;
 } // namespace
 
 CommentDialog::CommentDialog(const QString &initialText, QWidget *parent)
-    : SpreadsheetDialog(QStringLiteral("Add Comment"), parent)
+    : FormDialog(QStringLiteral("Add Comment"), parent)
 {
     m_field = new QPlainTextEdit(this);
     m_field->setPlainText(initialText);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/screens/spreadsheet_dialog.h"
+#include "global/widgets/form_dialog.h"
 
 class QPlainTextEdit;
 
@@ -8,7 +8,7 @@ namespace pelorin::doc {
 
 /// "Add Comment": a multi-line field filled with the initial text; Save reports the text,
 /// the empty text included.
-class CommentDialog : public SpreadsheetDialog
+class CommentDialog : public global::FormDialog
 {
     Q_OBJECT
 

@@ -16,7 +16,7 @@ constexpr int kContentWidth = 300;
 } // namespace
 
 DataValidationDialog::DataValidationDialog(QWidget *parent)
-    : SpreadsheetDialog(QStringLiteral("Data Validation"), parent)
+    : FormDialog(QStringLiteral("Data Validation"), parent)
 {
     auto *content = new QWidget(this);
     content->setFixedWidth(kContentWidth);
@@ -63,10 +63,7 @@ DataValidationDialog::DataValidationDialog(QWidget *parent)
         Q_EMIT saved(DataValidation{});
         accept();
     });
-    connect(m_type, &QComboBox::currentIndexChanged, this, [this]() {
-        showFieldsOfType();
-        adjustSize();
-    });
+    connect(m_type, &QComboBox::currentIndexChanged, this, [this]() { showFieldsOfType(); });
     showFieldsOfType();
 }
 

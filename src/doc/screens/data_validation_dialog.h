@@ -1,7 +1,7 @@
 #pragma once
 
 #include "doc/models/data_validation.h"
-#include "doc/screens/spreadsheet_dialog.h"
+#include "global/widgets/form_dialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -11,7 +11,7 @@ namespace pelorin::doc {
 
 /// "Data Validation": a type ("list", "number" or "date") with its fields and an error
 /// message. Save reports a DataValidation, which keeps none of the input.
-class DataValidationDialog : public SpreadsheetDialog
+class DataValidationDialog : public global::FormDialog
 {
     Q_OBJECT
 

@@ -8,7 +8,7 @@
 namespace pelorin::doc {
 
 FindReplaceDialog::FindReplaceDialog(const QString &findText, bool caseSensitive, QWidget *parent)
-    : SpreadsheetDialog(QStringLiteral("Find & Replace"), parent)
+    : FormDialog(QStringLiteral("Find & Replace"), parent)
 {
     m_find = addField(QStringLiteral("Find"));
     m_find->setText(findText);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/screens/spreadsheet_dialog.h"
+#include "global/widgets/form_dialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -9,7 +9,7 @@ namespace pelorin::doc {
 
 /// "Find & Replace": the find text and the case flag are the editor's (reported as they
 /// change); the replacement is the dialog's own and counts only once its field was edited.
-class FindReplaceDialog : public SpreadsheetDialog
+class FindReplaceDialog : public global::FormDialog
 {
     Q_OBJECT
 

@@ -18,7 +18,7 @@ constexpr int kContentHeight = 400;
 } // namespace
 
 PivotTableDialog::PivotTableDialog(const QList<SpreadsheetColumn> &columns, QWidget *parent)
-    : SpreadsheetDialog(QStringLiteral("Create Pivot Table"), parent)
+    : FormDialog(QStringLiteral("Create Pivot Table"), parent)
 {
     QStringList fields;
     for (qsizetype i = 1; i < columns.size(); ++i)
@@ -58,7 +58,7 @@ PivotTableDialog::PivotTableDialog(const QList<SpreadsheetColumn> &columns, QWid
 
     addButton(QStringLiteral("Cancel"));
     QPushButton *create = addButton(QStringLiteral("Create"), true);
-    connect(create, &QPushButton::clicked, this, &QDialog::accept);
+    connect(create, &QPushButton::clicked, this, &FormDialog::accept);
 }
 
 } // namespace pelorin::doc

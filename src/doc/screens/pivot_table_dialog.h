@@ -1,7 +1,7 @@
 #pragma once
 
 #include "doc/models/spreadsheet_column.h"
-#include "doc/screens/spreadsheet_dialog.h"
+#include "global/widgets/form_dialog.h"
 
 #include <QList>
 
@@ -13,7 +13,7 @@ class PivotFieldListModel;
 
 /// "Create Pivot Table": "Rows:", "Values:" and "Filters:", each over one checkbox per data
 /// column; "Create" accepts, nothing more.
-class PivotTableDialog : public SpreadsheetDialog
+class PivotTableDialog : public global::FormDialog
 {
     Q_OBJECT
 

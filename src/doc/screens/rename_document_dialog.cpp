@@ -7,7 +7,7 @@
 namespace pelorin::doc {
 
 RenameDocumentDialog::RenameDocumentDialog(const QString &name, QWidget *parent)
-    : SpreadsheetDialog(QStringLiteral("Rename Document"), parent)
+    : FormDialog(QStringLiteral("Rename Document"), parent)
 {
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(QStringLiteral("Enter new name"));

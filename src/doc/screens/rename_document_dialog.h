@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/screens/spreadsheet_dialog.h"
+#include "global/widgets/form_dialog.h"
 
 class QLineEdit;
 
@@ -8,7 +8,7 @@ namespace pelorin::doc {
 
 /// "Rename Document": one field filled with the name, hint "Enter new name", focused on
 /// opening; "Save" reports the field's text as typed when it is not empty, then closes.
-class RenameDocumentDialog : public SpreadsheetDialog
+class RenameDocumentDialog : public global::FormDialog
 {
     Q_OBJECT
 

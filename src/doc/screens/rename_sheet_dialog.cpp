@@ -6,7 +6,7 @@
 namespace pelorin::doc {
 
 RenameSheetDialog::RenameSheetDialog(const QString &name, QWidget *parent)
-    : SpreadsheetDialog(QStringLiteral("Rename Sheet"), parent)
+    : FormDialog(QStringLiteral("Rename Sheet"), parent)
 {
     m_field = addField(QStringLiteral("Sheet name"));
     m_field->setText(name);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/screens/spreadsheet_dialog.h"
+#include "global/widgets/form_dialog.h"
 
 class QLineEdit;
 
@@ -8,7 +8,7 @@ namespace pelorin::doc {
 
 /// "Rename Sheet": the field "Sheet name" filled with the name and focused; Rename reports
 /// the field's text as it stands.
-class RenameSheetDialog : public SpreadsheetDialog
+class RenameSheetDialog : public global::FormDialog
 {
     Q_OBJECT
 

@@ -542,7 +542,7 @@ void SpreadsheetEditorScreen::_showColorPicker()
 void SpreadsheetEditorScreen::_showChartBuilder()
 {
     auto *dialog = new ChartBuilderDialog(m_tabs->currentTab().state(), this);
-    connect(dialog, &QDialog::accepted, this, [this]() {
+    connect(dialog, &global::FormDialog::accepted, this, [this]() {
         showMessage(QStringLiteral("Chart created"));
     });
     dialog->open();
@@ -551,7 +551,7 @@ void SpreadsheetEditorScreen::_showChartBuilder()
 void SpreadsheetEditorScreen::_showPivotTableBuilder()
 {
     auto *dialog = new PivotTableDialog(m_tabs->currentTab().state()->columns(), this);
-    connect(dialog, &QDialog::accepted, this, [this]() {
+    connect(dialog, &global::FormDialog::accepted, this, [this]() {
         showMessage(QStringLiteral("Pivot table created"));
     });
     dialog->open();

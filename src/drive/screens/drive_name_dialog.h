@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "global/widgets/form_dialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -10,19 +10,15 @@ namespace pelorin::drive {
 /// "Create New Folder" or "Create New File": one field with its hint, "Cancel" and "Create".
 /// "Create" with an empty field only puts the focus back in the field; otherwise it reports the
 /// text as typed and closes.
-class DriveNameDialog : public QDialog
+class DriveNameDialog : public global::FormDialog
 {
     Q_OBJECT
 
 public:
-    DriveNameDialog(const QString &title, const QString &hint, QWidget *parent = nullptr);
+    DriveNameDialog(const QString &title, const QString &hint, QWidget *parent);
 
     QLineEdit *field() const { return m_field; }
     QPushButton *createButton() const { return m_create; }
-
-public Q_SLOTS:
-    /// Opens the dialog over its window, which dims behind it.
-    void open() override;
 
 Q_SIGNALS:
     void created(const QString &name);

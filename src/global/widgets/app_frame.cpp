@@ -124,6 +124,9 @@ QString AppFrame::currentMessage() const
 
 BottomSheet *AppFrame::showBottomSheet(QWidget *content)
 {
+    // A sheet dims the whole window, top bar included, as every dialog does.
+    if (auto *whole = qobject_cast<AppFrame *>(window()); whole && whole != this)
+        return whole->showBottomSheet(content);
     auto *sheet = new BottomSheet(content, this);
     sheet->open();
     // Messages stay readable above the sheet's dimming.

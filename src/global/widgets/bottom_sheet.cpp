@@ -8,6 +8,7 @@
 #include "modal_guard.h"
 #include "theme.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -158,6 +159,13 @@ void BottomSheet::keepContentAtTop()
 
 void BottomSheet::open()
 {
+    // A content with a close control of its own keeps that one: a sheet shows one close control.
+    const QList<QAbstractButton *> buttons =
+        m_content ? m_content->findChildren<QAbstractButton *>() : QList<QAbstractButton *>();
+    for (const QAbstractButton *button : buttons) {
+        if (button->accessibleName() == QLatin1String("Close") && !button->isHidden())
+            m_close->hide();
+    }
     m_guard = new ModalGuard(this);
     show();
     raise();

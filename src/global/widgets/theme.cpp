@@ -218,7 +218,13 @@ Theme::Colors Theme::colorsFromSeed(const QColor &seed)
 
 const Theme::Colors &Theme::colors()
 {
-    static const Colors scheme = colorsFromSeed(QColor::fromRgba(seedColor));
+    static const Colors scheme = [] {
+        Colors c = colorsFromSeed(QColor::fromRgba(seedColor));
+        // The program's one primary blue is the brand blue itself, which several screens are
+        // drawn with; a derived tone beside it would read as a second blue.
+        c.primary = c.brand;
+        return c;
+    }();
     return scheme;
 }
 

@@ -5,6 +5,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/toggle_switch.h"
 #include "meetings/models/room_rights.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/meeting_action_button.h"
@@ -12,7 +13,6 @@
 #include "platform/state/provider_container.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -86,16 +86,16 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
     m_nameError = errorLine(m_body);
     body->addWidget(m_nameError);
     body->addSpacing(6);
-    m_autoRecord = new QCheckBox(QStringLiteral("Auto-record all meetings"), m_body);
+    m_autoRecord = new global::ToggleSwitch;
     m_autoRecord->setObjectName(QStringLiteral("autoRecordSwitch"));
-    m_autoRecord->setAccessibleName(m_autoRecord->text());
     m_autoRecord->setChecked(m_room.autoRecord);
-    body->addWidget(m_autoRecord);
-    m_requirePassword = new QCheckBox(QStringLiteral("Require password to join"), m_body);
+    body->addWidget(global::ToggleSwitch::labelledRow(
+        QStringLiteral("Auto-record all meetings"), m_autoRecord, m_body));
+    m_requirePassword = new global::ToggleSwitch;
     m_requirePassword->setObjectName(QStringLiteral("requirePasswordSwitch"));
-    m_requirePassword->setAccessibleName(m_requirePassword->text());
     m_requirePassword->setChecked(m_room.requirePassword);
-    body->addWidget(m_requirePassword);
+    body->addWidget(global::ToggleSwitch::labelledRow(
+        QStringLiteral("Require password to join"), m_requirePassword, m_body));
 
     m_passwordArea = new QWidget(m_body);
     auto *passwordColumn = new QVBoxLayout(m_passwordArea);
@@ -154,7 +154,7 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
     m_body->hide();
     m_footer->hide();
 
-    connect(m_requirePassword, &QCheckBox::toggled, m_passwordArea, &QWidget::setVisible);
+    connect(m_requirePassword, &QAbstractButton::toggled, m_passwordArea, &QWidget::setVisible);
     connect(m_reveal, &QAction::triggered, this, [this] {
         const bool hidden = m_password->echoMode() == QLineEdit::Password;
         m_password->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);

@@ -10,7 +10,6 @@
 #include <optional>
 
 class QAction;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -19,6 +18,10 @@ class QToolButton;
 
 namespace pelorin::platform {
 class ProviderContainer;
+}
+
+namespace pelorin::global {
+class ToggleSwitch;
 }
 
 namespace pelorin::meetings {
@@ -47,8 +50,8 @@ public:
     QLabel *messageLabel() const { return m_message; }
     QLineEdit *nameField() const { return m_name; }
     QLabel *nameError() const { return m_nameError; }
-    QCheckBox *autoRecordSwitch() const { return m_autoRecord; }
-    QCheckBox *requirePasswordSwitch() const { return m_requirePassword; }
+    global::ToggleSwitch *autoRecordSwitch() const { return m_autoRecord; }
+    global::ToggleSwitch *requirePasswordSwitch() const { return m_requirePassword; }
     QWidget *passwordArea() const { return m_passwordArea; }
     QLineEdit *passwordField() const { return m_password; }
     QLabel *passwordError() const { return m_passwordError; }
@@ -75,8 +78,8 @@ private:
     QWidget *m_body = nullptr;
     QLineEdit *m_name = nullptr;
     QLabel *m_nameError = nullptr;
-    QCheckBox *m_autoRecord = nullptr;
-    QCheckBox *m_requirePassword = nullptr;
+    global::ToggleSwitch *m_autoRecord = nullptr;
+    global::ToggleSwitch *m_requirePassword = nullptr;
     QWidget *m_passwordArea = nullptr;
     QLineEdit *m_password = nullptr;
     QLabel *m_passwordError = nullptr;

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "global/widgets/overlay_frame.h"
+#include "global/widgets/panel_dialog.h"
 
 #include <QColor>
 #include <QMargins>
 
-class QScrollArea;
-
 namespace pelorin::slot {
 
-/// A modal dialog of the booking module drawn over the whole window: it dims the window, keeps
-/// keyboard focus inside its panel and closes on Escape, on a click outside the panel and when
-/// the page it was opened from goes away. It deletes itself once closed.
-class OverlayDialog : public global::OverlayFrame
+/// A dialog of the booking module in the kit's dialog frame. Its content draws the header the
+/// module's dialogs are drawn with, so the frame draws none; the panel's fill and corners are
+/// the dialog's own.
+class OverlayDialog : public global::PanelDialog
 {
     Q_OBJECT
 
@@ -35,35 +33,21 @@ public:
                   QMargins padding,
                   bool scrolls);
 
+    /// The kit's sizing for a booking sizing.
+    static PanelDialog::Sizing frameSizing(const Sizing &sizing);
     /// The panel's place for a window of the given size and a content of contentHeight.
-    static QRect panelGeometry(const QSize &window, const Sizing &sizing, int contentHeight);
+    static QRect panelGeometry(const QSize &window, const Sizing &sizing, int contentHeight)
+    {
+        return PanelDialog::panelGeometry(window, frameSizing(sizing), contentHeight);
+    }
 
     /// The dialog holding widget, or null.
     static OverlayDialog *of(QWidget *widget) { return enclosing<OverlayDialog>(widget); }
 
-    /// Shows the dialog above everything in the window and focuses its first control.
-    void open();
-
     /// The panel's fill (white by default) and corner radius (16).
     void setPanelLook(const QColor &fill, int radius);
     /// The widget given as body.
-    QWidget *body() const { return m_body; }
-    /// The panel's place inside the dialog.
-    QRect panelRect() const;
-
-protected:
-    QRect panelPlace() const override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int contentHeight(int panelWidth) const;
-
-    Sizing m_sizing;
-    QWidget *m_body = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QMargins m_padding;
-    QColor m_fill = Qt::white;
-    int m_radius = 16;
+    QWidget *body() const { return content(); }
 };
 
 } // namespace pelorin::slot

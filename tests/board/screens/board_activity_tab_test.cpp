@@ -19,7 +19,8 @@ const QDateTime fixedNow(QDate(2026, 5, 10), QTime(12, 0), Qt::UTC);
 
 struct FixedClock : platform::Clock
 {
-    QDateTime now() const override { return fixedNow; }
+    QDateTime now() const override { return at; }
+    QDateTime at = fixedNow;
 };
 
 } // namespace
@@ -108,6 +109,39 @@ private slots:
         for (int row = 0; row < tab->activities()->rowCount(); ++row)
             shown.append(tab->activities()->index(row).data(Qt::AccessibleTextRole).toString());
         QCOMPARE(shown, rows);
+        platform::Clock::setCurrent(nullptr);
+    }
+
+    void timesMoveOnWhileShown()
+    {
+        FixedClock clock;
+        platform::Clock::setCurrent(&clock);
+        BoardViewsFixture f;
+        f.env.backend.on(
+            "GET",
+            "/board/activities/",
+            Reply::raw(200,
+                       R"([{"details":"Task moved","timestamp":"2026-05-10T11:59:40Z",)"
+                       R"("user":{"full_name":"Ann Lee"}}])",
+                       "application/json"));
+        global::AppFrame frame;
+        auto *tab = new BoardActivityTab(*f.env.container);
+        frame.setContent(tab);
+        frame.resize(800, 600);
+        frame.show();
+        const auto shownTime = [tab] {
+            return tab->activities()->index(0).data(ActivityListModel::TimeRole).toString();
+        };
+        QTRY_COMPARE(shownTime(), QStringLiteral("Just now"));
+        QCOMPARE(tab->refreshTimer()->interval(),
+                 int(std::chrono::milliseconds(BoardActivityTab::refreshEvery).count()));
+        QVERIFY(tab->refreshTimer()->isActive());
+        // The list is not loaded again: the times follow the clock.
+        tab->refreshTimer()->setInterval(20);
+        clock.at = fixedNow.addSecs(3 * 60);
+        QTRY_COMPARE(shownTime(), QStringLiteral("3 min ago"));
+        frame.hide();
+        QVERIFY(!tab->refreshTimer()->isActive());
         platform::Clock::setCurrent(nullptr);
     }
 };

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace pelorin::calendar;
@@ -163,6 +164,47 @@ private Q_SLOTS:
         QCOMPARE(EventCardPainter::hourText(QDateTime(now.date(), QTime(12, 0))),
                  QStringLiteral("12PM"));
         QCOMPARE(HourGridView::dayHeading(QDate(2026, 3, 2)), QStringLiteral("Mon\n02"));
+    }
+
+    void opensOnTheWorkingDayOrItsFirstEvent_data()
+    {
+        QTest::addColumn<HourGridView::Mode>("mode");
+        QTest::addColumn<bool>("withEvents");
+        QTest::newRow("day, empty") << HourGridView::Mode::Day << false;
+        QTest::newRow("day, events") << HourGridView::Mode::Day << true;
+        QTest::newRow("week, events") << HourGridView::Mode::Week << true;
+    }
+
+    void opensOnTheWorkingDayOrItsFirstEvent()
+    {
+        QFETCH(HourGridView::Mode, mode);
+        QFETCH(bool, withEvents);
+        HourGridView *view = makeView(mode);
+        int expected = HourGridView::workdayStartHour;
+        if (withEvents) {
+            // The demo day has an event; the first one of the days shown opens the view.
+            const CalendarDemoData demo = CalendarDemoData::create(now.date());
+            expected = 24;
+            for (const CalendarEvent &event : demo.events) {
+                const bool shown = mode == HourGridView::Mode::Day
+                                       ? event.start.date() == now.date()
+                                       : event.start.date().weekNumber() == now.date().weekNumber();
+                if (shown)
+                    expected = std::min(expected, event.start.time().hour());
+            }
+            QVERIFY(expected < 24);
+        } else {
+            auto empty = std::make_unique<CalendarEventModel>(QList<CalendarEvent>());
+            view->setModel(empty.get());
+            m_model = std::move(empty);
+        }
+        QCOMPARE(view->openingHour(), expected);
+        view->verticalScrollBar()->setValue(0);
+        view->scrollToOpeningHour();
+        const int row = mode == HourGridView::Mode::Day ? 60 : 50;
+        QCOMPARE(view->verticalScrollBar()->value(),
+                 std::min(expected * row, view->verticalScrollBar()->maximum()));
+        QVERIFY(view->verticalScrollBar()->value() > 0);
     }
 };
 

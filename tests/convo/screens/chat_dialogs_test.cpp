@@ -806,7 +806,8 @@ private slots:
     {
         QFETCH(int, window);
         QFETCH(int, width);
-        const QRect panel = ChatDialog::fixedHeight(400, 400)(QSize(window, 600), 0);
+        const QRect panel =
+            ChatDialog::panelGeometry(QSize(window, 600), ChatDialog::fixedHeight(400, 400), 0);
         QCOMPARE(panel.width(), width);
         QCOMPARE(panel.height(), 400);
     }

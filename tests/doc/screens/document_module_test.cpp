@@ -327,7 +327,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QDateTime before = stored(QStringLiteral("Project Proposal.docx"))->lastModified;
         m_home->_renameDocument(*stored(QStringLiteral("Project Proposal.docx")));
-        RenameDocumentDialog *dialog = m_home->findChild<RenameDocumentDialog *>();
+        RenameDocumentDialog *dialog = m_home->window()->findChild<RenameDocumentDialog *>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->field()->text(), QStringLiteral("Project Proposal.docx"));

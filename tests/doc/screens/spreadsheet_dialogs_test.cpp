@@ -92,8 +92,9 @@ private Q_SLOTS:
     void dataValidationDialog()
     {
         QWidget parent;
+        parent.show();
         auto *dialog = new DataValidationDialog(&parent);
-        dialog->show();
+        dialog->open();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Data Validation"));
         QCOMPARE(dialog->typeBox()->count(), 3);
         QCOMPARE(dialog->typeBox()->itemText(0), QStringLiteral("List"));
@@ -189,8 +190,10 @@ private Q_SLOTS:
         parent.show();
         auto *dialog = new RenameSheetDialog(QStringLiteral("Sheet3"), &parent);
         dialog->open();
-        // The window dims behind it, as behind every other dialog.
-        QVERIFY(parent.findChild<QWidget *>(QStringLiteral("dialogBackdrop")));
+        // It is drawn inside the window, which it covers and dims, as every other dialog.
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->parentWidget(), &parent);
+        QCOMPARE(dialog->geometry(), parent.rect());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Rename Sheet"));
         QVERIFY(labelTexts(dialog).contains(QStringLiteral("Sheet name")));
         QCOMPARE(dialog->field()->text(), QStringLiteral("Sheet3"));

@@ -270,7 +270,7 @@ private Q_SLOTS:
             m_drive->_createNewFolder();
         else
             m_drive->_createNewFile();
-        DriveNameDialog *dialog = m_drive->findChild<DriveNameDialog *>();
+        DriveNameDialog *dialog = m_drive->window()->findChild<DriveNameDialog *>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         dialog->createButton()->click();

@@ -3,13 +3,16 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/message_bar.h"
 
+#include <QAbstractButton>
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -164,6 +167,53 @@ private Q_SLOTS:
         QVERIFY(sheet->isClosing());
         QVERIFY(closed.wait(2000));
         QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 2000);
+    }
+
+    void sheetFromAnInnerFrameCoversTheWholeWindow()
+    {
+        AppFrame outer;
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        auto *topBar = new QPushButton(QStringLiteral("Notifications"));
+        auto *inner = new AppFrame;
+        layout->addWidget(topBar);
+        layout->addWidget(inner, 1);
+        outer.setContent(page);
+        outer.resize(800, 600);
+        outer.show();
+        BottomSheet *sheet = inner->showBottomSheet(new QLineEdit);
+        // The top bar dims with the module and takes no click while the sheet is open.
+        QCOMPARE(sheet->parentWidget(), &outer);
+        QCOMPARE(sheet->geometry(), outer.rect());
+    }
+
+    void sheetShowsOneCloseControl_data()
+    {
+        QTest::addColumn<bool>("contentCloses");
+        QTest::newRow("sheet's own") << false;
+        QTest::newRow("content's") << true;
+    }
+
+    void sheetShowsOneCloseControl()
+    {
+        QFETCH(bool, contentCloses);
+        AppFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        auto *content = new QWidget;
+        auto *row = new QHBoxLayout(content);
+        row->addWidget(new QLineEdit);
+        if (contentCloses) {
+            auto *close = new QToolButton;
+            close->setAccessibleName(QStringLiteral("Close"));
+            row->addWidget(close);
+        }
+        BottomSheet *sheet = frame.showBottomSheet(content);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->progress(), 1.0, 2000);
+        int shown = 0;
+        for (QAbstractButton *button : sheet->findChildren<QAbstractButton *>())
+            shown += button->isVisible() && button->accessibleName() == QLatin1String("Close");
+        QCOMPARE(shown, 1);
     }
 
     void tapInsideKeepsSheet()

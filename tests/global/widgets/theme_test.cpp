@@ -90,6 +90,12 @@ private Q_SLOTS:
         QVERIFY(Theme::tone(seed, 90).lightness() > Theme::tone(seed, 40).lightness());
     }
 
+    void primaryIsTheBrandBlue()
+    {
+        // Screens drawn with the brand blue and screens on the primary role show one blue.
+        QCOMPARE(Theme::colors().primary, QColor::fromRgba(Theme::seedColor));
+    }
+
     void applySetsFontAndPalette()
     {
         Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
