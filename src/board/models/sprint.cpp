@@ -43,14 +43,20 @@ Sprint Sprint::fromJson(const QJsonObject &json)
             taskIds.append(id.toString());
         }
     }
-    return Sprint(Reader::id(json),
+    const std::optional<QDateTime> start =
+        Reader::optionalDateTime(json, QStringLiteral("start_date"));
+    const std::optional<QDateTime> end = Reader::optionalDateTime(json, QStringLiteral("end_date"));
+    Sprint sprint(Reader::id(json),
                   Reader::text(json, QStringLiteral("name")),
                   Reader::text(json, QStringLiteral("board")),
                   Reader::text(json, QStringLiteral("status")),
                   Reader::text(json, QStringLiteral("description")),
-                  Reader::optionalDateTime(json, QStringLiteral("start_date")).value_or(now),
-                  Reader::optionalDateTime(json, QStringLiteral("end_date")).value_or(now),
+                  start.value_or(now),
+                  end.value_or(now),
                   taskIds);
+    sprint.m_hasStartDate = start.has_value();
+    sprint.m_hasEndDate = end.has_value();
+    return sprint;
 }
 
 QByteArray Sprint::toJson() const

@@ -37,6 +37,9 @@ public:
     QString goal() const { return m_goal; }
     QDateTime startDate() const { return m_startDate; }
     QDateTime endDate() const { return m_endDate; }
+    /// Whether the start or end date was given, rather than taken as the moment of reading.
+    bool hasStartDate() const { return m_hasStartDate; }
+    bool hasEndDate() const { return m_hasEndDate; }
     QStringList taskIds() const { return m_taskIds; }
 
 private:
@@ -48,6 +51,8 @@ private:
     QDateTime m_startDate;
     QDateTime m_endDate;
     QStringList m_taskIds;
+    bool m_hasStartDate = true;
+    bool m_hasEndDate = true;
 };
 
 } // namespace pelorin::board

@@ -345,9 +345,13 @@ void TaskForm::showSprints()
         return;
     QList<QPair<QString, QString>> items;
     for (const Sprint &sprint : sprints.value()) {
-        items.append({sprint.name() + QStringLiteral(" (")
-                          + sprint.startDate().date().toString(Qt::ISODate) + QStringLiteral(" - ")
-                          + sprint.endDate().date().toString(Qt::ISODate) + QLatin1Char(')'),
+        // A date the sprint does not carry reads empty, not as the day it was read.
+        const QString start =
+            sprint.hasStartDate() ? sprint.startDate().date().toString(Qt::ISODate) : QString();
+        const QString end =
+            sprint.hasEndDate() ? sprint.endDate().date().toString(Qt::ISODate) : QString();
+        items.append({sprint.name() + QStringLiteral(" (") + start + QStringLiteral(" - ") + end
+                          + QLatin1Char(')'),
                       sprint.id()});
     }
     fillBox(

@@ -196,6 +196,10 @@ QWidget *DriveModule::buildSidebar()
     column->addSpacing(8);
     auto *divider = new QFrame(sidebar);
     divider->setFrameShape(QFrame::HLine);
+    // A flat line in the kit's divider colour, not the platform's sunken one.
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setStyleSheet(
+        QStringLiteral("color: %1;").arg(global::Theme::colors().outlineVariant.name()));
     column->addWidget(divider);
     column->addSpacing(8);
     auto *storage = global::makeLabel(QStringLiteral("40GB of 100GB used"), sidebar);

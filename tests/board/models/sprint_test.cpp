@@ -21,6 +21,13 @@ private slots:
         QVERIFY(sprint.endDate() >= before && sprint.endDate() <= after);
         QVERIFY(sprint.taskIds().isEmpty());
         QCOMPARE(sprint.id(), QStringLiteral("4"));
+        // Shown lists tell a missing date from a given one.
+        QVERIFY(!sprint.hasStartDate());
+        QVERIFY(!sprint.hasEndDate());
+        const Sprint dated = Sprint::fromJson(platform::readObject(
+            R"({"id":5,"name":"D","start_date":"2024-05-01","end_date":"2024-05-14"})"));
+        QVERIFY(dated.hasStartDate());
+        QVERIFY(dated.hasEndDate());
     }
 
     void toJsonRenamesThreeKeys()
