@@ -1,5 +1,6 @@
 #include "accessible_roles.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -17,17 +18,46 @@ public:
         : QAccessibleWidget(widget, role)
     {}
 
+    QString text(QAccessible::Text t) const override
+    {
+        // A button without a name of its own is named by its label, as Qt's buttons are.
+        const auto *button = qobject_cast<const QAbstractButton *>(widget());
+        if (t == QAccessible::Name && button && widget()->accessibleName().isEmpty())
+            return button->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget())) {
+            state.pressed = button->isDown();
+            if (button->isCheckable()) {
+                state.checkable = true;
+                state.checked = button->isChecked();
+            }
+        }
+        return state;
+    }
+
     QStringList actionNames() const override
     {
-        if (role() == QAccessible::Button)
-            return {pressAction()};
-        return QAccessibleWidget::actionNames();
+        if (role() != QAccessible::Button)
+            return QAccessibleWidget::actionNames();
+        const auto *button = qobject_cast<const QAbstractButton *>(widget());
+        if (button && button->isCheckable())
+            return {toggleAction(), pressAction()};
+        return {pressAction()};
     }
 
     void doAction(const QString &actionName) override
     {
-        if (role() == QAccessible::Button && actionName == pressAction()) {
-            QMetaObject::invokeMethod(widget(), "click");
+        // Pressing or toggling acts as a click does: a checkable button's work hangs on its
+        // click, which a bare toggle of its checked state would skip.
+        if (role() == QAccessible::Button
+            && (actionName == pressAction() || actionName == toggleAction())) {
+            if (widget()->isEnabled())
+                QMetaObject::invokeMethod(widget(), "click");
             return;
         }
         QAccessibleWidget::doAction(actionName);

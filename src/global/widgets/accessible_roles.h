@@ -9,8 +9,8 @@ namespace AccessibleRoles {
 
 /// Screen readers see widget as a dialog. Call before the widget is first shown.
 void markDialog(QWidget *widget);
-/// Screen readers see widget as a push button; their press action calls the widget's "click"
-/// slot. Call before the widget is first shown.
+/// Screen readers see widget as a push button; their press action (and the toggle action of a
+/// checkable button) calls the widget's "click" slot. Call before the widget is first shown.
 void markButton(QWidget *widget);
 
 } // namespace AccessibleRoles

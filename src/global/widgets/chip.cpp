@@ -1,5 +1,6 @@
 #include "chip.h"
 
+#include "accessible_roles.h"
 #include "icon_font.h"
 #include "theme.h"
 
@@ -22,6 +23,8 @@ Chip::Chip(const QString &text, QWidget *parent)
     : QAbstractButton(parent)
 {
     setText(text);
+    // A screen reader's press or toggle selects the chip as a click does.
+    AccessibleRoles::markButton(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

@@ -1,5 +1,6 @@
 #include "rich_text_toolbar.h"
 
+#include "global/widgets/accessible_roles.h"
 #include "global/widgets/block_color_picker.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/popup_placement.h"
@@ -158,6 +159,8 @@ QToolButton *RichTextToolbar::addButton(const QString &name, const QString &icon
     button->setAccessibleName(name);
     button->setToolTip(name);
     button->setCheckable(checkable);
+    // A screen reader's toggle formats the text as a click does, not only the button's look.
+    AccessibleRoles::markButton(button);
     button->setAutoRaise(true);
     button->setFixedSize(buttonSize, buttonSize);
     button->setIconSize(QSize(20, 20));

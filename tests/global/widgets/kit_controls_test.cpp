@@ -4,13 +4,16 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/check_list_delegate.h"
+#include "global/widgets/chip.h"
 #include "global/widgets/focus_ring.h"
 #include "global/widgets/long_press_detector.h"
 #include "global/widgets/modal_guard.h"
 #include "global/widgets/popup_closer.h"
+#include "global/widgets/rich_text_toolbar.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace pelorin::global;
@@ -251,6 +255,50 @@ private slots:
         QCOMPARE(joined.size(), 1);
         QTest::keyClick(field, Qt::Key_Escape);
         QTRY_VERIFY(!alive);
+    }
+
+    void screenReaderToggleActsAsAClick_data()
+    {
+        QTest::addColumn<bool>("toolbar");
+        QTest::newRow("status chip") << false;
+        QTest::newRow("toolbar's Bold") << true;
+    }
+
+    void screenReaderToggleActsAsAClick()
+    {
+        QFETCH(bool, toolbar);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *editor = new QTextEdit(&window);
+        QAbstractButton *button = nullptr;
+        if (toolbar) {
+            auto *bar = new RichTextToolbar(editor, &window);
+            layout->addWidget(bar);
+            button = bar->findChild<QAbstractButton *>(QStringLiteral("Bold"));
+        } else {
+            auto *chip = new Chip(QStringLiteral("In Progress"), &window);
+            chip->setCheckable(true);
+            layout->addWidget(chip);
+            button = chip;
+        }
+        layout->addWidget(editor);
+        QVERIFY(button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(face && face->actionInterface());
+        QVERIFY(face->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        QVERIFY(face->state().checkable);
+        face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        // The button's work runs (a click), not only its checked look.
+        QCOMPARE(clicked.size(), 1);
+        QVERIFY(button->isChecked());
+        if (toolbar)
+            QCOMPARE(editor->currentCharFormat().fontWeight(), int(QFont::Bold));
+        else
+            QCOMPARE(face->text(QAccessible::Name), QStringLiteral("In Progress"));
     }
 
     void longPressIsAHeldStillPressAndEatsItsRelease_data()
