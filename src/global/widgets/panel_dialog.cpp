@@ -123,8 +123,9 @@ void PanelDialog::setContent(QWidget *content, bool scrolls, const QMargins &pad
 {
     Q_ASSERT(!m_content);
     m_content = content;
-    m_padding = padding;
-    content->setContentsMargins(padding);
+    // A content that keeps its own margins is left as it is.
+    if (!padding.isNull())
+        content->setContentsMargins(padding);
     const int at = m_footer ? m_column->indexOf(m_footer) : m_column->count();
     if (scrolls) {
         m_scroll = new QScrollArea(panel());

@@ -141,7 +141,6 @@ private:
     QToolButton *m_close = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
-    QMargins m_padding;
     QVBoxLayout *m_bodyLayout = nullptr;
     QWidget *m_footer = nullptr;
     QHBoxLayout *m_bottomBar = nullptr;
