@@ -12,6 +12,7 @@
 #include "global/widgets/rich_text_toolbar.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
+#include "platform/delta/delta_document.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -296,7 +297,8 @@ private slots:
         QCOMPARE(clicked.size(), 1);
         QVERIFY(button->isChecked());
         if (toolbar)
-            QCOMPARE(editor->currentCharFormat().fontWeight(), int(QFont::Bold));
+            QVERIFY(pelorin::platform::DeltaDocument::charAttributes(editor->currentCharFormat())
+                        .contains(QStringLiteral("bold")));
         else
             QCOMPARE(face->text(QAccessible::Name), QStringLiteral("In Progress"));
     }
