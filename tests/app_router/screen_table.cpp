@@ -568,18 +568,18 @@ QList<ScreenRow> screenRows()
          QStringLiteral("/workflow"),
          onPage<workflow::WorkflowDashboard>(
              [](workflow::WorkflowDashboard *dashboard) { dashboard->showWorkflowEditor(); })},
-        {"slotNewEvent",
-         QStringLiteral("/slot"),
-         onEventTypes([](slot::EventTypeScreen *screen) { screen->showNewEvent(); })},
+        {"slotNewEvent", QStringLiteral("/slot"), onEventTypes([](slot::EventTypeScreen *screen) {
+             screen->showNewEvent();
+         })},
         {"slotAvailability",
          QStringLiteral("/slot"),
          onEventTypes([](slot::EventTypeScreen *screen) { screen->showModalAvail(); })},
-        {"slotSettings",
-         QStringLiteral("/slot"),
-         onEventTypes([](slot::EventTypeScreen *screen) { screen->showModalSettings(); })},
-        {"slotBookings",
-         QStringLiteral("/slot"),
-         onEventTypes([](slot::EventTypeScreen *screen) { screen->showModalSchedule(); })},
+        {"slotSettings", QStringLiteral("/slot"), onEventTypes([](slot::EventTypeScreen *screen) {
+             screen->showModalSettings();
+         })},
+        {"slotBookings", QStringLiteral("/slot"), onEventTypes([](slot::EventTypeScreen *screen) {
+             screen->showModalSchedule();
+         })},
     };
 }
 

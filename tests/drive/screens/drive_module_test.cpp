@@ -246,7 +246,7 @@ private Q_SLOTS:
     void emptyCreateKeepsTheFocusInTheField()
     {
         m_drive->_createNewFolder();
-        QPointer<DriveNameDialog> dialog = m_drive->findChild<DriveNameDialog *>();
+        QPointer<DriveNameDialog> dialog = m_drive->window()->findChild<DriveNameDialog *>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), dialog->field());
