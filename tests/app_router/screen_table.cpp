@@ -46,7 +46,9 @@
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
 #include "tests/meetings/widgets/fake_recording_player_plugin.h"
 #include "tests/support/settle.h"
+#include "workflow/screens/workflow_builder_screen.h"
 #include "workflow/screens/workflow_dashboard.h"
+#include "workflow/screens/workflow_editor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
