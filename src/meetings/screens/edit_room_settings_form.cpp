@@ -75,7 +75,7 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
 
     m_body = new QWidget(this);
     auto *body = new QVBoxLayout(m_body);
-    body->setContentsMargins(20, 12, 20, 12);
+    body->setContentsMargins(24, 12, 24, 12);
     body->setSpacing(6);
     body->addWidget(caption(QStringLiteral("Space Name"), m_body));
     m_name = new QLineEdit(m_room.name, m_body);
@@ -86,12 +86,13 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
     m_nameError = errorLine(m_body);
     body->addWidget(m_nameError);
     body->addSpacing(6);
-    m_autoRecord = new global::ToggleSwitch;
+    // The size of the switches of the neighbouring meeting dialogs.
+    m_autoRecord = new global::ToggleSwitch(0.8);
     m_autoRecord->setObjectName(QStringLiteral("autoRecordSwitch"));
     m_autoRecord->setChecked(m_room.autoRecord);
     body->addWidget(global::ToggleSwitch::labelledRow(
         QStringLiteral("Auto-record all meetings"), m_autoRecord, m_body));
-    m_requirePassword = new global::ToggleSwitch;
+    m_requirePassword = new global::ToggleSwitch(0.8);
     m_requirePassword->setObjectName(QStringLiteral("requirePasswordSwitch"));
     m_requirePassword->setChecked(m_room.requirePassword);
     body->addWidget(global::ToggleSwitch::labelledRow(
@@ -130,7 +131,7 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
     m_footer->setStyleSheet(QStringLiteral("#roomSettingsFooter { border-top: 1px solid %1; }")
                                 .arg(Theme::colors().outlineVariant.name()));
     auto *footer = new QHBoxLayout(m_footer);
-    footer->setContentsMargins(16, 10, 16, 12);
+    footer->setContentsMargins(24, 12, 24, 16);
     footer->setSpacing(8);
     footer->addStretch(1);
     m_delete = new QToolButton(m_footer);

@@ -57,6 +57,8 @@ EventTypeScreen::EventTypeScreen(QWidget *parent)
     layout->addSpacing(16);
 
     auto *scroll = new QScrollArea(this);
+    // The list takes the focus to scroll from the keyboard; a screen reader names it.
+    scroll->setAccessibleName(QStringLiteral("Event types"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
