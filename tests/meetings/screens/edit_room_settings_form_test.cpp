@@ -2,6 +2,7 @@
 
 #include "global/services/settings_keys.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/toggle_switch.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 #include "tests/support/shown_dialog.h"
