@@ -84,9 +84,10 @@ void mark(QWidget *widget, QAccessible::Role role)
     if (!widget)
         return;
     widget->setProperty(roleProperty, int(role));
-    // An interface made before (a name set earlier may make one) would keep the old role.
+    // An interface made before (a name set earlier may make one) would keep the old role, or
+    // Qt's own actions for the same role.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget)) {
-        if (made->role() != role)
+        if (made->role() != role || !dynamic_cast<KitAccessibleWidget *>(made))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
 }
