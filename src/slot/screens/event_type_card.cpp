@@ -184,6 +184,8 @@ void EventTypeCard::applyWidths()
     const bool labelled = showsLabelledActions(window()->width());
     m_wideRow->setVisible(labelled);
     m_narrowRow->setVisible(!labelled);
+    // The card's height follows what it now shows (the identifier line, the taller row).
+    updateGeometry();
 }
 
 bool EventTypeCard::eventFilter(QObject *watched, QEvent *event)
