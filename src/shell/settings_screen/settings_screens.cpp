@@ -410,7 +410,9 @@ BottomSheet *SettingsScreens::showPasswordSheet()
                 }
             });
     connect(content, &PasswordSheet::saveRequested, this, [this] { handlePasswordSave(); });
-    return frame->showBottomSheet(content);
+    // Kept: the sheet opens over the whole window, outside this dialog.
+    m_passwordSheet = frame->showBottomSheet(content);
+    return m_passwordSheet;
 }
 
 BottomSheet *SettingsScreens::showSelector(std::function<void(const QString &)> onChosen)
@@ -572,18 +574,9 @@ void SettingsScreens::handlePasswordSave()
         AppFrame::showMessage(this, problem, MessageKind::Error);
         return;
     }
-    BottomSheet *sheet = nullptr;
-    if (AppFrame *frame = AppFrame::of(this)) {
-        const QList<BottomSheet *> sheets = frame->findChildren<BottomSheet *>();
-        for (BottomSheet *candidate : sheets) {
-            if (candidate->content()
-                && candidate->content()->objectName() == QStringLiteral("passwordSheet"))
-                sheet = candidate;
-        }
-    }
     changePassword(m_passwords.current, m_passwords.next, m_passwords.confirmation);
-    if (sheet)
-        sheet->dismiss();
+    if (m_passwordSheet)
+        m_passwordSheet->dismiss();
 }
 
 QCoro::Task<> SettingsScreens::changePassword(QString current, QString next, QString confirmation)

@@ -112,6 +112,7 @@ private:
     bool m_saving = false;
     bool m_wide = true;
     PasswordTexts m_passwords;
+    QPointer<global::BottomSheet> m_passwordSheet;
 
     QWidget *m_headerBand = nullptr;
     ProfileCard *m_card = nullptr;

@@ -21,6 +21,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/block_color_picker.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/form_dialog.h"
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
 
@@ -45,6 +46,7 @@
 
 using namespace pelorin::doc;
 using pelorin::global::AppFrame;
+using pelorin::global::FormDialog;
 using pelorin::platform::XlsxReader;
 using pelorin::platform::XlsxWriter;
 
@@ -665,27 +667,22 @@ private Q_SLOTS:
     void chartAndPivotConfirm()
     {
         pressRibbon(QStringLiteral("Insert"), QStringLiteral("Line Chart"));
-        auto *chart = openDialog<QDialog>();
+        auto *chart = openDialog<FormDialog>();
         QVERIFY(chart);
-        QCOMPARE(chart->windowTitle(), QStringLiteral("Create Chart"));
-        auto *create = chart->findChild<QPushButton *>();
-        QList<QPushButton *> buttons = chart->findChildren<QPushButton *>();
-        for (QPushButton *button : buttons) {
-            if (button->text() == QLatin1String("Create Chart"))
-                create = button;
-        }
-        create->click();
+        QCOMPARE(chart->titleLabel()->text(), QStringLiteral("Create Chart"));
+        QPushButton *create = chart->button(QStringLiteral("Create Chart"));
+        QVERIFY(create);
+        QTest::mouseClick(create, Qt::LeftButton);
         QCOMPARE(m_frame->currentMessage(), QStringLiteral("Chart created"));
-        QTRY_VERIFY(!openDialog<QDialog>());
+        QTRY_VERIFY(!openDialog<FormDialog>());
 
         pressRibbon(QStringLiteral("Insert"), QStringLiteral("PivotTable"));
-        auto *pivot = openDialog<QDialog>();
-        QCOMPARE(pivot->windowTitle(), QStringLiteral("Create Pivot Table"));
-        buttons = pivot->findChildren<QPushButton *>();
-        for (QPushButton *button : buttons) {
-            if (button->text() == QLatin1String("Create"))
-                button->click();
-        }
+        auto *pivot = openDialog<FormDialog>();
+        QVERIFY(pivot);
+        QCOMPARE(pivot->titleLabel()->text(), QStringLiteral("Create Pivot Table"));
+        QPushButton *confirm = pivot->button(QStringLiteral("Create"));
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
         QCOMPARE(m_frame->currentMessage(), QStringLiteral("Pivot table created"));
     }
 
@@ -720,7 +717,7 @@ private Q_SLOTS:
         }
         m_editor->saveToCloudButton()->click();
         QCOMPARE(changes.count(), 0);
-        QVERIFY(!openDialog<QDialog>());
+        QVERIFY(!openDialog<FormDialog>());
         QVERIFY(m_frame->currentMessage().isEmpty());
         QCOMPARE(valueAt(0, 1).cellText(), QStringLiteral("keep"));
         QCOMPARE(m_editor->tabs()->rowCount(), 1);

@@ -98,10 +98,11 @@ struct OpenDialog
         return shown.first().first().toString();
     }
 
+    // In the dialog or in a sheet it opened: sheets open over the whole window.
     template <typename W>
     W *find(const QString &name) const
     {
-        return dialog->findChild<W *>(name);
+        return dialog->window()->findChild<W *>(name);
     }
 
     ScreenHarness harness;
