@@ -1,7 +1,12 @@
 // The ordered JSON reader over any bytes: it reads an object or throws JsonError, and its two
-// forms agree on the keys and their order.
+// forms agree on the keys and their order. The quick reader takes what Qt's takes, with the same
+// value, and refuses what it refuses.
 #include "platform/json/json_error.h"
+#include "platform/json/json_parse.h"
 #include "platform/json/json_read.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray json(reinterpret_cast<const char *>(data), qsizetype(size));
     using namespace pelorin::platform;
+    QJsonParseError error;
+    const QJsonDocument qt = QJsonDocument::fromJson(json, &error);
+    const std::optional<QJsonValue> quick = parseJson(json);
+    if (error.error != QJsonParseError::NoError) {
+        if (quick)
+            std::abort();
+    } else if (!quick) {
+        std::abort();
+    } else if (json.indexOf("\xef\xbb\xbf", 1) < 0 && quick->toVariant() != qt.toVariant()) {
+        // (Qt drops a byte order mark at the start of a string without an escape when read.)
+        std::abort();
+    }
     try {
         const JsonEntries entries = readOrderedEntries(json);
         const RawJsonEntries raw = readRawEntries(json);

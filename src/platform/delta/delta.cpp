@@ -1,12 +1,11 @@
 #include "delta.h"
 
+#include "platform/json/json_parse.h"
 #include "platform/json/json_writer.h"
 #include "platform/json/ordered_json_array.h"
 #include "platform/json/ordered_json_object.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 
 namespace pelorin::platform {
 
@@ -45,12 +44,12 @@ QByteArray Delta::emptyDocumentJson()
 
 std::optional<Delta> Delta::fromJson(const QByteArray &json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    // Not Qt's reader: a long text with a line break in it would take it seconds.
+    const std::optional<QJsonValue> document = parseJson(json);
+    if (!document || !document->isArray())
         return std::nullopt;
     Delta delta;
-    const QJsonArray items = document.array();
+    const QJsonArray items = document->toArray();
     for (const QJsonValue &item : items) {
         std::optional<DeltaOp> op = readOp(item);
         if (!op)

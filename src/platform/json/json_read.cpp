@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QStringDecoder>
 
 namespace pelorin::platform {
 
@@ -63,8 +64,13 @@ qsizetype endOfValue(const QByteArray &text, qsizetype pos)
 QString keyText(const QByteArray &text, qsizetype pos, qsizetype end)
 {
     const QByteArrayView inner(text.constData() + pos + 1, end - pos - 2);
-    if (!inner.contains('\\'))
-        return QString::fromUtf8(inner);
+    if (!inner.contains('\\')) {
+        // A byte order mark at its start stays part of the key, as Qt's object keeps it.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless
+                                | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(inner);
+    }
     return readValue(text.mid(pos, end - pos)).toString();
 }
 
