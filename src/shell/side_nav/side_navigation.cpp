@@ -212,6 +212,16 @@ void SideNavigation::placeLumexaOverPage()
     m_lumexaPanel->raise();
 }
 
+QSize SideNavigation::minimumSizeHint() const
+{
+    // The panel beside the page gives way to a narrower window (it goes over the page then)
+    // instead of holding the window wide.
+    QSize least = QWidget::minimumSizeHint();
+    if (m_lumexaPanel && !m_lumexaOverPage)
+        least.rwidth() -= m_lumexaPanel->minimumWidth() + m_lumexaHandle->minimumWidth();
+    return least;
+}
+
 void SideNavigation::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

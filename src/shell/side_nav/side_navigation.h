@@ -71,6 +71,8 @@ public:
     void setLumexaWidth(int width);
     const QVariantAnimation &controller() const { return m_controller; }
 
+    QSize minimumSizeHint() const override;
+
     AppSidebar *appSidebar() const { return m_appSidebar; }
     /// The strip while it is shown, else null.
     WorkspaceSidebar *workspaceSidebar() const { return m_workspaceSidebar; }

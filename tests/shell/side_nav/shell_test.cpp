@@ -411,14 +411,16 @@ private slots:
     {
         QTest::addColumn<QSize>("window");
         QTest::addColumn<bool>("overPage");
-        QTest::newRow("1280x720") << QSize(1280, 720) << false;
-        QTest::newRow("800x600") << QSize(800, 600) << true;
+        QTest::addColumn<QSize>("resizedTo");
+        QTest::newRow("1280x720") << QSize(1280, 720) << false << QSize(800, 600);
+        QTest::newRow("800x600") << QSize(800, 600) << true << QSize(1280, 720);
     }
 
     void assistantPanelStaysInsideTheWindow()
     {
         QFETCH(QSize, window);
         QFETCH(bool, overPage);
+        QFETCH(QSize, resizedTo);
         Shell shell(
             QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
         shell.frame.resize(window);
@@ -467,10 +469,18 @@ private slots:
         testing::clickOn(send);
         QTRY_COMPARE(panel->messages().size(), 2);
         QVERIFY(hintWhole());
+
+        // The user resizes the window with the panel open: the panel goes beside or over the
+        // page again, and holds the window at no width of its own.
+        shell.frame.resize(resizedTo);
+        QTRY_COMPARE(frame->isLumexaOverPage(), !overPage);
+        QTRY_VERIFY(hintWhole() && showsWhole(panel) && showsWhole(close) && showsWhole(send));
+        QCOMPARE(shell.frame.size(), resizedTo);
+        QCOMPARE(panel->messages().size(), 2);
         testing::clickOn(close);
         QTRY_VERIFY(!frame->lumexaPanel());
         QTRY_VERIFY(hintWhole());
-        QCOMPARE(shell.frame.size(), window);
+        QCOMPARE(shell.frame.size(), resizedTo);
     }
 
     void switcherClosesAndOpensAgain_data()
