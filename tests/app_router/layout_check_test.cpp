@@ -85,6 +85,19 @@ QStringList frameFaults(QWidget *window)
     return faults;
 }
 
+// What a page or a panel needs must fit the window: a window pushed wider or taller than the
+// user made it hides its right or bottom edge off screen.
+QStringList sizeFaults(const QWidget *window, const QSize &size)
+{
+    if (window->size() == size)
+        return {};
+    return {QStringLiteral("the window grew from %1x%2 to %3x%4")
+                .arg(size.width())
+                .arg(size.height())
+                .arg(window->width())
+                .arg(window->height())};
+}
+
 QList<QSize> sizes()
 {
     return {QSize(1280, 720), QSize(800, 600)};
@@ -196,8 +209,9 @@ private slots:
             // Sheets slide in; dialogs are placed once shown; their lists load.
             QVERIFY(settle());
         }
-        const QStringList faults =
-            testing::LayoutCheck::faults(m_program->window()) + frameFaults(m_program->window());
+        const QStringList faults = testing::LayoutCheck::faults(m_program->window())
+                                   + frameFaults(m_program->window())
+                                   + sizeFaults(m_program->window(), size);
         testing::closeDialogs(m_program->window());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

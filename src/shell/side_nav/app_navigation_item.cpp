@@ -59,14 +59,16 @@ void AppNavigationItem::setCollapsed(bool collapsed)
 
 QSize AppNavigationItem::sizeHint() const
 {
-    return m_collapsed ? QSize(62, 56) : QSize(118, 44);
+    // Collapsed, nine entries fit a 720-pixel window under the logo and above the profile.
+    return m_collapsed ? QSize(62, 50) : QSize(118, 44);
 }
 
 void AppNavigationItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(4, 6, -4, -2);
+    // The highlight leaves room above it for the "Soon" badge to stick out.
+    const QRectF area = QRectF(rect()).adjusted(4, m_collapsed ? 4 : 6, -4, -2);
     const double highlight = m_highlight.currentValue().toDouble();
     if (highlight > 0) {
         painter.setPen(Qt::NoPen);
@@ -86,11 +88,11 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     if (m_collapsed) {
         const QPixmap icon = IconFont::pixmap(m_entry.icon, ink, 22, ratio);
-        painter.drawPixmap(QPointF(area.center().x() - 11, area.top() + 8), icon);
+        painter.drawPixmap(QPointF(area.center().x() - 11, area.top() + 6), icon);
         QFont font = Theme::font(9);
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(QRectF(area.left(), area.top() + 31, area.width(), 16),
+        painter.drawText(QRectF(area.left(), area.top() + 28, area.width(), 15),
                          Qt::AlignHCenter | Qt::AlignVCenter,
                          m_entry.name);
     } else {
@@ -110,7 +112,7 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
         const QString soon = QStringLiteral("Soon");
         const int width = QFontMetrics(badgeFont).horizontalAdvance(soon) + 8;
         // In the item's top-right corner, above the icon.
-        const QRectF badge(rect().right() - width, rect().top() + 1, width, 12);
+        const QRectF badge(rect().right() - width, rect().top(), width, 12);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0xB3, 0x4E, 0x00));
         painter.drawRoundedRect(badge, 6, 6);

@@ -44,6 +44,19 @@ QToolButton *barButton(const QString &icon, const QString &tip, QWidget *parent)
     return makeSidebarButton(icon, tip, 38, parent);
 }
 
+// The thin light line that sets the entries apart from the logo above and the profile below.
+QFrame *lightRule(QWidget *parent)
+{
+    auto *rule = new QFrame(parent);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.18);"));
+    return rule;
+}
+
+// Collapsed entries stand closer together than expanded ones.
+constexpr int collapsedEntrySpacing = 0;
+constexpr int expandedEntrySpacing = 4;
+
 } // namespace
 
 AppSidebar::AppSidebar(platform::ProviderContainer &container,
@@ -71,14 +84,11 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
 
     m_logo = new QLabel(this);
     m_logo->setAlignment(Qt::AlignCenter);
-    m_logo->setFixedHeight(36);
+    m_logo->setFixedHeight(32);
     layout->addWidget(m_logo);
-    auto *rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.18);"));
-    layout->addSpacing(6);
-    layout->addWidget(rule);
-    layout->addSpacing(6);
+    layout->addSpacing(4);
+    layout->addWidget(lightRule(this));
+    layout->addSpacing(4);
 
     auto *scroll = new QScrollArea(this);
     m_scroll = scroll;
@@ -93,7 +103,8 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     auto *list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("moduleList"));
     auto *listLayout = new QVBoxLayout(list);
-    listLayout->setContentsMargins(0, 4, 0, 4);
+    m_listLayout = listLayout;
+    listLayout->setContentsMargins(0, 2, 0, 2);
     listLayout->setAlignment(Qt::AlignTop);
     const QList<ModuleEntry> &modules = ModuleTable::entries();
     for (int i = 0; i < modules.size(); ++i) {
@@ -108,7 +119,11 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
         }
     }
     scroll->setWidget(list);
+    // A short rail scrolls its entries between the two rules; the profile below stays whole.
     layout->addWidget(scroll, 1);
+    m_entriesEnd = lightRule(this);
+    m_entriesEnd->setObjectName(QStringLiteral("entriesEnd"));
+    layout->addWidget(m_entriesEnd);
 
     // The profile section: read once when the bar is built.
     const platform::Box &settings = settingsBox(m_container);
@@ -182,6 +197,7 @@ void AppSidebar::setCollapsed(bool collapsed)
     m_logo->setContentsMargins(collapsed ? 0 : 8, 0, 0, 0);
     for (AppNavigationItem *item : std::as_const(m_items))
         item->setCollapsed(collapsed);
+    m_listLayout->setSpacing(collapsed ? collapsedEntrySpacing : expandedEntrySpacing);
     m_collapse->setToolTip(collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
     m_collapse->setAccessibleName(m_collapse->toolTip());
     updateCollapseIcon();

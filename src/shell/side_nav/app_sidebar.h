@@ -5,8 +5,10 @@
 
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 class QToolButton;
 class QVariantAnimation;
 
@@ -63,6 +65,8 @@ public:
     QCoro::Task<> refreshData();
     /// The entry list's scrolling, which keeps the highlighted entry in view.
     QScrollArea *entryScroll() const { return m_scroll; }
+    /// The rule under the entries, above the profile section.
+    QFrame *entriesEnd() const { return m_entriesEnd; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -77,6 +81,8 @@ private:
     QLabel *m_logo = nullptr;
     QList<AppNavigationItem *> m_items;
     QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+    QFrame *m_entriesEnd = nullptr;
     int m_selected = -1;
     global::Avatar *m_avatar = nullptr;
     QToolButton *m_openSwitcher = nullptr;

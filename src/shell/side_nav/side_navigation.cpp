@@ -87,6 +87,7 @@ SideNavigation::SideNavigation(platform::ProviderContainer &container,
     m_row->addWidget(m_appSidebar);
 
     auto *centre = new QWidget(this);
+    m_centre = centre;
     centre->setObjectName(QStringLiteral("shellCentre"));
     auto *column = new QVBoxLayout(centre);
     column->setContentsMargins(0, 0, 0, 0);
@@ -96,6 +97,7 @@ SideNavigation::SideNavigation(platform::ProviderContainer &container,
     // The module area: the module page with the active meeting laid over it, then the card that
     // restores a minimised meeting.
     auto *moduleArea = new QWidget(centre);
+    m_moduleArea = moduleArea;
     moduleArea->setObjectName(QStringLiteral("moduleArea"));
     auto *stack = new QGridLayout(moduleArea);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +112,9 @@ SideNavigation::SideNavigation(platform::ProviderContainer &container,
 
     m_lumexaHandle = buildLumexaHandle();
     m_row->addWidget(m_lumexaHandle);
+    // The page's needs change with the page; the panel over the page follows the module area.
+    centre->installEventFilter(this);
+    moduleArea->installEventFilter(this);
 
     applyState();
 
@@ -122,17 +127,9 @@ void SideNavigation::applyState()
     m_appSidebar->setCollapsed(m_isCollapsed);
     m_appSidebar->setSelectedIndex(highlightedIndex(currentLocation()));
     m_appSidebar->setSwitcherShown(m_switcherShown);
-    m_lumexaHandle->setVisible(m_lumexaOpen);
-    const int shownWidth = shownLumexaWidth();
-    {
-        // A drag goes on from the width on screen; the wider width asked for stays.
-        const QSignalBlocker quiet(m_lumexaHandle);
-        m_lumexaHandle->setPanelWidth(shownWidth);
-    }
     // The panel exists only while open: closing discards its conversation, field and typing.
     if (m_lumexaOpen && !m_lumexaPanel) {
         m_lumexaPanel = buildLumexaPanel();
-        m_row->addWidget(m_lumexaPanel);
     } else if (!m_lumexaOpen && m_lumexaPanel) {
         LumexaPanel *closed = m_lumexaPanel;
         m_lumexaPanel = nullptr;
@@ -141,26 +138,107 @@ void SideNavigation::applyState()
         // Later: the close request may come from the panel's own button.
         closed->deleteLater();
     }
-    if (m_lumexaPanel)
-        m_lumexaPanel->setPanelWidth(shownWidth);
+    layOutLumexa();
+}
+
+int SideNavigation::centreRoom() const
+{
+    // The strip exists only while the switcher is shown.
+    const int strip =
+        m_switcherShown && m_workspaceSidebar ? m_workspaceSidebar->minimumWidth() : 0;
+    return width() - strip - m_appSidebar->minimumWidth();
+}
+
+int SideNavigation::pageRoom() const
+{
+    return std::max(minCentreWidth, m_centre->minimumSizeHint().width());
+}
+
+int SideNavigation::besideWidth() const
+{
+    const int room = centreRoom() - m_lumexaHandle->minimumWidth();
+    return std::min(m_lumexaWidth, room - pageRoom());
 }
 
 int SideNavigation::shownLumexaWidth() const
 {
-    // The strip exists only while the switcher is shown.
-    const int strip = m_workspaceSidebar && m_workspaceSidebar->isVisibleTo(this)
-                          ? m_workspaceSidebar->minimumWidth()
-                          : 0;
-    const int room = width() - strip - m_appSidebar->minimumWidth() - m_lumexaHandle->minimumWidth()
-                     - minCentreWidth;
+    const int beside = besideWidth();
+    if (beside >= minLumexaWidth)
+        return beside;
+    // Over the page: the width asked for, within the module area.
+    const int room = centreRoom() - m_lumexaHandle->minimumWidth();
     return std::max(minLumexaWidth, std::min(m_lumexaWidth, room));
+}
+
+void SideNavigation::layOutLumexa()
+{
+    m_lumexaHandle->setVisible(m_lumexaOpen);
+    const int shownWidth = shownLumexaWidth();
+    {
+        // A drag goes on from the width on screen; the wider width asked for stays.
+        const QSignalBlocker quiet(m_lumexaHandle);
+        m_lumexaHandle->setPanelWidth(shownWidth);
+    }
+    // Squeezing a page under what it needs cuts it; laid over, the page keeps its width.
+    m_lumexaOverPage = m_lumexaPanel && besideWidth() < minLumexaWidth;
+    const QList<QWidget *> pieces = {m_lumexaHandle, m_lumexaPanel};
+    for (QWidget *piece : pieces) {
+        if (!piece)
+            continue;
+        const bool inRow = m_row->indexOf(piece) >= 0;
+        if (m_lumexaOverPage && inRow)
+            m_row->removeWidget(piece);
+        else if (!m_lumexaOverPage && !inRow)
+            m_row->addWidget(piece);
+    }
+    if (!m_lumexaPanel)
+        return;
+    m_lumexaPanel->setPanelWidth(shownWidth);
+    if (m_lumexaOverPage)
+        placeLumexaOverPage();
+    m_lumexaPanel->show();
+}
+
+void SideNavigation::placeLumexaOverPage()
+{
+    // At the right edge of the module area, under the top bar, over the page and its meeting.
+    const int top = m_moduleArea->mapTo(this, QPoint(0, 0)).y();
+    const int height = m_moduleArea->height();
+    const int panelWidth = shownLumexaWidth();
+    const int handleWidth = m_lumexaHandle->minimumWidth();
+    m_lumexaPanel->setGeometry(width() - panelWidth, top, panelWidth, height);
+    m_lumexaHandle->setGeometry(width() - panelWidth - handleWidth, top, handleWidth, height);
+    m_lumexaHandle->raise();
+    m_lumexaPanel->raise();
+}
+
+QSize SideNavigation::minimumSizeHint() const
+{
+    // The panel beside the page gives way to a narrower window (it goes over the page then)
+    // instead of holding the window wide.
+    QSize least = QWidget::minimumSizeHint();
+    if (m_lumexaPanel && !m_lumexaOverPage)
+        least.rwidth() -= m_lumexaPanel->minimumWidth() + m_lumexaHandle->minimumWidth();
+    return least;
 }
 
 void SideNavigation::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_lumexaOpen)
-        applyState();
+        layOutLumexa();
+}
+
+bool SideNavigation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_lumexaPanel && (watched == m_centre || watched == m_moduleArea)) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::LayoutRequest && watched == m_centre)
+            layOutLumexa();
+        else if ((type == QEvent::Resize || type == QEvent::Move) && m_lumexaOverPage)
+            placeLumexaOverPage();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int SideNavigation::highlightedIndex(const QString &location) const

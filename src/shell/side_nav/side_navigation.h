@@ -35,8 +35,9 @@ class SideNavigation : public QWidget
 public:
     static constexpr int minLumexaWidth = 260;
     static constexpr int maxLumexaWidth = 700;
-    /// What the module page keeps beside an open panel; a narrow window narrows the panel
-    /// first, down to its least width.
+    /// What the module page keeps beside an open panel at least (more when the page needs
+    /// more); a narrow window narrows the panel first, down to its least width, and below that
+    /// the panel is laid over the page's right edge instead of squeezing it.
     static constexpr int minCentreWidth = 300;
 
     /// child is the router's page stack of the shell; the frame places it in the module area.
@@ -64,9 +65,13 @@ public:
     int lumexaWidth() const { return m_lumexaWidth; }
     /// The width the open panel is drawn at: its width, narrowed to leave the page its room.
     int shownLumexaWidth() const;
+    /// True while the open panel lies over the module page rather than beside it.
+    bool isLumexaOverPage() const { return m_lumexaOpen && m_lumexaOverPage; }
     /// Sets the Lumexa panel's width, held between 260 and 700.
     void setLumexaWidth(int width);
     const QVariantAnimation &controller() const { return m_controller; }
+
+    QSize minimumSizeHint() const override;
 
     AppSidebar *appSidebar() const { return m_appSidebar; }
     /// The strip while it is shown, else null.
@@ -83,12 +88,22 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildTopBar();
     LumexaPanel *buildLumexaPanel();
     LumexaDragHandle *buildLumexaHandle();
     void applyState();
+    /// The room left to the centre column beside the strip and the sidebar.
+    int centreRoom() const;
+    /// What the module page needs beside the panel.
+    int pageRoom() const;
+    /// The panel's width beside the page; under the least width it does not fit there.
+    int besideWidth() const;
+    /// Beside the page or over it, at the width that fits; places the panel and its handle.
+    void layOutLumexa();
+    void placeLumexaOverPage();
     int highlightedIndex(const QString &location) const;
     QString currentLocation() const;
 
@@ -100,12 +115,15 @@ private:
     bool m_switcherShown = true;
     bool m_lumexaOpen = false;
     int m_lumexaWidth = 420;
+    bool m_lumexaOverPage = false;
     bool m_narrowChecked = false;
 
     QHBoxLayout *m_row = nullptr;
     QPointer<WorkspaceSidebar> m_workspaceSidebar;
     AppSidebar *m_appSidebar = nullptr;
     QWidget *m_topBar = nullptr;
+    QWidget *m_centre = nullptr;
+    QWidget *m_moduleArea = nullptr;
     LumexaDragHandle *m_lumexaHandle = nullptr;
     LumexaPanel *m_lumexaPanel = nullptr;
     meetings::MeetingLayer *m_meetingLayer = nullptr;

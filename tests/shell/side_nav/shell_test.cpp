@@ -25,12 +25,16 @@
 #include "tests/support/user_input.h"
 
 #include <QAccessible>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -62,6 +66,40 @@ platform::PageBuilder standIn(const QString &path)
     };
 }
 
+// A page that needs its width as the chat page does: a list of fixed width beside a pane that
+// says what to do.
+platform::PageBuilder twoPanes(const QString &path)
+{
+    return [path](const platform::RouteState &, QWidget *parent) {
+        auto *page = new QWidget(parent);
+        page->setAccessibleName(path);
+        auto *row = new QHBoxLayout(page);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *list = new QWidget(page);
+        list->setFixedWidth(300);
+        row->addWidget(list);
+        auto *hint = new QLabel(QStringLiteral("Select a chat to start messaging"), page);
+        hint->setObjectName(QStringLiteral("paneHint"));
+        hint->setAlignment(Qt::AlignCenter);
+        row->addWidget(hint, 1);
+        return page;
+    };
+}
+
+// Whether widget shows whole: inside each of its parents up to the window, and inside the window.
+bool showsWhole(const QWidget *widget)
+{
+    if (!widget->isVisible())
+        return false;
+    QRect rect = widget->rect();
+    for (const QWidget *at = widget; !at->isWindow(); at = at->parentWidget()) {
+        rect.translate(at->pos());
+        if (!at->parentWidget()->rect().contains(rect))
+            return false;
+    }
+    return true;
+}
+
 // The program's window cut down to the shell route, signed in to the demo backend.
 struct Shell
 {
@@ -83,6 +121,7 @@ struct Shell
             return new shell::ShellGate(*c, navigator, parent);
         };
         shell.routes = {platform::Route{QStringLiteral("/chat"), standIn("/chat"), {}},
+                        platform::Route{QStringLiteral("/meet"), twoPanes("/meet"), {}},
                         platform::Route{QStringLiteral("/board"), standIn("/board"), {}},
                         platform::Route{QStringLiteral("/doc"), standIn("/doc"), {}},
                         platform::Route{QStringLiteral("/mail"), standIn("/mail"), {}}};
@@ -366,6 +405,84 @@ private slots:
         QTRY_COMPARE(frame->lumexaPanel()->width(), 420);
     }
 
+    // Opened from the top bar beside a page that needs its width: beside it where both fit, over
+    // its right edge where they do not; the window keeps its size and the page is never cut.
+    void assistantPanelStaysInsideTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("overPage");
+        QTest::addColumn<QSize>("resizedTo");
+        QTest::newRow("1280x720") << QSize(1280, 720) << false << QSize(800, 600);
+        QTest::newRow("800x600") << QSize(800, 600) << true << QSize(1280, 720);
+    }
+
+    void assistantPanelStaysInsideTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, overPage);
+        QFETCH(QSize, resizedTo);
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        shell.frame.resize(window);
+        QVERIFY(shell.waitForFrameSettled());
+        shell.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell.frame));
+        shell.router->go(QStringLiteral("/meet"));
+        QLabel *hint = nullptr;
+        QTRY_VERIFY((hint = shell.frame.findChild<QLabel *>(QStringLiteral("paneHint")))
+                    && hint->isVisible());
+        shell::SideNavigation *frame = shell.gate()->sideNavigation();
+        const auto named = [&shell](const QString &name) -> QToolButton * {
+            for (QToolButton *button : shell.frame.findChildren<QToolButton *>()) {
+                if (button->accessibleName() == name && button->isVisible())
+                    return button;
+            }
+            return nullptr;
+        };
+        testing::clickOn(named(QStringLiteral("Lumexa")));
+        QTRY_VERIFY(frame->lumexaPanel() && frame->lumexaPanel()->isVisible());
+        shell::LumexaPanel *panel = frame->lumexaPanel();
+        const auto inWindow = [&shell](const QWidget *widget) {
+            return QRect(widget->mapTo(&shell.frame, QPoint(0, 0)), widget->size());
+        };
+        const auto hintWhole = [&] {
+            return showsWhole(hint)
+                   && hint->width() >= hint->fontMetrics().horizontalAdvance(hint->text());
+        };
+        QWidget *page = hint->parentWidget();
+        QTRY_VERIFY(hintWhole() && showsWhole(panel));
+        QCOMPARE(shell.frame.size(), window);
+        QCOMPARE(frame->isLumexaOverPage(), overPage);
+        QTRY_COMPARE(inWindow(panel).intersects(inWindow(page)), overPage);
+        // Over the page it leaves the top bar and its own button uncovered.
+        if (overPage)
+            QVERIFY(inWindow(frame->topBar()).bottom() < inWindow(panel).top());
+
+        // The field, Send and the close control take the user's clicks where they are drawn.
+        auto *field = panel->findChild<QTextEdit *>();
+        QToolButton *send = named(QStringLiteral("Send"));
+        QToolButton *close = named(QStringLiteral("Close panel"));
+        QVERIFY(showsWhole(field) && showsWhole(send) && showsWhole(close));
+        testing::clickOn(field);
+        QTRY_VERIFY(field->hasFocus());
+        testing::typeText(QStringLiteral("Plan"));
+        testing::clickOn(send);
+        QTRY_COMPARE(panel->messages().size(), 2);
+        QVERIFY(hintWhole());
+
+        // The user resizes the window with the panel open: the panel goes beside or over the
+        // page again, and holds the window at no width of its own.
+        shell.frame.resize(resizedTo);
+        QTRY_COMPARE(frame->isLumexaOverPage(), !overPage);
+        QTRY_VERIFY(hintWhole() && showsWhole(panel) && showsWhole(close) && showsWhole(send));
+        QCOMPARE(shell.frame.size(), resizedTo);
+        QCOMPARE(panel->messages().size(), 2);
+        testing::clickOn(close);
+        QTRY_VERIFY(!frame->lumexaPanel());
+        QTRY_VERIFY(hintWhole());
+        QCOMPARE(shell.frame.size(), resizedTo);
+    }
+
     void switcherClosesAndOpensAgain_data()
     {
         QTest::addColumn<QSize>("window");
@@ -631,6 +748,122 @@ private slots:
             return false;
         };
         QTRY_VERIFY(mailInView());
+    }
+
+    // At 1280x720 every entry shows without scrolling, collapsed or expanded, with the strip or
+    // without it (its open button then stands under the avatar).
+    void railShowsEveryEntryAt1280x720_data()
+    {
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<bool>("stripShown");
+        for (const bool expanded : {false, true}) {
+            for (const bool strip : {true, false}) {
+                QTest::addRow("%s/%s",
+                              expanded ? "expanded" : "collapsed",
+                              strip ? "withStrip" : "withoutStrip")
+                    << expanded << strip;
+            }
+        }
+    }
+
+    void railShowsEveryEntryAt1280x720()
+    {
+        QFETCH(bool, expanded);
+        QFETCH(bool, stripShown);
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        QVERIFY(shell.waitForFrameSettled());
+        QCOMPARE(shell.frame.size(), QSize(1280, 720));
+        shell::SideNavigation *frame = shell.gate()->sideNavigation();
+        shell::AppSidebar *bar = frame->appSidebar();
+        if (expanded) {
+            testing::clickOn(bar->collapseButton());
+            QTRY_VERIFY(!bar->items().constFirst()->isCollapsed());
+        }
+        if (!stripShown) {
+            QToolButton *close = nullptr;
+            for (QToolButton *button : shell.frame.findChildren<QToolButton *>()) {
+                if (button->accessibleName() == QStringLiteral("Close Corvale Switcher"))
+                    close = button;
+            }
+            QVERIFY(close);
+            testing::clickOn(close);
+            QTRY_VERIFY(bar->openSwitcherButton()->isVisible());
+        }
+        QWidget *viewport = bar->entryScroll()->viewport();
+        const auto everyEntryShown = [bar, viewport] {
+            for (shell::AppNavigationItem *item : bar->items()) {
+                if (!viewport->rect().contains(
+                        QRect(item->mapTo(viewport, QPoint(0, 0)), item->size())))
+                    return false;
+            }
+            return bar->entryScroll()->verticalScrollBar()->maximum() == 0;
+        };
+        QTRY_VERIFY(everyEntryShown());
+    }
+
+    // However short the window, the entries scroll above a rule, and the avatar under it shows
+    // whole with nothing of an entry or of its badge drawn on it or against it.
+    void railEntriesStayAboveTheAvatar_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("expanded");
+        for (const QSize size : {QSize(1280, 720), QSize(800, 600), QSize(800, 420)}) {
+            for (const bool expanded : {false, true}) {
+                QTest::addRow(
+                    "%dx%d/%s", size.width(), size.height(), expanded ? "expanded" : "collapsed")
+                    << size << expanded;
+            }
+        }
+    }
+
+    void railEntriesStayAboveTheAvatar()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, expanded);
+        Shell shell(
+            QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        shell.frame.resize(window);
+        QVERIFY(shell.waitForFrameSettled());
+        shell::AppSidebar *bar = shell.gate()->sideNavigation()->appSidebar();
+        if (expanded) {
+            testing::clickOn(bar->collapseButton());
+            QTRY_VERIFY(!bar->items().constFirst()->isCollapsed());
+        }
+        auto *rule = bar->findChild<QFrame *>(QStringLiteral("entriesEnd"));
+        QVERIFY(rule);
+        const auto inBar = [bar](const QWidget *widget) {
+            return QRect(widget->mapTo(bar, QPoint(0, 0)), widget->size());
+        };
+        QWidget *viewport = bar->entryScroll()->viewport();
+        const auto avatarKept = [&] {
+            const QRect avatar = inBar(bar->avatar());
+            const QRect line = inBar(rule);
+            const QRect shownEntries = inBar(viewport);
+            if (!bar->avatar()->isVisible() || !bar->rect().contains(avatar) || !rule->isVisible()
+                || line.bottom() >= avatar.top() || shownEntries.bottom() >= line.top()
+                || avatar.top() - shownEntries.bottom() < 8)
+                return false;
+            // Every entry, badge included, is drawn inside the list's viewport.
+            for (shell::AppNavigationItem *item : bar->items()) {
+                const QRect drawn = inBar(item).intersected(shownEntries);
+                if (!drawn.isEmpty() && drawn.bottom() >= line.top())
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(avatarKept());
+        // Scrolled to the end (a turn moves a page at most), the last entry shows whole above the
+        // rule.
+        shell::AppNavigationItem *last = bar->items().constLast();
+        const auto lastShown = [viewport, last] {
+            return viewport->rect().contains(
+                QRect(last->mapTo(viewport, QPoint(0, 0)), last->size()));
+        };
+        for (int turn = 0; turn < 20 && !lastShown(); ++turn)
+            testing::turnWheelOver(viewport, -3);
+        QVERIFY(lastShown());
+        QVERIFY(avatarKept());
     }
 
     void switcherAndAvatarSpeakWhatTheyDraw()
