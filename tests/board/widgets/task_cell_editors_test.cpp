@@ -2,7 +2,9 @@
 
 #include "board/widgets/assignee_cell_editor.h"
 #include "board/widgets/choice_cell_editor.h"
+#include "board/widgets/task_cell_delegate.h"
 #include "global/widgets/chip.h"
+#include "global/widgets/theme.h"
 #include "tests/board/support/board_views_fixture.h"
 #include "tests/support/wait_for_task.h"
 
@@ -220,6 +222,40 @@ private slots:
         editor.searchField()->choose(1);
         QCOMPARE(editors.pendingAssigneeIds("t1"), QStringList({"u2"}));
         QCOMPARE(editor.chips().first()->text(), QStringLiteral("bo@x.io"));
+    }
+
+    // An assignee cell shows whole names and counts the rest; only a first name wider than the
+    // cell is cut, after a whole word.
+    void assigneeCellShowsWholeNames_data()
+    {
+        const QFontMetrics metrics(global::Theme::font(9, QFont::Medium));
+        const auto chip = [&](const QString &text) {
+            return metrics.horizontalAdvance(text) + 16;
+        };
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("chips");
+        const QStringList two{"Ann Lee", "Alexandra Ivanova"};
+        QTest::newRow("bothFit") << two << 400 << two;
+        QTest::newRow("secondCounted")
+            << two << chip("Ann Lee") + 4 + chip("Alexandra Iva") << QStringList{"Ann Lee", "+1"};
+        QTest::newRow("threeOneShown")
+            << QStringList{"Ann Lee", "Bo", "Cy"} << chip("Ann Lee") + 4 + chip("+2") + 10
+            << QStringList{"Ann Lee", "+2"};
+        const QString cutAfterTwo = QStringLiteral("Alexandra Maria\u2026");
+        QTest::newRow("firstCutAtAWord") << QStringList{"Alexandra Maria Ivanova"}
+                                         << chip(cutAfterTwo) << QStringList{cutAfterTwo};
+        const QString cutAfterOne = QStringLiteral("Ann\u2026");
+        QTest::newRow("firstCutBesideTheCount")
+            << two << chip(cutAfterOne) + 4 + chip("+1") << QStringList{cutAfterOne, "+1"};
+    }
+
+    void assigneeCellShowsWholeNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, width);
+        QFETCH(QStringList, chips);
+        QCOMPARE(board::TaskCellDelegate::assigneeChips(names, width), chips);
     }
 
     void dueDatePicks_data()
