@@ -4,6 +4,7 @@
 #include "board/widgets/choice_cell_editor.h"
 #include "board/widgets/task_cell_delegate.h"
 #include "global/widgets/chip.h"
+#include "global/widgets/menu_entry_widget.h"
 #include "global/widgets/theme.h"
 #include "tests/board/support/board_views_fixture.h"
 #include "tests/support/wait_for_task.h"
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWidgetAction>
 
 using namespace pelorin;
 using board::Task;
@@ -172,6 +174,42 @@ private slots:
         editor.menu()->hide();
         QVERIFY(chosen.wait(2000));
         QCOMPARE(chosen.last().first().value<std::optional<QString>>(), std::nullopt);
+    }
+
+    // The status menu's entries are the kit's menu rows: a plain entry's height, highlighted in
+    // the kit's colour as the keyboard moves through them, the current one ticked.
+    void statusMenuRowsAreTheKitMenuRows()
+    {
+        BoardViewsFixture f;
+        QObject watcher;
+        QVERIFY(waitForLists(f, &watcher));
+        TaskCellEditors editors(*f.env.container);
+        board::ChoiceCellEditor editor(editors.editFace(Column::Status, "s1"),
+                                       editors.entries(Column::Status));
+        editor.resize(150, 40);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTest::mouseClick(&editor, Qt::LeftButton);
+        QMenu *menu = editor.menu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QList<global::MenuEntryWidget *> rows;
+        for (QAction *action : menu->actions()) {
+            auto *row = qobject_cast<global::MenuEntryWidget *>(
+                static_cast<QWidgetAction *>(action)->defaultWidget());
+            QVERIFY(row);
+            QCOMPARE(row->height(), global::MenuEntryWidget::rowHeight(menu->font()));
+            rows.append(row);
+        }
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(menu->actions().at(0)->isChecked());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY(QTest::qWaitFor([&] { return rows.at(0)->isHighlighted(); }, 2000));
+        const QImage shown = rows.at(0)->grab().toImage();
+        QCOMPARE(shown.pixelColor(shown.width() / 2, 2).rgb(),
+                 global::Theme::colors().primaryContainer.rgb());
+        QVERIFY(!rows.at(1)->isHighlighted());
+        menu->hide();
     }
 
     void assigneePendingLists()
