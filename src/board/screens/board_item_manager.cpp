@@ -14,7 +14,9 @@
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
 
@@ -69,6 +71,8 @@ BoardItemManager::BoardItemManager(platform::ProviderContainer &container,
     m_list->setModel(m_items);
     m_delegate = new BoardItemCardDelegate(!managesLabels(), m_list);
     m_list->setItemDelegate(m_delegate);
+    // The board's add button floats over the list's lower end.
+    global::BottomRoom::keep(m_list, global::ShimmerAddButton::clearance);
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);

@@ -11,8 +11,10 @@
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/state/provider_container.h"
@@ -107,6 +109,8 @@ BoardSettingsTab::BoardSettingsTab(platform::ProviderContainer &container, QWidg
     m_list->setAccessibleName(QStringLiteral("Board members"));
     m_list->setModel(m_members);
     m_list->setItemDelegate(new BoardMemberDelegate(m_list));
+    // The board's add button floats over the list's lower end.
+    global::BottomRoom::keep(m_list, global::ShimmerAddButton::clearance);
     m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -11,7 +11,9 @@
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/shimmer_add_button.h"
 #include "platform/state/provider_container.h"
 
 #include <QBoxLayout>
@@ -52,6 +54,8 @@ GroupedTaskView::GroupedTaskView(platform::ProviderContainer &container,
     m_column->setSpacing(12);
     m_column->addStretch(1);
     setWidget(m_content);
+    // The board's add button floats over the groups' lower end.
+    global::BottomRoom::keep(this, global::ShimmerAddButton::clearance);
 
     m_tasks = new TaskListModel(this);
     m_editors = new TaskCellEditors(container, this);

@@ -9,6 +9,8 @@
 #include "board/widgets/task_rows_proxy.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_room.h"
+#include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
 
@@ -57,6 +59,8 @@ TableView::TableView(platform::ProviderContainer &container, QWidget *parent)
     m_table->setAccessibleName(QStringLiteral("Tasks"));
     m_table->setModel(m_rows);
     m_table->setItemDelegate(m_delegate);
+    // The board's add button floats over the table's lower end.
+    global::BottomRoom::keep(m_table, global::ShimmerAddButton::clearance);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

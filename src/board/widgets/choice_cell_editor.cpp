@@ -1,7 +1,7 @@
 #include "choice_cell_editor.h"
 
 #include "board/widgets/task_cell_delegate.h"
-#include "global/widgets/icon_font.h"
+#include "global/widgets/menu_entry_widget.h"
 #include "global/widgets/popup_placement.h"
 #include "global/widgets/theme.h"
 
@@ -13,50 +13,31 @@ namespace pelorin::board {
 
 namespace {
 
-// A menu entry drawn as the column draws it: a chip or a plain name.
-class EntryWidget : public QWidget
+// A menu entry drawn as the column draws it, a chip or a plain name, in the kit's menu row.
+class EntryWidget : public global::MenuEntryWidget
 {
 public:
-    EntryWidget(TaskCellEditors::Face face, bool isCurrent, int height, QWidget *parent)
-        : QWidget(parent)
+    EntryWidget(TaskCellEditors::Face face, QAction *action, int height, QWidget *parent)
+        : global::MenuEntryWidget(action, height, parent)
         , m_face(std::move(face))
-        , m_isCurrent(isCurrent)
-    {
-        setMinimumSize(180, height);
-        setMouseTracking(true);
-        setAttribute(Qt::WA_Hover);
-    }
+    {}
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintContent(QPainter &painter, const QRect &rect, const QColor &ink) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const auto &colors = global::Theme::colors();
-        if (underMouse() || m_isCurrent)
-            painter.fillRect(
-                rect(), underMouse() ? colors.surfaceContainerHigh : colors.secondaryContainer);
-        const QRect inner = rect().adjusted(12, 0, -28, 0);
         if (m_face.isChip) {
-            TaskCellDelegate::paintChip(&painter, inner, m_face.text, m_face.color);
-        } else {
-            painter.setPen(colors.onSurface);
-            painter.setFont(font());
-            painter.drawText(inner,
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             fontMetrics().elidedText(m_face.text, Qt::ElideRight, inner.width()));
+            TaskCellDelegate::paintChip(&painter, rect, m_face.text, m_face.color);
+            return;
         }
-        if (m_isCurrent) {
-            painter.drawPixmap(
-                width() - 24,
-                (height() - 16) / 2,
-                global::IconFont::pixmap(QStringLiteral("check"), colors.primary, 16));
-        }
+        painter.setPen(ink);
+        painter.setFont(font());
+        painter.drawText(rect,
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(m_face.text, Qt::ElideRight, rect.width()));
     }
 
 private:
     TaskCellEditors::Face m_face;
-    bool m_isCurrent;
 };
 
 } // namespace
@@ -115,8 +96,7 @@ void ChoiceCellEditor::fillMenu()
         action->setText(entry.text);
         action->setCheckable(true);
         action->setChecked(entry.id == m_face.id);
-        action->setDefaultWidget(
-            new EntryWidget(entry, entry.id == m_face.id, m_entryHeight, m_menu));
+        action->setDefaultWidget(new EntryWidget(entry, action, m_entryHeight, m_menu));
         const QString id = entry.id;
         connect(action, &QAction::triggered, this, [chosenId = m_chosenId, id] { *chosenId = id; });
         m_menu->addAction(action);

@@ -27,7 +27,7 @@ public:
 
     /// Shows face and entries instead, in the open menu too.
     void setEntries(TaskCellEditors::Face face, QList<TaskCellEditors::Face> entries);
-    /// The height of each menu entry (32 unless set).
+    /// The height of each menu entry (the kit's menu row unless set).
     void setEntryHeight(int height) { m_entryHeight = height; }
     /// Opens the menu under the button (also on a click, Space or Enter).
     void openMenu();
@@ -48,7 +48,7 @@ private:
     TaskCellEditors::Face m_face;
     QList<TaskCellEditors::Face> m_entries;
     QMenu *m_menu = nullptr;
-    int m_entryHeight = 32;
+    int m_entryHeight = 0;
     std::shared_ptr<std::optional<QString>> m_chosenId;
 };
 

@@ -2,13 +2,10 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
-#include "global/widgets/icon_font.h"
-#include "global/widgets/plain_label.h"
-#include "global/widgets/theme.h"
+#include "global/widgets/sheet_option_button.h"
 
 #include <QBoxLayout>
 #include <QPointer>
-#include <QPushButton>
 
 namespace pelorin::board {
 
@@ -28,9 +25,7 @@ CreateMenuBottomSheet::CreateMenuBottomSheet(OpenForm openForm, QWidget *parent)
     : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Create"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 0, 8, 12);
-    column->setSpacing(0);
+    QVBoxLayout *column = global::BottomSheet::pageLayout(this);
     const QList<Entry> entries{
         {QStringLiteral("New Task"),
          QStringLiteral("Create new task"),
@@ -49,26 +44,12 @@ CreateMenuBottomSheet::CreateMenuBottomSheet(OpenForm openForm, QWidget *parent)
          QStringLiteral("book-open-variant"),
          QStringLiteral("BoardForm")},
     };
-    const auto &colors = global::Theme::colors();
     for (const Entry &entry : entries) {
-        auto *row = new QPushButton(this);
+        // The rows of every create sheet of the program.
+        auto *row = new global::SheetOptionButton(entry.icon, entry.title, entry.subtitle, this);
         row->setObjectName(entry.title);
-        row->setAccessibleName(entry.title);
-        row->setAccessibleDescription(entry.subtitle);
-        row->setFlat(true);
-        row->setCursor(Qt::PointingHandCursor);
-        row->setFixedHeight(64);
-        row->setStyleSheet(
-            QStringLiteral("QPushButton { text-align: left; border: none; "
-                           "border-radius: 8px; padding: 0 16px; }"
-                           "QPushButton:hover, QPushButton:focus { background: %1; }")
-                .arg(colors.surfaceContainerHigh.name()));
-        // Title and subtitle on two lines beside the icon.
-        row->setText(entry.title + QLatin1Char('\n') + entry.subtitle);
-        row->setIcon(global::IconFont::icon(entry.icon, colors.primary, 24));
-        row->setIconSize(QSize(24, 24));
         const QString form = entry.form;
-        connect(row, &QPushButton::clicked, this, [this, form, openForm] {
+        connect(row, &QAbstractButton::clicked, this, [this, form, openForm] {
             // The sheet closes first; the form opens over the frame's window.
             QPointer<QWidget> host = global::AppFrame::of(this);
             if (global::BottomSheet *sheet = global::BottomSheet::of(this))
@@ -81,9 +62,9 @@ CreateMenuBottomSheet::CreateMenuBottomSheet(OpenForm openForm, QWidget *parent)
     }
 }
 
-QPushButton *CreateMenuBottomSheet::row(const QString &title) const
+QAbstractButton *CreateMenuBottomSheet::row(const QString &title) const
 {
-    return findChild<QPushButton *>(title);
+    return findChild<QAbstractButton *>(title);
 }
 
 } // namespace pelorin::board

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class QPushButton;
+class QAbstractButton;
 
 namespace pelorin::board {
 
@@ -22,7 +22,7 @@ public:
     explicit CreateMenuBottomSheet(OpenForm openForm, QWidget *parent = nullptr);
 
     /// The row whose title is title, or null.
-    QPushButton *row(const QString &title) const;
+    QAbstractButton *row(const QString &title) const;
 
 Q_SIGNALS:
     /// A row was chosen and the sheet closed; formName names the form opened ("TaskForm").

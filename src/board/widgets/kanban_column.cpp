@@ -4,6 +4,8 @@
 #include "board/widgets/kanban_task_list.h"
 #include "board/widgets/task_card_delegate.h"
 #include "board/widgets/task_rows_proxy.h"
+#include "global/widgets/bottom_room.h"
+#include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "platform/json/json_text.h"
 
@@ -116,6 +118,8 @@ KanbanColumn::KanbanColumn(QJsonObject status, TaskListModel *tasks, RowsOf rows
     m_list->setModel(m_rows);
     m_list->setAccessibleName(m_name + QStringLiteral(" tasks"));
     m_list->cardDelegate()->setCardWidth(columnWidth - 16);
+    // The board's add button floats over the lower end of the last column.
+    global::BottomRoom::keep(m_list, global::ShimmerAddButton::clearance);
     layout->addWidget(m_list, 1);
     connect(m_list, &KanbanTaskList::taskDropped, this, [this](const QString &taskId, int card) {
         emit taskDropped(m_statusId, taskId, card);

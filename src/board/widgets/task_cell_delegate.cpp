@@ -15,9 +15,36 @@ namespace pelorin::board {
 namespace {
 
 constexpr int chipHeight = 22;
+// The room a compact chip takes beside its text.
+constexpr int chipPadding = 16;
+constexpr int chipGap = 4;
 constexpr QRgb groupedChipGrey = 0xFFE0E0E0;
 constexpr int padding = 8;
 constexpr int actionSize = 28;
+
+QFont chipFont()
+{
+    return global::Theme::font(9, QFont::Medium);
+}
+
+int chipWidth(const QString &text)
+{
+    return QFontMetrics(chipFont()).horizontalAdvance(text) + chipPadding;
+}
+
+// text cut after its last whole word that fits width with the ellipsis; within the first word
+// only when not even that one fits.
+QString elidedAtWord(const QFontMetrics &metrics, const QString &text, int width)
+{
+    const QString ellipsis(QChar(0x2026));
+    for (qsizetype end = text.lastIndexOf(QLatin1Char(' ')); end > 0;
+         end = text.lastIndexOf(QLatin1Char(' '), end - 1)) {
+        const QString cut = text.left(end).trimmed() + ellipsis;
+        if (!text.left(end).trimmed().isEmpty() && metrics.horizontalAdvance(cut) <= width)
+            return cut;
+    }
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
 
 QRect actionRect(const QRect &cell, int which)
 {
@@ -65,15 +92,14 @@ int TaskCellDelegate::paintChip(QPainter *painter,
                                 const QColor &fill,
                                 const std::optional<QColor> &ink)
 {
-    QFont font = global::Theme::font(9, QFont::Medium);
+    const QFont font = chipFont();
     const QFontMetrics metrics(font);
-    const int available = std::max(0, rect.width() - 16);
+    const int available = std::max(0, rect.width() - chipPadding);
     const int advance = metrics.horizontalAdvance(text);
     // Elided only when it does not fit: eliding to its own width may cut it by rounding.
-    const QString shown =
-        advance <= available ? text : metrics.elidedText(text, Qt::ElideRight, available);
-    const int textWidth = std::min(advance, available);
-    const int width = textWidth + 16;
+    const QString shown = advance <= available ? text : elidedAtWord(metrics, text, available);
+    const int textWidth = std::min(metrics.horizontalAdvance(shown), available);
+    const int width = textWidth + chipPadding;
     const QRectF chip(rect.left(), rect.center().y() - chipHeight / 2.0 + 0.5, width, chipHeight);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -85,6 +111,34 @@ int TaskCellDelegate::paintChip(QPainter *painter,
     painter->drawText(chip.adjusted(6, 0, -6, 0), Qt::AlignCenter, shown);
     painter->restore();
     return width;
+}
+
+QStringList TaskCellDelegate::assigneeChips(const QStringList &names, int width)
+{
+    QStringList chips;
+    int x = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qsizetype after = names.size() - i - 1;
+        // Room is kept for the count of the names after this one.
+        const int counter =
+            after > 0 ? chipGap + chipWidth(QLatin1Char('+') + QString::number(after)) : 0;
+        if (x + chipWidth(names.at(i)) + counter <= width) {
+            chips.append(names.at(i));
+            x += chipWidth(names.at(i)) + chipGap;
+            continue;
+        }
+        if (i == 0) {
+            const QFontMetrics metrics(chipFont());
+            chips.append(
+                elidedAtWord(metrics, names.at(i), std::max(0, width - counter - chipPadding)));
+            if (after > 0)
+                chips.append(QLatin1Char('+') + QString::number(after));
+        } else {
+            chips.append(QLatin1Char('+') + QString::number(names.size() - i));
+        }
+        break;
+    }
+    return chips;
 }
 
 void TaskCellDelegate::paintTask(QPainter *painter,
@@ -117,23 +171,23 @@ void TaskCellDelegate::paintTask(QPainter *painter,
         drawText(index.data().toString(), colors.onSurface);
         break;
     case TaskListModel::Assignee: {
-        int x = inner.left();
         const auto &users = task.assigneesDetail();
-        if (users) {
-            for (const core::User &user : *users) {
-                if (x >= inner.right())
-                    break;
-                QRect room(x, inner.top(), inner.right() - x, inner.height());
-                x += paintChip(painter,
-                               room,
-                               TaskListModel::userLabel(user),
-                               m_grouped ? QColor(groupedChipGrey) : colors.secondaryContainer,
-                               m_grouped ? colors.onSurface : colors.onSecondaryContainer)
-                     + 4;
-            }
-        }
-        if (!users || users->isEmpty())
+        if (!users || users->isEmpty()) {
             drawText(QStringLiteral("Unassigned"), colors.onSurfaceVariant);
+            break;
+        }
+        QStringList names;
+        for (const core::User &user : *users)
+            names.append(TaskListModel::userLabel(user));
+        int x = inner.left();
+        for (const QString &chip : assigneeChips(names, inner.width())) {
+            x += paintChip(painter,
+                           QRect(x, inner.top(), inner.right() + 1 - x, inner.height()),
+                           chip,
+                           m_grouped ? QColor(groupedChipGrey) : colors.secondaryContainer,
+                           m_grouped ? colors.onSurface : colors.onSecondaryContainer)
+                 + chipGap;
+        }
         break;
     }
     case TaskListModel::Actions:

@@ -4,6 +4,7 @@
 #include "board/widgets/task_item_delegate.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class QHeaderView;
 
@@ -46,6 +47,10 @@ public:
                          const QString &text,
                          const QColor &fill,
                          const std::optional<QColor> &ink = std::nullopt);
+    /// The chips an assignee cell width pixels wide shows for names, left to right: whole
+    /// names, then "+n" for the n that do not fit; a first name wider than the cell is cut after
+    /// its last whole word that fits.
+    static QStringList assigneeChips(const QStringList &names, int width);
 
 Q_SIGNALS:
     /// An open choice cell's menu was chosen from (id) or dismissed (no id).

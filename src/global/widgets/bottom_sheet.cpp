@@ -143,11 +143,16 @@ QWidget *BottomSheet::page(const QString &accessibleName, QVBoxLayout **layout)
 {
     auto *page = new QWidget;
     page->setAccessibleName(accessibleName);
+    *layout = pageLayout(page);
+    return page;
+}
+
+QVBoxLayout *BottomSheet::pageLayout(QWidget *page)
+{
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(4);
-    *layout = column;
-    return page;
+    return column;
 }
 
 void BottomSheet::keepContentAtTop()

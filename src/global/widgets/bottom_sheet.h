@@ -34,6 +34,8 @@ public:
     /// A page for a sheet's content: named for assistive tools, with the sheet's margins; its
     /// column is returned in layout.
     static QWidget *page(const QString &accessibleName, QVBoxLayout **layout);
+    /// Lays page out as page() does and returns its column.
+    static QVBoxLayout *pageLayout(QWidget *page);
     /// The content given at creation.
     QWidget *content() const { return m_content; }
     /// Slides the sheet in and focuses its first focusable control.

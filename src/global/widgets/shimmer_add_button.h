@@ -23,6 +23,8 @@ public:
     static constexpr int side = 56;
     static constexpr int margin = 16;
     static constexpr int framesPerSecond = 30;
+    /// The room a list under the button keeps below its last row (BottomRoom).
+    static constexpr int clearance = side + 2 * margin;
 
     explicit ShimmerAddButton(const QString &accessibleName, QWidget *parent = nullptr);
 

@@ -1,21 +1,31 @@
 #include "board/screens/task_board_home.h"
 
+#include "board/screens/kanban_view.h"
 #include "board/screens/task_board_app.h"
 #include "board/services/board_providers.h"
 #include "board/widgets/board_dialog.h"
 #include "board/widgets/board_dropdown.h"
 #include "board/widgets/create_menu_bottom_sheet.h"
+#include "board/widgets/kanban_column.h"
+#include "board/widgets/kanban_task_list.h"
+#include "board/widgets/task_card_delegate.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/confirm_dialog.h"
+#include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "platform/boxes/box.h"
+#include "tests/board/support/board_views_fixture.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace pelorin;
 using board::TaskBoardHome;
@@ -340,6 +350,135 @@ private slots:
         auto *dialog = openForm(screen.app->window());
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), form);
+    }
+
+    // The create menu's rows are the rows of the documents' new-item sheet: the kit's sheet
+    // option, its title over its subtitle, as tall as the documents' rows.
+    void createMenuRowsAreTheKitSheetRows()
+    {
+        TestEnvironment env;
+        serveBoards(env, 200, threeBoards);
+        Screen screen(env);
+        QVERIFY(screen.waitFor(TaskBoardHome::PageState::Boards));
+        QTest::mouseClick(screen.home()->addButton(), Qt::LeftButton);
+        auto *menu = screen.app->findChild<board::CreateMenuBottomSheet *>();
+        QVERIFY(menu);
+        const global::SheetOptionButton documentRow(
+            QStringLiteral("note"), QStringLiteral("Document"), QStringLiteral("Rich text"));
+        const QList<std::pair<QString, QString>> rows{{"New Task", "Create new task"},
+                                                      {"New Project", "Create new project"},
+                                                      {"New Sprint", "Create new sprint"},
+                                                      {"New Board", "Create new board"}};
+        int bottom = -1;
+        for (const auto &[title, subtitle] : rows) {
+            auto *row = qobject_cast<global::SheetOptionButton *>(menu->row(title));
+            QVERIFY2(row, qPrintable(title));
+            QCOMPARE(row->title(), title);
+            QCOMPARE(row->subtitle(), subtitle);
+            QVERIFY(QTest::qWaitFor([&] { return row->isVisible(); }, 5000));
+            QCOMPARE(row->height(), documentRow.sizeHint().height());
+            // One under the other, in the table's order.
+            QVERIFY(row->y() > bottom);
+            bottom = row->geometry().bottom();
+        }
+    }
+
+    // At 800x600 the add button floats over the lower end of a column: scrolled to its end, the
+    // column's last card stands clear of the button, and a click on its delete mark asks to
+    // delete the task.
+    void lastCardIsClearOfTheAddButton()
+    {
+        QJsonArray tasks;
+        for (int i = 0; i < 12; ++i) {
+            tasks.append(testing::BoardViewsFixture::task(
+                QStringLiteral("t%1").arg(i), QStringLiteral("Task %1").arg(i), "s4", i));
+        }
+        testing::BoardViewsFixture f(tasks);
+        f.env.backend.on("GET",
+                         "/board/boards/corvale/c1/",
+                         Reply::raw(200, R"([{"id":"b1","name":"Main"}])", "application/json"));
+        // A third column, the one the row turns to.
+        f.env.backend.on(
+            "GET",
+            "/board/statuses/",
+            Reply::raw(
+                200,
+                R"([{"id":"s1","name":"To Do","type":"task","color":"#2196f3","position":1},)"
+                R"({"id":"s2","name":"Done","type":"task","color":"#4caf50","position":0},)"
+                R"({"id":"s4","name":"Review","type":"task","color":"#ff9800","position":2}])",
+                "application/json"));
+        board::TaskBoardApp app(*f.env.container);
+        app.resize(800, 600);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return app.home()->pageState() == TaskBoardHome::PageState::Boards; }, 5000));
+        auto *kanban = qobject_cast<board::KanbanView *>(app.home()->currentViewWidget());
+        QVERIFY(kanban);
+        board::KanbanColumn *column = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (board::KanbanColumn *each : kanban->columns()) {
+                    if (each->statusId() == u"s4" && each->taskIds().size() == 12)
+                        column = each;
+                }
+                return column != nullptr;
+            },
+            5000));
+        board::KanbanTaskList *list = column->list();
+        QWidget *button = app.home()->addButton();
+        const auto inWindow = [&](QWidget *widget, QPoint point) {
+            return widget->mapTo(&app, point);
+        };
+        // The row turned sideways until the column's delete marks line up with the button.
+        const QRect firstCard = list->visualRect(list->model()->index(0, 0));
+        const int shift =
+            inWindow(list->viewport(), board::TaskCardDelegate::deleteRect(firstCard).center()).x()
+            - inWindow(button, button->rect().center()).x();
+        QVERIFY(shift > 0);
+        QWidget *rowViewport = kanban->row()->viewport();
+        QWheelEvent sideways(QPointF(10, 10),
+                             rowViewport->mapToGlobal(QPointF(10, 10)),
+                             QPoint(-shift, 0),
+                             QPoint(-shift, 0),
+                             Qt::NoButton,
+                             Qt::NoModifier,
+                             Qt::NoScrollPhase,
+                             false);
+        QApplication::sendEvent(rowViewport, &sideways);
+        // The column scrolled to its end with the wheel.
+        QScrollBar *bar = list->verticalScrollBar();
+        QVERIFY(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+        for (int turn = 0; turn < 100 && bar->value() < bar->maximum(); ++turn) {
+            QWheelEvent down(QPointF(20, 20),
+                             list->viewport()->mapToGlobal(QPointF(20, 20)),
+                             QPoint(0, -120),
+                             QPoint(0, -120),
+                             Qt::NoButton,
+                             Qt::NoModifier,
+                             Qt::NoScrollPhase,
+                             false);
+            QApplication::sendEvent(list->viewport(), &down);
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        const QRect lastCard = list->visualRect(list->model()->index(11, 0));
+        const QPoint mark =
+            inWindow(list->viewport(), board::TaskCardDelegate::deleteRect(lastCard).center());
+        QVERIFY(rowViewport->rect().contains(rowViewport->mapFrom(&app, mark)));
+        QVERIFY(!QRect(inWindow(button, QPoint(0, 0)), button->size()).contains(mark));
+        QWidget *target = app.childAt(mark);
+        QVERIFY(target);
+        QCOMPARE(target, list->viewport());
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&app, mark));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<global::ConfirmDialog *>(widget) && widget->isVisible())
+                        return true;
+                }
+                return false;
+            },
+            3000));
     }
 };
 

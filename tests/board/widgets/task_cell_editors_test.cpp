@@ -2,13 +2,17 @@
 
 #include "board/widgets/assignee_cell_editor.h"
 #include "board/widgets/choice_cell_editor.h"
+#include "board/widgets/task_cell_delegate.h"
 #include "global/widgets/chip.h"
+#include "global/widgets/menu_entry_widget.h"
+#include "global/widgets/theme.h"
 #include "tests/board/support/board_views_fixture.h"
 #include "tests/support/wait_for_task.h"
 
 #include <QMenu>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWidgetAction>
 
 using namespace pelorin;
 using board::Task;
@@ -172,6 +176,42 @@ private slots:
         QCOMPARE(chosen.last().first().value<std::optional<QString>>(), std::nullopt);
     }
 
+    // The status menu's entries are the kit's menu rows: a plain entry's height, highlighted in
+    // the kit's colour as the keyboard moves through them, the current one ticked.
+    void statusMenuRowsAreTheKitMenuRows()
+    {
+        BoardViewsFixture f;
+        QObject watcher;
+        QVERIFY(waitForLists(f, &watcher));
+        TaskCellEditors editors(*f.env.container);
+        board::ChoiceCellEditor editor(editors.editFace(Column::Status, "s1"),
+                                       editors.entries(Column::Status));
+        editor.resize(150, 40);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTest::mouseClick(&editor, Qt::LeftButton);
+        QMenu *menu = editor.menu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QList<global::MenuEntryWidget *> rows;
+        for (QAction *action : menu->actions()) {
+            auto *row = qobject_cast<global::MenuEntryWidget *>(
+                static_cast<QWidgetAction *>(action)->defaultWidget());
+            QVERIFY(row);
+            QCOMPARE(row->height(), global::MenuEntryWidget::rowHeight(menu->font()));
+            rows.append(row);
+        }
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(menu->actions().at(0)->isChecked());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY(QTest::qWaitFor([&] { return rows.at(0)->isHighlighted(); }, 2000));
+        const QImage shown = rows.at(0)->grab().toImage();
+        QCOMPARE(shown.pixelColor(shown.width() / 2, 2).rgb(),
+                 global::Theme::colors().primaryContainer.rgb());
+        QVERIFY(!rows.at(1)->isHighlighted());
+        menu->hide();
+    }
+
     void assigneePendingLists()
     {
         BoardViewsFixture f;
@@ -220,6 +260,40 @@ private slots:
         editor.searchField()->choose(1);
         QCOMPARE(editors.pendingAssigneeIds("t1"), QStringList({"u2"}));
         QCOMPARE(editor.chips().first()->text(), QStringLiteral("bo@x.io"));
+    }
+
+    // An assignee cell shows whole names and counts the rest; only a first name wider than the
+    // cell is cut, after a whole word.
+    void assigneeCellShowsWholeNames_data()
+    {
+        const QFontMetrics metrics(global::Theme::font(9, QFont::Medium));
+        const auto chip = [&](const QString &text) {
+            return metrics.horizontalAdvance(text) + 16;
+        };
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("chips");
+        const QStringList two{"Ann Lee", "Alexandra Ivanova"};
+        QTest::newRow("bothFit") << two << 400 << two;
+        QTest::newRow("secondCounted")
+            << two << chip("Ann Lee") + 4 + chip("Alexandra Iva") << QStringList{"Ann Lee", "+1"};
+        QTest::newRow("threeOneShown")
+            << QStringList{"Ann Lee", "Bo", "Cy"} << chip("Ann Lee") + 4 + chip("+2") + 10
+            << QStringList{"Ann Lee", "+2"};
+        const QString cutAfterTwo = QStringLiteral("Alexandra Maria\u2026");
+        QTest::newRow("firstCutAtAWord") << QStringList{"Alexandra Maria Ivanova"}
+                                         << chip(cutAfterTwo) << QStringList{cutAfterTwo};
+        const QString cutAfterOne = QStringLiteral("Ann\u2026");
+        QTest::newRow("firstCutBesideTheCount")
+            << two << chip(cutAfterOne) + 4 + chip("+1") << QStringList{cutAfterOne, "+1"};
+    }
+
+    void assigneeCellShowsWholeNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, width);
+        QFETCH(QStringList, chips);
+        QCOMPARE(board::TaskCellDelegate::assigneeChips(names, width), chips);
     }
 
     void dueDatePicks_data()

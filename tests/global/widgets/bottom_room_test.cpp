@@ -1,0 +1,115 @@
+#include "global/widgets/bottom_room.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QWheelEvent>
+
+using pelorin::global::BottomRoom;
+
+namespace {
+
+constexpr int rowHeight = 40;
+constexpr int room = 88;
+
+/// A list of rows 40 pixels high in a viewport 300 pixels high.
+struct List
+{
+    QStandardItemModel model;
+    QListView view;
+
+    explicit List(int rows)
+    {
+        for (int row = 0; row < rows; ++row) {
+            auto *item = new QStandardItem(QStringLiteral("Row %1").arg(row));
+            item->setSizeHint(QSize(100, rowHeight));
+            model.appendRow(item);
+        }
+        view.setModel(&model);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view.resize(200, 300);
+    }
+
+    void wheelToTheEnd()
+    {
+        QScrollBar *bar = view.verticalScrollBar();
+        for (int turn = 0; turn < 100 && bar->value() < bar->maximum(); ++turn) {
+            QWheelEvent down(QPointF(20, 20),
+                             view.viewport()->mapToGlobal(QPointF(20, 20)),
+                             QPoint(0, -120),
+                             QPoint(0, -120),
+                             Qt::NoButton,
+                             Qt::NoModifier,
+                             Qt::NoScrollPhase,
+                             false);
+            QApplication::sendEvent(view.viewport(), &down);
+        }
+    }
+
+    /// Where the last row ends in the viewport.
+    int lastRowBottom() const
+    {
+        return view.visualRect(model.index(model.rowCount() - 1, 0)).bottom() + 1;
+    }
+};
+
+} // namespace
+
+class BottomRoomTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lastRowScrollsClearOfTheRoom_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("lastRowBottom");
+        // Longer than the viewport: the end comes up by the room.
+        QTest::newRow("long") << 20 << 300 - room;
+        // Fits, but its last row reaches into the room: it scrolls just enough.
+        QTest::newRow("reachesTheRoom") << 6 << 300 - room;
+        // Ends above the room: nothing moves.
+        QTest::newRow("endsAbove") << 4 << 4 * rowHeight;
+    }
+
+    void lastRowScrollsClearOfTheRoom()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, lastRowBottom);
+        List list(rows);
+        BottomRoom::keep(&list.view, room);
+        list.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+        QCOMPARE(BottomRoom::of(&list.view), room);
+        QTRY_COMPARE(list.view.verticalScrollBar()->maximum(),
+                     std::max(0, rows * rowHeight + room - list.view.viewport()->height()));
+        list.wheelToTheEnd();
+        QCOMPARE(list.lastRowBottom(), lastRowBottom);
+    }
+
+    // Rows that come while the list is shown, and a shorter viewport, move the end again.
+    void followsRowsAndSize()
+    {
+        List list(4);
+        BottomRoom::keep(&list.view, room);
+        list.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+        QCOMPARE(list.view.verticalScrollBar()->maximum(), 0);
+        for (int row = 0; row < 2; ++row) {
+            auto *item = new QStandardItem(QStringLiteral("More"));
+            item->setSizeHint(QSize(100, rowHeight));
+            list.model.appendRow(item);
+        }
+        QTRY_COMPARE(list.view.verticalScrollBar()->maximum(), 6 * rowHeight + room - 300);
+        list.view.resize(200, 200);
+        QTRY_COMPARE(list.view.verticalScrollBar()->maximum(), 6 * rowHeight + room - 200);
+        list.wheelToTheEnd();
+        QCOMPARE(list.lastRowBottom(), 200 - room);
+    }
+};
+
+QTEST_MAIN(BottomRoomTest)
+#include "bottom_room_test.moc"
