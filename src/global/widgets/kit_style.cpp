@@ -193,6 +193,9 @@ int KitStyle::styleHint(StyleHint hint,
         return 0;
     case SH_ScrollBar_ContextMenu:
         return 0;
+    // Fusion would take a large circle when the font has one, a star otherwise.
+    case SH_LineEdit_PasswordCharacter:
+        return passwordCharacter;
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
