@@ -40,7 +40,7 @@ InlineMultiSelect::InlineMultiSelect(QString facetLabel, QString facetIcon, QWid
     const auto &colors = global::Theme::colors();
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 0, global::DropDownLook::inset, 0);
+    row->setContentsMargins(10, 0, 1, 0);
     row->setSpacing(6);
     m_icon = new QLabel(this);
     m_icon->setPixmap(global::IconFont::pixmap(facetIcon, colors.onSurfaceVariant, 18));

@@ -33,7 +33,8 @@ void DropDownLook::paintBox(QPainter *painter, const QRect &box, DropDownState s
 
 void DropDownLook::paintArrow(QPainter *painter, const QRect &box, bool enabled)
 {
-    const QRect room(box.right() - inset - arrowRoom + 1, box.top(), arrowRoom, box.height());
+    // Where the style sheet's drop-down button puts it: against the border.
+    const QRect room(box.right() - arrowRoom, box.top(), arrowRoom, box.height());
     QRect arrow(0, 0, arrowSize, arrowSize);
     arrow.moveCenter(room.center());
     painter->save();
@@ -63,7 +64,7 @@ void DropDownLook::paint(QPainter *painter,
 
 QRect DropDownLook::textRect(const QRect &box)
 {
-    return box.adjusted(inset, 0, -(inset + arrowRoom + 4), 0);
+    return box.adjusted(inset, 0, -(arrowRoom + 4), 0);
 }
 
 QPixmap DropDownLook::arrowPixmap(bool enabled, qreal devicePixelRatio)

@@ -24,9 +24,9 @@ class DropDownLook
 {
 public:
     static constexpr int radius = 8;
-    /// From the box's edges to its value's text, and to the arrow's room at the end.
+    /// From the box's edge to its value's text.
     static constexpr int inset = 11;
-    /// The room of the arrow at the box's end, and the arrow's side.
+    /// The room of the arrow inside the box's end, and the arrow's side.
     static constexpr int arrowRoom = 20;
     static constexpr int arrowSize = 12;
 

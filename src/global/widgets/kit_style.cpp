@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 
 namespace pelorin::global {
 
@@ -204,6 +205,11 @@ int KitStyle::styleHint(StyleHint hint,
 void KitStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
+    // Qt's own delegate of a combo box's list ignores the style sheet's item rows; the styled
+    // one draws them as the kit's menu rows.
+    if (auto *box = qobject_cast<QComboBox *>(widget);
+        box && box->itemDelegate() && box->itemDelegate()->inherits("QComboBoxDelegate"))
+        box->setItemDelegate(new QStyledItemDelegate(box));
     if (!turnsWithWheel(widget))
         return;
     // The wheel would otherwise hand it the focus on the way and change its value.

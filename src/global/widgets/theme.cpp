@@ -392,6 +392,8 @@ QComboBox QAbstractItemView {
     background: @lowest; color: @onSurface; border: 1px solid @outlineVariant; padding: 4px;
     selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; outline: none;
 }
+QComboBox QAbstractItemView::item { min-height: 20px; padding: 6px 20px 6px 12px; border-radius: 6px; background: transparent; color: @onSurface; }
+QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { background: @primaryContainer; color: @onPrimaryContainer; }
 QTabWidget::pane { border: none; border-top: 1px solid @outlineVariant; top: -1px; }
 QTabBar { qproperty-drawBase: 0; background: transparent; }
 QTabBar::tab {

@@ -33,7 +33,6 @@ void makeSaveButton(QPushButton *button)
 {
     button->setFont(global::Theme::brandFont(15));
     global::Theme::setButtonVariant(button, global::Theme::ButtonVariant::Filled, true);
-    button->setMinimumHeight(48);
 }
 
 QScrollArea *scrolling(QWidget *page, QWidget *parent)

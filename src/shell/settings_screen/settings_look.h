@@ -19,7 +19,7 @@ QLabel *iconLabel(const QString &name, const QColor &color, int size, QWidget *p
 /// focus ring), for the button named objectName and height pixels tall.
 QString rowButtonStyle(const QString &objectName, int height);
 /// The full-width "Save Changes" of the profile and of the password sheet: the kit's primary
-/// button with white bold text, both the same height.
+/// button with white bold text.
 void makeSaveButton(QPushButton *button);
 /// page in a frameless scroll area named like the page.
 QScrollArea *scrolling(QWidget *page, QWidget *parent);

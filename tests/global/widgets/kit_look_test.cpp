@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(QColor(painted.pixel(combo.width() / 2, 0)),
                  QColor(combo.pixel(combo.width() / 2, 0)));
         // The value's text and the arrow, within a pixel.
-        const int arrowFrom = combo.width() - DropDownLook::inset - DropDownLook::arrowRoom - 2;
+        const int arrowFrom = combo.width() - DropDownLook::arrowRoom - 4;
         const QRect comboText = inkIn(combo, 2, arrowFrom);
         const QRect paintedText = inkIn(painted, 2, arrowFrom);
         QVERIFY(!comboText.isEmpty());
