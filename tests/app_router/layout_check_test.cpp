@@ -1,7 +1,8 @@
 // Every landed page and dialog, at the two window sizes users meet most, against the demo
 // backend: no control cut off or under another, no text cut, no focusable control without a
-// name. A new screen joins by adding a row to the table of screen_table.cpp. Each module's rows
-// run as a CTest of their own (PELORIN_TEST_PART names the module), so they run side by side.
+// name, no drop-down or password field drawn with a look of its own. A new screen joins by adding
+// a row to the table of screen_table.cpp. Each module's rows run as a CTest of their own
+// (PELORIN_TEST_PART names the module), so they run side by side.
 #include "tests/support/layout_check.h"
 
 #include "global/widgets/bottom_sheet.h"
@@ -9,6 +10,7 @@
 #include "global/widgets/panel_dialog.h"
 #include "global/widgets/theme.h"
 #include "tests/app_router/screen_table.h"
+#include "tests/support/kit_look_check.h"
 #include "tests/support/settle.h"
 
 #include <QAbstractButton>
@@ -173,7 +175,8 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QSize, size);
         showPage(route, size);
-        const QStringList faults = testing::LayoutCheck::faults(m_program->window());
+        const QStringList faults = testing::LayoutCheck::faults(m_program->window())
+                                   + testing::kitLookFaults(m_program->window());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
@@ -211,7 +214,8 @@ private slots:
         }
         const QStringList faults = testing::LayoutCheck::faults(m_program->window())
                                    + frameFaults(m_program->window())
-                                   + sizeFaults(m_program->window(), size);
+                                   + sizeFaults(m_program->window(), size)
+                                   + testing::kitLookFaults(m_program->window());
         testing::closeDialogs(m_program->window());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

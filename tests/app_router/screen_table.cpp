@@ -294,6 +294,12 @@ QList<ScreenRow> screenRows()
         {"createCorvale", QStringLiteral("/new/corvale"), {}},
         {"joinSignedIn", QStringLiteral("/join/482913650174"), {}},
         {"settings", QStringLiteral("/chat"), clickNamed(QStringLiteral("Demo User"))},
+        {"settingsPassword",
+         QStringLiteral("/chat"),
+         [](Program &program) {
+             return clickNamed(QStringLiteral("Demo User"))(program)
+                    && clickNamed(QStringLiteral("Change Password"))(program);
+         }},
         {"lumexa", QStringLiteral("/chat"), clickNamed(QStringLiteral("Lumexa"))},
         {"spreadsheet",
          QStringLiteral("/doc"),

@@ -1,5 +1,8 @@
 #include "layout_check.h"
 
+#include "global/widgets/bottom_sheet.h"
+#include "global/widgets/overlay_frame.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -154,7 +157,10 @@ QStringList LayoutCheck::faults(QWidget *window)
         const qsizetype own = siblings.indexOf(widget);
         for (qsizetype i = own + 1; i < siblings.size(); ++i) {
             auto *other = qobject_cast<QWidget *>(siblings.at(i));
+            // A sheet or dialog laid over the window covers what is under it on purpose.
             if (!other || !other->isVisibleTo(window) || other->isWindow() || !isControl(other)
+                || qobject_cast<global::OverlayFrame *>(other)
+                || qobject_cast<global::BottomSheet *>(other)
                 || qobject_cast<QAbstractScrollArea *>(other)
                 || qobject_cast<QAbstractScrollArea *>(widget))
                 continue;

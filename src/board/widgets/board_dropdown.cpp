@@ -37,6 +37,8 @@ BoardDropdown::BoardDropdown(platform::ProviderContainer &container, QWidget *pa
     m_combo->setPlaceholderText(QStringLiteral("Select Board"));
     m_combo->setMinimumWidth(160);
     m_combo->setMaximumWidth(240);
+    // As tall as the filter bar's fields beside it.
+    m_combo->setFixedHeight(40);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(m_combo);
     m_message = global::makeLabel(QString(), this);

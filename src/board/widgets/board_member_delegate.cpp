@@ -2,6 +2,7 @@
 
 #include "board/widgets/board_member_list_model.h"
 #include "global/widgets/avatar.h"
+#include "global/widgets/drop_down_look.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
@@ -74,19 +75,9 @@ void BoardMemberDelegate::paint(QPainter *painter,
                    index.data(BoardMemberListModel::EmailRole).toString(),
                    option.font,
                    colors.onSurfaceVariant);
-    // The role selector: the shown role and a chevron, without underline.
-    painter->setPen(QPen(colors.outlineVariant, 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(QRectF(selector).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    drawElidedText(painter,
-                   selector.adjusted(10, 0, -28, 0),
-                   index.data(BoardMemberListModel::RoleTextRole).toString(),
-                   option.font,
-                   colors.onSurface);
-    painter->drawPixmap(
-        selector.right() - 24,
-        selector.center().y() - 9,
-        global::IconFont::pixmap(QStringLiteral("menu-down"), colors.onSurfaceVariant, 18));
+    // The role selector: the kit's drop-down showing the role.
+    global::DropDownLook::paint(
+        painter, selector, index.data(BoardMemberListModel::RoleTextRole).toString(), option.font);
     const QRect remove = deleteRect(rect);
     painter->drawPixmap(remove.center().x() - 10,
                         remove.center().y() - 10,

@@ -5,6 +5,7 @@
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/date_range_picker_dialog.h"
+#include "global/widgets/drop_down_look.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
@@ -32,6 +33,8 @@ DueDateFilterDropdown::DueDateFilterDropdown(platform::ProviderContainer &contai
     , m_choices(std::move(choices))
 {
     setFixedHeight(40);
+    // Its box darkens under the pointer, as a combo box's does.
+    setAttribute(Qt::WA_Hover);
     setMinimumWidth(150);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
@@ -128,11 +131,10 @@ void DueDateFilterDropdown::paintEvent(QPaintEvent *)
     painter.drawPixmap(10,
                        (height() - 18) / 2,
                        global::IconFont::pixmap(QStringLiteral("calendar-multiple"), grey, 18));
-    painter.drawPixmap(width() - 24,
-                       (height() - 18) / 2,
-                       global::IconFont::pixmap(QStringLiteral("menu-down"), grey, 18));
+    global::DropDownLook::paintArrow(&painter, rect(), isEnabled());
     painter.setPen(m_text.isEmpty() ? grey : colors.onSurface);
-    const QRect textRect(34, 0, width() - 34 - 28, height());
+    QRect textRect = global::DropDownLook::textRect(rect());
+    textRect.setLeft(34);
     painter.drawText(textRect,
                      Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(shownText(), Qt::ElideRight, textRect.width()));

@@ -4,6 +4,7 @@
 #include "board/widgets/outlined_box.h"
 #include "global/widgets/card_shadow.h"
 #include "global/widgets/check_list_delegate.h"
+#include "global/widgets/drop_down_look.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/popup_closer.h"
 #include "global/widgets/theme.h"
@@ -32,12 +33,14 @@ InlineMultiSelect::InlineMultiSelect(QString facetLabel, QString facetIcon, QWid
     , m_facetLabel(std::move(facetLabel))
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Its box darkens under the pointer, as a combo box's does.
+    setAttribute(Qt::WA_Hover);
     setFixedHeight(boxHeight);
     setCursor(Qt::PointingHandCursor);
     const auto &colors = global::Theme::colors();
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 0, 6, 0);
+    row->setContentsMargins(10, 0, 1, 0);
     row->setSpacing(6);
     m_icon = new QLabel(this);
     m_icon->setPixmap(global::IconFont::pixmap(facetIcon, colors.onSurfaceVariant, 18));
@@ -53,9 +56,11 @@ InlineMultiSelect::InlineMultiSelect(QString facetLabel, QString facetIcon, QWid
     m_clear->setAccessibleName(QStringLiteral("Clear ") + m_facetLabel);
     m_clear->setToolTip(QStringLiteral("Clear"));
     row->addWidget(m_clear);
+    // The kit's drop-down arrow, in the room a combo box gives it.
     m_arrow = new QLabel(this);
-    m_arrow->setPixmap(
-        global::IconFont::pixmap(QStringLiteral("menu-down"), colors.onSurfaceVariant, 20));
+    m_arrow->setPixmap(global::DropDownLook::arrowPixmap(true, devicePixelRatioF()));
+    m_arrow->setAlignment(Qt::AlignCenter);
+    m_arrow->setFixedWidth(global::DropDownLook::arrowRoom);
     row->addWidget(m_arrow);
 
     m_model = new FacetOptionModel(this);

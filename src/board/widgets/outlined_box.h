@@ -5,8 +5,9 @@ class QWidget;
 
 namespace pelorin::board {
 
-/// Paints the outlined, rounded box of the filter bar's fields over the whole widget: the
-/// outline colour, or the primary colour two pixels wide while the widget has the focus.
+/// Paints the box of the filter bar's fields over the whole widget: the kit's drop-down box, so
+/// they match the board picker beside them (darker under the pointer, the primary colour two
+/// pixels wide while the widget has the focus).
 void paintOutlinedBox(QPainter &painter, const QWidget &widget);
 
 } // namespace pelorin::board

@@ -66,7 +66,6 @@ CalendarHeader::CalendarHeader(QWidget *parent)
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("calendarFilter"));
     m_filter->setAccessibleName(QStringLiteral("Calendar filter"));
-    m_filter->setFrame(false);
     m_filter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_filter->setCursor(Qt::PointingHandCursor);
     connect(m_filter, &QComboBox::activated, this, [this](int index) {

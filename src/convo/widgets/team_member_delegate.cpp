@@ -2,6 +2,7 @@
 
 #include "convo/widgets/chat_list_tile.h"
 #include "convo/widgets/team_member_list_model.h"
+#include "global/widgets/drop_down_look.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
@@ -65,20 +66,7 @@ void TeamMemberDelegate::paint(QPainter *painter,
                                                      22,
                                                      painter->device()->devicePixelRatioF()));
         const QRect roleBox = roleRect(rect);
-        painter->setPen(colors.outline);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(roleBox).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        drawElidedText(painter,
-                       roleBox.adjusted(10, 0, -26, 0),
-                       role,
-                       global::Theme::font(10),
-                       colors.onSurface);
-        painter->drawPixmap(roleBox.right() - 24,
-                            roleBox.center().y() - 9,
-                            global::IconFont::pixmap(QStringLiteral("menu-down"),
-                                                     colors.onSurfaceVariant,
-                                                     18,
-                                                     painter->device()->devicePixelRatioF()));
+        global::DropDownLook::paint(painter, roleBox, role, global::Theme::font(10));
         right = roleBox.left() - 8;
     } else if (m_showsRoles) {
         const QFont roleFont = global::Theme::font(10, QFont::Bold);

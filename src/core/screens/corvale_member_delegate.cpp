@@ -2,6 +2,7 @@
 
 #include "core/screens/corvale_member_list_model.h"
 #include "global/widgets/avatar.h"
+#include "global/widgets/drop_down_look.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
@@ -142,19 +143,8 @@ void CorvaleMemberDelegate::paint(QPainter *painter,
 
     const QString roleText = index.data(CorvaleMemberListModel::RoleTextRole).toString();
     if (editable) {
-        const QRect selector = selectorRect(rect, index);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        // Drawn like the dialog's other selectors: white, a grey outline.
-        painter->setPen(QPen(global::Theme::colors().outline, 1));
-        painter->setBrush(global::Theme::colors().surfaceContainerLowest);
-        painter->drawRoundedRect(QRectF(selector).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter->restore();
-        drawElidedText(painter, selector.adjusted(10, 0, -28, 0), roleText, option.font, text);
-        const QPixmap arrow = global::IconFont::pixmap(
-            QStringLiteral("menu-down"), text, 20, painter->device()->devicePixelRatioF());
-        painter->drawPixmap(QRect(selector.right() - 24, selector.center().y() - 10, 20, 20),
-                            arrow);
+        // The kit's drop-down, as the dialog's other role picker.
+        global::DropDownLook::paint(painter, selectorRect(rect, index), roleText, option.font);
         const QRect remove = deleteRect(rect, index);
         const QPixmap bin = global::IconFont::pixmap(
             QStringLiteral("delete"), danger, 22, painter->device()->devicePixelRatioF());

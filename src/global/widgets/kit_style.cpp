@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 
 namespace pelorin::global {
 
@@ -193,6 +194,9 @@ int KitStyle::styleHint(StyleHint hint,
         return 0;
     case SH_ScrollBar_ContextMenu:
         return 0;
+    // Fusion would take a large circle when the font has one, a star otherwise.
+    case SH_LineEdit_PasswordCharacter:
+        return passwordCharacter;
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
@@ -201,6 +205,11 @@ int KitStyle::styleHint(StyleHint hint,
 void KitStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
+    // Qt's own delegate of a combo box's list ignores the style sheet's item rows; the styled
+    // one draws them as the kit's menu rows.
+    if (auto *box = qobject_cast<QComboBox *>(widget);
+        box && box->itemDelegate() && box->itemDelegate()->inherits("QComboBoxDelegate"))
+        box->setItemDelegate(new QStyledItemDelegate(box));
     if (!turnsWithWheel(widget))
         return;
     // The wheel would otherwise hand it the focus on the way and change its value.

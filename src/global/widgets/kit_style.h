@@ -8,12 +8,16 @@ namespace pelorin::global {
 /// kit's look (check and radio indicators, arrows of combo boxes and menus) and leaves focus to
 /// the kit's focus ring instead of Fusion's dotted frames. A drop-down or spin box takes the
 /// wheel only while it has the focus; otherwise the wheel scrolls what holds it, so turning the
-/// wheel over a form never changes a value in passing.
+/// wheel over a form never changes a value in passing. Every password field hides its text
+/// behind the same dot.
 class KitStyle : public QProxyStyle
 {
     Q_OBJECT
 
 public:
+    /// The dot a hidden password shows per character ("•"), drawn at the field's text size.
+    static constexpr char16_t passwordCharacter = 0x2022;
+
     KitStyle();
 
     void drawPrimitive(PrimitiveElement element,

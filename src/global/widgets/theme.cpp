@@ -1,6 +1,7 @@
 #include "theme.h"
 
 #include "assets.h"
+#include "drop_down_look.h"
 #include "focus_ring.h"
 #include "kit_style.h"
 #include "startup_warmup.h"
@@ -349,6 +350,7 @@ QPushButton[variant="textOnDark"] { background: transparent; border: none; paddi
 QPushButton[variant="textOnDark"]:hover { background: @darkToolHover; }
 QPushButton[variant="danger"] { background: @error; color: @onError; border: none; }
 QPushButton[variant="danger"]:hover { background: @errorHover; }
+QPushButton[bold="true"] { font-weight: 700; }
 QPushButton[variant="filled"]:disabled, QPushButton[variant="tonal"]:disabled,
 QPushButton[variant="danger"]:disabled { background: @disabledFill; color: @disabledText; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit {
@@ -377,19 +379,21 @@ QAbstractScrollArea::corner { background: transparent; border: none; }
 QCheckBox, QRadioButton { spacing: 8px; }
 QCheckBox:disabled, QRadioButton:disabled { color: @disabledText; }
 QComboBox {
-    background: @lowest; color: @onSurface; border: 1px solid @outline; border-radius: 8px;
-    padding: 6px 10px; min-height: 20px;
+    background: @lowest; color: @onSurface; border: 1px solid @outline; border-radius: @dropRadiuspx;
+    padding: 6px @dropPaddingpx; min-height: 20px;
 }
 QComboBox:hover { border-color: @onSurface; }
-QComboBox:focus, QComboBox:on { border: 2px solid @primary; padding: 5px 9px; }
+QComboBox:focus, QComboBox:on { border: 2px solid @primary; padding: 5px @dropFocusPaddingpx; }
 QComboBox:disabled { border-color: @disabledFill; color: @disabledText; }
-QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; background: transparent; }
-QComboBox::down-arrow { image: url(@chevron); width: 12px; height: 12px; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: @arrowRoompx; border: none; background: transparent; }
+QComboBox::down-arrow { image: url(@chevron); width: @arrowSizepx; height: @arrowSizepx; }
 QComboBox::down-arrow:disabled { image: url(@chevronDisabled); }
 QComboBox QAbstractItemView {
     background: @lowest; color: @onSurface; border: 1px solid @outlineVariant; padding: 4px;
     selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; outline: none;
 }
+QComboBox QAbstractItemView::item { min-height: 20px; padding: 6px 20px 6px 12px; border-radius: 6px; background: transparent; color: @onSurface; }
+QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { background: @primaryContainer; color: @onPrimaryContainer; }
 QTabWidget::pane { border: none; border-top: 1px solid @outlineVariant; top: -1px; }
 QTabBar { qproperty-drawBase: 0; background: transparent; }
 QTabBar::tab {
@@ -445,10 +449,15 @@ QMenu::separator { height: 1px; background: @outlineVariant; margin: 4px 8px; }
     // Longer names first in the table, so "@outlineVariant" is not eaten by "@outline".
     for (const auto &[name, color] : values)
         sheet.replace(QLatin1String(name), css(color));
-    sheet.replace(QLatin1String("@chevronDisabled"),
-                  Assets::path(QStringLiteral("image/chevron_down_disabled.png")));
-    sheet.replace(QLatin1String("@chevron"),
-                  Assets::path(QStringLiteral("image/chevron_down.png")));
+    // A combo box and a picker painted by hand share the kit's one drop-down look.
+    sheet.replace(QLatin1String("@chevronDisabled"), DropDownLook::arrowImagePath(false));
+    sheet.replace(QLatin1String("@chevron"), DropDownLook::arrowImagePath(true));
+    sheet.replace(QLatin1String("@dropRadius"), QString::number(DropDownLook::radius));
+    // Inside the 1 px border.
+    sheet.replace(QLatin1String("@dropFocusPadding"), QString::number(DropDownLook::inset - 2));
+    sheet.replace(QLatin1String("@dropPadding"), QString::number(DropDownLook::inset - 1));
+    sheet.replace(QLatin1String("@arrowRoom"), QString::number(DropDownLook::arrowRoom));
+    sheet.replace(QLatin1String("@arrowSize"), QString::number(DropDownLook::arrowSize));
     return sheet;
 }
 
@@ -484,11 +493,12 @@ void Theme::apply(QApplication *app)
     app->setStyleSheet(styleSheet());
 }
 
-void Theme::setButtonVariant(QPushButton *button, ButtonVariant variant)
+void Theme::setButtonVariant(QPushButton *button, ButtonVariant variant, bool bold)
 {
     static const char *const names[] = {
         "outlined", "filled", "tonal", "text", "danger", "textOnDark"};
     button->setProperty("variant", QString::fromLatin1(names[int(variant)]));
+    button->setProperty("bold", bold);
     button->setCursor(Qt::PointingHandCursor);
     button->style()->unpolish(button);
     button->style()->polish(button);

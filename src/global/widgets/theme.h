@@ -65,8 +65,9 @@ public:
     /// Registers the bundled fonts (assets/fonts/*.ttf); returns how many were loaded.
     static int loadBundledFonts();
 
-    /// Gives a button one of the theme's looks and sets its cursor.
-    static void setButtonVariant(QPushButton *button, ButtonVariant variant);
+    /// Gives a button one of the theme's looks and sets its cursor; bold sets its label in bold
+    /// (the buttons' weight is medium otherwise, whatever font the button is given).
+    static void setButtonVariant(QPushButton *button, ButtonVariant variant, bool bold = false);
     /// Gives a line edit one of the theme's looks.
     static void setFieldVariant(QLineEdit *field, FieldVariant variant);
     /// Draws the frame as a card: light surface, thin outline, rounded corners.

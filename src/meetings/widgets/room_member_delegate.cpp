@@ -1,5 +1,6 @@
 #include "room_member_delegate.h"
 
+#include "global/widgets/drop_down_look.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 #include "meetings/widgets/room_member_list_model.h"
@@ -77,14 +78,14 @@ void RoomMemberDelegate::paint(QPainter *painter,
     }
 
     if (selector) {
-        const QRect area = selectorRect(rect, index);
-        drawElidedText(painter, area.adjusted(10, 0, -28, 0), roleText, option.font, text);
-        const QPixmap arrow = global::IconFont::pixmap(
-            QStringLiteral("menu-down"), text, 20, painter->device()->devicePixelRatioF());
-        painter->drawPixmap(QRect(area.right() - 24, area.center().y() - 10, 20, 20), arrow);
+        // The kit's drop-down, as the add row's role picker above the list.
+        global::DropDownLook::paint(painter, selectorRect(rect, index), roleText, option.font);
     } else if (removable) {
-        drawElidedText(
-            painter, roleArea(rect, true).adjusted(10, 0, -28, 0), roleText, option.font, text);
+        drawElidedText(painter,
+                       global::DropDownLook::textRect(roleArea(rect, true)),
+                       roleText,
+                       option.font,
+                       text);
     }
     if (removable) {
         const QRect remove = deleteRect(rect, index);

@@ -2,6 +2,7 @@
 
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "shell/settings_screen/settings_look.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,10 +43,9 @@ PasswordSheet::PasswordSheet(QWidget *parent)
         auto *field = new QLineEdit(this);
         field->setAccessibleName(label);
         field->setPlaceholderText(label);
+        // The kit's password field: its outline and its dot, as every other one.
         field->setEchoMode(QLineEdit::Password);
-        field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226;"
-                                            " border: 1px solid #D0D0D0; border-radius: 10px;"
-                                            " padding: 10px; }"));
+        Theme::setFieldVariant(field, Theme::FieldVariant::Outlined);
         const Field edited = which;
         connect(field, &QLineEdit::textChanged, this, [this, edited](const QString &value) {
             emit fieldEdited(edited, value);
@@ -57,10 +57,7 @@ PasswordSheet::PasswordSheet(QWidget *parent)
     save->setAccessibleName(QStringLiteral("Save Changes"));
     // Enter in a password field saves.
     save->setDefault(true);
-    save->setMinimumHeight(48);
-    save->setFont(Theme::brandFont(15, QFont::Bold));
-    save->setStyleSheet(QStringLiteral("QPushButton { background: #0032A3; color: white;"
-                                       " border: none; border-radius: 10px; }"));
+    SettingsLook::makeSaveButton(save);
     layout->addWidget(save);
     connect(save, &QPushButton::clicked, this, &PasswordSheet::saveRequested);
 }

@@ -1,8 +1,10 @@
 #include "settings_look.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 
 namespace pelorin::shell::SettingsLook {
@@ -25,6 +27,12 @@ QString rowButtonStyle(const QString &objectName, int height)
                           "QPushButton#%1:focus { border: 2px solid #0032A3; }")
         .arg(objectName)
         .arg(height);
+}
+
+void makeSaveButton(QPushButton *button)
+{
+    button->setFont(global::Theme::brandFont(15));
+    global::Theme::setButtonVariant(button, global::Theme::ButtonVariant::Filled, true);
 }
 
 QScrollArea *scrolling(QWidget *page, QWidget *parent)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QWidget;
 
@@ -17,6 +18,9 @@ QLabel *iconLabel(const QString &name, const QColor &color, int size, QWidget *p
 /// The look of a full-width row that acts as a button (no outline, a light hover, a rounded
 /// focus ring), for the button named objectName and height pixels tall.
 QString rowButtonStyle(const QString &objectName, int height);
+/// The full-width "Save Changes" of the profile and of the password sheet: the kit's primary
+/// button with white bold text.
+void makeSaveButton(QPushButton *button);
 /// page in a frameless scroll area named like the page.
 QScrollArea *scrolling(QWidget *page, QWidget *parent);
 

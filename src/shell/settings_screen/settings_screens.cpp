@@ -264,13 +264,7 @@ QWidget *SettingsScreens::buildAccountTab()
     m_saveButton = new QPushButton(QStringLiteral("Save Changes"), page);
     m_saveButton->setObjectName(QStringLiteral("saveProfileButton"));
     m_saveButton->setAccessibleName(QStringLiteral("Save Changes"));
-    m_saveButton->setMinimumHeight(48);
-    m_saveButton->setCursor(Qt::PointingHandCursor);
-    m_saveButton->setFont(Theme::brandFont(15, QFont::Bold));
-    m_saveButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: #0032A3; color: white; border: none;"
-                       " border-radius: 10px; }"
-                       "QPushButton:disabled { background: #5C7BC4; }"));
+    SettingsLook::makeSaveButton(m_saveButton);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveProfile(); });
     layout->addWidget(m_saveButton);
     layout->addStretch(1);

@@ -55,12 +55,8 @@ QComboBox *makeOutlinedBox(const QString &name)
 {
     auto *box = new QComboBox;
     box->setAccessibleName(name);
+    // The kit's drop-down look, as tall as the form's text fields.
     box->setMinimumHeight(44);
-    box->setStyleSheet(QStringLiteral(
-        "QComboBox { border: 1px solid #9E9E9E; border-radius: 8px; padding: 8px 12px;"
-        " background: white; }"
-        "QComboBox:focus { border: 2px solid #0032A3; padding: 7px 11px; }"
-        "QComboBox::drop-down { border: none; width: 28px; }"));
     return box;
 }
 } // namespace

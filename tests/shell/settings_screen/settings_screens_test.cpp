@@ -123,6 +123,7 @@ private slots:
     void passwordChecksSendNothing();
     void passwordChangeSendsTheThreeTexts();
     void saveSendsTheProfileBody();
+    void bothSaveButtonsAreTheKitsPrimaryButton();
     void pickedPictureIsCapped_data();
     void pickedPictureIsCapped();
     void signOutClearsEverything_data();
@@ -259,6 +260,27 @@ void SettingsScreensTest::saveSendsTheProfileBody()
     QVERIFY(body.contains(QStringLiteral("do_not_disturb")));
     QVERIFY(!body.contains(QStringLiteral("email")));
     QVERIFY(!body.contains(QStringLiteral("profile_picture")));
+}
+
+// The profile's and the password sheet's "Save Changes" look alike: the kit's primary button,
+// bold, the same height, with no style sheet of their own.
+void SettingsScreensTest::bothSaveButtonsAreTheKitsPrimaryButton()
+{
+    OpenDialog fixture;
+    fixture.open();
+    fixture.find<QPushButton>(QStringLiteral("changePasswordRow"))->click();
+    const QList<QPushButton *> buttons{
+        fixture.find<QPushButton>(QStringLiteral("saveProfileButton")),
+        fixture.find<QPushButton>(QStringLiteral("savePasswordButton"))};
+    for (QPushButton *button : buttons) {
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Save Changes"));
+        QVERIFY2(button->styleSheet().isEmpty(), qPrintable(button->objectName()));
+        QCOMPARE(button->property("variant").toString(), QStringLiteral("filled"));
+        QVERIFY(button->property("bold").toBool());
+    }
+    QCOMPARE(buttons.at(0)->minimumHeight(), buttons.at(1)->minimumHeight());
+    QCOMPARE(buttons.at(0)->font(), buttons.at(1)->font());
 }
 
 void SettingsScreensTest::pickedPictureIsCapped_data()
