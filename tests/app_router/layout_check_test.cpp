@@ -212,10 +212,9 @@ private slots:
             // Sheets slide in; dialogs are placed once shown; their lists load.
             QVERIFY(settle());
         }
-        const QStringList faults = testing::LayoutCheck::faults(m_program->window())
-                                   + frameFaults(m_program->window())
-                                   + sizeFaults(m_program->window(), size)
-                                   + testing::kitLookFaults(m_program->window());
+        const QStringList faults =
+            testing::LayoutCheck::faults(m_program->window()) + frameFaults(m_program->window())
+            + sizeFaults(m_program->window(), size) + testing::kitLookFaults(m_program->window());
         testing::closeDialogs(m_program->window());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

@@ -263,7 +263,8 @@ private:
     const char *m_end;
     int m_depth = 0;
     QStringDecoder m_utf8{QStringDecoder::Utf8,
-                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+                          QStringDecoder::Flag::Stateless
+                              | QStringDecoder::Flag::ConvertInitialBom};
 };
 
 } // namespace

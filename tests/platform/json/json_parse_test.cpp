@@ -28,8 +28,9 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         const QByteArray longLine = "[{\"insert\":\"" + QByteArray(1024 * 1024, 'w') + "\\n\"}]";
         const QList<std::pair<const char *, QByteArray>> rows{
-            {"delta", "[{\"insert\":\"Hi \"},{\"insert\":\"there\",\"attributes\":{\"bold\":true}},"
-                      "{\"insert\":\"\\n\",\"attributes\":{\"header\":2}}]"},
+            {"delta",
+             "[{\"insert\":\"Hi \"},{\"insert\":\"there\",\"attributes\":{\"bold\":true}},"
+             "{\"insert\":\"\\n\",\"attributes\":{\"header\":2}}]"},
             {"escapes", "[\"\\\" \\\\ \\/ \\b \\f \\n \\r \\t\"]"},
             {"unicodeEscapes", "[\"\\u00e9\\u4E2D \\ud83d\\ude00\"]"},
             {"loneSurrogate", "[\"a\\ud800b\"]"},
@@ -56,7 +57,9 @@ private slots:
             {"controlInString", "[\"a\tb\"]"},
             {"unknownEscape", "[\"\\x41\"]"},
             {"escapedMultiByte", "[\"\\\xc3\xa9\"]"},
-            {"escapedLoneByte", "[\"\\\x84" "00\"]"},
+            {"escapedLoneByte",
+             "[\"\\\x84"
+             "00\"]"},
             {"markInString", "{\"\xef\xbb\xbf\\\"k\":[\"\xef\xbb\xbf\"]}"},
             {"shortUnicode", "[\"\\u12\"]"},
             {"badHex", "[\"\\u12g4\"]"},
@@ -77,7 +80,8 @@ private slots:
 
     void keepsAByteOrderMarkInAString()
     {
-        const std::optional<QJsonValue> value = parseJson("[\"\xef\xbb\xbf" "a\"]");
+        const std::optional<QJsonValue> value = parseJson("[\"\xef\xbb\xbf"
+                                                          "a\"]");
         QVERIFY(value);
         QCOMPARE(value->toArray().first().toString(), QString(QChar(0xfeff)) + u'a');
     }
