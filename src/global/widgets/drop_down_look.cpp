@@ -6,8 +6,26 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 
 namespace pelorin::global {
+
+namespace {
+
+// The chevron's image, read from disk once: rows paint it many times a frame.
+QPixmap arrowImage(bool enabled)
+{
+    const QString key = enabled ? QStringLiteral("pelorin-drop-down-arrow")
+                                : QStringLiteral("pelorin-drop-down-arrow-disabled");
+    QPixmap image;
+    if (!QPixmapCache::find(key, &image)) {
+        image = QPixmap(DropDownLook::arrowImagePath(enabled));
+        QPixmapCache::insert(key, image);
+    }
+    return image;
+}
+
+} // namespace
 
 void DropDownLook::paintBox(QPainter *painter, const QRect &box, DropDownState state)
 {
@@ -39,7 +57,7 @@ void DropDownLook::paintArrow(QPainter *painter, const QRect &box, bool enabled)
     arrow.moveCenter(room.center());
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawPixmap(arrow, QPixmap(arrowImagePath(enabled)));
+    painter->drawPixmap(arrow, arrowImage(enabled));
     painter->restore();
 }
 
@@ -70,8 +88,8 @@ QRect DropDownLook::textRect(const QRect &box)
 QPixmap DropDownLook::arrowPixmap(bool enabled, qreal devicePixelRatio)
 {
     const int side = qRound(arrowSize * devicePixelRatio);
-    QPixmap pixmap = QPixmap(arrowImagePath(enabled))
-                         .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap pixmap =
+        arrowImage(enabled).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
