@@ -10,7 +10,9 @@
 // measured with the look the user sees. Then, before either is measured, a plain table is shown
 // and painted once, so that what any first window of a process pays (fonts, the style, the paint
 // engine) falls on neither; what the editor alone needs (its icons, its fonts, its style sheets)
-// stays in its figure.
+// stays in its figure. Both are shown in that first window, as the program shows a screen in its
+// own window's page stack: a new 1280 x 720 window's backing store is 3.5 MiB of fresh pages,
+// which would otherwise fall on whichever of the two is shown first.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_grid_bench [rows] [--first-paint]
 // (--first-paint: the first paints only, without scrolling through, which at 100,000 rows under
 // the program's style takes minutes.)
@@ -126,14 +128,19 @@ Figures scrollThrough(QAbstractItemView *view, double firstPaintMs)
     return figures;
 }
 
-// Shows the window and waits for its viewport's first paint; returns when it came on the clock.
-double showUntilFirstPaint(QWidget *window, QWidget *viewport, const QElapsedTimer &clock)
+// The program's window; every screen measured is shown inside it.
+QWidget *hostWindow = nullptr;
+
+// Shows the screen filling the window and waits for its viewport's first paint; returns when it
+// came on the clock.
+double showUntilFirstPaint(QWidget *screen, QWidget *viewport, const QElapsedTimer &clock)
 {
     FirstPaint first;
     first.clock = &clock;
     viewport->installEventFilter(&first);
-    window->resize(1280, 720);
-    window->show();
+    screen->setParent(hostWindow);
+    screen->setGeometry(hostWindow->rect());
+    screen->show();
     while (first.at < 0)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     viewport->removeEventFilter(&first);
@@ -203,6 +210,10 @@ int main(int argc, char **argv)
     std::printf("built %d x %d sheet in %.1f ms\n", rows, kColumns, build.nsecsElapsed() / 1e6);
 
     // The process's first window, not measured against the editor.
+    QWidget host;
+    host.resize(1280, 720);
+    host.show();
+    hostWindow = &host;
     double warmUpMs = 0;
     showPlainTable(sheet, &warmUpMs);
 
