@@ -4,7 +4,9 @@
 // Then it reads the process's proportional set size, writes "report <ns>" (the last paint on
 // the realtime clock) to the program's standard input and passes on the line the program
 // answers (the start-up probe linked into it).
-// Usage: startup_paint_watch QUIET_MS PROGRAM [ARGS...]; needs DISPLAY on a server with DAMAGE.
+// Usage: startup_paint_watch [--no-probe] QUIET_MS PROGRAM [ARGS...]; needs DISPLAY on a server
+// with DAMAGE. With --no-probe (a program without the probe, such as another spreadsheet) it
+// asks nothing and ends the program once its paints have stopped.
 // Prints: lastPaintMs=... rssKiB=... pssKiB=... damages=... followed by the program's answer.
 
 #include <X11/Xlib.h>
@@ -26,7 +28,9 @@ extern char **environ;
 
 namespace {
 
-constexpr long long giveUpMs = 20'000;
+// A start gives up sooner than a program opening a large file.
+constexpr long long startGiveUpMs = 20'000;
+constexpr long long fileGiveUpMs = 180'000;
 
 long long nowNs(clockid_t clock)
 {
@@ -68,13 +72,31 @@ std::string readLine(int fd, int timeoutMs)
 
 } // namespace
 
+// Ends a program that does not end by itself: asked first, then stopped.
+void endProgram(pid_t pid, int *status)
+{
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100 && waitpid(pid, status, WNOHANG) == 0; ++i)
+        usleep(20'000);
+    if (waitpid(pid, status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, status, 0);
+    }
+}
+
 int main(int argc, char *argv[])
 {
+    const bool probe = !(argc > 1 && std::strcmp(argv[1], "--no-probe") == 0);
+    if (!probe) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s QUIET_MS PROGRAM [ARGS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--no-probe] QUIET_MS PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
     const long long quietNs = std::atoll(argv[1]) * 1'000'000LL;
+    const long long giveUpMs = probe ? startGiveUpMs : fileGiveUpMs;
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "startup_paint_watch: no X display\n");
@@ -147,14 +169,16 @@ int main(int argc, char *argv[])
     }
     const long long rss = memoryKiB(pid, "Rss:");
     const long long pss = memoryKiB(pid, "Pss:");
-    const std::string request =
-        "report " + std::to_string(lastPaintNs ? startRealNs + (lastPaintNs - startNs) : 0) + "\n";
-    if (write(toChild[1], request.data(), request.size()) < 0)
-        std::fprintf(stderr, "startup_paint_watch: the program took no request\n");
-    const std::string answer = readLine(fromChild[0], 10'000);
-    close(toChild[1]);
+    std::string answer;
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == 0) {
+    if (probe) {
+        const std::string request =
+            "report " + std::to_string(lastPaintNs ? startRealNs + (lastPaintNs - startNs) : 0)
+            + "\n";
+        if (write(toChild[1], request.data(), request.size()) < 0)
+            std::fprintf(stderr, "startup_paint_watch: the program took no request\n");
+        answer = readLine(fromChild[0], 10'000);
+        close(toChild[1]);
         // It ends by itself once it answered; one that does not is stopped.
         for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i)
             usleep(20'000);
@@ -162,6 +186,9 @@ int main(int argc, char *argv[])
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
+    } else {
+        close(toChild[1]);
+        endProgram(pid, &status);
     }
     XDamageDestroy(display, damage);
     XCloseDisplay(display);
