@@ -131,14 +131,13 @@ Figures scrollThrough(QAbstractItemView *view, double firstPaintMs)
 // The program's window; every screen measured is shown inside it.
 QWidget *hostWindow = nullptr;
 
-// Shows the screen filling the window and waits for its viewport's first paint; returns when it
-// came on the clock.
+// Shows the screen, made inside the window as the program makes its screens, filling the window,
+// and waits for its viewport's first paint; returns when it came on the clock.
 double showUntilFirstPaint(QWidget *screen, QWidget *viewport, const QElapsedTimer &clock)
 {
     FirstPaint first;
     first.clock = &clock;
     viewport->installEventFilter(&first);
-    screen->setParent(hostWindow);
     screen->setGeometry(hostWindow->rect());
     screen->show();
     while (first.at < 0)
@@ -153,7 +152,7 @@ std::unique_ptr<SpreadsheetEditorScreen> showEditor(const std::shared_ptr<Spread
 {
     QElapsedTimer clock;
     clock.start();
-    auto editor = std::make_unique<SpreadsheetEditorScreen>();
+    auto editor = std::make_unique<SpreadsheetEditorScreen>(hostWindow);
     editor->tabs()->replaceTabs({SpreadsheetTab(QStringLiteral("Big"), sheet)});
     *firstPaintMs = showUntilFirstPaint(editor.get(), editor->grid()->viewport(), clock);
     return editor;
@@ -162,6 +161,9 @@ std::unique_ptr<SpreadsheetEditorScreen> showEditor(const std::shared_ptr<Spread
 // A plain QTableView with the default delegate over the sheet model.
 struct PlainTable
 {
+    explicit PlainTable(QWidget *parent)
+        : view(parent)
+    {}
     SheetTableModel model;
     QTableView view;
 };
@@ -172,7 +174,7 @@ std::unique_ptr<PlainTable> showPlainTable(const std::shared_ptr<SpreadsheetStat
 {
     QElapsedTimer clock;
     clock.start();
-    auto table = std::make_unique<PlainTable>();
+    auto table = std::make_unique<PlainTable>(hostWindow);
     table->model.setSheet(sheet);
     table->view.setModel(&table->model);
     *firstPaintMs = showUntilFirstPaint(&table->view, table->view.viewport(), clock);
