@@ -3,6 +3,7 @@
 #include "core/screens/auth_look.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -78,6 +79,7 @@ AuthInputField::AuthInputField(
                                             "background: transparent; } QToolButton:hover { "
                                             "background: rgba(128, 128, 128, 40); }"));
         connect(m_eye, &QToolButton::clicked, this, [this] { setTextHidden(!m_hidden); });
+        connect(m_edit, &QLineEdit::textChanged, this, &AuthInputField::updateTextFont);
         row->addWidget(m_eye);
         updateEye();
     } else {
@@ -164,9 +166,21 @@ void AuthInputField::updateBoxStyle()
             .arg(border));
 }
 
+void AuthInputField::updateTextFont()
+{
+    // This face's dot is two pixels, half the kit's: hidden characters take the kit's face, so
+    // every password field shows the same dots. The placeholder keeps the page's face.
+    QFont font = AuthLook::font(15);
+    if (m_hidden && !m_edit->text().isEmpty())
+        font.setFamilies(global::Theme::fontFamilies());
+    if (m_edit->font() != font)
+        m_edit->setFont(font);
+}
+
 void AuthInputField::updateEye()
 {
     m_edit->setEchoMode(m_hidden ? QLineEdit::Password : QLineEdit::Normal);
+    updateTextFont();
     if (!m_eye)
         return;
     // Crossed eye while hidden, open eye while shown.

@@ -50,6 +50,7 @@ protected:
 private:
     void updateBoxStyle();
     void updateEye();
+    void updateTextFont();
 
     QString m_label;
     Look m_look;

@@ -4,6 +4,8 @@
 #include "core/screens/loading_button.h"
 #include "core/services/auth_service.h"
 #include "global/services/settings_keys.h"
+#include "global/widgets/kit_style.h"
+#include "global/widgets/theme.h"
 #include "platform/boxes/box.h"
 #include "tests/core/screens/screen_harness.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace pelorin;
 using core::AuthInputField;
@@ -31,6 +34,32 @@ std::unique_ptr<ScreenHarness> signinHarness(QSize size = QSize(1280, 720))
         QStringList{
             QStringLiteral("/chat"), QStringLiteral("/signup"), QStringLiteral("/forgot-password")},
         size);
+}
+
+// The ink of the first mark in the band of a field's text, drawn on white: the sum of its
+// pixels' darkness, which a dot drawn larger or smaller moves at once. Its outline at the left
+// edge and its caret are left out.
+int firstMarkInk(QLineEdit *edit)
+{
+    edit->clearFocus();
+    QImage image(edit->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    edit->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int background = qGray(image.pixel(image.width() / 2, image.height() / 2));
+    int ink = 0;
+    bool fromEdge = true;
+    for (int x = 0; x < image.width(); ++x) {
+        int column = 0;
+        for (int y = image.height() / 2 - 8; y <= image.height() / 2 + 8; ++y)
+            column += std::abs(qGray(image.pixel(x, y)) - background);
+        if (column > 20 && !fromEdge)
+            ink += column;
+        else if (column <= 20 && ink > 0)
+            break;
+        else if (column <= 20)
+            fromEdge = false;
+    }
+    return ink;
 }
 
 AuthInputField *field(Signin *page, const char *name)
@@ -53,6 +82,9 @@ class SigninTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The program's look, as the user sees the page.
+    void initTestCase() { global::Theme::apply(qobject_cast<QApplication *>(qApp)); }
+
     void firstFieldHasFocusAndTabFollowsReading()
     {
         auto harness = signinHarness();
@@ -260,6 +292,39 @@ private slots:
                           Qt::LeftButton);
         QVERIFY(harness->waitForLocation(location));
         QCOMPARE(harness->router->entries().size(), 2);
+    }
+
+    // A hidden password shows the same dots as every other password field of the program; the
+    // placeholder and a shown password keep the page's face.
+    void hiddenPasswordShowsTheKitDots()
+    {
+        auto harness = signinHarness();
+        AuthInputField *password = field(harness->page<Signin>(), "passwordField");
+        QLineEdit *edit = password->lineEdit();
+        const QFont placeholderFont = edit->font();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QCOMPARE(edit->displayText(), QString(3, QChar(global::KitStyle::passwordCharacter)));
+
+        QLineEdit kitField;
+        kitField.setFrame(false);
+        kitField.setEchoMode(QLineEdit::Password);
+        kitField.setText(QStringLiteral("abc"));
+        kitField.resize(200, 40);
+        const int kitInk = firstMarkInk(&kitField);
+        QVERIFY(kitInk > 0);
+        QVERIFY2(std::abs(firstMarkInk(edit) - kitInk) * 5 <= kitInk,
+                 qPrintable(QStringLiteral("dot ink %1 against the kit's %2")
+                                .arg(firstMarkInk(edit))
+                                .arg(kitInk)));
+
+        QTest::mouseClick(password->findChild<QToolButton *>(), Qt::LeftButton);
+        QCOMPARE(edit->displayText(), QStringLiteral("abc"));
+        QCOMPARE(edit->font(), placeholderFont);
+        QTest::mouseClick(password->findChild<QToolButton *>(), Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->font(), placeholderFont);
     }
 
     void everyControlHasAnAccessibleName()
