@@ -17,10 +17,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
 
@@ -177,6 +179,7 @@ private slots:
         showPage(route, size);
         const QStringList faults = testing::LayoutCheck::faults(m_program->window())
                                    + testing::kitLookFaults(m_program->window());
+        keepPicture();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
@@ -215,11 +218,25 @@ private slots:
         const QStringList faults =
             testing::LayoutCheck::faults(m_program->window()) + frameFaults(m_program->window())
             + sizeFaults(m_program->window(), size) + testing::kitLookFaults(m_program->window());
+        keepPicture();
         testing::closeDialogs(m_program->window());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
 private:
+    // PELORIN_LAYOUT_PICTURES names a folder that receives each row's window as a picture, for
+    // looking at every screen at both sizes without driving the program by hand.
+    void keepPicture()
+    {
+        const QString folder = qEnvironmentVariable("PELORIN_LAYOUT_PICTURES");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QString name = QString::fromLatin1(QTest::currentDataTag());
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9@._-]")), QStringLiteral("_"));
+        m_program->window()->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
     void showPage(const QString &route, const QSize &size)
     {
         testing::closeDialogs(m_program->window());
