@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <future>
+
 namespace pelorin::doc {
 
 namespace {
@@ -70,13 +72,16 @@ SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
     setAccessibleName(QStringLiteral("Pelorin Sheet"));
     // The look goes on before the children are made, so each is styled once, as it is made.
     applyStyleSheet();
+    // The blank first sheet is plain data of its own: it is filled on a worker while the bars
+    // are made, and taken before the sheet tabs and the grid need it.
+    std::future<SpreadsheetState> initialSheet =
+        std::async(std::launch::async, [] { return SpreadsheetState::initial(); });
 
     m_tabs = new WorkbookTabsModel(this);
     m_sheetModel = new SheetTableModel(this);
     m_filterModel = new SheetFilterProxyModel(this);
     m_filterModel->setSourceModel(m_sheetModel);
     m_comments = new CommentListModel(this);
-    m_tabs->appendTab(SpreadsheetTab(initialTabName(), SpreadsheetState::initial()));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +95,7 @@ SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
     editorLayout->setSpacing(0);
     m_ribbon = new SpreadsheetRibbon(m_editorPage);
     m_formulaBar = new FormulaBar(m_editorPage);
+    m_tabs->appendTab(SpreadsheetTab(initialTabName(), initialSheet.get()));
     m_tabsBar = new SheetTabsBar(m_tabs, m_editorPage);
     editorLayout->addWidget(m_ribbon);
     editorLayout->addWidget(m_formulaBar);
@@ -636,7 +642,13 @@ void SpreadsheetEditorScreen::applyStyleSheet()
             "#titleButton:disabled { color: #9E9E9E; }"
             "#gridFooter { background: %2; border-top: 1px solid %4; }"
             "#gridFooter QLabel { color: %3; }"
-            "#ribbonToggle { background: %7; border-radius: 24px; border: none; }")
+            "#ribbonToggle { background: %7; border-radius: 24px; border: none; }"
+            // The grid keeps its own light look in both themes.
+            "#sheetGrid { background: white; color: black; gridline-color: #E0E0E0;"
+            " border: none; selection-background-color: #D6E6F7; selection-color: black; }"
+            "#sheetGrid QHeaderView::section { background: #F5F5F5; color: #212121;"
+            " border: none; border-right: 1px solid #E0E0E0; border-bottom: 1px solid #E0E0E0;"
+            " padding: 4px; font-weight: 600; }")
             .arg(page,
                  panel,
                  text,

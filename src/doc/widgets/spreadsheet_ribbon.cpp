@@ -4,6 +4,7 @@
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLayoutItem>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace pelorin::doc {
 
@@ -145,6 +147,37 @@ private:
     QList<const PaintedItem *> m_dividers;
 };
 
+// The ribbon's tab names: each is measured once as plain and once as selected (the only state
+// its looks size differently) rather than at every relayout the bar makes while tabs are added,
+// laid out and shown. A new style or font measures again.
+class RibbonTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        // The bar also measures shortened texts for its minimum size: the text is the key.
+        const std::pair<QString, bool> key(tabText(index), index == currentIndex());
+        if (const auto found = m_sizes.constFind(key); found != m_sizes.cend())
+            return *found;
+        const QSize size = QTabBar::tabSizeHint(index);
+        m_sizes.insert(key, size);
+        return size;
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            m_sizes.clear();
+        QTabBar::changeEvent(event);
+    }
+
+private:
+    mutable QHash<std::pair<QString, bool>, QSize> m_sizes;
+};
+
 } // namespace
 
 const QList<SpreadsheetRibbon::Tab> &SpreadsheetRibbon::layout()
@@ -237,7 +270,7 @@ SpreadsheetRibbon::SpreadsheetRibbon(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_tabBar = new QTabBar(this);
+    m_tabBar = new RibbonTabBar(this);
     m_tabBar->setAccessibleName(QStringLiteral("Ribbon tabs"));
     m_tabBar->setExpanding(false);
     m_tabBar->setUsesScrollButtons(true);
