@@ -54,10 +54,17 @@ constexpr int kOverlayMargin = 10;
 constexpr int kToggleSize = 48;
 constexpr int kToggleMargin = 16;
 constexpr int kFooterHeight = 40;
+constexpr int kTitleIconSize = 20;
 
 QString initialTabName()
 {
     return QStringLiteral("Sheet1");
+}
+
+// The light look is the program's own: its primary colour marks actions and the chosen tab.
+QString accentName(bool dark)
+{
+    return dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name();
 }
 
 } // namespace
@@ -72,6 +79,11 @@ SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
     setAccessibleName(QStringLiteral("Pelorin Sheet"));
     // The look goes on before the children are made, so each is styled once, as it is made.
     applyStyleSheet();
+    // The title bar's icons are drawn on a worker while the parts are made.
+    const QColor accent(accentName(m_darkMode));
+    global::IconFont::drawAhead({{QStringLiteral("download"), accent, kTitleIconSize},
+                                 {QStringLiteral("content-save"), accent, kTitleIconSize},
+                                 {QStringLiteral("cloud-upload"), accent, kTitleIconSize}});
     // The blank first sheet is plain data of its own: it is filled on a worker while the bars
     // are made, and taken before the sheet tabs and the grid need it.
     std::future<SpreadsheetState> initialSheet =
@@ -188,7 +200,7 @@ QWidget *SpreadsheetEditorScreen::buildTitleBar()
         auto *button = new QPushButton(text, m_titleBar);
         button->setObjectName(QStringLiteral("titleButton"));
         button->setCursor(Qt::PointingHandCursor);
-        button->setIconSize(QSize(20, 20));
+        button->setIconSize(QSize(kTitleIconSize, kTitleIconSize));
         layout->addWidget(button);
         return button;
     };
@@ -629,8 +641,7 @@ void SpreadsheetEditorScreen::applyStyleSheet()
     const QString text = dark ? QStringLiteral("#EEEEEE") : QStringLiteral("#212121");
     const QString border = dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0");
     const global::Theme::Colors &colors = global::Theme::colors();
-    // The light look is the program's own: its primary colour marks actions and the chosen tab.
-    const QString accent = dark ? QStringLiteral("#90CAF9") : colors.primary.name();
+    const QString accent = accentName(dark);
     setStyleSheet(
         QStringLiteral(
             "#spreadsheetEditor { background: %1; }"
@@ -662,23 +673,26 @@ void SpreadsheetEditorScreen::applyTheme()
 {
     applyStyleSheet();
     const bool dark = m_darkMode;
-    const QString accent =
-        dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name();
     const QColor icon = dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
-    const QColor accentColor(accent);
+    const QColor accentColor(accentName(dark));
     m_backButton->setIcon(global::IconFont::icon(QStringLiteral("arrow-left"), icon, 22));
-    m_importButton->setIcon(global::IconFont::icon(QStringLiteral("download"), accentColor, 20));
+    m_importButton->setIcon(
+        global::IconFont::icon(QStringLiteral("download"), accentColor, kTitleIconSize));
     m_exportButton->setIcon(
-        global::IconFont::icon(QStringLiteral("content-save"), accentColor, 20));
+        global::IconFont::icon(QStringLiteral("content-save"), accentColor, kTitleIconSize));
     m_saveToCloudButton->setIcon(
-        global::IconFont::icon(QStringLiteral("cloud-upload"), accentColor, 20));
+        global::IconFont::icon(QStringLiteral("cloud-upload"), accentColor, kTitleIconSize));
+    const QString toggleIcon =
+        m_ribbonShown ? QStringLiteral("arrow-up") : QStringLiteral("arrow-down");
+    // Drawn on a worker at the size the buttons paint them, until the screen is shown.
+    global::IconFont::drawAhead({{QStringLiteral("plus"), icon, m_addRowButton->iconSize().width()},
+                                 {toggleIcon, Qt::white, m_ribbonToggle->iconSize().width()}});
     m_addRowButton->setIcon(global::IconFont::icon(QStringLiteral("plus"), icon, 20));
     const QString toggleText =
         m_ribbonShown ? QStringLiteral("Hide Ribbon") : QStringLiteral("Show Ribbon");
     m_ribbonToggle->setToolTip(toggleText);
     m_ribbonToggle->setAccessibleName(toggleText);
-    m_ribbonToggle->setIcon(global::IconFont::icon(
-        m_ribbonShown ? QStringLiteral("arrow-up") : QStringLiteral("arrow-down"), Qt::white, 24));
+    m_ribbonToggle->setIcon(global::IconFont::icon(toggleIcon, Qt::white, 24));
     m_ribbon->setDark(dark);
     m_formulaBar->setDark(dark);
     m_tabsBar->setDark(dark);

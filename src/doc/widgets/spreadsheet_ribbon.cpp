@@ -41,6 +41,7 @@ QColor dividerColor(bool dark)
 }
 
 constexpr int kDividerWidth = 3;
+constexpr int kIconSize = 22;
 
 // Room in a layout that its owner paints: a group's title, a divider between groups. Labels and
 // lines cost as much to make and style as the buttons; these take the same place a label or a
@@ -266,6 +267,13 @@ SpreadsheetRibbon::SpreadsheetRibbon(QWidget *parent)
     setAccessibleName(QStringLiteral("Ribbon"));
     // The look goes on before the children are made, so each is styled once, as it is made.
     setDark(false);
+    // The first tab is shown first: its icons are drawn on a worker while its panel is made.
+    QList<global::IconFont::Ahead> shownIcons;
+    for (const Group &group : layout().constFirst().groups) {
+        for (const auto &[label, icon] : group.buttons)
+            shownIcons.append({icon, foreground(m_dark), kIconSize});
+    }
+    global::IconFont::drawAhead(shownIcons);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -345,11 +353,11 @@ QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
             button->setAccessibleName(label);
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setAutoRaise(true);
-            button->setIconSize(QSize(22, 22));
+            button->setIconSize(QSize(kIconSize, kIconSize));
             button->setMinimumWidth(56);
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             button->setCursor(Qt::PointingHandCursor);
-            button->setIcon(global::IconFont::icon(icon, foreground(m_dark), 22));
+            button->setIcon(global::IconFont::icon(icon, foreground(m_dark), kIconSize));
             m_buttons.insert(key(tab.title, label), button);
             m_iconNames.insert(button, icon);
             connect(button, &QToolButton::clicked, this, [this, tabTitle = tab.title, label]() {
@@ -471,7 +479,7 @@ void SpreadsheetRibbon::setDark(bool dark)
 void SpreadsheetRibbon::paintIcons()
 {
     for (auto it = m_iconNames.cbegin(); it != m_iconNames.cend(); ++it)
-        it.key()->setIcon(global::IconFont::icon(it.value(), foreground(m_dark), 22));
+        it.key()->setIcon(global::IconFont::icon(it.value(), foreground(m_dark), kIconSize));
 }
 
 } // namespace pelorin::doc
