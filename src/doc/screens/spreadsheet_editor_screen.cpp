@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <future>
+
 namespace pelorin::doc {
 
 namespace {
@@ -52,10 +54,17 @@ constexpr int kOverlayMargin = 10;
 constexpr int kToggleSize = 48;
 constexpr int kToggleMargin = 16;
 constexpr int kFooterHeight = 40;
+constexpr int kTitleIconSize = 20;
 
 QString initialTabName()
 {
     return QStringLiteral("Sheet1");
+}
+
+// The light look is the program's own: its primary colour marks actions and the chosen tab.
+QString accentName(bool dark)
+{
+    return dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name();
 }
 
 } // namespace
@@ -70,13 +79,21 @@ SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
     setAccessibleName(QStringLiteral("Pelorin Sheet"));
     // The look goes on before the children are made, so each is styled once, as it is made.
     applyStyleSheet();
+    // The title bar's icons are drawn on a worker while the parts are made.
+    const QColor accent(accentName(m_darkMode));
+    global::IconFont::drawAhead({{QStringLiteral("download"), accent, kTitleIconSize},
+                                 {QStringLiteral("content-save"), accent, kTitleIconSize},
+                                 {QStringLiteral("cloud-upload"), accent, kTitleIconSize}});
+    // The blank first sheet is plain data of its own: it is filled on a worker while the bars
+    // are made, and taken before the sheet tabs and the grid need it.
+    std::future<SpreadsheetState> initialSheet =
+        std::async(std::launch::async, [] { return SpreadsheetState::initial(); });
 
     m_tabs = new WorkbookTabsModel(this);
     m_sheetModel = new SheetTableModel(this);
     m_filterModel = new SheetFilterProxyModel(this);
     m_filterModel->setSourceModel(m_sheetModel);
     m_comments = new CommentListModel(this);
-    m_tabs->appendTab(SpreadsheetTab(initialTabName(), SpreadsheetState::initial()));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +107,7 @@ SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
     editorLayout->setSpacing(0);
     m_ribbon = new SpreadsheetRibbon(m_editorPage);
     m_formulaBar = new FormulaBar(m_editorPage);
+    m_tabs->appendTab(SpreadsheetTab(initialTabName(), initialSheet.get()));
     m_tabsBar = new SheetTabsBar(m_tabs, m_editorPage);
     editorLayout->addWidget(m_ribbon);
     editorLayout->addWidget(m_formulaBar);
@@ -182,7 +200,7 @@ QWidget *SpreadsheetEditorScreen::buildTitleBar()
         auto *button = new QPushButton(text, m_titleBar);
         button->setObjectName(QStringLiteral("titleButton"));
         button->setCursor(Qt::PointingHandCursor);
-        button->setIconSize(QSize(20, 20));
+        button->setIconSize(QSize(kTitleIconSize, kTitleIconSize));
         layout->addWidget(button);
         return button;
     };
@@ -623,8 +641,7 @@ void SpreadsheetEditorScreen::applyStyleSheet()
     const QString text = dark ? QStringLiteral("#EEEEEE") : QStringLiteral("#212121");
     const QString border = dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0");
     const global::Theme::Colors &colors = global::Theme::colors();
-    // The light look is the program's own: its primary colour marks actions and the chosen tab.
-    const QString accent = dark ? QStringLiteral("#90CAF9") : colors.primary.name();
+    const QString accent = accentName(dark);
     setStyleSheet(
         QStringLiteral(
             "#spreadsheetEditor { background: %1; }"
@@ -636,7 +653,13 @@ void SpreadsheetEditorScreen::applyStyleSheet()
             "#titleButton:disabled { color: #9E9E9E; }"
             "#gridFooter { background: %2; border-top: 1px solid %4; }"
             "#gridFooter QLabel { color: %3; }"
-            "#ribbonToggle { background: %7; border-radius: 24px; border: none; }")
+            "#ribbonToggle { background: %7; border-radius: 24px; border: none; }"
+            // The grid keeps its own light look in both themes.
+            "#sheetGrid { background: white; color: black; gridline-color: #E0E0E0;"
+            " border: none; selection-background-color: #D6E6F7; selection-color: black; }"
+            "#sheetGrid QHeaderView::section { background: #F5F5F5; color: #212121;"
+            " border: none; border-right: 1px solid #E0E0E0; border-bottom: 1px solid #E0E0E0;"
+            " padding: 4px; font-weight: 600; }")
             .arg(page,
                  panel,
                  text,
@@ -650,23 +673,26 @@ void SpreadsheetEditorScreen::applyTheme()
 {
     applyStyleSheet();
     const bool dark = m_darkMode;
-    const QString accent =
-        dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name();
     const QColor icon = dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
-    const QColor accentColor(accent);
+    const QColor accentColor(accentName(dark));
     m_backButton->setIcon(global::IconFont::icon(QStringLiteral("arrow-left"), icon, 22));
-    m_importButton->setIcon(global::IconFont::icon(QStringLiteral("download"), accentColor, 20));
+    m_importButton->setIcon(
+        global::IconFont::icon(QStringLiteral("download"), accentColor, kTitleIconSize));
     m_exportButton->setIcon(
-        global::IconFont::icon(QStringLiteral("content-save"), accentColor, 20));
+        global::IconFont::icon(QStringLiteral("content-save"), accentColor, kTitleIconSize));
     m_saveToCloudButton->setIcon(
-        global::IconFont::icon(QStringLiteral("cloud-upload"), accentColor, 20));
+        global::IconFont::icon(QStringLiteral("cloud-upload"), accentColor, kTitleIconSize));
+    const QString toggleIcon =
+        m_ribbonShown ? QStringLiteral("arrow-up") : QStringLiteral("arrow-down");
+    // Drawn on a worker at the size the buttons paint them, until the screen is shown.
+    global::IconFont::drawAhead({{QStringLiteral("plus"), icon, m_addRowButton->iconSize().width()},
+                                 {toggleIcon, Qt::white, m_ribbonToggle->iconSize().width()}});
     m_addRowButton->setIcon(global::IconFont::icon(QStringLiteral("plus"), icon, 20));
     const QString toggleText =
         m_ribbonShown ? QStringLiteral("Hide Ribbon") : QStringLiteral("Show Ribbon");
     m_ribbonToggle->setToolTip(toggleText);
     m_ribbonToggle->setAccessibleName(toggleText);
-    m_ribbonToggle->setIcon(global::IconFont::icon(
-        m_ribbonShown ? QStringLiteral("arrow-up") : QStringLiteral("arrow-down"), Qt::white, 24));
+    m_ribbonToggle->setIcon(global::IconFont::icon(toggleIcon, Qt::white, 24));
     m_ribbon->setDark(dark);
     m_formulaBar->setDark(dark);
     m_tabsBar->setDark(dark);

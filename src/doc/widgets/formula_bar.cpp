@@ -77,6 +77,9 @@ void FormulaBar::paintIcons()
     if (!m_insert)
         return;
     const QColor icon = m_dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
+    // Drawn on a worker at the size the buttons paint them, until the bar is shown.
+    global::IconFont::drawAhead({{QStringLiteral("function"), icon, m_insert->iconSize().width()},
+                                 {QStringLiteral("check"), icon, m_apply->iconSize().width()}});
     m_insert->setIcon(global::IconFont::icon(QStringLiteral("function"), icon, 20));
     m_apply->setIcon(global::IconFont::icon(QStringLiteral("check"), icon, 20));
 }

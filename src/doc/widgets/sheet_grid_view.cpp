@@ -42,13 +42,9 @@ SheetGridView::SheetGridView(QWidget *parent)
             this,
             &SheetGridView::showHeaderMenu);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SheetGridView::toggleSort);
-    // The grid keeps its own light look in both themes of the editor.
-    setStyleSheet(QStringLiteral(
-        "QTableView { background: white; color: black; gridline-color: #E0E0E0; border: none;"
-        " selection-background-color: #D6E6F7; selection-color: black; }"
-        "QHeaderView::section { background: #F5F5F5; color: #212121; border: none;"
-        " border-right: 1px solid #E0E0E0; border-bottom: 1px solid #E0E0E0; padding: 4px;"
-        " font-weight: 600; }"));
+    // Its look comes with the editor's style sheet, set before the grid is made: a sheet of its
+    // own would style the grid and its parts a second time.
+    setObjectName(QStringLiteral("sheetGrid"));
 }
 
 void SheetGridView::setModels(SheetTableModel *sheetModel, SheetFilterProxyModel *filterModel)

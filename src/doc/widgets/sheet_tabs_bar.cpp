@@ -173,6 +173,10 @@ void SheetTabsBar::setDark(bool dark)
 void SheetTabsBar::paintIcons()
 {
     const QColor icon = m_dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
+    // Drawn on a worker at the size the buttons paint them, until the bar is shown.
+    global::IconFont::drawAhead(
+        {{QStringLiteral("plus"), icon, m_add->iconSize().width()},
+         {QStringLiteral("menu-down"), icon, m_manager->iconSize().width()}});
     m_add->setIcon(global::IconFont::icon(QStringLiteral("plus"), icon, 20));
     m_manager->setIcon(global::IconFont::icon(QStringLiteral("menu-down"), icon, 24));
 }

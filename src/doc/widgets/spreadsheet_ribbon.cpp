@@ -4,6 +4,7 @@
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLayoutItem>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace pelorin::doc {
 
@@ -39,6 +41,7 @@ QColor dividerColor(bool dark)
 }
 
 constexpr int kDividerWidth = 3;
+constexpr int kIconSize = 22;
 
 // Room in a layout that its owner paints: a group's title, a divider between groups. Labels and
 // lines cost as much to make and style as the buttons; these take the same place a label or a
@@ -145,6 +148,37 @@ private:
     QList<const PaintedItem *> m_dividers;
 };
 
+// The ribbon's tab names: each is measured once as plain and once as selected (the only state
+// its looks size differently) rather than at every relayout the bar makes while tabs are added,
+// laid out and shown. A new style or font measures again.
+class RibbonTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        // The bar also measures shortened texts for its minimum size: the text is the key.
+        const std::pair<QString, bool> key(tabText(index), index == currentIndex());
+        if (const auto found = m_sizes.constFind(key); found != m_sizes.cend())
+            return *found;
+        const QSize size = QTabBar::tabSizeHint(index);
+        m_sizes.insert(key, size);
+        return size;
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            m_sizes.clear();
+        QTabBar::changeEvent(event);
+    }
+
+private:
+    mutable QHash<std::pair<QString, bool>, QSize> m_sizes;
+};
+
 } // namespace
 
 const QList<SpreadsheetRibbon::Tab> &SpreadsheetRibbon::layout()
@@ -233,11 +267,18 @@ SpreadsheetRibbon::SpreadsheetRibbon(QWidget *parent)
     setAccessibleName(QStringLiteral("Ribbon"));
     // The look goes on before the children are made, so each is styled once, as it is made.
     setDark(false);
+    // The first tab is shown first: its icons are drawn on a worker while its panel is made.
+    QList<global::IconFont::Ahead> shownIcons;
+    for (const Group &group : layout().constFirst().groups) {
+        for (const auto &[label, icon] : group.buttons)
+            shownIcons.append({icon, foreground(m_dark), kIconSize});
+    }
+    global::IconFont::drawAhead(shownIcons);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_tabBar = new QTabBar(this);
+    m_tabBar = new RibbonTabBar(this);
     m_tabBar->setAccessibleName(QStringLiteral("Ribbon tabs"));
     m_tabBar->setExpanding(false);
     m_tabBar->setUsesScrollButtons(true);
@@ -312,11 +353,11 @@ QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
             button->setAccessibleName(label);
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setAutoRaise(true);
-            button->setIconSize(QSize(22, 22));
+            button->setIconSize(QSize(kIconSize, kIconSize));
             button->setMinimumWidth(56);
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             button->setCursor(Qt::PointingHandCursor);
-            button->setIcon(global::IconFont::icon(icon, foreground(m_dark), 22));
+            button->setIcon(global::IconFont::icon(icon, foreground(m_dark), kIconSize));
             m_buttons.insert(key(tab.title, label), button);
             m_iconNames.insert(button, icon);
             connect(button, &QToolButton::clicked, this, [this, tabTitle = tab.title, label]() {
@@ -438,7 +479,7 @@ void SpreadsheetRibbon::setDark(bool dark)
 void SpreadsheetRibbon::paintIcons()
 {
     for (auto it = m_iconNames.cbegin(); it != m_iconNames.cend(); ++it)
-        it.key()->setIcon(global::IconFont::icon(it.value(), foreground(m_dark), 22));
+        it.key()->setIcon(global::IconFont::icon(it.value(), foreground(m_dark), kIconSize));
 }
 
 } // namespace pelorin::doc

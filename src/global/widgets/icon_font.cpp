@@ -9,13 +9,17 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
 #include <QRawFont>
 
 #include <algorithm>
+#include <future>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace pelorin::global {
 
@@ -166,7 +170,132 @@ QRawFont rawFont(int pixelSize)
     return sized;
 }
 
+QString cacheKeyOf(const QString &glyph, const QColor &ink, int devicePixels, qreal ratio)
+{
+    return QStringLiteral("pelorin-icon:%1:%2:%3:%4")
+        .arg(glyph)
+        .arg(ink.rgba(), 0, 16)
+        .arg(devicePixels)
+        .arg(ratio);
+}
+
+// Draws the glyph centred on the device as a line of text would place it: the advance across,
+// ascent and descent down.
+void drawGlyph(QPaintDevice *device, const QRawFont &raw, const QString &glyph, const QColor &ink)
+{
+    const int devicePixels = device->width();
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(raw.glyphIndexesForString(glyph));
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(run.glyphIndexes());
+    qreal width = 0;
+    for (const QPointF &advance : advances)
+        width += advance.x();
+    QList<QPointF> positions;
+    qreal x = (devicePixels - width) / 2;
+    const qreal baseline = (devicePixels - (raw.ascent() + raw.descent())) / 2 + raw.ascent();
+    for (const QPointF &advance : advances) {
+        positions.append(QPointF(x, baseline));
+        x += advance.x();
+    }
+    run.setPositions(positions);
+    QPainter painter(device);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(ink);
+    painter.drawGlyphRun(QPointF(), run);
+}
+
+// Icons a worker draws for a screen about to show them, by cache key.
+struct AheadBatch
+{
+    qreal ratio = 1.0;
+    QStringList keys;
+    std::shared_future<QList<std::pair<QString, QImage>>> drawn;
+};
+
+// Batches drawn ahead and not taken yet; interface thread only.
+std::vector<AheadBatch> &aheadBatches()
+{
+    static std::vector<AheadBatch> batches;
+    return batches;
+}
+
+// Moves the batch that holds the key, once drawn, into the pixmap cache; false when none does.
+bool takeDrawnAhead(const QString &cacheKey)
+{
+    std::vector<AheadBatch> &batches = aheadBatches();
+    const auto holder = std::find_if(batches.begin(), batches.end(), [&](const AheadBatch &batch) {
+        return batch.keys.contains(cacheKey);
+    });
+    if (holder == batches.end())
+        return false;
+    const AheadBatch batch = *holder;
+    batches.erase(holder);
+    for (const auto &[key, image] : batch.drawn.get()) {
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setDevicePixelRatio(batch.ratio);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return true;
+}
+
 } // namespace
+
+void IconFont::drawAhead(const QList<Ahead> &icons)
+{
+    if (iconData().fontData.isEmpty())
+        return;
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    struct Job
+    {
+        QString key;
+        QString glyph;
+        QColor ink;
+        int devicePixels;
+    };
+    QList<Job> jobs;
+    AheadBatch batch;
+    batch.ratio = ratio;
+    for (const Ahead &icon : icons) {
+        const QString text = glyph(icon.name);
+        const int devicePixels = qRound(icon.size * ratio);
+        if (text.isEmpty() || devicePixels <= 0)
+            continue;
+        const QColor ink =
+            icon.color.isValid() ? icon.color : QGuiApplication::palette().color(QPalette::Text);
+        const QString key = cacheKeyOf(text, ink, devicePixels, ratio);
+        QPixmap cached;
+        if (batch.keys.contains(key) || QPixmapCache::find(key, &cached))
+            continue;
+        batch.keys.append(key);
+        jobs.append({key, text, ink, devicePixels});
+    }
+    if (jobs.isEmpty())
+        return;
+    // Only images and plain values cross to the worker; its raw fonts are made and let go there.
+    batch.drawn =
+        std::async(std::launch::async, [jobs = std::move(jobs)] {
+            QList<std::pair<QString, QImage>> drawn;
+            const QRawFont base(
+                iconData().fontData, jobs.constFirst().devicePixels, QFont::PreferNoHinting);
+            for (const Job &job : jobs) {
+                QImage image(
+                    job.devicePixels, job.devicePixels, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QRawFont sized = base;
+                sized.setPixelSize(job.devicePixels);
+                drawGlyph(&image, sized, job.glyph, job.ink);
+                drawn.append({job.key, std::move(image)});
+            }
+            return drawn;
+        }).share();
+    std::vector<AheadBatch> &batches = aheadBatches();
+    // Icons drawn for a screen that never showed them are not kept waiting without end.
+    if (batches.size() >= 8)
+        takeDrawnAhead(batches.front().keys.constFirst());
+    batches.push_back(std::move(batch));
+}
 
 bool IconFont::isAvailable()
 {
@@ -214,42 +343,16 @@ IconFont::glyphPixmap(const QString &glyph, const QColor &ink, int devicePixels,
     if (glyph.isEmpty() || devicePixels <= 0)
         return {};
     // Painted rows ask again at every repaint; the cache keeps that to a lookup.
-    const QString cacheKey = QStringLiteral("pelorin-icon:%1:%2:%3:%4")
-                                 .arg(glyph)
-                                 .arg(ink.rgba(), 0, 16)
-                                 .arg(devicePixels)
-                                 .arg(ratio);
+    const QString cacheKey = cacheKeyOf(glyph, ink, devicePixels, ratio);
     QPixmap result;
-    if (QPixmapCache::find(cacheKey, &result))
+    if (QPixmapCache::find(cacheKey, &result)
+        || (takeDrawnAhead(cacheKey) && QPixmapCache::find(cacheKey, &result)))
         return result;
     result = QPixmap(devicePixels, devicePixels);
     result.fill(Qt::transparent);
     if (iconData().fontData.isEmpty())
         return result;
-    const QRawFont raw = rawFont(devicePixels);
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(raw.glyphIndexesForString(glyph));
-    // Centred as a line of text would be: the advance across, ascent and descent down.
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(run.glyphIndexes());
-    qreal width = 0;
-    for (const QPointF &advance : advances)
-        width += advance.x();
-    QList<QPointF> positions;
-    qreal x = (devicePixels - width) / 2;
-    const qreal baseline = (devicePixels - (raw.ascent() + raw.descent())) / 2 + raw.ascent();
-    for (const QPointF &advance : advances) {
-        positions.append(QPointF(x, baseline));
-        x += advance.x();
-    }
-    run.setPositions(positions);
-    {
-        QPainter painter(&result);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(ink);
-        painter.drawGlyphRun(QPointF(), run);
-    }
+    drawGlyph(&result, rawFont(devicePixels), glyph, ink);
     result.setDevicePixelRatio(ratio);
     QPixmapCache::insert(cacheKey, result);
     return result;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QList>
 #include <QString>
 
 namespace pelorin::global {
@@ -21,6 +22,18 @@ public:
     /// the ratio; kept in the shared pixmap cache. Null for an empty glyph or size.
     static QPixmap
     glyphPixmap(const QString &glyph, const QColor &ink, int devicePixels, qreal ratio = 1.0);
+    /// An icon a screen is about to show: its name, colour and size in logical pixels, as the
+    /// control paints it.
+    struct Ahead
+    {
+        QString name;
+        QColor color;
+        int size = 24;
+    };
+    /// Draws these icons on a worker now, at the application's pixel ratio, for a screen that
+    /// shows them soon: its first paint takes them drawn instead of drawing each itself.
+    /// Interface thread only.
+    static void drawAhead(const QList<Ahead> &icons);
     /// The glyph's codepoint, or 0 when the name is unknown.
     static char32_t codepoint(const QString &name);
     /// The glyph as a one-character text for labels that use font(); empty when unknown.
