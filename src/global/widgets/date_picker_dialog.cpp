@@ -1,5 +1,6 @@
 #include "date_picker_dialog.h"
 
+#include "icon_font.h"
 #include "theme.h"
 
 #include <QAbstractItemView>
@@ -7,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,6 +71,7 @@ void DatePickerDialog::nameParts(QCalendarWidget *calendar)
 {
     nameChild(calendar, "qt_calendar_prevmonth", QStringLiteral("Previous month"));
     nameChild(calendar, "qt_calendar_nextmonth", QStringLiteral("Next month"));
+    dressParts(calendar);
     nameChild(calendar, "qt_calendar_monthbutton", QStringLiteral("Month"));
     nameChild(calendar, "qt_calendar_yearbutton", QStringLiteral("Year"));
     nameChild(calendar, "qt_calendar_yearedit", QStringLiteral("Year"));
@@ -84,6 +87,41 @@ void DatePickerDialog::nameParts(QCalendarWidget *calendar)
     };
     describe();
     connect(calendar, &QCalendarWidget::selectionChanged, grid, describe);
+}
+
+void DatePickerDialog::dressParts(QCalendarWidget *calendar)
+{
+    const Theme::Colors &colors = Theme::colors();
+    // The month bar in the panel's own colours with the kit's chevrons, not the toolkit's
+    // highlight band and its arrows.
+    const std::pair<const char *, const char *> arrows[] = {
+        {"qt_calendar_prevmonth", "chevron-left"},
+        {"qt_calendar_nextmonth", "chevron-right"},
+    };
+    for (const auto &[objectName, icon] : arrows) {
+        if (auto *button = calendar->findChild<QToolButton *>(QLatin1String(objectName))) {
+            button->setIcon(IconFont::icon(QLatin1String(icon), colors.onSurfaceVariant, 22));
+            button->setIconSize(QSize(22, 22));
+        }
+    }
+    calendar->setStyleSheet(
+        QStringLiteral("QWidget#qt_calendar_navigationbar { background: %1; }"
+                       "QCalendarWidget QToolButton { color: %2; background: transparent;"
+                       " border: none; border-radius: 8px; padding: 4px 8px; font-weight: 600; }"
+                       "QCalendarWidget QToolButton:hover { background: %3; }"
+                       "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }"
+                       "QCalendarWidget QAbstractItemView { selection-background-color: %4;"
+                       " selection-color: %5; }")
+            .arg(colors.surface.name(),
+                 colors.onSurface.name(),
+                 colors.surfaceContainerHigh.name(),
+                 colors.primary.name(),
+                 colors.onPrimary.name()));
+    // Weekends in the text colour of the other days.
+    QTextCharFormat weekend = calendar->weekdayTextFormat(Qt::Saturday);
+    weekend.setForeground(colors.onSurface);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
 }
 
 QDate DatePickerDialog::selectedDate() const

@@ -31,7 +31,7 @@ public:
     /// initial moved into [first, last] (an invalid initial gives first).
     static QDate clampToRange(QDate initial, QDate first, QDate last);
     /// Names the calendar's month controls and its grid, and keeps the grid's description on the
-    /// chosen day, for a screen reader.
+    /// chosen day, for a screen reader; gives its month bar and days the kit's look.
     static void nameParts(QCalendarWidget *calendar);
 
     /// The date chosen in the calendar now.
@@ -44,6 +44,9 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
 
 private:
+    /// Gives the calendar's month bar, days and weekends the kit's look.
+    static void dressParts(QCalendarWidget *calendar);
+
     QCalendarWidget *m_calendar = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -39,6 +39,10 @@ TimePickerDialog::TimePickerDialog(QTime initial, QWidget *parent)
     m_editor->setDisplayFormat(pattern.isEmpty() ? QStringLiteral("h:mm AP") : pattern);
     m_editor->setMinimumWidth(200);
     m_editor->setFont(Theme::font(14));
+    // The arrow keys and the wheel step the time; spin arrows squeezed into the field would
+    // only crowd the text.
+    m_editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_editor->setAlignment(Qt::AlignCenter);
     contentLayout()->addWidget(m_editor);
     m_cancel = addButton(QStringLiteral("Cancel"));
     m_ok = addButton(QStringLiteral("OK"));
