@@ -12,6 +12,7 @@
 #include "tests/app_router/screen_table.h"
 #include "tests/support/kit_look_check.h"
 #include "tests/support/settle.h"
+#include "tests/support/user_input.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -221,6 +222,40 @@ private slots:
         keepPicture();
         testing::closeDialogs(m_program->window());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // At 800x600 the assistant panel lies over the chat page: the conversation list beside it
+    // stays uncovered, and its Teams "+" takes a real click.
+    void assistantPanelLeavesTheChatListReachable()
+    {
+        if (!testing::runsPart(QStringLiteral("chat")))
+            QSKIP("Runs with the chat pages");
+        m_program->signIn();
+        showPage(QStringLiteral("/chat"), QSize(800, 600));
+        QWidget *window = m_program->window();
+        QWidget *lumexa = testing::findNamed(window, QStringLiteral("Lumexa"));
+        QVERIFY(lumexa);
+        testing::clickOn(lumexa);
+        QWidget *panel = nullptr;
+        QTRY_VERIFY((panel = window->findChild<QWidget *>(QStringLiteral("lumexaPanel")))
+                    && panel->isVisible());
+        QVERIFY(settle());
+        QWidget *plus = testing::findNamed(window, QStringLiteral("Create New Team"));
+        QVERIFY(plus);
+        const QRect plusRect(plus->mapTo(window, QPoint(0, 0)), plus->size());
+        const QRect panelRect(panel->mapTo(window, QPoint(0, 0)), panel->size());
+        QVERIFY2(!plusRect.intersects(panelRect),
+                 qPrintable(QStringLiteral("+ at %1, panel from %2")
+                                .arg(plusRect.right())
+                                .arg(panelRect.left())));
+        QCOMPARE(window->childAt(plusRect.center()), plus);
+        testing::clickOn(plus);
+        global::PanelDialog *form = nullptr;
+        QTRY_VERIFY((form = window->findChild<global::PanelDialog *>()));
+        QTRY_COMPARE(form->titleLabel()->text(), QStringLiteral("Create New Team"));
+        testing::closeDialogs(window);
+        testing::clickOn(testing::findNamed(window, QStringLiteral("Close panel")));
+        QTRY_VERIFY(!window->findChild<QWidget *>(QStringLiteral("lumexaPanel")));
     }
 
 private:

@@ -22,6 +22,7 @@
 #include "drive/screens/drive_module.h"
 #include "drive/widgets/drive_item_list_model.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
@@ -36,9 +37,11 @@
 #include "meetings/widgets/meeting_page_loader.h"
 #include "meetings/widgets/meeting_sheets.h"
 #include "meetings/widgets/recording_player_loader.h"
+#include "meetings/widgets/time_picker_dialog.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
+#include "shell/side_nav/workspace_sidebar.h"
 #include "slot/screens/event_type_screen.h"
 #include "tests/backend/demo_data.h"
 #include "tests/core/screens/screen_harness.h"
@@ -558,12 +561,46 @@ QList<ScreenRow> screenRows()
         {"calendarAvailability",
          QStringLiteral("/calendar"),
          [](Program &program) {
-             auto *dialog = new calendar::BestAvailabilityDialog(program.window());
-             dialog->setAttribute(Qt::WA_DeleteOnClose);
-             global::DialogBackdrop::attach(dialog);
+             auto *dialog =
+                 new calendar::BestAvailabilityDialog(program.harness.view->currentPage());
              dialog->open();
              return true;
          }},
+        {"datePicker",
+         QStringLiteral("/calendar"),
+         [](Program &program) {
+             auto picking = global::DatePickerDialog::pick(program.harness.view->currentPage(),
+                                                           QDate(2026, 3, 18),
+                                                           QDate(2000, 1, 1),
+                                                           QDate(2100, 1, 1));
+             Q_UNUSED(picking);
+             return true;
+         }},
+        {"timePicker",
+         QStringLiteral("/meet"),
+         [](Program &program) {
+             auto picking = meetings::TimePickerDialog::pick(program.harness.view->currentPage(),
+                                                             QTime(15, 30));
+             Q_UNUSED(picking);
+             return true;
+         }},
+        {"addCorvale",
+         QStringLiteral("/chat"),
+         onPage<shell::WorkspaceSidebar>(
+             [](shell::WorkspaceSidebar *strip) { strip->showAddCorvaleDialog(); })},
+        {"deletedCorvale",
+         QStringLiteral("/chat"),
+         onPage<shell::WorkspaceSidebar>([](shell::WorkspaceSidebar *strip) {
+             shell::CorvaleEntry entry;
+             entry.id = QStringLiteral("gone-corvale");
+             entry.name = QStringLiteral("Northwind Logistics Partners");
+             entry.isDeleted = true;
+             entry.deletedAt = QDateTime(QDate(2026, 3, 8), QTime(14, 5));
+             entry.deletedDateText = QStringLiteral("2026-03-08 14:05:00");
+             entry.deletedBy = QStringLiteral("ann.lopez@northwind.example");
+             entry.isAdmin = true;
+             strip->showDeletedCorvaleInfoDialog(entry);
+         })},
         {"mailConnect",
          QStringLiteral("/mail"),
          onPage<mail::UnifiedMailScreen>(

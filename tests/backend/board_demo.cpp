@@ -152,13 +152,12 @@ void BoardDemo::seed(QDate today)
         {QStringLiteral("Tomas Okafor"), QStringLiteral("tomas@pelorin.app")},
         {QStringLiteral("Ines Duarte"), QStringLiteral("ines@pelorin.app")},
         {QStringLiteral("Kenji Watanabe"), QStringLiteral("kenji@pelorin.app")},
-        {QString(), QStringLiteral("priya@pelorin.app")},
+        {QStringLiteral("Priya Raman"), QStringLiteral("priya@pelorin.app")},
         {QStringLiteral("Lea Novak"), QStringLiteral("lea@pelorin.app")},
     };
     for (int i = 0; i < people.size(); ++i) {
         QJsonObject person{{kId, 2 + i}, {QStringLiteral("email"), people.at(i).second}};
-        person.insert(QStringLiteral("full_name"),
-                      people.at(i).first.isEmpty() ? QJsonValue() : people.at(i).first);
+        person.insert(QStringLiteral("full_name"), people.at(i).first);
         // Two authors with a picture (a path on the server), the others with none.
         person.insert(QStringLiteral("profile_picture"),
                       i < 2 ? QJsonValue(QStringLiteral("/media/board/avatars/%1.png").arg(2 + i))

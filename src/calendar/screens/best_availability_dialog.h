@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "global/widgets/form_dialog.h"
 
 class QPushButton;
 
@@ -8,12 +8,13 @@ namespace pelorin::calendar {
 
 /// "Best Availability": three fixed suggested times and "Close"; nothing is computed from the
 /// calendars and nothing is applied to the event.
-class BestAvailabilityDialog : public QDialog
+class BestAvailabilityDialog : public global::FormDialog
 {
     Q_OBJECT
 
 public:
-    explicit BestAvailabilityDialog(QWidget *parent = nullptr);
+    /// A dialog over parent's window that closes with parent.
+    explicit BestAvailabilityDialog(QWidget *parent);
 
     /// The fixed rows, in order.
     static QStringList rows();

@@ -8,7 +8,6 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/date_picker_dialog.h"
-#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -288,9 +287,7 @@ QCoro::Task<> EventModal::pickDate(bool start)
 
 void EventModal::showAvailability()
 {
-    auto *dialog = new BestAvailabilityDialog(window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    global::DialogBackdrop::attach(dialog);
+    auto *dialog = new BestAvailabilityDialog(this);
     dialog->open();
 }
 

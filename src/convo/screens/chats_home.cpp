@@ -20,6 +20,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/uncovered_column.h"
 #include "platform/state/provider_container.h"
 
 #include <QEvent>
@@ -286,6 +287,9 @@ void ChatsHome::updateLayout()
         m_narrowDetail = false;
     m_wide = wide;
     const bool listed = m_states->currentWidget() == m_content;
+    // Beside the conversation the list is a column a panel over the page leaves uncovered;
+    // alone it is the page.
+    global::UncoveredColumn::mark(m_sidebar, m_wide);
     if (m_wide) {
         m_sidebar->setWide(true);
         m_sidebar->setVisible(true);

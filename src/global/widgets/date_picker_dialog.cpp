@@ -1,57 +1,63 @@
 #include "date_picker_dialog.h"
 
-#include "dialog_backdrop.h"
-#include "global/utils/signal_waiter.h"
+#include "icon_font.h"
 #include "theme.h"
 
-#include <QBoxLayout>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCalendarWidget>
-#include <QPointer>
+#include <QLocale>
 #include <QPushButton>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace pelorin::global {
 
-DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidget *parent)
-    : QDialog(parent)
+namespace {
+
+PanelDialog::Sizing pickerSizing()
 {
-    setWindowTitle(QStringLiteral("Select date"));
-    setAccessibleName(QStringLiteral("Select date"));
-    setModal(true);
+    PanelDialog::Sizing sizing = FormDialog::formSizing();
+    sizing.maxWidth = 400;
+    return sizing;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->setSpacing(12);
+// The calendar's own controls, by the names the toolkit gives them.
+void nameChild(QCalendarWidget *calendar, const char *objectName, const QString &name)
+{
+    if (auto *child = calendar->findChild<QWidget *>(QLatin1String(objectName))) {
+        child->setAccessibleName(name);
+        child->setToolTip(name);
+    }
+}
 
-    m_calendar = new QCalendarWidget(this);
+} // namespace
+
+DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidget *parent)
+    : FormDialog(QStringLiteral("Select date"), parent, pickerSizing())
+{
+    m_calendar = new QCalendarWidget(panel());
     m_calendar->setAccessibleName(QStringLiteral("Calendar"));
     m_calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
-    m_calendar->setMinimumSize(320, 260);
+    m_calendar->setMinimumSize(300, 260);
     m_calendar->setDateRange(first, last);
     m_calendar->setSelectedDate(clampToRange(initial, first, last));
-    layout->addWidget(m_calendar);
+    nameParts(m_calendar);
+    contentLayout()->addWidget(m_calendar);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setAccessibleName(QStringLiteral("Cancel"));
-    Theme::setButtonVariant(m_cancel, Theme::ButtonVariant::Text);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setAccessibleName(QStringLiteral("OK"));
-    Theme::setButtonVariant(m_ok, Theme::ButtonVariant::Text);
+    m_cancel = addButton(QStringLiteral("Cancel"));
+    m_ok = addButton(QStringLiteral("OK"));
     m_ok->setDefault(true);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_ok);
-    layout->addLayout(buttons);
-
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ok, &QPushButton::clicked, this, &FormDialog::accept);
     // Enter or a double click on a day picks it, as in a platform date picker.
-    connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
+    connect(m_calendar, &QCalendarWidget::activated, this, &FormDialog::accept);
 }
 
 QDate DatePickerDialog::clampToRange(QDate initial, QDate first, QDate last)
@@ -59,6 +65,63 @@ QDate DatePickerDialog::clampToRange(QDate initial, QDate first, QDate last)
     if (!initial.isValid())
         return first;
     return std::clamp(initial, first, std::max(first, last));
+}
+
+void DatePickerDialog::nameParts(QCalendarWidget *calendar)
+{
+    nameChild(calendar, "qt_calendar_prevmonth", QStringLiteral("Previous month"));
+    nameChild(calendar, "qt_calendar_nextmonth", QStringLiteral("Next month"));
+    dressParts(calendar);
+    nameChild(calendar, "qt_calendar_monthbutton", QStringLiteral("Month"));
+    nameChild(calendar, "qt_calendar_yearbutton", QStringLiteral("Year"));
+    nameChild(calendar, "qt_calendar_yearedit", QStringLiteral("Year"));
+    auto *grid =
+        calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+    if (!grid)
+        return;
+    grid->setAccessibleName(calendar->accessibleName());
+    // A day cell is read as its number: the grid says which day of which month is chosen.
+    const auto describe = [calendar, grid] {
+        grid->setAccessibleDescription(calendar->locale().toString(
+            calendar->selectedDate(), QStringLiteral("dddd, MMMM d, yyyy")));
+    };
+    describe();
+    connect(calendar, &QCalendarWidget::selectionChanged, grid, describe);
+}
+
+void DatePickerDialog::dressParts(QCalendarWidget *calendar)
+{
+    const Theme::Colors &colors = Theme::colors();
+    // The month bar in the panel's own colours with the kit's chevrons, not the toolkit's
+    // highlight band and its arrows.
+    const std::pair<const char *, const char *> arrows[] = {
+        {"qt_calendar_prevmonth", "chevron-left"},
+        {"qt_calendar_nextmonth", "chevron-right"},
+    };
+    for (const auto &[objectName, icon] : arrows) {
+        if (auto *button = calendar->findChild<QToolButton *>(QLatin1String(objectName))) {
+            button->setIcon(IconFont::icon(QLatin1String(icon), colors.onSurfaceVariant, 22));
+            button->setIconSize(QSize(22, 22));
+        }
+    }
+    calendar->setStyleSheet(
+        QStringLiteral("QWidget#qt_calendar_navigationbar { background: %1; }"
+                       "QCalendarWidget QToolButton { color: %2; background: transparent;"
+                       " border: none; border-radius: 8px; padding: 4px 8px; font-weight: 600; }"
+                       "QCalendarWidget QToolButton:hover { background: %3; }"
+                       "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }"
+                       "QCalendarWidget QAbstractItemView { selection-background-color: %4;"
+                       " selection-color: %5; }")
+            .arg(colors.surface.name(),
+                 colors.onSurface.name(),
+                 colors.surfaceContainerHigh.name(),
+                 colors.primary.name(),
+                 colors.onPrimary.name()));
+    // Weekends in the text colour of the other days.
+    QTextCharFormat weekend = calendar->weekdayTextFormat(Qt::Saturday);
+    weekend.setForeground(colors.onSurface);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
 }
 
 QDate DatePickerDialog::selectedDate() const
@@ -69,20 +132,16 @@ QDate DatePickerDialog::selectedDate() const
 QCoro::Task<std::optional<QDate>>
 DatePickerDialog::pick(QWidget *parent, QDate initial, QDate first, QDate last)
 {
-    QWidget *window = parent ? parent->window() : nullptr;
-    QPointer<DatePickerDialog> dialog = new DatePickerDialog(initial, first, last, window);
-    DialogBackdrop::attach(dialog);
+    auto *dialog = new DatePickerDialog(initial, first, last, parent);
+    auto picked = std::make_shared<std::optional<QDate>>();
+    const auto keep = [dialog, picked] {
+        *picked = dialog->selectedDate();
+    };
+    connect(dialog, &FormDialog::accepted, dialog, keep);
     dialog->open();
-    dialog->calendar()->setFocus();
-    const bool finished = co_await SignalWaiter(dialog.data(), &QDialog::finished);
-    if (!finished || !dialog)
-        co_return std::nullopt;
-    const bool accepted = dialog->result() == QDialog::Accepted;
-    const QDate picked = dialog->selectedDate();
-    dialog->deleteLater();
-    if (!accepted)
-        co_return std::nullopt;
-    co_return picked;
+    dialog->calendar()->setFocus(Qt::PopupFocusReason);
+    co_await dialog->untilClosed();
+    co_return *picked;
 }
 
 } // namespace pelorin::global

@@ -24,6 +24,7 @@ QCalendarWidget *makeCalendar(const QString &name, QDate first, QDate last, QWid
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setMinimumSize(280, 240);
     calendar->setDateRange(first, last);
+    DatePickerDialog::nameParts(calendar);
     return calendar;
 }
 

@@ -10,19 +10,19 @@
 
 namespace pelorin::global {
 
-namespace {
-
-PanelDialog::Sizing formSizing()
+PanelDialog::Sizing FormDialog::formSizing()
 {
-    PanelDialog::Sizing sizing;
+    Sizing sizing;
     sizing.maxWidth = 480;
     return sizing;
 }
 
-} // namespace
-
 FormDialog::FormDialog(const QString &title, QWidget *parent)
-    : PanelDialog(parent->window(), parent, title, formSizing())
+    : FormDialog(title, parent, formSizing())
+{}
+
+FormDialog::FormDialog(const QString &title, QWidget *parent, const Sizing &sizing)
+    : PanelDialog(parent->window(), parent, title, sizing)
 {
     setWindowTitle(title);
     bodyLayout()->setSpacing(12);

@@ -16,8 +16,13 @@ class FormDialog : public PanelDialog
     Q_OBJECT
 
 public:
-    /// A form over parent's window that closes with parent.
+    /// A form over parent's window that closes with parent, in the small form's width.
     FormDialog(const QString &title, QWidget *parent);
+    /// A form placed by sizing rather than the small form's width.
+    FormDialog(const QString &title, QWidget *parent, const Sizing &sizing);
+
+    /// The small form's sizing, for a form that changes only part of it.
+    static Sizing formSizing();
 
     /// The button with that text, or null.
     QPushButton *button(const QString &text) const;

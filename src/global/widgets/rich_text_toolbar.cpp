@@ -265,8 +265,9 @@ void RichTextToolbar::pickColor(QToolButton *anchor, const QString &key)
         if (guard)
             guard->close();
     });
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    // Placed as it shows: installed after popup() it would miss the first and only showing.
     keepMenuInsideWindow(menu);
+    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
 
 void RichTextToolbar::editLink(QToolButton *anchor)
@@ -312,8 +313,8 @@ void RichTextToolbar::editLink(QToolButton *anchor)
         if (guard)
             guard->close();
     });
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
     keepMenuInsideWindow(menu);
+    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
     address->setFocus();
 }
 

@@ -7,12 +7,15 @@
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace pelorin::mail {
 
 namespace {
-QLineEdit *
-addField(QVBoxLayout *layout, const QString &label, global::PlainLabel **error, QWidget *parent)
+QLineEdit *addCheckedField(QVBoxLayout *layout,
+                           const QString &label,
+                           global::PlainLabel **error,
+                           QWidget *parent)
 {
     auto *caption = global::makeLabel(label, parent);
     caption->setFont(MailLook::font(13, QFont::Medium));
@@ -34,50 +37,30 @@ addField(QVBoxLayout *layout, const QString &label, global::PlainLabel **error, 
 
 ConnectEmailAccountDialog::ConnectEmailAccountDialog(
     std::function<void(const EmailAccount &)> onConnect, QWidget *parent)
-    : QDialog(parent)
+    : FormDialog(QStringLiteral("Connect New Email Account"), parent)
     , m_onConnect(std::move(onConnect))
 {
     setObjectName(QStringLiteral("connectEmailAccountDialog"));
-    setWindowTitle(QStringLiteral("Connect New Email Account"));
-    setAccessibleName(QStringLiteral("Connect New Email Account"));
-    setModal(true);
-    MailLook::apply(this);
-    setMinimumWidth(420);
+    // The mail frame's font and blue buttons, inside the kit's frame.
+    MailLook::apply(panel());
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 20);
+    QVBoxLayout *layout = contentLayout();
     layout->setSpacing(0);
-    auto *title = global::makeLabel(QStringLiteral("Connect New Email Account"), this, true);
-    title->setFont(MailLook::font(20, QFont::Bold));
-    layout->addWidget(title);
-    layout->addSpacing(20);
-
-    m_name = addField(layout, QStringLiteral("Account Name"), &m_nameError, this);
+    m_name = addCheckedField(layout, QStringLiteral("Account Name"), &m_nameError, panel());
     m_name->setObjectName(QStringLiteral("accountNameField"));
-    m_email = addField(layout, QStringLiteral("Email Address"), &m_emailError, this);
+    m_email = addCheckedField(layout, QStringLiteral("Email Address"), &m_emailError, panel());
     m_email->setObjectName(QStringLiteral("accountEmailField"));
-    m_password = addField(layout, QStringLiteral("Password"), &m_passwordError, this);
+    m_password = addCheckedField(layout, QStringLiteral("Password"), &m_passwordError, panel());
     m_password->setObjectName(QStringLiteral("accountPasswordField"));
     m_password->setEchoMode(QLineEdit::Password);
 
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setAccessibleName(QStringLiteral("Cancel"));
-    m_cancel->setAutoDefault(false);
-    global::Theme::setButtonVariant(m_cancel, global::Theme::ButtonVariant::Text);
-    m_connect = new QPushButton(QStringLiteral("Connect"), this);
-    m_connect->setAccessibleName(QStringLiteral("Connect"));
+    m_cancel = addButton(QStringLiteral("Cancel"));
+    m_connect = addButton(QStringLiteral("Connect"), true);
     m_connect->setDefault(true);
-    global::Theme::setButtonVariant(m_connect, global::Theme::ButtonVariant::Filled);
-    actions->addWidget(m_cancel);
-    actions->addWidget(m_connect);
-    layout->addSpacing(4);
-    layout->addLayout(actions);
-
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_connect, &QPushButton::clicked, this, &ConnectEmailAccountDialog::connectAccount);
+    // The password is only ever checked for presence; it leaves no copy behind, however the
+    // dialog closes.
+    connect(this, &PanelDialog::closed, m_password, &QLineEdit::clear);
 }
 
 ConnectEmailAccountDialog::Errors ConnectEmailAccountDialog::validate(const QString &name,
@@ -117,7 +100,6 @@ void ConnectEmailAccountDialog::showErrors(const Errors &errors)
     m_name->setAccessibleDescription(errors.name);
     m_email->setAccessibleDescription(errors.email);
     m_password->setAccessibleDescription(errors.password);
-    adjustSize();
 }
 
 void ConnectEmailAccountDialog::connectAccount()
@@ -137,13 +119,6 @@ void ConnectEmailAccountDialog::connectAccount()
     if (m_onConnect)
         m_onConnect(account);
     accept();
-}
-
-void ConnectEmailAccountDialog::done(int result)
-{
-    // The password is only ever checked for presence; it leaves no copy behind.
-    m_password->clear();
-    QDialog::done(result);
 }
 
 } // namespace pelorin::mail

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "global/widgets/form_dialog.h"
 #include "mail/models/email_account.h"
-
-#include <QDialog>
 
 #include <functional>
 
@@ -15,10 +14,11 @@ class PlainLabel;
 
 namespace pelorin::mail {
 
-/// The dialog that connects a new account from a name and an address. Its password field
-/// only has to be filled: the password is never logged, kept or sent, and the field is
-/// cleared when the dialog closes. Fields are checked when "Connect" is pressed.
-class ConnectEmailAccountDialog : public QDialog
+/// The dialog that connects a new account from a name and an address, drawn in the window's
+/// dialog frame. Its password field only has to be filled: the password is never logged, kept or
+/// sent, and the field is cleared when the dialog closes. Fields are checked when "Connect" is
+/// pressed.
+class ConnectEmailAccountDialog : public global::FormDialog
 {
     Q_OBJECT
 
@@ -34,8 +34,8 @@ public:
         friend bool operator==(const Errors &, const Errors &) = default;
     };
 
-    ConnectEmailAccountDialog(std::function<void(const EmailAccount &)> onConnect,
-                              QWidget *parent = nullptr);
+    /// A dialog over parent's window that closes with parent.
+    ConnectEmailAccountDialog(std::function<void(const EmailAccount &)> onConnect, QWidget *parent);
 
     /// Checks the three texts as typed.
     static Errors validate(const QString &name, const QString &email, const QString &password);
@@ -47,9 +47,6 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     /// The texts shown under the three fields now.
     Errors shownErrors() const;
-
-protected:
-    void done(int result) override;
 
 private:
     void connectAccount();

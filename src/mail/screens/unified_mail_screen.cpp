@@ -5,7 +5,6 @@
 #include "email_detail_view.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
-#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -372,9 +371,7 @@ void UnifiedMailScreen::showConnectEmailDialog()
             if (state)
                 state->addAccount(account);
         },
-        window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    global::DialogBackdrop::attach(dialog);
+        this);
     dialog->open();
 }
 

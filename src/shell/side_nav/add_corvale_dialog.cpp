@@ -4,7 +4,6 @@
 #include "core/services/corvale_service.h"
 #include "corvale_switch.h"
 #include "global/utils/app_exception.h"
-#include "global/widgets/focus_rules.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
 
@@ -12,8 +11,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace pelorin::shell {
 
@@ -23,55 +20,41 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcAddCorvale, "pelorin.shell")
 
+// The form's box is 900 px wide inside 20 px of room, less where the window is narrower.
+PanelDialog::Sizing addSizing()
+{
+    PanelDialog::Sizing sizing;
+    sizing.maxWidth = 940;
+    sizing.heightShare = 0.92;
+    return sizing;
+}
+
 } // namespace
 
-AddCorvaleDialog::AddCorvaleDialog(platform::ProviderContainer &container, QWidget *parent)
-    : QDialog(parent)
+AddCorvaleDialog::AddCorvaleDialog(platform::ProviderContainer &container, QWidget *origin)
+    : PanelDialog(origin->window(), origin, QString(), addSizing())
     , m_container(container)
 {
     setWindowTitle(QStringLiteral("Create Corvale"));
     setAccessibleName(QStringLiteral("Add New Corvale"));
-    setModal(true);
+    panel()->setAccessibleName(QStringLiteral("Add New Corvale"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     // The reply may come after the dialog was closed; the new Corvale is still made current.
     QPointer<AddCorvaleDialog> self(this);
     platform::ProviderContainer *store = &m_container;
-    m_form = new core::CreateCorvaleForm(
-        m_container,
-        [self, store](QString id) {
-            if (self)
-                self->accept();
-            switchToCreated(store, id);
-        },
-        scroll);
-    scroll->setWidget(m_form);
-    scroll->setMinimumSize(420, 240);
-    scroll->setMaximumWidth(900);
-    layout->addWidget(scroll, 1);
+    m_form = new core::CreateCorvaleForm(m_container, [self, store](QString id) {
+        if (self)
+            self->dismiss();
+        switchToCreated(store, id);
+    });
+    setContent(m_form, true, QMargins(20, 20, 20, 20));
 
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    auto *close = new QPushButton(QStringLiteral("Close"), panel());
     close->setAccessibleName(QStringLiteral("Close"));
+    close->setAutoDefault(false);
     Theme::setButtonVariant(close, Theme::ButtonVariant::Text);
-    actions->addWidget(close);
-    layout->addLayout(actions);
-
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void AddCorvaleDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // Before the window is activated, which would otherwise focus the logo picker first.
-    FocusRules::focusFirstField(m_form);
+    bottomBar()->addWidget(close);
+    connect(close, &QPushButton::clicked, this, &PanelDialog::dismiss);
 }
 
 QCoro::Task<> AddCorvaleDialog::switchToCreated(platform::ProviderContainer *container, QString id)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "global/widgets/panel_dialog.h"
+
 #include <QCoro/QCoroTask>
-#include <QDialog>
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -13,24 +14,21 @@ class CreateCorvaleForm;
 
 namespace pelorin::shell {
 
-/// The switcher's dialog that creates a Corvale with the full create form. Once it is created
-/// the dialog closes, the user's Corvales load again and the new one becomes current with its
-/// own lists loaded.
-class AddCorvaleDialog : public QDialog
+/// The switcher's dialog that creates a Corvale with the full create form, drawn in the window's
+/// dialog frame under the form's own title. Once it is created the dialog closes, the user's
+/// Corvales load again and the new one becomes current with its own lists loaded.
+class AddCorvaleDialog : public global::PanelDialog
 {
     Q_OBJECT
 
 public:
-    AddCorvaleDialog(platform::ProviderContainer &container, QWidget *parent = nullptr);
+    /// A dialog over origin's window that closes with origin.
+    AddCorvaleDialog(platform::ProviderContainer &container, QWidget *origin);
 
     /// Reloads the user's Corvales, then switches to the created Corvale id. Never throws.
     static QCoro::Task<> switchToCreated(platform::ProviderContainer *container, QString id);
 
     core::CreateCorvaleForm *form() const { return m_form; }
-
-protected:
-    /// The name field takes the focus when the dialog shows.
-    void showEvent(QShowEvent *event) override;
 
 private:
     platform::ProviderContainer &m_container;

@@ -1,9 +1,7 @@
 #include "deleted_corvale_dialog.h"
 
 #include "global/widgets/plain_label.h"
-#include "global/widgets/theme.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,24 +9,24 @@ namespace pelorin::shell {
 
 using namespace pelorin::global;
 
+namespace {
+
+PanelDialog::Sizing noticeSizing()
+{
+    PanelDialog::Sizing sizing = FormDialog::formSizing();
+    sizing.maxWidth = 440;
+    return sizing;
+}
+
+} // namespace
+
 DeletedCorvaleDialog::DeletedCorvaleDialog(const CorvaleEntry &entry,
                                            const QDateTime &now,
                                            QWidget *parent)
-    : QDialog(parent)
+    : FormDialog(QStringLiteral("Deleted Corvale"), parent, noticeSizing())
 {
-    setWindowTitle(QStringLiteral("Deleted Corvale"));
-    setAccessibleName(QStringLiteral("Deleted Corvale"));
-    setModal(true);
-    setMinimumWidth(380);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
+    QVBoxLayout *layout = contentLayout();
     layout->setSpacing(6);
-    auto *title = makeLabel(QStringLiteral("Deleted Corvale"), this);
-    title->setFont(Theme::font(15, QFont::DemiBold));
-    layout->addWidget(title);
-    layout->addSpacing(8);
-
     m_lines.append(QStringLiteral("\u201C") + entry.name + QStringLiteral("\u201D was deleted by ")
                    + entry.deletedBy + QStringLiteral("."));
     if (entry.deletedAt)
@@ -38,33 +36,22 @@ DeletedCorvaleDialog::DeletedCorvaleDialog(const CorvaleEntry &entry,
         QStringLiteral("This corvale and its data will be permanently deleted in ")
         + QString::number(days) + QStringLiteral(" days.");
     for (const QString &line : std::as_const(m_lines))
-        layout->addWidget(makeLabel(line, this, true));
+        layout->addWidget(makeLabel(line, panel(), true));
     layout->addSpacing(10);
     m_lines.append(warning);
-    layout->addWidget(makeLabel(warning, this, true));
-    layout->addSpacing(12);
+    layout->addWidget(makeLabel(warning, panel(), true));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_close = new QPushButton(QStringLiteral("Close"), this);
-    m_close->setAccessibleName(QStringLiteral("Close"));
-    Theme::setButtonVariant(m_close, Theme::ButtonVariant::Text);
-    buttons->addWidget(m_close);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    m_close = addButton(QStringLiteral("Close"));
     if (entry.isAdmin) {
-        m_cancelDeletion = new QPushButton(QStringLiteral("Cancel Deletion"), this);
-        m_cancelDeletion->setAccessibleName(QStringLiteral("Cancel Deletion"));
-        Theme::setButtonVariant(m_cancelDeletion, Theme::ButtonVariant::Filled);
+        m_cancelDeletion = addButton(QStringLiteral("Cancel Deletion"), true);
         m_cancelDeletion->setStyleSheet(
             QStringLiteral("QPushButton { background: #2E7D32; color: white; border: none;"
                            " border-radius: 18px; padding: 8px 18px; }"));
-        buttons->addWidget(m_cancelDeletion);
         connect(m_cancelDeletion, &QPushButton::clicked, this, [this] {
             accept();
             emit cancelDeletionRequested();
         });
     }
-    layout->addLayout(buttons);
 }
 
 } // namespace pelorin::shell

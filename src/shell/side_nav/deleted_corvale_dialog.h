@@ -1,8 +1,7 @@
 #pragma once
 
 #include "corvale_entry.h"
-
-#include <QDialog>
+#include "global/widgets/form_dialog.h"
 
 class QPushButton;
 
@@ -10,15 +9,13 @@ namespace pelorin::shell {
 
 /// The notice of a Corvale whose deletion is pending: who asked for it, when, and the days
 /// left; an admin may cancel the deletion from here.
-class DeletedCorvaleDialog : public QDialog
+class DeletedCorvaleDialog : public global::FormDialog
 {
     Q_OBJECT
 
 public:
-    /// now is the time the days left are counted to.
-    DeletedCorvaleDialog(const CorvaleEntry &entry,
-                         const QDateTime &now,
-                         QWidget *parent = nullptr);
+    /// now is the time the days left are counted to; the notice closes with parent.
+    DeletedCorvaleDialog(const CorvaleEntry &entry, const QDateTime &now, QWidget *parent);
 
     /// The lines of the notice, top to bottom.
     QStringList lines() const { return m_lines; }

@@ -11,6 +11,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/uncovered_column.h"
 #include "meetings/widgets/meeting_layer.h"
 #include "meetings/widgets/meeting_restore_card.h"
 #include "module_table.h"
@@ -28,6 +29,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPoint>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -165,9 +167,16 @@ int SideNavigation::shownLumexaWidth() const
     const int beside = besideWidth();
     if (beside >= minLumexaWidth)
         return beside;
-    // Over the page: the width asked for, within the module area.
+    // Over the page: the width asked for, within the module area, beside the page's leading
+    // column where the page has one (its controls stay within reach).
     const int room = centreRoom() - m_lumexaHandle->minimumWidth();
-    return std::max(minLumexaWidth, std::min(m_lumexaWidth, room));
+    int shown = std::min(m_lumexaWidth, room);
+    const int column = UncoveredColumn::rightEdge(m_moduleArea);
+    if (column >= 0) {
+        const int edge = m_moduleArea->mapTo(this, QPoint(column, 0)).x();
+        shown = std::min(shown, width() - edge - m_lumexaHandle->minimumWidth());
+    }
+    return std::max(minLumexaWidth, shown);
 }
 
 void SideNavigation::layOutLumexa()
@@ -206,6 +215,12 @@ void SideNavigation::placeLumexaOverPage()
     const int height = m_moduleArea->height();
     const int panelWidth = shownLumexaWidth();
     const int handleWidth = m_lumexaHandle->minimumWidth();
+    {
+        // The page's column moved or grew: the panel follows it; the width asked for stays.
+        const QSignalBlocker quiet(m_lumexaHandle);
+        m_lumexaHandle->setPanelWidth(panelWidth);
+    }
+    m_lumexaPanel->setPanelWidth(panelWidth);
     m_lumexaPanel->setGeometry(width() - panelWidth, top, panelWidth, height);
     m_lumexaHandle->setGeometry(width() - panelWidth - handleWidth, top, handleWidth, height);
     m_lumexaHandle->raise();

@@ -12,7 +12,6 @@
 #include "global/utils/app_exception.h"
 #include "global/utils/route_paths.h"
 #include "global/widgets/app_frame.h"
-#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "platform/boxes/box.h"
@@ -228,13 +227,11 @@ void WorkspaceSidebar::entryTapped(const CorvaleEntry &entry)
 void WorkspaceSidebar::showDeletedCorvaleInfoDialog(const CorvaleEntry &entry)
 {
     auto *notice = new DeletedCorvaleDialog(entry, platform::Clock::current().now(), this);
-    notice->setAttribute(Qt::WA_DeleteOnClose);
     m_notice = notice;
     const QString id = entry.id;
     connect(notice, &DeletedCorvaleDialog::cancelDeletionRequested, this, [this, id] {
         cancelDeletion(id);
     });
-    DialogBackdrop::attach(notice);
     notice->open();
 }
 
@@ -259,9 +256,7 @@ QCoro::Task<> WorkspaceSidebar::cancelDeletion(QString id)
 void WorkspaceSidebar::showAddCorvaleDialog()
 {
     auto *dialog = new AddCorvaleDialog(m_container, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_addDialog = dialog;
-    DialogBackdrop::attach(dialog);
     dialog->open();
 }
 

@@ -8,6 +8,7 @@
 #include "slot_look.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -48,6 +49,9 @@ TimePicker::TimePicker(QWidget *origin, QTime initial)
     m_edit = new QTimeEdit(initial, body());
     m_edit->setDisplayFormat(QStringLiteral("h:mm AP"));
     m_edit->setAccessibleName(QStringLiteral("Time"));
+    // The text inside is what a screen reader lands on when typing the hour and minute.
+    if (auto *text = m_edit->findChild<QLineEdit *>())
+        text->setAccessibleName(QStringLiteral("Time"));
     m_edit->setFont(SlotLook::font(28));
     m_edit->setAlignment(Qt::AlignCenter);
     m_edit->setMinimumHeight(56);

@@ -252,6 +252,20 @@ private slots:
         QCOMPARE(users.size(), 1);
     }
 
+    // Every seeded member is shown by a name, never as a bare "?".
+    void everySeededMemberHasAName()
+    {
+        Demo d;
+        for (const QString &boardId : {BoardDemo::smallBoardId, BoardDemo::bigBoardId}) {
+            const auto members = testing::waitForTask(d.service->getBoardMembers(boardId));
+            QVERIFY(!members.isEmpty());
+            for (const QJsonObject &member : members) {
+                QVERIFY2(!member.value("name").toString().trimmed().isEmpty(),
+                         qPrintable(member.value("email").toString()));
+            }
+        }
+    }
+
     void commentAuthorsWithAndWithoutPictures()
     {
         Demo d;

@@ -5,8 +5,11 @@
 #include "global/widgets/rich_text_view.h"
 #include "platform/delta/delta.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,6 +50,56 @@ private Q_SLOTS:
         box.toolbar()->button(QStringLiteral("Bold"))->click();
         box.toolbar()->button(QStringLiteral("Heading 2"))->click();
         QCOMPARE(box.deltaJson(), QByteArray("[{\"insert\":\"Plan\\n\"}]"));
+    }
+
+    // The link pop-up opened from a toolbar near the window's right or bottom edge stays
+    // whole inside the window, and Enter in it sets the link.
+    void linkPopupStaysInsideTheWindow_data()
+    {
+        QTest::addColumn<bool>("atRight");
+        QTest::addColumn<bool>("atBottom");
+        QTest::newRow("right") << true << false;
+        QTest::newRow("bottom") << false << true;
+        QTest::newRow("corner") << true << true;
+    }
+
+    void linkPopupStaysInsideTheWindow()
+    {
+        QFETCH(bool, atRight);
+        QFETCH(bool, atBottom);
+        QWidget window;
+        window.resize(800, 600);
+        auto *box = new RichTextBox(QStringLiteral("Description"), QStringLiteral("text"), 40);
+        box->setParent(&window);
+        const QSize size(260, box->sizeHint().height());
+        box->setGeometry(atRight ? window.width() - size.width() : 20,
+                         atBottom ? window.height() - size.height() : 20,
+                         size.width(),
+                         size.height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClicks(box->editor(), QStringLiteral("Plan"));
+        box->editor()->selectAll();
+        QToolButton *link = box->toolbar()->button(QStringLiteral("Link"));
+        QVERIFY(link && link->isVisible());
+        QTest::mouseClick(link, Qt::LeftButton);
+        QMenu *popup = nullptr;
+        QTRY_VERIFY((popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QCOMPARE(popup->accessibleName(), QStringLiteral("Link"));
+        const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+        QTRY_VERIFY2(inside.contains(popup->geometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(popup->x())
+                                    .arg(popup->y())
+                                    .arg(popup->width())
+                                    .arg(popup->height())));
+        auto *address = popup->findChild<QLineEdit *>();
+        QVERIFY(address);
+        QTRY_VERIFY(address->hasFocus());
+        QTest::keyClicks(address, QStringLiteral("https://pelorin.app"));
+        QTest::keyClick(address, Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(box->deltaJson().contains("https://pelorin.app"));
     }
 
     void pastedMarkupStaysText()

@@ -321,7 +321,9 @@ private Q_SLOTS:
         auto *dialog = app->findChild<ConnectEmailAccountDialog *>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
-        QVERIFY(dialog->isModal());
+        // Drawn in the window and dimming the whole of it, the mail frame's top bar included.
+        QVERIFY(!dialog->isWindow());
+        QCOMPARE(dialog->geometry(), dialog->window()->rect());
         QTest::keyClicks(dialog->nameField(), QStringLiteral("Side Project"));
         QTest::keyClicks(dialog->emailField(), QStringLiteral("me@side.example"));
         QTest::keyClicks(dialog->passwordField(), QStringLiteral("secret"));

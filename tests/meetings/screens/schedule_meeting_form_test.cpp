@@ -5,6 +5,7 @@
 #include "meetings/models/meeting.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/meeting_dialog.h"
+#include "meetings/widgets/time_picker_dialog.h"
 #include "platform/state/provider_container.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <ctime>
 
@@ -325,6 +327,49 @@ private slots:
         const std::optional<QDate> value =
             chosen.isValid() ? std::optional<QDate>(chosen) : std::nullopt;
         QCOMPARE(ScheduleMeetingForm::pickerInitial(value, QDate(2025, 1, 10)), opensOn);
+    }
+
+    // The picker is drawn in the window over the whole of it, on the meeting's time; OK and Enter
+    // give the time shown, Escape and Cancel leave the form's time as it was.
+    void timePickerGivesItsTime_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ok") << 0 << "OK"
+                            << "4:45 PM";
+        QTest::newRow("enter") << int(Qt::Key_Return) << QString() << "4:45 PM";
+        QTest::newRow("escape") << int(Qt::Key_Escape) << QString() << "2:30 PM";
+        QTest::newRow("cancel") << 0 << "Cancel"
+                                << "2:30 PM";
+    }
+
+    void timePickerGivesItsTime()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        QFETCH(QString, shown);
+        Form f(meeting("scheduled", QJsonValue::Null));
+        QTest::mouseClick(f.form->timeButton(), Qt::LeftButton);
+        QPointer<TimePickerDialog> picker = f.tab.frame.findChild<TimePickerDialog *>();
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->isVisible());
+        QVERIFY(!picker->isWindow());
+        QCOMPARE(picker->geometry(), f.tab.frame.rect());
+        QCOMPARE(picker->accessibleName(), QStringLiteral("Select time"));
+        QCOMPARE(picker->editor()->accessibleName(), QStringLiteral("Time"));
+        QCOMPARE(picker->editor()->findChild<QLineEdit *>()->accessibleName(),
+                 QStringLiteral("Time"));
+        QCOMPARE(picker->editor()->time(), QTime(14, 30));
+        QTRY_VERIFY(picker->editor()->hasFocus());
+        picker->editor()->setTime(QTime(16, 45));
+        if (key != 0)
+            QTest::keyClick(picker->editor(), Qt::Key(key));
+        else
+            QTest::mouseClick(picker->button(button), Qt::LeftButton);
+        QTRY_VERIFY(!picker);
+        QTRY_COMPARE(f.form->timeButton()->text(), shown);
+        QVERIFY(f.dialog);
     }
 
     void tapOutsideClosesWithoutSaving()

@@ -309,8 +309,14 @@ private slots:
         shell::WorkspaceSidebar *strip = shell.gate()->sideNavigation()->workspaceSidebar();
         strip->showAddCorvaleDialog();
         QVERIFY(strip->addDialog());
+        // Drawn in the window over the whole of it, the name field first for the keyboard.
+        QVERIFY(!strip->addDialog()->isWindow());
+        QCOMPARE(strip->addDialog()->geometry(), shell.frame.window()->rect());
         core::CreateCorvaleForm *form = strip->addDialog()->form();
         QVERIFY(form);
+        auto *nameField = form->findChild<QLineEdit *>(QStringLiteral("corvaleNameField"));
+        QVERIFY(nameField);
+        QTRY_VERIFY(nameField->hasFocus());
         form->findChild<QLineEdit *>(QStringLiteral("corvaleNameField"))
             ->setText(QStringLiteral("Ops"));
         // Clicked directly: the dialog's scroll box may hold them outside its viewport.
@@ -653,6 +659,13 @@ private slots:
         QVERIFY(strip->deletedNotice());
         QCOMPARE(strip->deletedNotice()->lines(), lines);
         QVERIFY(strip->deletedNotice()->cancelDeletionButton());
+        // In the window over the whole of it; Escape closes it and a tap opens it again.
+        QVERIFY(!strip->deletedNotice()->isWindow());
+        QCOMPARE(strip->deletedNotice()->geometry(), shell.frame.window()->rect());
+        QTest::keyClick(strip->deletedNotice()->closeButton(), Qt::Key_Escape);
+        QTRY_VERIFY(!strip->deletedNotice());
+        QTest::mouseClick(strip->badges().at(1), Qt::LeftButton);
+        QVERIFY(strip->deletedNotice());
         shell.env.backend.on(QStringLiteral("POST"),
                              QStringLiteral("/core/corvales/:id/cancel-deletion/"),
                              testing::Reply::json(200, QJsonObject{}));
