@@ -44,7 +44,7 @@ void drawIcon(QPainter *painter, const QString &name, const QPointF &topLeft, co
 } // namespace
 
 BookingCard::BookingCard(int gap, int sideMargin, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : PaintedRowDelegate(parent)
     , m_gap(gap)
     , m_sideMargin(sideMargin)
 {}
