@@ -4,6 +4,7 @@
 #include "convo/widgets/action_sheet_list.h"
 #include "convo/widgets/message_list_view.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/theme.h"
 
 #include <QPointer>
 #include <QSet>
@@ -13,7 +14,7 @@ namespace pelorin::convo {
 
 QColor MessageSelection::deleteColor()
 {
-    return QColor(0xD3, 0x2F, 0x2F);
+    return QColor(global::Theme::Shade::red700);
 }
 
 MessageSelection::MessageSelection(MessageListView *list, MessageActions *actions, QWidget *host)

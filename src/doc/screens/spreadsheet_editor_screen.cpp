@@ -652,7 +652,8 @@ void SpreadsheetEditorScreen::applyTheme()
     const bool dark = m_darkMode;
     const QString accent =
         dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name();
-    const QColor icon = dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
+    const QColor icon =
+        dark ? QColor(global::Theme::Shade::grey200) : QColor(global::Theme::Shade::grey800);
     const QColor accentColor(accent);
     m_backButton->setIcon(global::IconFont::icon(QStringLiteral("arrow-left"), icon, 22));
     m_importButton->setIcon(global::IconFont::icon(QStringLiteral("download"), accentColor, 20));
