@@ -266,7 +266,8 @@ void CalendarView::rebuild()
             global::makeLabel(date.isValid() ? QString::number(date.day()) : QString(), cell);
         number->setFont(global::Theme::font(9.5, QFont::Bold));
         QPalette palette = number->palette();
-        palette.setColor(QPalette::WindowText, isToday ? QColor(0xFF1E88E5) : QColor(Qt::black));
+        palette.setColor(QPalette::WindowText,
+                         isToday ? QColor(global::Theme::Shade::blue600) : QColor(Qt::black));
         number->setPalette(palette);
         layout->addWidget(number);
         if (date.isValid()) {

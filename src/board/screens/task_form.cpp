@@ -38,7 +38,7 @@ namespace {
 
 const QColor missingColor = QColor::fromRgb(0x99, 0x99, 0x99);
 // The editing indicator's red (shade 700).
-const QColor editingRed = QColor::fromRgb(0xD3, 0x2F, 0x2F);
+const QColor editingRed = QColor(global::Theme::Shade::red700);
 
 QString idText(const QJsonObject &object)
 {

@@ -60,7 +60,7 @@ public:
                        global::Theme::font(10.5, QFont::Bold),
                        colors.onSurface);
         painter->setFont(global::Theme::font(9));
-        painter->setPen(QColor(0xFF757575));
+        painter->setPen(QColor(global::Theme::Shade::grey600));
         const QString due =
             task.dueDate()
                 ? platform::DateFormat::formatSkeleton(*task.dueDate(), QStringLiteral("yMMMd"))

@@ -35,10 +35,10 @@ void ActivityDelegate::paint(QPainter *painter,
     QPainterPath circle;
     circle.addEllipse(QRectF(avatar));
     painter->fillPath(circle, QColor(0xC5, 0xCA, 0xE9));
-    painter->drawPixmap(
-        avatar.center().x() - 11,
-        avatar.center().y() - 11,
-        global::IconFont::pixmap(QStringLiteral("flash"), QColor(0x3F, 0x51, 0xB5), 22));
+    painter->drawPixmap(avatar.center().x() - 11,
+                        avatar.center().y() - 11,
+                        global::IconFont::pixmap(
+                            QStringLiteral("flash"), QColor(global::Theme::Shade::indigo500), 22));
     const int left = avatar.right() + 14;
     const QRect time(rect.right() - 12 - timeWidth, rect.top(), timeWidth, rect.height());
     const int width = std::max(0, time.left() - 8 - left);
@@ -56,7 +56,7 @@ void ActivityDelegate::paint(QPainter *painter,
                    QRect(left, rect.top() + 34, width, 20),
                    index.data(ActivityListModel::UserRole).toString(),
                    small,
-                   QColor(0x61, 0x61, 0x61));
+                   QColor(global::Theme::Shade::grey700));
     QFont tiny = option.font;
     tiny.setPixelSize(12);
     drawElidedText(painter,

@@ -70,8 +70,10 @@ AssigneeCellEditor::AssigneeCellEditor(TaskCellEditors *editors, QString taskId,
             });
     m_save = iconButton(
         QStringLiteral("check"), QColor(0xFF2E7D32), QStringLiteral("Save Assignees"), m_flow);
-    m_cancel =
-        iconButton(QStringLiteral("close"), QColor(0xFFD32F2F), QStringLiteral("Cancel"), m_flow);
+    m_cancel = iconButton(QStringLiteral("close"),
+                          QColor(global::Theme::Shade::red700),
+                          QStringLiteral("Cancel"),
+                          m_flow);
     connect(m_save, &QToolButton::clicked, this, &AssigneeCellEditor::saveRequested);
     connect(m_cancel, &QToolButton::clicked, this, &AssigneeCellEditor::cancelRequested);
     if (m_editors) {

@@ -54,7 +54,7 @@ void CalendarEntryDelegate::paintTask(QPainter *painter,
                            QRect(inner.left(), y, inner.width(), lineHeight),
                            project,
                            small,
-                           QColor(0xFF757575));
+                           QColor(global::Theme::Shade::grey600));
         }
         const QString label = TaskListModel::detailName(task.labelDetail());
         if (!label.isEmpty()) {
@@ -63,7 +63,7 @@ void CalendarEntryDelegate::paintTask(QPainter *painter,
                            QRect(inner.left(), y, inner.width(), lineHeight),
                            QLatin1Char('#') + label,
                            small,
-                           QColor(0xFF9E9E9E));
+                           QColor(global::Theme::Shade::grey500));
         }
     }
 }

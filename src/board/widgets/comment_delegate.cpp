@@ -204,7 +204,7 @@ void CommentDelegate::paint(QPainter *painter,
                    QRect(left, top, width, timeHeight),
                    CommentListModel::timeText(comment),
                    global::Theme::font(9),
-                   QColor::fromRgb(0x75, 0x75, 0x75));
+                   QColor(global::Theme::Shade::grey600));
     top += timeHeight + 8;
     QTextDocument *message = document(comment, width);
     painter->save();

@@ -89,7 +89,7 @@ private:
 
 QColor KanbanColumn::headerColorOf(const QString &text)
 {
-    QColor color = boardColor(text, QColor(0xFF9E9E9E));
+    QColor color = boardColor(text, QColor(global::Theme::Shade::grey500));
     color.setAlphaF(0.9f);
     return color;
 }

@@ -130,12 +130,13 @@ void TaskCardDelegate::paintCard(QPainter *painter,
                        r.adjusted(iconSize + 4, 0, 0, 0),
                        items.at(i).text,
                        metaFont(),
-                       QColor(0xFF616161));
+                       QColor(global::Theme::Shade::grey700));
     }
     if (withActions) {
-        painter->drawPixmap(
-            deleteRect(rect).adjusted(5, 5, -5, -5),
-            global::IconFont::pixmap(QStringLiteral("delete"), QColor(0xFFE53935), 18));
+        painter->drawPixmap(deleteRect(rect).adjusted(5, 5, -5, -5),
+                            global::IconFont::pixmap(QStringLiteral("delete"),
+                                                     QColor(global::Theme::Shade::red600),
+                                                     18));
     }
     painter->restore();
 }

@@ -191,12 +191,14 @@ void TaskCellDelegate::paintTask(QPainter *painter,
         break;
     }
     case TaskListModel::Actions:
-        painter->drawPixmap(
-            actionRect(option.rect, 0).adjusted(5, 5, -5, -5),
-            global::IconFont::pixmap(QStringLiteral("pencil"), QColor(0xFF1E88E5), 18));
-        painter->drawPixmap(
-            actionRect(option.rect, 1).adjusted(5, 5, -5, -5),
-            global::IconFont::pixmap(QStringLiteral("delete"), QColor(0xFFE53935), 18));
+        painter->drawPixmap(actionRect(option.rect, 0).adjusted(5, 5, -5, -5),
+                            global::IconFont::pixmap(QStringLiteral("pencil"),
+                                                     QColor(global::Theme::Shade::blue600),
+                                                     18));
+        painter->drawPixmap(actionRect(option.rect, 1).adjusted(5, 5, -5, -5),
+                            global::IconFont::pixmap(QStringLiteral("delete"),
+                                                     QColor(global::Theme::Shade::red600),
+                                                     18));
         break;
     default:
         break;

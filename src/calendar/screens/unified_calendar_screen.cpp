@@ -12,6 +12,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/date_picker_dialog.h"
+#include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
 
 #include <QBoxLayout>
@@ -35,7 +36,7 @@ UnifiedCalendarScreen::UnifiedCalendarScreen(const platform::Clock &clock, QWidg
     setAccessibleName(QStringLiteral("Calendar"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
+    pal.setColor(QPalette::Window, QColor(global::Theme::Shade::grey100));
     setPalette(pal);
 
     CalendarDemoData demo = CalendarDemoData::create(m_state.selectedDate().date());

@@ -2,6 +2,7 @@
 
 #include "calendar/models/calendar_navigation.h"
 #include "event_card_painter.h"
+#include "global/widgets/theme.h"
 #include "platform/date_format/date_format.h"
 
 #include <QPainter>
@@ -19,12 +20,12 @@ constexpr int boxInset = 2;
 
 QColor lineColor()
 {
-    return QColor(0xE0, 0xE0, 0xE0);
+    return QColor(global::Theme::Shade::grey300);
 }
 
 QColor boxColor()
 {
-    return QColor(0xEE, 0xEE, 0xEE);
+    return QColor(global::Theme::Shade::grey200);
 }
 } // namespace
 

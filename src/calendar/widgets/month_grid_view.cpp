@@ -22,7 +22,7 @@ constexpr int minimumCell = 40;
 
 QColor todayColor()
 {
-    return QColor(0xEE, 0xEE, 0xEE);
+    return QColor(global::Theme::Shade::grey200);
 }
 } // namespace
 
@@ -124,7 +124,7 @@ void MonthGridView::paintSlot(QPainter &painter,
     QPainterPath path;
     path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter.fillPath(path, today ? todayColor() : QColor(Qt::white));
-    painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+    painter.setPen(QPen(QColor(global::Theme::Shade::grey300), 1));
     painter.drawPath(path);
 
     const QRect inner = rect.adjusted(cellPadding, cellPadding, -cellPadding, -cellPadding);
@@ -139,7 +139,7 @@ void MonthGridView::paintSlot(QPainter &painter,
                         + maxCards * (EventCardPainter::cardGap + EventCardPainter::cardHeight())
                         + 1;
         painter.setFont(moreFont());
-        painter.setPen(QColor(0x75, 0x75, 0x75));
+        painter.setPen(QColor(global::Theme::Shade::grey600));
         painter.drawText(QRect(inner.left(), top, inner.width(), inner.bottom() - top + 1),
                          Qt::AlignLeft | Qt::AlignTop,
                          more);
@@ -149,7 +149,7 @@ void MonthGridView::paintSlot(QPainter &painter,
 
 void MonthGridView::paintDecorations(QPainter &painter, const QRect &visible)
 {
-    painter.fillRect(visible, QColor(0xF5, 0xF5, 0xF5));
+    painter.fillRect(visible, QColor(global::Theme::Shade::grey100));
 }
 
 QColor MonthGridView::cardBase(int slot) const

@@ -1,42 +1,33 @@
 #include "chat_detail.h"
 
-#include "convo/screens/image_preview_dialog.h"
-#include "convo/screens/message_text_dialog.h"
+#include "convo/screens/chat_composer.h"
+#include "convo/screens/huddle_actions.h"
+#include "convo/screens/message_actions.h"
+#include "convo/screens/message_selection.h"
 #include "convo/services/chat_providers.h"
 #include "convo/services/chat_socket_service.h"
 #include "convo/services/messages_notifier.h"
-#include "convo/widgets/action_sheet_list.h"
-#include "convo/widgets/mention_field.h"
 #include "convo/widgets/message_bubble.h"
 #include "convo/widgets/message_bubble_delegate.h"
 #include "convo/widgets/message_list_model.h"
 #include "convo/widgets/message_list_view.h"
-#include "core/models/user.h"
 #include "core/services/auth_service.h"
-#include "global/services/api_config.h"
 #include "global/services/secure_storage.h"
+#include "global/services/setting_text.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
-#include "global/utils/signal_waiter.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/avatar.h"
-#include "global/widgets/bottom_sheet.h"
 #include "global/widgets/breakpoints.h"
-#include "global/widgets/desktop_actions.h"
-#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
-#include "meetings/widgets/meeting_sheets.h"
-#include "platform/boxes/box.h"
 #include "platform/date_format/clock.h"
-#include "platform/date_format/iso8601.h"
-#include "platform/json/json_text.h"
 #include "platform/state/provider_container.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -54,8 +45,6 @@ namespace pelorin::convo {
 namespace {
 
 Q_LOGGING_CATEGORY(lcChatScreen, "pelorin.chat")
-
-const QColor deleteRed(0xD3, 0x2F, 0x2F);
 
 /// A one-line bold name cut with an ellipsis at the label's width.
 class ElidedNameLabel : public global::PlainLabel
@@ -90,38 +79,6 @@ private:
     QString m_full;
 };
 
-std::optional<QString> settingText(platform::ProviderContainer &container, const QString &key)
-{
-    const QJsonValue stored = global::settingsBox(container).value(key);
-    if (stored.isUndefined() || stored.isNull())
-        return std::nullopt;
-    return platform::textOfValue(stored);
-}
-
-/// One candidate per user: the first load shows "name(e-mail)", a search the e-mail with the
-/// name beside it.
-QList<MentionCandidate> candidatesOf(const QJsonArray &users, bool fromSearch)
-{
-    QList<MentionCandidate> candidates;
-    for (const QJsonValue &value : users) {
-        const core::User user = core::User::fromJson(value);
-        MentionCandidate candidate;
-        candidate.insert(QStringLiteral("id"), user.email());
-        if (fromSearch) {
-            candidate.insert(QStringLiteral("display"), user.email());
-            candidate.insert(QStringLiteral("name"),
-                             user.name().isEmpty() ? user.email() : user.name());
-        } else {
-            candidate.insert(QStringLiteral("display"),
-                             user.name().isEmpty() ? user.email()
-                                                   : user.name() + QLatin1Char('(') + user.email()
-                                                         + QLatin1Char(')'));
-        }
-        candidates.append(candidate);
-    }
-    return candidates;
-}
-
 QCoro::Task<> sendMarkRead(std::shared_ptr<ChatService> service, QString channelId)
 {
     try {
@@ -131,44 +88,12 @@ QCoro::Task<> sendMarkRead(std::shared_ptr<ChatService> service, QString channel
     }
 }
 
-QToolButton *makeToolButton(QWidget *parent,
-                            const QString &iconName,
-                            const QString &tip,
-                            int iconSize,
-                            const QColor &color = {})
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(global::IconFont::icon(
-        iconName, color.isValid() ? color : global::Theme::colors().onSurfaceVariant, iconSize));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
-
 } // namespace
-
-const QStringList &ChatDetail::reactionEmoji()
-{
-    static const QStringList emoji{QStringLiteral("👍"),
-                                   QStringLiteral("❤️"),
-                                   QStringLiteral("😂"),
-                                   QStringLiteral("🎉"),
-                                   QStringLiteral("😮"),
-                                   QStringLiteral("😢"),
-                                   QStringLiteral("🙏")};
-    return emoji;
-}
 
 ChatDetail::ChatDetail(Chat chat, platform::ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_chat(std::move(chat))
-    , m_desktop(std::make_shared<global::DesktopActions>())
-    , m_picker(std::make_shared<global::FilePicker>())
 {
     setObjectName(QStringLiteral("chatDetail"));
     setAccessibleName(m_chat.name());
@@ -195,7 +120,7 @@ ChatDetail::ChatDetail(Chat chat, platform::ProviderContainer &container, QWidge
     loadCurrentUser();
     loadOtherUserProfile();
     connectSocket();
-    loadAllMembers();
+    m_composer->loadAllMembers();
     connect(m_tabs, &QTabBar::currentChanged, this, &ChatDetail::handleTabChange);
 }
 
@@ -260,32 +185,8 @@ void ChatDetail::buildUi()
     m_listStates->addWidget(m_list);
     messagesLayout->addWidget(m_listStates, 1);
 
-    m_filesRow = new PendingFilesRow(messagesPage);
-    m_filesRow->hide();
-    messagesLayout->addWidget(m_filesRow);
-
-    auto *composer = new QWidget(messagesPage);
-    composer->setObjectName(QStringLiteral("composer"));
-    auto *composerLayout = new QHBoxLayout(composer);
-    composerLayout->setContentsMargins(8, 6, 8, 8);
-    composerLayout->setSpacing(6);
-    m_attach =
-        makeToolButton(composer, QStringLiteral("paperclip"), QStringLiteral("Attach files"), 22);
-    m_attach->setObjectName(QStringLiteral("attachButton"));
-    m_field = new MentionField(composer);
-    m_send = makeToolButton(
-        composer, QStringLiteral("send"), QStringLiteral("Send"), 20, colors.onPrimary);
-    m_send->setObjectName(QStringLiteral("sendButton"));
-    m_send->setAutoRaise(false);
-    m_send->setFixedSize(40, 40);
-    m_send->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none;"
-                                         " border-radius: 20px; }"
-                                         "QToolButton:focus { border: 2px solid %2; }")
-                              .arg(colors.primary.name(), colors.onPrimaryContainer.name()));
-    composerLayout->addWidget(m_attach, 0, Qt::AlignBottom);
-    composerLayout->addWidget(m_field, 1, Qt::AlignBottom);
-    composerLayout->addWidget(m_send, 0, Qt::AlignBottom);
-    messagesLayout->addWidget(composer);
+    m_composer = new ChatComposer(m_container, m_chat.id(), messagesPage);
+    messagesLayout->addWidget(m_composer);
     m_pages->addWidget(messagesPage);
 
     for (const QString &name : {QStringLiteral("Media"), QStringLiteral("Pins")}) {
@@ -294,44 +195,37 @@ void ChatDetail::buildUi()
         m_pages->addWidget(page);
     }
 
-    connect(m_send, &QToolButton::clicked, this, [this] { sendMessage(); });
-    connect(m_attach, &QToolButton::clicked, this, [this] { uploadFile(); });
-    connect(m_field, &MentionField::markupChanged, this, [this](const QString &markup) {
-        m_mirroredText = markup;
+    m_actions = new MessageActions(m_container, m_chat.id(), this);
+    m_selection = new MessageSelection(m_list, m_actions, this);
+    m_huddles = new HuddleActions(m_container, m_chat, this);
+    connect(m_selection, &MessageSelection::modeChanged, this, &ChatDetail::refreshHeader);
+    connect(m_composer, &ChatComposer::messageQueued, this, [this] {
+        QTimer::singleShot(0, m_list, [list = m_list] {
+            if (list->isVisible())
+                list->animateToEnd();
+        });
     });
-    connect(m_field,
-            &MentionField::searchChanged,
-            this,
-            [this](const QString &trigger, const QString &word) {
-                if (trigger == MentionField::trigger)
-                    searchMembers(word);
-            });
-    connect(m_filesRow, &PendingFilesRow::removeRequested, this, &ChatDetail::removePendingFile);
+    connect(m_composer, &ChatComposer::sendEnded, this, [this] {
+        if (m_nearBottom)
+            markRead();
+    });
 
-    connect(m_list, &MessageListView::optionsRequested, this, &ChatDetail::showOptions);
+    connect(m_list, &MessageListView::optionsRequested, m_actions, &MessageActions::showOptions);
     connect(m_list,
             &MessageListView::reactionClicked,
-            this,
+            m_actions,
             [this](const QString &id, const QString &emoji) { reactToMessage(id, emoji); });
-    connect(m_list, &MessageListView::imageClicked, this, [this](const QString &address) {
+    connect(m_list, &MessageListView::imageClicked, m_actions, [this](const QString &address) {
         openImagePreview(address);
     });
-    connect(m_list, &MessageListView::fileClicked, this, [this](const QString &address) {
+    connect(m_list, &MessageListView::fileClicked, m_actions, [this](const QString &address) {
         openFile(address);
     });
-    connect(m_list, &MessageListView::joinHuddleClicked, this, &ChatDetail::joinHuddle);
-    connect(m_list, &MessageListView::showMoreClicked, this, [this](const Message &message) {
-        auto *dialog = new MessageTextDialog(
-            message.sender().name(), message.content().value_or(QString()), window());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        global::DialogBackdrop::attach(dialog);
-        dialog->open();
-    });
+    connect(m_list, &MessageListView::joinHuddleClicked, m_huddles, &HuddleActions::joinHuddle);
+    connect(m_list, &MessageListView::showMoreClicked, m_actions, &MessageActions::showFullText);
     connect(m_list, &MessageListView::loadEarlierClicked, this, [this] { notifier().loadMore(); });
-    connect(m_list, &MessageListView::selectionToggled, this, &ChatDetail::toggleSelected);
+    connect(m_list, &MessageListView::selectionToggled, m_selection, &MessageSelection::toggle);
 
-    setTabOrder(m_attach, m_field);
-    setTabOrder(m_field, m_send);
     refreshHeader();
     buildChatAvatar();
     updateLayoutMode();
@@ -340,34 +234,29 @@ void ChatDetail::buildUi()
 ChatDetail::HeaderButtons
 ChatDetail::addHeaderButtons(QWidget *parent, int iconSize, QLayout *layout)
 {
+    global::IconButtonLook look;
+    look.iconSize = iconSize;
+    look.clickFocus = true;
+    const auto button = [&](const char *icon, const char *name) {
+        auto *made = global::makeIconButton(
+            QString::fromLatin1(icon), QString::fromLatin1(name), parent, look);
+        layout->addWidget(made);
+        return made;
+    };
     HeaderButtons buttons;
-    buttons.manage = makeToolButton(parent,
-                                    QStringLiteral("account-multiple-plus"),
-                                    QStringLiteral("Manage Members"),
-                                    iconSize);
-    buttons.convert = makeToolButton(
-        parent, QStringLiteral("account-multiple"), QStringLiteral("Convert to Team"), iconSize);
-    buttons.huddle =
-        makeToolButton(parent, QStringLiteral("headset"), QStringLiteral("Start Huddle"), iconSize);
-    buttons.copyLink = makeToolButton(
-        parent, QStringLiteral("link-variant"), QStringLiteral("Copy Huddle Link"), iconSize);
-    buttons.select = makeToolButton(
-        parent, QStringLiteral("pencil"), QStringLiteral("Select Messages"), iconSize);
-    buttons.deleteSelected = makeToolButton(
-        parent, QStringLiteral("delete"), QStringLiteral("Delete Selected"), iconSize, deleteRed);
-    for (QToolButton *button : {buttons.manage,
-                                buttons.convert,
-                                buttons.huddle,
-                                buttons.copyLink,
-                                buttons.select,
-                                buttons.deleteSelected})
-        layout->addWidget(button);
+    buttons.manage = button("account-multiple-plus", "Manage Members");
+    buttons.convert = button("account-multiple", "Convert to Team");
+    buttons.huddle = button("headset", "Start Huddle");
+    buttons.copyLink = button("link-variant", "Copy Huddle Link");
+    buttons.select = button("pencil", "Select Messages");
+    look.color = MessageSelection::deleteColor();
+    buttons.deleteSelected = button("delete", "Delete Selected");
     connect(buttons.manage, &QToolButton::clicked, this, [this] {
         emit manageMembersRequested(m_chat);
     });
-    connect(buttons.convert, &QToolButton::clicked, this, &ChatDetail::convertToTeam);
-    connect(buttons.huddle, &QToolButton::clicked, this, &ChatDetail::startHuddle);
-    connect(buttons.copyLink, &QToolButton::clicked, this, &ChatDetail::copyHuddleLink);
+    connect(buttons.convert, &QToolButton::clicked, this, [this] { m_huddles->convertToTeam(); });
+    connect(buttons.huddle, &QToolButton::clicked, this, [this] { m_huddles->startHuddle(); });
+    connect(buttons.copyLink, &QToolButton::clicked, this, [this] { m_huddles->copyHuddleLink(); });
     connect(buttons.select, &QToolButton::clicked, this, &ChatDetail::toggleSelectionMode);
     connect(
         buttons.deleteSelected, &QToolButton::clicked, this, &ChatDetail::confirmDeleteSelected);
@@ -405,7 +294,10 @@ QWidget *ChatDetail::buildNarrowHeader()
     column->setSpacing(0);
     auto *top = new QHBoxLayout;
     top->setSpacing(2);
-    auto *back = makeToolButton(header, QStringLiteral("arrow-left"), QStringLiteral("Back"), 22);
+    global::IconButtonLook look;
+    look.clickFocus = true;
+    auto *back =
+        global::makeIconButton(QStringLiteral("arrow-left"), QStringLiteral("Back"), header, look);
     back->setObjectName(QStringLiteral("backButton"));
     connect(back, &QToolButton::clicked, this, &ChatDetail::closeRequested);
     top->addWidget(back);
@@ -427,16 +319,17 @@ void ChatDetail::refreshHeader()
     for (HeaderButtons *buttons : {&m_wideButtons, &m_narrowButtons}) {
         buttons->manage->setVisible(m_chat.isGroup());
         buttons->convert->setVisible(m_chat.isMeeting());
+        const bool on = m_selection->isOn();
         const QString tip =
-            m_selectionMode ? QStringLiteral("Cancel Select") : QStringLiteral("Select Messages");
+            on ? QStringLiteral("Cancel Select") : QStringLiteral("Select Messages");
         const int size = buttons->select->iconSize().width();
-        buttons->select->setIcon(global::IconFont::icon(m_selectionMode ? QStringLiteral("close")
-                                                                        : QStringLiteral("pencil"),
-                                                        global::Theme::colors().onSurfaceVariant,
-                                                        size));
+        buttons->select->setIcon(
+            global::IconFont::icon(on ? QStringLiteral("close") : QStringLiteral("pencil"),
+                                   global::Theme::colors().onSurfaceVariant,
+                                   size));
         buttons->select->setToolTip(tip);
         buttons->select->setAccessibleName(tip);
-        buttons->deleteSelected->setVisible(m_selectionMode);
+        buttons->deleteSelected->setVisible(on);
     }
 }
 
@@ -490,6 +383,9 @@ void ChatDetail::setChat(Chat chat)
     m_container.invalidate(messagesProvider(m_chat.id()));
     m_container.invalidate(attachmentsProvider(m_chat.id()));
     m_otherPicture.reset();
+    m_composer->setChannel(m_chat.id());
+    m_actions->setChannel(m_chat.id());
+    m_huddles->setChat(m_chat);
     refreshHeader();
     buildChatAvatar();
     watchChannel();
@@ -509,22 +405,13 @@ void ChatDetail::setTabPage(int index, QWidget *page)
 
 void ChatDetail::setDesktopActions(std::shared_ptr<global::DesktopActions> actions)
 {
-    m_desktop = std::move(actions);
-}
-
-void ChatDetail::setFilePicker(std::shared_ptr<global::FilePicker> picker)
-{
-    m_picker = std::move(picker);
+    m_actions->setDesktopActions(actions);
+    m_huddles->setDesktopActions(std::move(actions));
 }
 
 MessagesNotifier &ChatDetail::notifier()
 {
     return m_container.notifier(messagesProvider(m_chat.id()));
-}
-
-void ChatDetail::showMessage(const QString &text)
-{
-    global::AppFrame::showMessage(this, text);
 }
 
 // ---- Message list ------------------------------------------------------------------------
@@ -536,11 +423,6 @@ void ChatDetail::watchChannel()
         messagesProvider(m_chat.id()), this, [this](const auto &) { applyMessages(); });
 }
 
-QList<ConversationRow> ChatDetail::groupedMessages(const QList<Message> &messages)
-{
-    return m_grouping.groupedMessages(messages, platform::Clock::current().now());
-}
-
 void ChatDetail::applyMessages()
 {
     const auto state = m_container.read(messagesProvider(m_chat.id()));
@@ -548,7 +430,9 @@ void ChatDetail::applyMessages()
         const MessagesPage &page = state.value();
         const MessageListView::Anchor kept = m_list->anchor();
         m_list->listModel()->setRows(
-            groupedMessages(page.messages()), page.hasMore(), page.isLoadingMore());
+            m_grouping.groupedMessages(page.messages(), platform::Clock::current().now()),
+            page.hasMore(),
+            page.isLoadingMore());
         m_listStates->setCurrentWidget(m_list);
         if (!m_nearBottom && !kept.id.isEmpty()) {
             // Rows that arrive above keep the reader where they were.
@@ -613,7 +497,9 @@ void ChatDetail::markRead()
 QCoro::Task<> ChatDetail::loadCurrentUser()
 {
     try {
-        m_userId = settingText(m_container, global::SettingsKeys::userId).value_or(QString());
+        m_userId =
+            global::settingText(m_container, global::SettingsKeys::userId).value_or(QString());
+        m_actions->setUserId(m_userId);
         refreshReader();
     } catch (...) {
         qCWarning(lcChatScreen) << "Could not read the signed-in user:"
@@ -624,9 +510,10 @@ QCoro::Task<> ChatDetail::loadCurrentUser()
 
 void ChatDetail::refreshReader()
 {
-    m_list->bubbleDelegate()->setReader(m_userId,
-                                        settingText(m_container, global::SettingsKeys::userEmail),
-                                        m_container.read(chatServiceProvider)->baseUrl());
+    m_list->bubbleDelegate()->setReader(
+        m_userId,
+        global::settingText(m_container, global::SettingsKeys::userEmail),
+        m_container.read(chatServiceProvider)->baseUrl());
     m_list->relayout();
 }
 
@@ -638,7 +525,7 @@ QCoro::Task<> ChatDetail::loadOtherUserProfile()
     const quint64 generation = m_channelGeneration;
     try {
         const std::optional<QString> userId =
-            settingText(m_container, global::SettingsKeys::userId);
+            global::settingText(m_container, global::SettingsKeys::userId);
         if (!userId || !m_chat.members())
             co_return;
         std::optional<QString> otherId;
@@ -685,388 +572,96 @@ QCoro::Task<> ChatDetail::connectSocket()
     }
 }
 
-QCoro::Task<> ChatDetail::loadAllMembers()
+// ---- What a user does ---------------------------------------------------------------------
+
+bool ChatDetail::isSelectionMode() const
 {
-    QPointer<ChatDetail> self(this);
-    try {
-        auto service = m_container.read(chatServiceProvider);
-        const QJsonArray users = co_await service->getCorvaleMembersUsers(QString());
-        if (!self)
-            co_return;
-        m_candidates = candidatesOf(users, false);
-        m_field->setCandidates(m_candidates);
-    } catch (...) {
-        // The candidates stay as they were.
-    }
+    return m_selection->isOn();
 }
 
-QCoro::Task<> ChatDetail::searchMembers(QString word)
+QStringList ChatDetail::selectedIds() const
 {
-    QPointer<ChatDetail> self(this);
-    try {
-        auto service = m_container.read(chatServiceProvider);
-        const QJsonArray users = co_await service->getCorvaleMembersUsers(word);
-        if (!self)
-            co_return;
-        m_candidates = candidatesOf(users, true);
-        m_field->setCandidates(m_candidates);
-    } catch (...) {
-        // A failed search changes nothing.
-    }
+    return m_selection->selectedIds();
 }
 
-// ---- Composer ----------------------------------------------------------------------------
-
-void ChatDetail::showPendingFiles()
+const QList<PendingFile> &ChatDetail::pendingFiles() const
 {
-    m_filesRow->setFiles(m_pendingFiles);
-    m_filesRow->setVisible(!m_pendingFiles.isEmpty());
+    return m_composer->pendingFiles();
 }
 
-void ChatDetail::addPendingFiles(const QList<PendingFile> &files)
+const QList<MentionCandidate> &ChatDetail::mentionCandidates() const
 {
-    for (PendingFile file : files) {
-        file.key = QString::number(++m_nextFileKey);
-        m_pendingFiles.append(std::move(file));
-    }
-    showPendingFiles();
+    return m_composer->mentionCandidates();
 }
 
-void ChatDetail::removePendingFile(int index)
+QString ChatDetail::mirroredText() const
 {
-    if (index < 0 || index >= m_pendingFiles.size())
-        return;
-    m_pendingFiles.removeAt(index);
-    showPendingFiles();
+    return m_composer->mirroredText();
 }
 
-QCoro::Task<> ChatDetail::uploadFile()
+MentionField *ChatDetail::mentionField() const
 {
-    QPointer<ChatDetail> self(this);
-    std::shared_ptr<global::FilePicker> picker = m_picker;
-    try {
-        const global::FilePickOptions options = PendingFile::pickOptions();
-        const QList<global::PickedFile> picked = co_await picker->pick(this, options);
-        if (!self || picked.isEmpty())
-            co_return;
-        addPendingFiles(PendingFile::fromPicked(picked));
-    } catch (...) {
-        if (self)
-            showMessage(global::currentShownFailureText());
-    }
+    return m_composer->field();
 }
 
 QCoro::Task<> ChatDetail::sendMessage()
 {
-    QPointer<ChatDetail> self(this);
-    const QString text = m_field->toPlainText().trimmed();
-    const QList<PendingFile> files = m_pendingFiles;
-    if (text.isEmpty() && files.isEmpty())
-        co_return;
-    platform::ProviderContainer *container = &m_container;
-    const QString channelId = m_chat.id();
-    std::optional<QString> localId;
-    bool cleared = false;
-    try {
-        const std::optional<QString> userName =
-            settingText(*container, global::SettingsKeys::userName);
-        const QString tempId = MessagesNotifier::temporaryId();
-        const std::optional<QString> userId = settingText(*container, global::SettingsKeys::userId);
-        if (!userId)
-            throw global::AppException(QStringLiteral("No signed-in user"));
-        Message::Fields fields;
-        fields.id = tempId;
-        fields.content = text;
-        fields.createdAt = platform::Iso8601::write(platform::Clock::current().now().toLocalTime());
-        fields.sender = core::User(*userId, userName.value_or(QStringLiteral("You")), QString());
-        fields.messageType = QStringLiteral("optimistic");
-        fields.channel = channelId;
-        notifier().addOptimisticMessage(Message(std::move(fields)));
-        localId = tempId;
-
-        m_pendingFiles.clear();
-        showPendingFiles();
-        m_mirroredText.clear();
-        m_field->clearText();
-        cleared = true;
-        QTimer::singleShot(0, m_list, [list = m_list] {
-            if (list->isVisible())
-                list->animateToEnd();
-        });
-
-        std::optional<QList<ChatFile>> chatFiles;
-        if (!files.isEmpty()) {
-            chatFiles.emplace();
-            for (const PendingFile &file : files)
-                chatFiles->append(ChatFile{file.name, file.bytes});
-        }
-        auto service = container->read(chatServiceProvider);
-        const Message reply = co_await service->sendMessage(channelId, text, chatFiles, tempId);
-        // The reply takes the local copy's place at once; the feed's echo then changes nothing.
-        container->notifier(messagesProvider(channelId)).handleWebSocketMessage(reply, tempId);
-    } catch (...) {
-        const QString error = global::currentShownFailureText();
-        if (localId)
-            container->notifier(messagesProvider(channelId)).removeMessage(*localId);
-        if (self) {
-            if (cleared) {
-                // Nothing typed or picked is lost: the text returns to an empty composer and
-                // the files rejoin the pending ones.
-                if (m_field->toPlainText().isEmpty())
-                    m_field->setPlainText(text);
-                QList<PendingFile> back = files;
-                back.append(m_pendingFiles);
-                m_pendingFiles = back;
-                showPendingFiles();
-            }
-            showMessage(QStringLiteral("Failed to send: ") + error);
-        }
-    }
-    if (self && m_nearBottom)
-        markRead();
+    return m_composer->sendMessage();
 }
 
-// ---- Message actions ---------------------------------------------------------------------
+void ChatDetail::addPendingFiles(const QList<PendingFile> &files)
+{
+    m_composer->addPendingFiles(files);
+}
+
+void ChatDetail::removePendingFile(int index)
+{
+    m_composer->removePendingFile(index);
+}
 
 void ChatDetail::showOptions(const Message &message)
 {
-    global::AppFrame *frame = global::AppFrame::of(this);
-    if (!frame)
-        return;
-    const bool isPinned = message.pinned();
-    const bool isMe = !m_userId.isEmpty() && message.sender().id() == m_userId;
-    auto *list = new ActionSheetList;
-    list->setObjectName(QStringLiteral("messageOptions"));
-    QPointer<ChatDetail> self(this);
-    list->addEntry(isPinned ? QStringLiteral("pin-off") : QStringLiteral("pin"),
-                   isPinned ? QStringLiteral("Unpin Message") : QStringLiteral("Pin Message"),
-                   [self, message] {
-                       if (self)
-                           self->togglePin(message);
-                   });
-    list->addEntry(
-        QStringLiteral("emoticon"), QStringLiteral("Add / Remove Reaction"), [self, message] {
-            if (self)
-                self->showEmojiPicker(message);
-        });
-    const QString id = message.id();
-    if (isMe) {
-        list->addEntry(
-            QStringLiteral("delete-forever"), QStringLiteral("Delete for Everyone"), [self, id] {
-                if (self)
-                    self->deleteMessage(id, true);
-            });
-    }
-    list->addEntry(QStringLiteral("broom"),
-                   isMe ? QStringLiteral("Delete for Me") : QStringLiteral("Remove"),
-                   [self, id] {
-                       if (self)
-                           self->deleteMessage(id, false);
-                   });
-    frame->showBottomSheet(list);
-}
-
-void ChatDetail::showEmojiPicker(const Message &message)
-{
-    global::AppFrame *frame = global::AppFrame::of(this);
-    if (!frame)
-        return;
-    auto *grid = new QWidget;
-    grid->setObjectName(QStringLiteral("emojiPicker"));
-    auto *layout = new QGridLayout(grid);
-    layout->setContentsMargins(16, 8, 16, 16);
-    layout->setSpacing(8);
-    QPointer<ChatDetail> self(this);
-    const QString id = message.id();
-    const QStringList &emoji = reactionEmoji();
-    for (int i = 0; i < emoji.size(); ++i) {
-        auto *button = new QToolButton(grid);
-        button->setText(emoji.at(i));
-        button->setAccessibleName(QStringLiteral("React with ") + emoji.at(i));
-        button->setFont(MessageBubble::emojiFont(global::Theme::font(20)));
-        button->setFixedSize(56, 56);
-        button->setAutoRaise(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::StrongFocus);
-        layout->addWidget(button, i / 6, i % 6);
-        const QString chosen = emoji.at(i);
-        connect(button, &QToolButton::clicked, grid, [grid, self, id, chosen] {
-            if (global::BottomSheet *sheet = global::BottomSheet::of(grid))
-                sheet->dismiss();
-            if (self)
-                self->reactToMessage(id, chosen);
-        });
-    }
-    frame->showBottomSheet(grid);
+    m_actions->showOptions(message);
 }
 
 QCoro::Task<> ChatDetail::reactToMessage(QString messageId, QString emoji)
 {
-    QPointer<ChatDetail> self(this);
-    platform::ProviderContainer *container = &m_container;
-    const QString channelId = m_chat.id();
-    container->notifier(messagesProvider(channelId)).updateMessageReaction(messageId, emoji);
-    try {
-        auto service = container->read(chatServiceProvider);
-        co_await service->reactToMessage(emoji, messageId);
-    } catch (...) {
-        const QString error = global::currentShownFailureText();
-        container->notifier(messagesProvider(channelId)).updateMessageReaction(messageId, emoji);
-        if (self)
-            showMessage(QStringLiteral("Reaction failed: ") + error);
-    }
+    return m_actions->reactToMessage(std::move(messageId), std::move(emoji));
 }
 
 QCoro::Task<> ChatDetail::togglePin(Message message)
 {
-    QPointer<ChatDetail> self(this);
-    platform::ProviderContainer *container = &m_container;
-    const QString channelId = m_chat.id();
-    const QString id = message.id();
-    auto flip = [](const Message &held) {
-        return held.copyWith(!held.pinned());
-    };
-    container->notifier(messagesProvider(channelId)).updateMessage(id, flip);
-    try {
-        auto service = container->read(chatServiceProvider);
-        co_await service->togglePin(id);
-        container->invalidate(pinnedMessagesProvider(channelId));
-    } catch (...) {
-        const QString error = global::currentShownFailureText();
-        container->notifier(messagesProvider(channelId)).updateMessage(id, flip);
-        if (self)
-            showMessage(QStringLiteral("Pin/unpin failed: ") + error);
-    }
+    return m_actions->togglePin(std::move(message));
 }
 
 QCoro::Task<> ChatDetail::deleteMessage(QString messageId, bool forEveryone)
 {
-    QPointer<ChatDetail> self(this);
-    try {
-        auto service = m_container.read(chatServiceProvider);
-        co_await service->deleteMessage(messageId, forEveryone);
-    } catch (...) {
-        const QString error = global::currentShownFailureText();
-        if (self)
-            showMessage(QStringLiteral("Delete failed: ") + error);
-    }
-}
-
-void ChatDetail::toggleSelectionMode()
-{
-    m_selectionMode = !m_selectionMode;
-    if (!m_selectionMode)
-        m_selectedIds.clear();
-    m_list->setSelectionModeOn(m_selectionMode,
-                               QSet<QString>(m_selectedIds.cbegin(), m_selectedIds.cend()));
-    refreshHeader();
-}
-
-void ChatDetail::toggleSelected(const QString &messageId)
-{
-    if (!m_selectionMode)
-        return;
-    if (m_selectedIds.contains(messageId))
-        m_selectedIds.removeAll(messageId);
-    else
-        m_selectedIds.append(messageId);
-    m_list->setSelectionModeOn(true, QSet<QString>(m_selectedIds.cbegin(), m_selectedIds.cend()));
-}
-
-void ChatDetail::confirmDeleteSelected()
-{
-    global::AppFrame *frame = global::AppFrame::of(this);
-    if (!frame)
-        return;
-    auto *list = new ActionSheetList;
-    list->setObjectName(QStringLiteral("deleteSelectedOptions"));
-    QPointer<ChatDetail> self(this);
-    auto run = [self](bool forEveryone) {
-        if (!self)
-            return;
-        const QStringList ids = self->m_selectedIds;
-        for (const QString &id : ids)
-            self->deleteMessage(id, forEveryone);
-        self->m_selectedIds.clear();
-        self->m_selectionMode = true;
-        self->toggleSelectionMode();
-    };
-    list->addEntry(
-        QStringLiteral("delete-forever"),
-        QStringLiteral("Delete for Everyone"),
-        [run] { run(true); },
-        deleteRed);
-    list->addEntry(QStringLiteral("broom"), QStringLiteral("Delete for Me"), [run] { run(false); });
-    frame->showBottomSheet(list);
+    return m_actions->deleteMessage(std::move(messageId), forEveryone);
 }
 
 QCoro::Task<> ChatDetail::openFile(QString address)
 {
-    try {
-        // A relative address is the server's, as the bubble's pictures are.
-        const QUrl url = MessageBubble::resolveAddress(
-            address, m_container.read(chatServiceProvider)->baseUrl());
-        if (!global::DesktopActions::isOpenable(url) || !m_desktop->openExternally(url))
-            showMessage(QStringLiteral("Can't open file."));
-    } catch (...) {
-        showMessage(QStringLiteral("Can't open file."));
-    }
-    co_return;
+    return m_actions->openFile(std::move(address));
 }
 
 QCoro::Task<> ChatDetail::openImagePreview(QString address)
 {
-    QPointer<ChatDetail> self(this);
-    try {
-        const QUrl url = MessageBubble::resolveAddress(
-            address, m_container.read(chatServiceProvider)->baseUrl());
-        QPointer<ImagePreviewDialog> dialog = new ImagePreviewDialog(url, window());
-        global::DialogBackdrop::attach(dialog);
-        dialog->open();
-        const bool closed = co_await global::SignalWaiter(dialog.data(), &QDialog::finished);
-        Q_UNUSED(closed);
-    } catch (...) {
-        if (self)
-            showMessage(global::currentShownFailureText());
-    }
+    return m_actions->openImagePreview(std::move(address));
 }
 
-QString ChatDetail::huddleLink() const
+void ChatDetail::toggleSelectionMode()
 {
-    return global::ApiConfig::webAppUrl() + QStringLiteral("/join/")
-           + m_chat.roomIdentifier().value_or(QString());
+    m_selection->toggleMode();
 }
 
-void ChatDetail::startHuddle()
+void ChatDetail::toggleSelected(const QString &messageId)
 {
-    meetings::showStartInstantMeetingSheet(
-        this, m_container, m_chat.roomId(), m_chat.name(), m_chat.id(), true);
+    m_selection->toggle(messageId);
 }
 
-void ChatDetail::copyHuddleLink()
+void ChatDetail::confirmDeleteSelected()
 {
-    m_desktop->copyText(huddleLink());
-    showMessage(QStringLiteral("Huddle link successfully copied"));
-}
-
-void ChatDetail::convertToTeam()
-{
-    showMessage(QStringLiteral("Converting a meeting chat to a team is not available yet"));
-}
-
-void ChatDetail::joinHuddle(const Message &message)
-{
-    if (!message.meetingDetails())
-        return;
-    const MeetingDetails &details = *message.meetingDetails();
-    meetings::Meeting meeting;
-    meeting.id = details.id();
-    meeting.meetingId = details.id();
-    meeting.room = details.id();
-    meeting.title = details.title();
-    meeting.meetingType = QStringLiteral("chatroom");
-    meeting.startTime = details.startTime();
-    meetings::showJoinScheduledSheet(this, m_container, meeting);
+    m_selection->confirmDelete();
 }
 
 } // namespace pelorin::convo

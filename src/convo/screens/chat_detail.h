@@ -10,7 +10,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -33,13 +32,16 @@ class ProviderContainer;
 
 namespace pelorin::global {
 class DesktopActions;
-class FilePicker;
-} // namespace pelorin::global
+}
 
 namespace pelorin::convo {
 
+class ChatComposer;
 class ChatSocketService;
+class HuddleActions;
 class MentionField;
+class MessageActions;
+class MessageSelection;
 class MessageListView;
 class MessagesNotifier;
 
@@ -55,8 +57,6 @@ class ChatDetail : public QWidget
 public:
     /// The scroll distance from the end within which the list counts as near it.
     static constexpr int nearBottomDistance = 200;
-    /// The reaction emoji of the emoji sheet, in order.
-    static const QStringList &reactionEmoji();
 
     ChatDetail(Chat chat, platform::ProviderContainer &container, QWidget *parent = nullptr);
     ~ChatDetail() override;
@@ -69,59 +69,46 @@ public:
     void setTabPage(int index, QWidget *page);
     /// Replaces the clipboard and launcher (tests).
     void setDesktopActions(std::shared_ptr<global::DesktopActions> actions);
-    /// Replaces the file picker (tests).
-    void setFilePicker(std::shared_ptr<global::FilePicker> picker);
+
+    // The screen's parts.
+    ChatComposer *composer() const { return m_composer; }
+    MessageActions *messageActions() const { return m_actions; }
+    MessageSelection *selection() const { return m_selection; }
+    HuddleActions *huddles() const { return m_huddles; }
 
     // What the screen holds, for the shell and tests.
     bool isWideLayout() const { return m_wide; }
     bool isNearBottom() const { return m_nearBottom; }
     /// Whether the message list has been built and placed, with no placement still queued.
     bool isListSettled() const { return m_firstListBuild && !m_afterBuildQueued; }
-    bool isSelectionMode() const { return m_selectionMode; }
-    QStringList selectedIds() const { return m_selectedIds; }
-    const QList<PendingFile> &pendingFiles() const { return m_pendingFiles; }
-    const QList<MentionCandidate> &mentionCandidates() const { return m_candidates; }
-    QString mirroredText() const { return m_mirroredText; }
+    bool isSelectionMode() const;
+    QStringList selectedIds() const;
+    const QList<PendingFile> &pendingFiles() const;
+    const QList<MentionCandidate> &mentionCandidates() const;
+    QString mirroredText() const;
     QString userId() const { return m_userId; }
     std::optional<QString> otherUserPicture() const { return m_otherPicture; }
     MessageListView *messageList() const { return m_list; }
-    MentionField *mentionField() const { return m_field; }
+    MentionField *mentionField() const;
     QTabBar *tabBar() const { return m_tabs; }
     ChatSocketService *socket() const { return m_socket.get(); }
-    /// The web-app address, "/join/" and the channel's room identifier.
-    QString huddleLink() const;
 
-    /// The flat list of day labels and messages of the list.
-    QList<ConversationRow> groupedMessages(const QList<Message> &messages);
     /// Marks the channel read without waiting and reloads the channel list.
     void markRead();
 
-    QCoro::Task<> loadCurrentUser();
-    QCoro::Task<> loadOtherUserProfile();
-    QCoro::Task<> connectSocket();
-    QCoro::Task<> loadAllMembers();
+    // What a user does, handed to the part that does it.
     QCoro::Task<> sendMessage();
-    QCoro::Task<> uploadFile();
-    /// Adds picked files after the pending ones.
     void addPendingFiles(const QList<PendingFile> &files);
-    /// Removes the pending file at index.
     void removePendingFile(int index);
-
     void showOptions(const Message &message);
-    void showEmojiPicker(const Message &message);
     QCoro::Task<> reactToMessage(QString messageId, QString emoji);
     QCoro::Task<> togglePin(Message message);
     QCoro::Task<> deleteMessage(QString messageId, bool forEveryone);
-    void toggleSelectionMode();
-    /// Adds a message to the selection, or takes it out.
-    void toggleSelected(const QString &messageId);
-    void confirmDeleteSelected();
     QCoro::Task<> openFile(QString address);
     QCoro::Task<> openImagePreview(QString address);
-    void startHuddle();
-    void copyHuddleLink();
-    void convertToTeam();
-    void joinHuddle(const Message &message);
+    void toggleSelectionMode();
+    void toggleSelected(const QString &messageId);
+    void confirmDeleteSelected();
 
 Q_SIGNALS:
     /// The narrow header's back button.
@@ -160,10 +147,10 @@ private:
     void handleTabChange(int index);
     void buildChatAvatar();
     void refreshReader();
-    void showPendingFiles();
-    QCoro::Task<> searchMembers(QString word);
+    QCoro::Task<> loadCurrentUser();
+    QCoro::Task<> loadOtherUserProfile();
+    QCoro::Task<> connectSocket();
     MessagesNotifier &notifier();
-    void showMessage(const QString &text);
 
     platform::ProviderContainer &m_container;
     Chat m_chat;
@@ -174,18 +161,10 @@ private:
     bool m_firstListBuild = false;
     bool m_jumpPending = false;
     bool m_afterBuildQueued = false;
-    bool m_selectionMode = false;
-    QStringList m_selectedIds;
-    QList<PendingFile> m_pendingFiles;
-    int m_nextFileKey = 0;
-    QList<MentionCandidate> m_candidates;
-    QString m_mirroredText;
     std::optional<QString> m_otherPicture;
     platform::Subscription m_messagesWatch;
     std::unique_ptr<ChatSocketService> m_socket;
     quint64 m_channelGeneration = 0;
-    std::shared_ptr<global::DesktopActions> m_desktop;
-    std::shared_ptr<global::FilePicker> m_picker;
 
     QWidget *m_wideHeader = nullptr;
     QWidget *m_narrowHeader = nullptr;
@@ -199,10 +178,10 @@ private:
     QStackedWidget *m_listStates = nullptr;
     QLabel *m_errorLabel = nullptr;
     MessageListView *m_list = nullptr;
-    PendingFilesRow *m_filesRow = nullptr;
-    MentionField *m_field = nullptr;
-    QToolButton *m_attach = nullptr;
-    QToolButton *m_send = nullptr;
+    ChatComposer *m_composer = nullptr;
+    MessageActions *m_actions = nullptr;
+    MessageSelection *m_selection = nullptr;
+    HuddleActions *m_huddles = nullptr;
 };
 
 } // namespace pelorin::convo

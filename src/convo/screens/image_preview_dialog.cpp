@@ -2,6 +2,7 @@
 
 #include "global/widgets/icon_font.h"
 #include "global/widgets/image_loader.h"
+#include "global/widgets/theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -72,8 +73,9 @@ void ZoomImageView::paintEvent(QPaintEvent *)
         const qreal ratio = devicePixelRatioF();
         const QString glyph =
             m_loading ? QStringLiteral("image") : QStringLiteral("image-broken-variant");
-        painter.drawPixmap(rect().center() - QPoint(24, 24),
-                           global::IconFont::pixmap(glyph, QColor(0x9E, 0x9E, 0x9E), 48, ratio));
+        painter.drawPixmap(
+            rect().center() - QPoint(24, 24),
+            global::IconFont::pixmap(glyph, QColor(global::Theme::Shade::grey500), 48, ratio));
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

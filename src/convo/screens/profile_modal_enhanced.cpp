@@ -266,10 +266,10 @@ QColor ProfileModalEnhanced::getStatusColor(const QString &status)
     if (lower == QLatin1String("available"))
         return QColor(0x43, 0xA0, 0x47);
     if (lower == QLatin1String("busy"))
-        return QColor(0xE5, 0x39, 0x35);
+        return QColor(global::Theme::Shade::red600);
     if (lower == QLatin1String("away"))
         return QColor(0xFB, 0x8C, 0x00);
-    return QColor(0x9E, 0x9E, 0x9E);
+    return QColor(global::Theme::Shade::grey500);
 }
 
 std::optional<QString> ProfileModalEnhanced::otherUserId(const Chat &chat,

@@ -5,6 +5,7 @@
 #include "convo/widgets/chat_list_tile.h"
 #include "convo/widgets/message_image_store.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
@@ -22,15 +23,11 @@ namespace {
 
 QToolButton *iconButton(const QString &icon, const QString &tip, QWidget *parent, int size = 22)
 {
-    auto *button = new QToolButton(parent);
-    button->setIcon(global::IconFont::icon(icon, global::Theme::colors().primary, size));
-    button->setIconSize(QSize(size, size));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
+    global::IconButtonLook look;
+    look.iconSize = size;
+    look.color = global::Theme::colors().primary;
+    look.clickFocus = true;
+    return global::makeIconButton(icon, tip, parent, look);
 }
 
 constexpr int columnBottom = 8;

@@ -75,7 +75,7 @@ void MentionCandidateDelegate::paint(QPainter *painter,
                    QRect(left, rect.top() + 24, rect.right() - left - 8, 18),
                    id,
                    global::Theme::font(9),
-                   QColor(0x75, 0x75, 0x75));
+                   QColor(global::Theme::Shade::grey600));
 }
 
 } // namespace pelorin::convo

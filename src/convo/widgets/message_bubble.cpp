@@ -459,12 +459,12 @@ void MessageBubble::paint(QPainter *painter,
         }
         painter->setPen(Qt::NoPen);
         painter->setBrush(layout.canJoin ? global::Theme::colors().primary
-                                         : QColor(0xBD, 0xBD, 0xBD));
+                                         : QColor(global::Theme::Shade::grey400));
         painter->drawRoundedRect(layout.joinRect, 16, 16);
         QFont buttonFont = layout.font;
         buttonFont.setWeight(QFont::DemiBold);
         painter->setFont(buttonFont);
-        painter->setPen(layout.canJoin ? QColor(Qt::white) : QColor(0x75, 0x75, 0x75));
+        painter->setPen(layout.canJoin ? QColor(Qt::white) : QColor(global::Theme::Shade::grey600));
         painter->drawText(layout.joinRect,
                           Qt::AlignCenter,
                           layout.canJoin ? QStringLiteral("Join Huddle")
@@ -493,7 +493,7 @@ void MessageBubble::paint(QPainter *painter,
             painter->restore();
         } else {
             painter->setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
-            painter->setBrush(QColor(0xF5, 0xF5, 0xF5));
+            painter->setBrush(QColor(global::Theme::Shade::grey100));
             painter->drawRoundedRect(QRectF(tile.rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
             drawGlyph(
                 painter,

@@ -1,5 +1,7 @@
 #include "team_member_list_model.h"
 
+#include "global/widgets/theme.h"
+
 #include <QColor>
 
 namespace pelorin::convo {
@@ -39,10 +41,10 @@ QColor TeamMemberListModel::getRoleColor(const QString &role)
 {
     const QString lower = role.toLower();
     if (lower == QLatin1String("admin"))
-        return QColor(0xE5, 0x39, 0x35);
+        return QColor(global::Theme::Shade::red600);
     if (lower == QLatin1String("moderator"))
-        return QColor(0x1E, 0x88, 0xE5);
-    return QColor(0x75, 0x75, 0x75);
+        return QColor(global::Theme::Shade::blue600);
+    return QColor(global::Theme::Shade::grey600);
 }
 
 QString TeamMemberListModel::initialOf(const QString &name)

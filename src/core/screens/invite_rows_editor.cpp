@@ -2,6 +2,7 @@
 
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,7 +115,7 @@ void InviteRowsEditor::addRow()
         row.remove = new QToolButton(row.widget);
         row.remove->setObjectName(QStringLiteral("removeInviteRowButton"));
         row.remove->setIcon(
-            global::IconFont::icon(QStringLiteral("delete"), QColor(0xD3, 0x2F, 0x2F)));
+            global::IconFont::icon(QStringLiteral("delete"), QColor(global::Theme::Shade::red700)));
         row.remove->setAccessibleName(QStringLiteral("Remove member row"));
         line->addWidget(row.remove);
     }

@@ -3,6 +3,7 @@
 #include "doc/screens/chart_preview_model.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ public:
                const QModelIndex &index) const override
     {
         painter->save();
-        painter->setPen(QColor(0xBD, 0xBD, 0xBD));
+        painter->setPen(QColor(global::Theme::Shade::grey400));
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         painter->setPen(option.palette.color(QPalette::Text));
         const QRect text = option.rect.adjusted(4, 0, -4, 0);
@@ -62,8 +63,8 @@ QWidget *chartTile(const QString &label, const QString &icon, QWidget *parent)
     auto *layout = new QVBoxLayout(tile);
     layout->setSpacing(4);
     auto *image = new QLabel(tile);
-    image->setPixmap(
-        global::IconFont::pixmap(icon, QColor(0x19, 0x76, 0xD2), 48, tile->devicePixelRatioF()));
+    image->setPixmap(global::IconFont::pixmap(
+        icon, QColor(global::Theme::Shade::blue700), 48, tile->devicePixelRatioF()));
     image->setAlignment(Qt::AlignCenter);
     layout->addWidget(image);
     auto *text = global::makeLabel(label, tile);

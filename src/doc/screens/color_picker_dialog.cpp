@@ -1,6 +1,7 @@
 #include "doc/screens/color_picker_dialog.h"
 
 #include "global/widgets/block_color_picker.h"
+#include "global/widgets/theme.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,8 +11,10 @@ namespace pelorin::doc {
 ColorPickerDialog::ColorPickerDialog(QWidget *parent)
     : FormDialog(QStringLiteral("Pick a color"), parent)
 {
-    m_picker = new global::BlockColorPicker(
-        global::BlockColorPicker::standardSwatches(), QColor::fromRgba(0xFF2196F3u), 5, this);
+    m_picker = new global::BlockColorPicker(global::BlockColorPicker::standardSwatches(),
+                                            QColor(global::Theme::Shade::blue500),
+                                            5,
+                                            this);
     contentLayout()->addWidget(m_picker, 0, Qt::AlignHCenter);
     addButton(QStringLiteral("Cancel"));
     QPushButton *select = addButton(QStringLiteral("Select"), true);

@@ -3,6 +3,7 @@
 #include "doc/widgets/workbook_tabs_model.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 
 #include <QKeyEvent>
 #include <QListView>
@@ -50,7 +51,7 @@ public:
             painter->drawPixmap(
                 QRect(rect.left() + 16, rect.top() + (rect.height() - 24) / 2, 24, 24),
                 global::IconFont::pixmap(QStringLiteral("check-circle"),
-                                         QColor(0x4C, 0xAF, 0x50),
+                                         QColor(global::Theme::Shade::green500),
                                          24,
                                          painter->device()->devicePixelRatioF()));
         }

@@ -673,7 +673,8 @@ void SpreadsheetEditorScreen::applyTheme()
 {
     applyStyleSheet();
     const bool dark = m_darkMode;
-    const QColor icon = dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
+    const QColor icon =
+        dark ? QColor(global::Theme::Shade::grey200) : QColor(global::Theme::Shade::grey800);
     const QColor accentColor(accentName(dark));
     m_backButton->setIcon(global::IconFont::icon(QStringLiteral("arrow-left"), icon, 22));
     m_importButton->setIcon(

@@ -2,6 +2,7 @@
 
 #include "doc/widgets/comment_list_model.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QListView>
@@ -45,7 +46,7 @@ public:
                const QModelIndex &index) const override
     {
         painter->save();
-        painter->setPen(QColor(0x21, 0x21, 0x21));
+        painter->setPen(QColor(global::Theme::Shade::grey900));
         painter->setFont(option.font);
         QRect textRect = option.rect;
         const QRect used = painter->boundingRect(
@@ -53,7 +54,7 @@ public:
         painter->drawText(textRect, Qt::TextWordWrap | Qt::AlignTop, index.data().toString());
         const int top = option.rect.top() + std::max(used.height(), option.fontMetrics.height());
         painter->setFont(metaFont(option.font));
-        painter->setPen(QColor(0x61, 0x61, 0x61));
+        painter->setPen(QColor(global::Theme::Shade::grey700));
         painter->drawText(QRect(option.rect.left(), top, option.rect.width(), option.rect.height()),
                           Qt::AlignTop | Qt::AlignLeft,
                           index.data(CommentListModel::MetaRole).toString());

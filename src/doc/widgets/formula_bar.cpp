@@ -1,6 +1,7 @@
 #include "doc/widgets/formula_bar.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -76,7 +77,8 @@ void FormulaBar::paintIcons()
 {
     if (!m_insert)
         return;
-    const QColor icon = m_dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
+    const QColor icon =
+        m_dark ? QColor(global::Theme::Shade::grey200) : QColor(global::Theme::Shade::grey800);
     // Drawn on a worker at the size the buttons paint them, until the bar is shown.
     global::IconFont::drawAhead({{QStringLiteral("function"), icon, m_insert->iconSize().width()},
                                  {QStringLiteral("check"), icon, m_apply->iconSize().width()}});

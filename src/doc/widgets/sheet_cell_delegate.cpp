@@ -1,6 +1,7 @@
 #include "doc/widgets/sheet_cell_delegate.h"
 
 #include "doc/widgets/sheet_table_model.h"
+#include "global/widgets/theme.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -29,7 +30,7 @@ void SheetCellDelegate::paint(QPainter *painter,
     painter->save();
     // The view fills selected cells; the current one gets a frame.
     if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(QColor(0x19, 0x76, 0xD2), 2));
+        painter->setPen(QPen(QColor(global::Theme::Shade::blue700), 2));
         painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
     }
     if (!appearance.text.isEmpty()) {

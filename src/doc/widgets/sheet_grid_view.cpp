@@ -5,6 +5,7 @@
 #include "doc/widgets/sheet_cell_delegate.h"
 #include "doc/widgets/sheet_filter_proxy_model.h"
 #include "doc/widgets/sheet_table_model.h"
+#include "global/widgets/theme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -221,7 +222,7 @@ void SheetGridView::paintEvent(QPaintEvent *event)
     QTableView::paintEvent(event);
     if (model() && model()->rowCount() == 0) {
         QPainter painter(viewport());
-        painter.setPen(QColor(0x75, 0x75, 0x75));
+        painter.setPen(QColor(global::Theme::Shade::grey600));
         painter.drawText(viewport()->rect(), Qt::AlignCenter, QStringLiteral("No data available"));
     }
 }

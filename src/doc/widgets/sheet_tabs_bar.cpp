@@ -2,6 +2,7 @@
 
 #include "doc/widgets/workbook_tabs_model.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ constexpr int kTabPadding = 16;
 
 QColor primary(bool dark)
 {
-    return dark ? QColor(0x90, 0xCA, 0xF9) : QColor(0x19, 0x76, 0xD2);
+    return dark ? QColor(global::Theme::Shade::blue200) : QColor(global::Theme::Shade::blue700);
 }
 
 // Paints one sheet tab; the current one on its own background with a 2-pixel underline.
@@ -48,7 +49,8 @@ public:
         const bool current = index.data(WorkbookTabsModel::IsCurrentRole).toBool();
         const QRect rect = option.rect;
         if (current)
-            painter->fillRect(rect, dark ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xE3, 0xF2, 0xFD));
+            painter->fillRect(
+                rect, dark ? QColor(0x3A, 0x3A, 0x3A) : QColor(global::Theme::Shade::blue50));
         else if (option.state & QStyle::State_MouseOver)
             painter->fillRect(rect, dark ? QColor(0x33, 0x33, 0x33) : QColor(0xF0, 0xF0, 0xF0));
         if (current)
@@ -61,13 +63,15 @@ public:
         QFont font = option.font;
         font.setBold(current);
         painter->setFont(font);
-        painter->setPen(dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x21, 0x21, 0x21));
+        painter->setPen(dark ? QColor(global::Theme::Shade::grey200)
+                             : QColor(global::Theme::Shade::grey900));
         const QRect textRect = rect.adjusted(kTabPadding / 2, 0, -kTabPadding / 2, 0);
         painter->drawText(textRect,
                           Qt::AlignCenter,
                           QFontMetrics(font).elidedText(
                               index.data().toString(), Qt::ElideRight, textRect.width()));
-        painter->setPen(dark ? QColor(0x42, 0x42, 0x42) : QColor(0xE0, 0xE0, 0xE0));
+        painter->setPen(dark ? QColor(global::Theme::Shade::grey800)
+                             : QColor(global::Theme::Shade::grey300));
         painter->drawLine(rect.topRight(), rect.bottomRight());
         painter->restore();
     }
@@ -172,7 +176,8 @@ void SheetTabsBar::setDark(bool dark)
 
 void SheetTabsBar::paintIcons()
 {
-    const QColor icon = m_dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x42, 0x42, 0x42);
+    const QColor icon =
+        m_dark ? QColor(global::Theme::Shade::grey200) : QColor(global::Theme::Shade::grey800);
     // Drawn on a worker at the size the buttons paint them, until the bar is shown.
     global::IconFont::drawAhead(
         {{QStringLiteral("plus"), icon, m_add->iconSize().width()},

@@ -27,17 +27,17 @@ QString key(const QString &tab, const QString &label)
 
 QColor foreground(bool dark)
 {
-    return dark ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x42, 0x42, 0x42);
+    return dark ? QColor(global::Theme::Shade::grey300) : QColor(global::Theme::Shade::grey800);
 }
 
 QColor titleColor(bool dark)
 {
-    return dark ? QColor(0xBD, 0xBD, 0xBD) : QColor(0x75, 0x75, 0x75);
+    return dark ? QColor(global::Theme::Shade::grey400) : QColor(global::Theme::Shade::grey600);
 }
 
 QColor dividerColor(bool dark)
 {
-    return dark ? QColor(0x42, 0x42, 0x42) : QColor(0xE0, 0xE0, 0xE0);
+    return dark ? QColor(global::Theme::Shade::grey800) : QColor(global::Theme::Shade::grey300);
 }
 
 constexpr int kDividerWidth = 3;

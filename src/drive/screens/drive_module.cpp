@@ -188,7 +188,8 @@ QWidget *DriveModule::buildSidebar()
         button->setStyleSheet(
             QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; color: %1; }"
                            "QPushButton:checked { background: %2; }")
-                .arg(global::Theme::colors().onSurface.name(), QColor(0xE0, 0xE0, 0xE0).name()));
+                .arg(global::Theme::colors().onSurface.name(),
+                     QColor(global::Theme::Shade::grey300).name()));
         connect(button, &QPushButton::clicked, this, [this, title]() { selectSection(title); });
         m_sectionButtons.append(button);
         column->addWidget(button);

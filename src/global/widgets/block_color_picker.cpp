@@ -1,5 +1,6 @@
 #include "block_color_picker.h"
 
+#include "global/widgets/theme.h"
 #include "icon_font.h"
 
 #include <QGridLayout>
@@ -49,24 +50,24 @@ BlockColorPicker::BlockColorPicker(QList<Swatch> swatches,
 
 QList<BlockColorPicker::Swatch> BlockColorPicker::standardSwatches()
 {
-    return {{QColor::fromRgba(0xFFF44336u), QStringLiteral("Red")},
+    return {{QColor(Theme::Shade::red500), QStringLiteral("Red")},
             {QColor::fromRgba(0xFFE91E63u), QStringLiteral("Pink")},
             {QColor::fromRgba(0xFF9C27B0u), QStringLiteral("Purple")},
             {QColor::fromRgba(0xFF673AB7u), QStringLiteral("Deep purple")},
-            {QColor::fromRgba(0xFF3F51B5u), QStringLiteral("Indigo")},
-            {QColor::fromRgba(0xFF2196F3u), QStringLiteral("Blue")},
+            {QColor(Theme::Shade::indigo500), QStringLiteral("Indigo")},
+            {QColor(Theme::Shade::blue500), QStringLiteral("Blue")},
             {QColor::fromRgba(0xFF03A9F4u), QStringLiteral("Light blue")},
             {QColor::fromRgba(0xFF00BCD4u), QStringLiteral("Cyan")},
             {QColor::fromRgba(0xFF009688u), QStringLiteral("Teal")},
-            {QColor::fromRgba(0xFF4CAF50u), QStringLiteral("Green")},
+            {QColor(Theme::Shade::green500), QStringLiteral("Green")},
             {QColor::fromRgba(0xFF8BC34Au), QStringLiteral("Light green")},
             {QColor::fromRgba(0xFFCDDC39u), QStringLiteral("Lime")},
             {QColor::fromRgba(0xFFFFEB3Bu), QStringLiteral("Yellow")},
             {QColor::fromRgba(0xFFFFC107u), QStringLiteral("Amber")},
-            {QColor::fromRgba(0xFFFF9800u), QStringLiteral("Orange")},
+            {QColor(Theme::Shade::orange500), QStringLiteral("Orange")},
             {QColor::fromRgba(0xFFFF5722u), QStringLiteral("Deep orange")},
             {QColor::fromRgba(0xFF795548u), QStringLiteral("Brown")},
-            {QColor::fromRgba(0xFF9E9E9Eu), QStringLiteral("Grey")},
+            {QColor(Theme::Shade::grey500), QStringLiteral("Grey")},
             {QColor::fromRgba(0xFF607D8Bu), QStringLiteral("Blue grey")},
             {QColor::fromRgba(0xFF000000u), QStringLiteral("Black")}};
 }

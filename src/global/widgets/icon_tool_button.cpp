@@ -7,17 +7,31 @@
 
 namespace pelorin::global {
 
-QToolButton *makeIconToolButton(const QString &name, const QString &icon, QWidget *parent)
+QToolButton *makeIconButton(const QString &icon,
+                            const QString &name,
+                            QWidget *parent,
+                            const IconButtonLook &look)
 {
     auto *button = new QToolButton(parent);
     button->setToolTip(name);
     button->setAccessibleName(name);
     button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
-    button->setIconSize(QSize(22, 22));
+    if (look.side > 0)
+        button->setFixedSize(look.side, look.side);
+    button->setIconSize(QSize(look.iconSize, look.iconSize));
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(IconFont::icon(icon, Theme::colors().onSurfaceVariant, 22));
+    if (look.clickFocus)
+        button->setFocusPolicy(Qt::StrongFocus);
+    const QColor color = look.color.isValid() ? look.color : Theme::colors().onSurfaceVariant;
+    button->setIcon(IconFont::icon(icon, color, look.iconSize));
     return button;
+}
+
+QToolButton *makeIconToolButton(const QString &name, const QString &icon, QWidget *parent)
+{
+    IconButtonLook look;
+    look.side = 40;
+    return makeIconButton(icon, name, parent, look);
 }
 
 } // namespace pelorin::global

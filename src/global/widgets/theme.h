@@ -37,6 +37,33 @@ public:
         QColor outline, outlineVariant, scrim, shadow;
     };
 
+    /// Shades of the Material palette that marks keep whatever the scheme (a status, a delete
+    /// control, a divider), named by hue and shade.
+    struct Shade
+    {
+        static constexpr QRgb grey50 = 0xFFFAFAFA;
+        static constexpr QRgb grey100 = 0xFFF5F5F5;
+        static constexpr QRgb grey200 = 0xFFEEEEEE;
+        static constexpr QRgb grey300 = 0xFFE0E0E0;
+        static constexpr QRgb grey400 = 0xFFBDBDBD;
+        static constexpr QRgb grey500 = 0xFF9E9E9E;
+        static constexpr QRgb grey600 = 0xFF757575;
+        static constexpr QRgb grey700 = 0xFF616161;
+        static constexpr QRgb grey800 = 0xFF424242;
+        static constexpr QRgb grey900 = 0xFF212121;
+        static constexpr QRgb red500 = 0xFFF44336;
+        static constexpr QRgb red600 = 0xFFE53935;
+        static constexpr QRgb red700 = 0xFFD32F2F;
+        static constexpr QRgb blue50 = 0xFFE3F2FD;
+        static constexpr QRgb blue200 = 0xFF90CAF9;
+        static constexpr QRgb blue500 = 0xFF2196F3;
+        static constexpr QRgb blue600 = 0xFF1E88E5;
+        static constexpr QRgb blue700 = 0xFF1976D2;
+        static constexpr QRgb green500 = 0xFF4CAF50;
+        static constexpr QRgb orange500 = 0xFFFF9800;
+        static constexpr QRgb indigo500 = 0xFF3F51B5;
+    };
+
     /// Looks of a QPushButton under the theme's style sheet.
     /// TextOnDark: a text button on a dark ground (white text).
     enum class ButtonVariant { Outlined, Filled, Tonal, Text, Danger, TextOnDark };

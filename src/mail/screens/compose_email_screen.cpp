@@ -3,6 +3,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "mail/widgets/mail_look.h"
@@ -19,14 +20,9 @@ namespace pelorin::mail {
 namespace {
 QToolButton *makeIconButton(const QString &icon, const QString &name, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setIcon(global::IconFont::icon(icon, MailLook::grey(), 22));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    global::IconButtonLook look;
+    look.color = MailLook::grey();
+    return global::makeIconButton(icon, name, parent, look);
 }
 } // namespace
 

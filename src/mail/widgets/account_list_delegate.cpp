@@ -3,6 +3,7 @@
 #include "account_list_model.h"
 #include "first_character.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
 #include "mail_look.h"
 
 #include <QPainter>
@@ -46,7 +47,7 @@ void AccountListDelegate::paint(QPainter *painter,
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(rect, QColor(0xF5, 0xF5, 0xF5));
+        painter->fillRect(rect, QColor(global::Theme::Shade::grey100));
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(MailLook::blue(), 2));
         painter->setBrush(Qt::NoBrush);

@@ -1,6 +1,7 @@
 #include "email_list_delegate.h"
 
 #include "email_list_model.h"
+#include "global/widgets/theme.h"
 #include "mail_look.h"
 
 #include <QFontMetrics>
@@ -71,7 +72,7 @@ void EmailListDelegate::paint(QPainter *painter,
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect rect = option.rect;
     if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(rect, QColor(0xF5, 0xF5, 0xF5));
+        painter->fillRect(rect, QColor(global::Theme::Shade::grey100));
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(MailLook::blue(), 2));
         painter->setBrush(Qt::NoBrush);
@@ -116,7 +117,7 @@ void EmailListDelegate::paint(QPainter *painter,
     painter->setPen(Qt::NoPen);
     painter->setBrush(MailLook::lightGrey());
     painter->drawRoundedRect(tagRect, 4, 4);
-    painter->setPen(QColor(0x42, 0x42, 0x42));
+    painter->setPen(QColor(global::Theme::Shade::grey800));
     painter->setFont(fonts.tag);
     painter->drawText(tagRect, Qt::AlignCenter, tagText);
     y += tagRect.height() + lineGap;

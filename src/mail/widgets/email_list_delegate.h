@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "global/widgets/painted_row_delegate.h"
 
 namespace pelorin::mail {
 
 /// Paints one message row: the unread dot, sender and time, the account tag, subject and
 /// preview, with a thin divider under it. Sender and subject are bold while unread.
-class EmailListDelegate : public QStyledItemDelegate
+class EmailListDelegate : public global::PaintedRowDelegate
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using PaintedRowDelegate::PaintedRowDelegate;
 
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,

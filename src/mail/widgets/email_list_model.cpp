@@ -5,24 +5,21 @@
 namespace pelorin::mail {
 
 EmailListModel::EmailListModel(UnifiedMailState *state, QObject *parent)
-    : QAbstractListModel(parent)
+    : RecordListModel([](int emailIndex) { return QString::number(emailIndex); }, parent)
     , m_state(state)
-    , m_rows(state->filteredEmails())
 {
+    // A message's row changes only through emailChanged.
+    setSame([](int, int) { return true; });
+    setRecords(state->filteredEmails());
     connect(state, &UnifiedMailState::filterChanged, this, &EmailListModel::followFilter);
     connect(state, &UnifiedMailState::emailChanged, this, &EmailListModel::followEmail);
-}
-
-int EmailListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant EmailListModel::data(const QModelIndex &index, int role) const
 {
     if (!m_state || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const int emailIndex = m_rows.at(index.row());
+    const int emailIndex = recordAt(index.row());
     const Email &email = m_state->emails().at(emailIndex);
     switch (role) {
     case Qt::DisplayRole:
@@ -60,7 +57,7 @@ QVariant EmailListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> EmailListModel::roleNames() const
 {
-    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    QHash<int, QByteArray> names = RecordListModel::roleNames();
     names.insert(SenderRole, "sender");
     names.insert(SubjectRole, "subject");
     names.insert(PreviewRole, "preview");
@@ -74,33 +71,16 @@ QHash<int, QByteArray> EmailListModel::roleNames() const
 
 void EmailListModel::followFilter()
 {
-    if (!m_state)
-        return;
-    // Old and new rows are both ascending positions in the same message list, so the change is
-    // some removals followed by some insertions, each at a known row.
-    const QList<int> wanted = m_state->filteredEmails();
-    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
-        if (!wanted.contains(m_rows.at(row))) {
-            beginRemoveRows({}, row, row);
-            m_rows.removeAt(row);
-            endRemoveRows();
-        }
-    }
-    for (int row = 0; row < wanted.size(); ++row) {
-        if (row < m_rows.size() && m_rows.at(row) == wanted.at(row))
-            continue;
-        beginInsertRows({}, row, row);
-        m_rows.insert(row, wanted.at(row));
-        endInsertRows();
-    }
+    if (m_state)
+        setRecords(m_state->filteredEmails());
 }
 
 void EmailListModel::followEmail(int emailIndex)
 {
-    const qsizetype row = m_rows.indexOf(emailIndex);
+    const int row = rowOfId(QString::number(emailIndex));
     if (row < 0)
         return;
-    const QModelIndex changed = index(int(row));
+    const QModelIndex changed = index(row);
     Q_EMIT dataChanged(changed, changed);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "global/models/record_list_model.h"
+
 #include <QPointer>
 
 namespace pelorin::mail {
@@ -8,8 +9,9 @@ namespace pelorin::mail {
 class UnifiedMailState;
 
 /// The messages the inbox list shows (the state's filteredEmails()), one row each, kept in step
-/// with the state by row inserts, removes and changes.
-class EmailListModel : public QAbstractListModel
+/// with the state by row inserts, removes and changes. A row's record is its message's position
+/// in the state's message list.
+class EmailListModel : public global::RecordListModel<int>
 {
     Q_OBJECT
 
@@ -28,19 +30,17 @@ public:
 
     explicit EmailListModel(UnifiedMailState *state, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     /// Position in the state's message list of the message at row.
-    int emailIndexAt(int row) const { return m_rows.at(row); }
+    int emailIndexAt(int row) const { return recordAt(row); }
 
 private:
     void followFilter();
     void followEmail(int emailIndex);
 
     QPointer<UnifiedMailState> m_state;
-    QList<int> m_rows;
 };
 
 } // namespace pelorin::mail

@@ -1,5 +1,6 @@
 #include "pane_drag_handle.h"
 
+#include "global/widgets/theme.h"
 #include "mail_look.h"
 
 #include <QPainter>
@@ -18,7 +19,7 @@ void PaneDragHandle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), hasFocus() ? MailLook::lightBlue() : MailLook::lightGrey());
-    painter.setPen(QColor(0xBD, 0xBD, 0xBD));
+    painter.setPen(QColor(global::Theme::Shade::grey400));
     const int middle = width() / 2;
     painter.drawLine(middle, 0, middle, height());
 }

@@ -138,7 +138,8 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
     m_delete->setObjectName(QStringLiteral("deleteRoomButton"));
     m_delete->setAccessibleName(QStringLiteral("Delete Room"));
     m_delete->setToolTip(QStringLiteral("Delete Room"));
-    m_delete->setIcon(global::IconFont::icon(QStringLiteral("delete"), QColor(0xD3, 0x2F, 0x2F)));
+    m_delete->setIcon(
+        global::IconFont::icon(QStringLiteral("delete"), QColor(global::Theme::Shade::red700)));
     m_delete->setAutoRaise(true);
     footer->addWidget(m_delete);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), m_footer);

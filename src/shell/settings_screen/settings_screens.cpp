@@ -147,17 +147,17 @@ SettingsScreens::SettingsScreens(platform::ProviderContainer &container,
 QColor SettingsScreens::statusColor(const QString &status)
 {
     if (status == QStringLiteral("Available"))
-        return QColor(0x4C, 0xAF, 0x50);
+        return QColor(global::Theme::Shade::green500);
     if (status == QStringLiteral("Busy"))
-        return QColor(0xF4, 0x43, 0x36);
+        return QColor(global::Theme::Shade::red500);
     if (status == QStringLiteral("In a meeting"))
         return QColor(0x9C, 0x27, 0xB0);
     if (status == QStringLiteral("Focusing"))
-        return QColor(0x21, 0x96, 0xF3);
+        return QColor(global::Theme::Shade::blue500);
     if (status == QStringLiteral("Away"))
-        return QColor(0xFF, 0x98, 0x00);
+        return QColor(global::Theme::Shade::orange500);
     if (status == QStringLiteral("Offline"))
-        return QColor(0x9E, 0x9E, 0x9E);
+        return QColor(global::Theme::Shade::grey500);
     return SettingsLook::brandBlue;
 }
 
@@ -171,7 +171,8 @@ QWidget *SettingsScreens::buildHeader()
     auto *close = new QPushButton(header);
     close->setObjectName(QStringLiteral("settingsCloseButton"));
     close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(IconFont::icon(QStringLiteral("close"), QColor(0x42, 0x42, 0x42), 24));
+    close->setIcon(
+        IconFont::icon(QStringLiteral("close"), QColor(global::Theme::Shade::grey800), 24));
     close->setFixedSize(36, 36);
     close->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 16px;"
                                         " padding: 0px; background: transparent; }"
@@ -279,7 +280,8 @@ QWidget *SettingsScreens::buildSignOutBar()
     auto *signOut = new QPushButton(QStringLiteral("SIGN OUT"), bar);
     signOut->setObjectName(QStringLiteral("signOutButton"));
     signOut->setAccessibleName(QStringLiteral("SIGN OUT"));
-    signOut->setIcon(IconFont::icon(QStringLiteral("logout"), QColor(0xD3, 0x2F, 0x2F), 20));
+    signOut->setIcon(
+        IconFont::icon(QStringLiteral("logout"), QColor(global::Theme::Shade::red700), 20));
     signOut->setMinimumHeight(48);
     signOut->setCursor(Qt::PointingHandCursor);
     signOut->setFont(Theme::brandFont(15, QFont::Bold));
@@ -432,7 +434,8 @@ BottomSheet *SettingsScreens::showSelector(std::function<void(const QString &)> 
         row->setCursor(Qt::PointingHandCursor);
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 8px; }"));
         if (status == m_status) {
-            row->setIcon(IconFont::icon(QStringLiteral("check"), QColor(0x4C, 0xAF, 0x50), 20));
+            row->setIcon(IconFont::icon(
+                QStringLiteral("check"), QColor(global::Theme::Shade::green500), 20));
             row->setProperty("current", true);
         }
         connect(row, &QPushButton::clicked, this, [onChosen, status, guard] {

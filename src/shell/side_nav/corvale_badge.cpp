@@ -60,8 +60,10 @@ void CorvaleBadge::paintEvent(QPaintEvent *)
         painter.setPen(Qt::NoPen);
     }
     if (m_entry.isDeleted) {
-        const QPixmap mark = IconFont::pixmap(
-            QStringLiteral("delete-forever"), QColor(0xE5, 0x39, 0x35), 18, devicePixelRatioF());
+        const QPixmap mark = IconFont::pixmap(QStringLiteral("delete-forever"),
+                                              QColor(global::Theme::Shade::red600),
+                                              18,
+                                              devicePixelRatioF());
         painter.drawPixmap(QPointF(centre.x() - 9, centre.y() - 9), mark);
         return;
     }
@@ -75,7 +77,7 @@ void CorvaleBadge::paintEvent(QPaintEvent *)
         return;
     }
     const qreal radius = 14;
-    painter.setBrush(QColor(0x9E, 0x9E, 0x9E));
+    painter.setBrush(QColor(global::Theme::Shade::grey500));
     painter.drawEllipse(centre, radius, radius);
     QFont font = Theme::font(9, QFont::Bold);
     font.setPixelSize(12);

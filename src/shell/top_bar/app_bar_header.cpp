@@ -3,6 +3,7 @@
 #include "global/services/module_hooks.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
 #include "shell/notifications/notification_dropdown_menu.h"
@@ -24,16 +25,11 @@ constexpr int searchHeight = 40;
 
 QToolButton *makeIconButton(const QString &glyph, const QString &name, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(IconFont::icon(glyph, Theme::colors().onSurface, 24));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(NotificationDropdownMenu::buttonSize,
-                         NotificationDropdownMenu::buttonSize);
-    return button;
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = Theme::colors().onSurface;
+    look.side = NotificationDropdownMenu::buttonSize;
+    return global::makeIconButton(glyph, name, parent, look);
 }
 
 } // namespace

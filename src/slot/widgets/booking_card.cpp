@@ -44,7 +44,7 @@ void drawIcon(QPainter *painter, const QString &name, const QPointF &topLeft, co
 } // namespace
 
 BookingCard::BookingCard(int gap, int sideMargin, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : PaintedRowDelegate(parent)
     , m_gap(gap)
     , m_sideMargin(sideMargin)
 {}
@@ -52,12 +52,12 @@ BookingCard::BookingCard(int gap, int sideMargin, QObject *parent)
 QColor BookingCard::statusColor(const QString &status)
 {
     if (status == QLatin1String("Completed"))
-        return QColor::fromRgba(0xFF4CAF50);
+        return QColor(global::Theme::Shade::green500);
     if (status == QLatin1String("Confirmed"))
-        return QColor::fromRgba(0xFF2196F3);
+        return QColor(global::Theme::Shade::blue500);
     if (status == QLatin1String("Pending"))
-        return QColor::fromRgba(0xFFFF9800);
-    return QColor::fromRgba(0xFF9E9E9E);
+        return QColor(global::Theme::Shade::orange500);
+    return QColor(global::Theme::Shade::grey500);
 }
 
 QString BookingCard::dateText(const QDateTime &date)

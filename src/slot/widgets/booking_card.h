@@ -1,15 +1,16 @@
 #pragma once
 
+#include "global/widgets/painted_row_delegate.h"
+
 #include <QColor>
 #include <QDateTime>
-#include <QStyledItemDelegate>
 
 namespace pelorin::slot {
 
 /// Paints one booking of a BookingListModel as a card: the status chip and the date, the
 /// title, the duration and the participants, and the "View Details" and "Join" buttons, which
 /// do nothing.
-class BookingCard : public QStyledItemDelegate
+class BookingCard : public global::PaintedRowDelegate
 {
     Q_OBJECT
 

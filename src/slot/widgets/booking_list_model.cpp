@@ -5,20 +5,21 @@
 namespace pelorin::slot {
 
 BookingListModel::BookingListModel(QList<Booking> bookings, QObject *parent)
-    : QAbstractListModel(parent)
-    , m_bookings(std::move(bookings))
-{}
-
-int BookingListModel::rowCount(const QModelIndex &parent) const
+    : RecordListModel(
+        [](const Booking &booking) {
+            return booking.title + QLatin1Char('\n') + booking.date.toString(Qt::ISODateWithMs);
+        },
+        parent)
 {
-    return parent.isValid() ? 0 : int(m_bookings.size());
+    setSame([](const Booking &a, const Booking &b) { return a == b; });
+    setRecords(std::move(bookings));
 }
 
 QVariant BookingListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Booking &booking = m_bookings.at(index.row());
+    const Booking &booking = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "global/models/record_list_model.h"
 #include "slot/models/booking.h"
-
-#include <QAbstractListModel>
 
 namespace pelorin::slot {
 
-/// The bookings of a list of booking cards, one row each, in the given order.
-class BookingListModel : public QAbstractListModel
+/// The bookings of a list of booking cards, one row each, in the given order; a booking is
+/// known by its title and date.
+class BookingListModel : public global::RecordListModel<Booking>
 {
     Q_OBJECT
 
@@ -22,12 +22,8 @@ public:
 
     explicit BookingListModel(QList<Booking> bookings, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<Booking> m_bookings;
 };
 
 } // namespace pelorin::slot

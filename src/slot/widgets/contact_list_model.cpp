@@ -3,20 +3,17 @@
 namespace pelorin::slot {
 
 ContactListModel::ContactListModel(QList<Contact> contacts, QObject *parent)
-    : QAbstractListModel(parent)
-    , m_contacts(std::move(contacts))
-{}
-
-int ContactListModel::rowCount(const QModelIndex &parent) const
+    : RecordListModel([](const Contact &contact) { return contact.email; }, parent)
 {
-    return parent.isValid() ? 0 : int(m_contacts.size());
+    setSame([](const Contact &a, const Contact &b) { return a == b; });
+    setRecords(std::move(contacts));
 }
 
 QVariant ContactListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Contact &contact = m_contacts.at(index.row());
+    const Contact &contact = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:

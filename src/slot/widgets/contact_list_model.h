@@ -1,13 +1,13 @@
 #pragma once
 
+#include "global/models/record_list_model.h"
 #include "slot/models/contact.h"
-
-#include <QAbstractListModel>
 
 namespace pelorin::slot {
 
-/// The contacts of the contacts tab, one row each, in the given order.
-class ContactListModel : public QAbstractListModel
+/// The contacts of the contacts tab, one row each, in the given order; a contact is known by
+/// its e-mail address.
+class ContactListModel : public global::RecordListModel<Contact>
 {
     Q_OBJECT
 
@@ -16,11 +16,7 @@ public:
 
     explicit ContactListModel(QList<Contact> contacts, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<Contact> m_contacts;
 };
 
 } // namespace pelorin::slot

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "global/widgets/painted_row_delegate.h"
 
 namespace pelorin::slot {
 
 /// Paints one contact of a ContactListModel: the name, the e-mail address below it and a send
 /// icon at the end (which does nothing); rows stand 12 apart.
-class ContactRow : public QStyledItemDelegate
+class ContactRow : public global::PaintedRowDelegate
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using PaintedRowDelegate::PaintedRowDelegate;
 
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,

@@ -4,6 +4,7 @@
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 #include "workflow/models/workflow_graph_store.h"
 #include "workflow/widgets/builder_canvas.h"
 #include "workflow/widgets/connector_palette.h"
@@ -46,7 +47,7 @@ WorkflowBuilderScreen::WorkflowBuilderScreen(std::function<void()> back, QWidget
     m_divider->setFixedWidth(1);
     m_divider->setAutoFillBackground(true);
     QPalette dividerPalette = m_divider->palette();
-    dividerPalette.setColor(QPalette::Window, QColor(0xFFE0E0E0));
+    dividerPalette.setColor(QPalette::Window, QColor(global::Theme::Shade::grey300));
     m_divider->setPalette(dividerPalette);
     m_canvas = new BuilderCanvas(m_store, m_body);
     row->addWidget(m_palette);
@@ -205,7 +206,7 @@ QToolButton *
 WorkflowBuilderScreen::addBarButton(const QString &icon, const QString &name, const QString &tip)
 {
     auto *button = new QToolButton(this);
-    button->setIcon(global::IconFont::icon(icon, QColor(0xFF212121), 24));
+    button->setIcon(global::IconFont::icon(icon, QColor(global::Theme::Shade::grey900), 24));
     button->setIconSize(QSize(24, 24));
     button->setAutoRaise(true);
     button->setAccessibleName(name);

@@ -189,7 +189,8 @@ void WorkflowDashboard::openCardMenu(int row, QPoint globalPos)
     connect(toggle, &QAction::triggered, this, [this, id]() { toggleWorkflow(id); });
     if (!workflow.isDefault) {
         QAction *remove = menu->addAction(
-            global::IconFont::icon(QStringLiteral("delete"), QColor(0xFFF44336)), tr("Delete"));
+            global::IconFont::icon(QStringLiteral("delete"), QColor(global::Theme::Shade::red500)),
+            tr("Delete"));
         connect(remove, &QAction::triggered, this, [this, id]() { deleteWorkflow(id); });
     }
     QAction *edit = menu->addAction(global::IconFont::icon(QStringLiteral("pencil")), tr("Edit"));

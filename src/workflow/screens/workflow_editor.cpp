@@ -24,7 +24,7 @@ QLabel *fieldLabel(const QString &text, QWidget *buddy)
 {
     auto *label = global::makeLabel(text);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(0xFF616161));
+    pal.setColor(QPalette::WindowText, QColor(global::Theme::Shade::grey700));
     label->setPalette(pal);
     label->setBuddy(buddy);
     return label;
@@ -46,7 +46,8 @@ WorkflowEditor::WorkflowEditor(std::optional<Workflow> workflow,
 
     auto *row = new QHBoxLayout;
     m_close = new QToolButton(this);
-    m_close->setIcon(global::IconFont::icon(QStringLiteral("close"), QColor(0xFF424242), 24));
+    m_close->setIcon(
+        global::IconFont::icon(QStringLiteral("close"), QColor(global::Theme::Shade::grey800), 24));
     m_close->setIconSize(QSize(24, 24));
     m_close->setAutoRaise(true);
     m_close->setAccessibleName(tr("Close"));

@@ -1,6 +1,7 @@
 #include "connection_layer.h"
 
 #include "connection_item.h"
+#include "global/widgets/theme.h"
 #include "workflow/models/connection_geometry.h"
 #include "workflow/models/workflow_graph_store.h"
 
@@ -135,7 +136,7 @@ void ConnectionLayer::paintBackground(QPainter *painter, const QRectF &rect)
     const qreal size = WorkflowGraphStore::canvasSize;
     const QRectF canvas(0, 0, size, size);
     QLinearGradient gradient(canvas.topLeft(), canvas.bottomRight());
-    gradient.setColorAt(0, QColor(0xFFEEEEEE));
+    gradient.setColorAt(0, QColor(global::Theme::Shade::grey200));
     gradient.setColorAt(1, Qt::white);
     painter->fillRect(rect.intersected(canvas), gradient);
 }

@@ -3,6 +3,7 @@
 #include "connector_tile.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -52,8 +53,8 @@ QWidget *ConnectorPalette::buildConnectorCategory(const ConnectorCategory &categ
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     auto *icon = new QLabel;
-    icon->setPixmap(
-        global::IconFont::pixmap(category.iconName, QColor(0xFF424242), 20, devicePixelRatioF()));
+    icon->setPixmap(global::IconFont::pixmap(
+        category.iconName, QColor(global::Theme::Shade::grey800), 20, devicePixelRatioF()));
     header->addWidget(icon);
     auto *title = global::makeLabel(category.title);
     QFont font = title->font();

@@ -1,6 +1,7 @@
 #include "connector_tile.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
 #include "node_item.h"
 
 #include <QApplication>
@@ -34,8 +35,8 @@ void ConnectorTile::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(hasFocus() ? QPen(NodeItem::colorOf(m_item.type), 1.5)
-                              : QPen(QColor(0xFFE0E0E0)));
-    painter.setBrush(QColor(0xFFF5F5F5));
+                              : QPen(QColor(global::Theme::Shade::grey300)));
+    painter.setBrush(QColor(global::Theme::Shade::grey100));
     painter.drawRoundedRect(box, 8, 8);
     const int iconSize = 20;
     painter.drawPixmap(

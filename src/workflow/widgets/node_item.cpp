@@ -2,6 +2,7 @@
 
 #include "builder_canvas.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
 #include "port_item.h"
 #include "workflow/models/connection_geometry.h"
 #include "workflow/models/connector_item.h"
@@ -143,11 +144,11 @@ QColor NodeItem::colorOf(NodeType type)
 {
     switch (type) {
     case NodeType::Trigger:
-        return QColor(0xFF2196F3);
+        return QColor(global::Theme::Shade::blue500);
     case NodeType::Action:
-        return QColor(0xFF4CAF50);
+        return QColor(global::Theme::Shade::green500);
     case NodeType::Condition:
-        return QColor(0xFFFF9800);
+        return QColor(global::Theme::Shade::orange500);
     }
     return Qt::gray;
 }
@@ -193,7 +194,7 @@ void NodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, 
         QFont bodyFont = QApplication::font();
         bodyFont.setPixelSize(13);
         painter->setFont(bodyFont);
-        painter->setPen(QColor(0xFF616161));
+        painter->setPen(QColor(global::Theme::Shade::grey700));
         painter->drawText(QRectF(14,
                                  headerHeight + border + 4,
                                  cardRect.width() - 28,
@@ -288,7 +289,7 @@ void NodeItem::paintChrome(QPainter *painter, bool far) const
                       Qt::AlignCenter,
                       global::IconFont::glyph(ConnectorCategory::iconNameOf(m_node->type())));
     painter->setFont(global::IconFont::font(24));
-    painter->setPen(QColor(0xFF757575));
+    painter->setPen(QColor(global::Theme::Shade::grey600));
     painter->drawText(menuButtonRect(),
                       Qt::AlignCenter,
                       global::IconFont::glyph(QStringLiteral("dots-vertical")));

@@ -1,6 +1,7 @@
 #include "template_card.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
 #include "workflow_card_delegate.h"
 
 #include <QKeyEvent>
@@ -35,7 +36,7 @@ void TemplateCard::paintEvent(QPaintEvent *)
     painter.setBrush(QColor(0, 0, 0, m_isHovered ? 22 : 12));
     painter.drawRoundedRect(card.adjusted(-1, 1, 1, 3), radius, radius);
     painter.setBrush(Qt::white);
-    painter.setPen(hasFocus() ? QPen(accent, 2) : QPen(QColor(0xFFEEEEEE), 1));
+    painter.setPen(hasFocus() ? QPen(accent, 2) : QPen(QColor(global::Theme::Shade::grey200), 1));
     painter.drawRoundedRect(card, radius, radius);
 
     const QRectF badge(card.left() + padding, card.top() + padding, 44, 44);
@@ -55,7 +56,7 @@ void TemplateCard::paintEvent(QPaintEvent *)
     titleFont.setWeight(QFont::Bold);
     const QFontMetrics titleMetrics(titleFont);
     painter.setFont(titleFont);
-    painter.setPen(QColor(0xFF212121));
+    painter.setPen(QColor(global::Theme::Shade::grey900));
     painter.drawText(QRectF(textLeft, badge.top(), textWidth, titleMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(m_template.title, Qt::ElideRight, int(textWidth)));
@@ -67,7 +68,7 @@ void TemplateCard::paintEvent(QPaintEvent *)
     const qreal bodyTop = badge.top() + titleMetrics.height() + 4;
     const int lines = std::max(1, int((footerTop - 4 - bodyTop) / bodyMetrics.lineSpacing()));
     painter.setFont(bodyFont);
-    painter.setPen(QColor(0xFF757575));
+    painter.setPen(QColor(global::Theme::Shade::grey600));
     // Wrap the description over the lines that fit, eliding the last one.
     QStringList words = m_template.description.split(QLatin1Char(' '));
     QStringList shown;

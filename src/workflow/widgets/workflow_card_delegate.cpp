@@ -1,6 +1,7 @@
 #include "workflow_card_delegate.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/theme.h"
 #include "workflow/models/connector_item.h"
 #include "workflow/screens/workflow_list_model.h"
 
@@ -44,7 +45,8 @@ void WorkflowCardDelegate::paint(QPainter *painter,
     painter->drawRoundedRect(QRectF(card).adjusted(0, 1, 0, 2), radius, radius);
     painter->setBrush(Qt::white);
     const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(focused ? QPen(QColor(accent), 2) : QPen(QColor(0xFFEEEEEE), 1));
+    painter->setPen(focused ? QPen(QColor(accent), 2)
+                            : QPen(QColor(global::Theme::Shade::grey200), 1));
     painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 
     // Status indicator: a tinted circle with the state's icon above the state's word.
@@ -79,7 +81,7 @@ void WorkflowCardDelegate::paint(QPainter *painter,
     titleFont.setPixelSize(16);
     titleFont.setWeight(QFont::Bold);
     painter->setFont(titleFont);
-    painter->setPen(QColor(0xFF212121));
+    painter->setPen(QColor(global::Theme::Shade::grey900));
     const QFontMetrics titleMetrics(titleFont);
     painter->drawText(QRect(textLeft, card.top() + padding, textWidth, titleMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
@@ -107,7 +109,7 @@ void WorkflowCardDelegate::paint(QPainter *painter,
     const QRect strip(
         card.left() + padding, card.bottom() - padding - 44, card.width() - 2 * padding, 44);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0xFFF5F5F5));
+    painter->setBrush(QColor(global::Theme::Shade::grey100));
     painter->drawRoundedRect(strip, 12, 12);
     const QRect badge(strip.left() + 8, strip.center().y() - 14, 28, 28);
     QColor accentTint(accent);

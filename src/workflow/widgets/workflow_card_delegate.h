@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "global/widgets/painted_row_delegate.h"
 
 namespace pelorin::workflow {
 
 /// Paints a workflow card: the status indicator, title and description, the menu button and
 /// the grey strip with the triggers.
-class WorkflowCardDelegate : public QStyledItemDelegate
+class WorkflowCardDelegate : public global::PaintedRowDelegate
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ public:
     /// The module's accent colour.
     static constexpr QRgb accent = 0xFF0032A3;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using PaintedRowDelegate::PaintedRowDelegate;
 
     /// Where the menu button of the card in rowRect lies.
     static QRect menuButtonRect(const QRect &rowRect);
