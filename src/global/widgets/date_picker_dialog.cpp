@@ -4,7 +4,6 @@
 #include "theme.h"
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QCalendarWidget>
 #include <QLocale>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace pelorin::global {
 
