@@ -16,6 +16,7 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <utility>
@@ -211,7 +212,9 @@ struct AheadBatch
 {
     qreal ratio = 1.0;
     QStringList keys;
-    std::shared_future<QList<std::pair<QString, QImage>>> drawn;
+    // Filled by the worker; read once drawn is ready.
+    std::shared_ptr<QList<std::pair<QString, QImage>>> images;
+    std::shared_future<void> drawn;
 };
 
 // Batches drawn ahead and not taken yet; interface thread only.
@@ -221,18 +224,22 @@ std::vector<AheadBatch> &aheadBatches()
     return batches;
 }
 
-// Moves the batch that holds the key, once drawn, into the pixmap cache; false when none does.
-bool takeDrawnAhead(const QString &cacheKey)
+// Moves the batch that holds the key into the pixmap cache once it is drawn; false when no batch
+// holds it or its worker is not done (a busy machine may not have run it yet: drawing here
+// then costs less than waiting), unless asked to wait.
+bool takeDrawnAhead(const QString &cacheKey, bool wait = false)
 {
     std::vector<AheadBatch> &batches = aheadBatches();
     const auto holder = std::find_if(batches.begin(), batches.end(), [&](const AheadBatch &batch) {
         return batch.keys.contains(cacheKey);
     });
-    if (holder == batches.end())
+    if (holder == batches.end()
+        || (!wait && holder->drawn.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
         return false;
     const AheadBatch batch = *holder;
     batches.erase(holder);
-    for (const auto &[key, image] : batch.drawn.get()) {
+    batch.drawn.get();
+    for (const auto &[key, image] : std::as_const(*batch.images)) {
         QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setDevicePixelRatio(batch.ratio);
         QPixmapCache::insert(key, pixmap);
@@ -242,10 +249,12 @@ bool takeDrawnAhead(const QString &cacheKey)
 
 } // namespace
 
-void IconFont::drawAhead(const QList<Ahead> &icons)
+std::shared_future<void> IconFont::drawAhead(const QList<Ahead> &icons)
 {
+    std::promise<void> nothingToDraw;
+    nothingToDraw.set_value();
     if (iconData().fontData.isEmpty())
-        return;
+        return nothingToDraw.get_future().share();
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     struct Job
     {
@@ -272,11 +281,11 @@ void IconFont::drawAhead(const QList<Ahead> &icons)
         jobs.append({key, text, ink, devicePixels});
     }
     if (jobs.isEmpty())
-        return;
+        return nothingToDraw.get_future().share();
     // Only images and plain values cross to the worker; its raw fonts are made and let go there.
+    batch.images = std::make_shared<QList<std::pair<QString, QImage>>>();
     batch.drawn =
-        std::async(std::launch::async, [jobs = std::move(jobs)] {
-            QList<std::pair<QString, QImage>> drawn;
+        std::async(std::launch::async, [jobs = std::move(jobs), drawn = batch.images] {
             const QRawFont base(
                 iconData().fontData, jobs.constFirst().devicePixels, QFont::PreferNoHinting);
             for (const Job &job : jobs) {
@@ -286,15 +295,16 @@ void IconFont::drawAhead(const QList<Ahead> &icons)
                 QRawFont sized = base;
                 sized.setPixelSize(job.devicePixels);
                 drawGlyph(&image, sized, job.glyph, job.ink);
-                drawn.append({job.key, std::move(image)});
+                drawn->append({job.key, std::move(image)});
             }
-            return drawn;
         }).share();
     std::vector<AheadBatch> &batches = aheadBatches();
     // Icons drawn for a screen that never showed them are not kept waiting without end.
     if (batches.size() >= 8)
-        takeDrawnAhead(batches.front().keys.constFirst());
+        takeDrawnAhead(batches.front().keys.constFirst(), true);
+    std::shared_future<void> done = batch.drawn;
     batches.push_back(std::move(batch));
+    return done;
 }
 
 bool IconFont::isAvailable()

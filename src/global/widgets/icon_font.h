@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <future>
+
 namespace pelorin::global {
 
 /// Icons drawn from the Material Design icon font, named as in its style sheet without the
@@ -31,9 +33,10 @@ public:
         int size = 24;
     };
     /// Draws these icons on a worker now, at the application's pixel ratio, for a screen that
-    /// shows them soon: its first paint takes them drawn instead of drawing each itself.
-    /// Interface thread only.
-    static void drawAhead(const QList<Ahead> &icons);
+    /// shows them soon: its first paint takes them drawn instead of drawing each itself (or draws
+    /// one itself if the worker is not done by then). Ready once they are drawn. Interface thread
+    /// only.
+    static std::shared_future<void> drawAhead(const QList<Ahead> &icons);
     /// The glyph's codepoint, or 0 when the name is unknown.
     static char32_t codepoint(const QString &name);
     /// The glyph as a one-character text for labels that use font(); empty when unknown.

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QTest>
 
 #include <cmath>
@@ -208,6 +209,42 @@ private Q_SLOTS:
             painter.drawText(QRectF(0, 0, pixels, pixels), Qt::AlignCenter, IconFont::glyph(name));
         }
         QCOMPARE(drawn, text);
+    }
+
+    // An icon drawn ahead on a worker is the one the interface thread would draw, and a paint
+    // takes it from there.
+    void iconDrawnAheadIsTheOneDrawnHere_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("plus, 16") << QStringLiteral("plus") << 16;
+        QTest::newRow("content-save, 20") << QStringLiteral("content-save") << 20;
+        QTest::newRow("format-bold, 22") << QStringLiteral("format-bold") << 22;
+    }
+
+    void iconDrawnAheadIsTheOneDrawnHere()
+    {
+        if (!IconFont::isAvailable())
+            QSKIP("Material Design icon font not installed");
+        QFETCH(QString, name);
+        QFETCH(int, pixels);
+        const QColor ink(0x42, 0x42, 0x42);
+        QPixmapCache::clear();
+        const QImage here = IconFont::pixmap(name, ink, pixels).toImage();
+        QPixmapCache::clear();
+        // The second icon is never asked for here: it can only come from the worker.
+        const QString other = QStringLiteral("magnify");
+        IconFont::drawAhead({{name, ink, pixels}, {other, ink, pixels}}).wait();
+        const QImage ahead = IconFont::pixmap(name, ink, pixels).toImage();
+        QCOMPARE(ahead.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 here.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QPixmap taken;
+        QVERIFY(QPixmapCache::find(QStringLiteral("pelorin-icon:%1:%2:%3:1")
+                                       .arg(IconFont::glyph(other))
+                                       .arg(ink.rgba(), 0, 16)
+                                       .arg(pixels),
+                                   &taken));
+        QCOMPARE(taken.size(), QSize(pixels, pixels));
     }
 };
 
