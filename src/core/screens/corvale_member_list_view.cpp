@@ -49,11 +49,12 @@ QMenu *CorvaleMemberListView::openRoleMenu(int row)
     const QString current = index.data(CorvaleMemberListModel::MemberRoleRole).toString();
     const QString name = index.data(CorvaleMemberListModel::NameRole).toString();
     const QRect selector = m_delegate->selectorRect(visualRect(index), index);
+    global::MemberRoleMenu spec{QStringLiteral("memberRoleMenu"),
+                                name,
+                                CorvaleRoles::roleOptions(m_model->currentRole()),
+                                current};
     m_menu = global::popupMemberRoleMenu(this,
-                                         QStringLiteral("memberRoleMenu"),
-                                         name,
-                                         CorvaleRoles::roleOptions(m_model->currentRole()),
-                                         current,
+                                         std::move(spec),
                                          viewport()->mapToGlobal(selector.bottomLeft()),
                                          [this, membershipId, name](const QString &chosen) {
                                              emit roleChosen(membershipId, chosen, name);

@@ -12,19 +12,17 @@
 namespace pelorin::global {
 
 QMenu *popupMemberRoleMenu(QWidget *owner,
-                           const QString &objectName,
-                           const QString &memberName,
-                           const QList<std::pair<QString, QString>> &roles,
-                           const QString &current,
+                           MemberRoleMenu spec,
                            const QPoint &at,
                            std::function<void(const QString &)> chosen)
 {
     auto *menu = new QMenu(owner);
-    menu->setObjectName(objectName);
-    menu->setAccessibleName(QStringLiteral("Role of ") + memberName);
+    menu->setObjectName(spec.objectName);
+    menu->setAccessibleName(QStringLiteral("Role of ") + spec.memberName);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto report = std::make_shared<std::function<void(const QString &)>>(std::move(chosen));
-    for (const auto &[label, value] : roles) {
+    const QString current = spec.current;
+    for (const auto &[label, value] : std::as_const(spec.roles)) {
         QAction *action = menu->addAction(label);
         action->setCheckable(true);
         action->setChecked(value == current);

@@ -14,15 +14,23 @@ class QWidget;
 
 namespace pelorin::global {
 
-/// The role menu of one member of a member list, shown at the global point at: the roles
-/// (label and value) as checkable entries, the member's own checked and active. Choosing
-/// another role than current calls chosen with its value; the member's own again does nothing.
-/// The menu is owner's child and deletes itself when closed.
+/// What the role menu of one member of a member list offers.
+struct MemberRoleMenu
+{
+    QString objectName;
+    /// The member's name, in the menu's accessible name.
+    QString memberName;
+    /// Label and value of each role, in menu order.
+    QList<std::pair<QString, QString>> roles;
+    /// The member's own role: checked and active.
+    QString current;
+};
+
+/// Shows the role menu at the global point at, a child of owner that deletes itself when
+/// closed. Choosing another role than the member's own calls chosen with its value; the
+/// member's own again does nothing.
 QMenu *popupMemberRoleMenu(QWidget *owner,
-                           const QString &objectName,
-                           const QString &memberName,
-                           const QList<std::pair<QString, QString>> &roles,
-                           const QString &current,
+                           MemberRoleMenu menu,
                            const QPoint &at,
                            std::function<void(const QString &)> chosen);
 

@@ -41,12 +41,13 @@ QMenu *RoomMemberListView::openRoleMenu(int row)
     const QString memberId = index.data(RoomMemberListModel::MemberIdRole).toString();
     const QString current = index.data(RoomMemberListModel::MemberRoleRole).toString();
     const QRect selector = m_delegate->selectorRect(visualRect(index), index);
+    global::MemberRoleMenu spec{QStringLiteral("roomMemberRoleMenu"),
+                                index.data(RoomMemberListModel::NameRole).toString(),
+                                RoomRights::roles(),
+                                current};
     m_menu = global::popupMemberRoleMenu(
         this,
-        QStringLiteral("roomMemberRoleMenu"),
-        index.data(RoomMemberListModel::NameRole).toString(),
-        RoomRights::roles(),
-        current,
+        std::move(spec),
         viewport()->mapToGlobal(selector.bottomLeft()),
         [this, memberId](const QString &chosen) { Q_EMIT roleChosen(memberId, chosen); });
     return m_menu;
