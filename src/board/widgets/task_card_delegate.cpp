@@ -28,7 +28,7 @@ struct MetaItem
 
 QList<MetaItem> metaItems(const Task &task)
 {
-    const QColor grey(0xFF616161);
+    const QColor grey(global::Theme::Shade::grey700);
     QList<MetaItem> items;
     if (task.projectDetail())
         items.append(

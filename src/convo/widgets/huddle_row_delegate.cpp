@@ -9,7 +9,7 @@
 namespace pelorin::convo {
 
 namespace {
-const QColor missedRed(0xE5, 0x39, 0x35);
+const QColor missedRed(global::Theme::Shade::red600);
 const QColor answeredGreen(0x43, 0xA0, 0x47);
 } // namespace
 

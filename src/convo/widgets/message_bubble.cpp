@@ -39,14 +39,14 @@ constexpr int taskHeight = 28;
 
 const QColor otherBubble(0xEE, 0xEE, 0xEF);
 const QColor darkText(0x1F, 0x1F, 0x1F);
-const QColor greyText(0x75, 0x75, 0x75);
+const QColor greyText(global::Theme::Shade::grey600);
 const QColor ownMention(0xFF007404);
 const QColor otherMention(0xFFEC8E00);
 const QColor chipMine(33, 150, 243, 51);
-const QColor chipOther(0xEE, 0xEE, 0xEE);
+const QColor chipOther(global::Theme::Shade::grey200);
 const QColor taskFill(0xE8, 0xF5, 0xE9);
 const QColor taskBorder(0x43, 0xA0, 0x47);
-const QColor imagePlaceholder(0xE0, 0xE0, 0xE0);
+const QColor imagePlaceholder(global::Theme::Shade::grey300);
 
 /// Lays rectangles of the given sizes out in lines of at most maxWidth, each line against the
 /// row's end side for own messages; returns the height used.

@@ -3,6 +3,7 @@
 #include "core/models/corvale_roles.h"
 #include "core/screens/corvale_member_delegate.h"
 #include "core/screens/corvale_member_list_model.h"
+#include "global/widgets/member_role_menu.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -47,26 +48,18 @@ QMenu *CorvaleMemberListView::openRoleMenu(int row)
     const QString membershipId = index.data(CorvaleMemberListModel::MembershipIdRole).toString();
     const QString current = index.data(CorvaleMemberListModel::MemberRoleRole).toString();
     const QString name = index.data(CorvaleMemberListModel::NameRole).toString();
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("memberRoleMenu"));
-    menu->setAccessibleName(QStringLiteral("Role of ") + name);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto &[label, value] : CorvaleRoles::roleOptions(m_model->currentRole())) {
-        QAction *action = menu->addAction(label);
-        action->setCheckable(true);
-        action->setChecked(value == current);
-        const QString chosen = value;
-        connect(action, &QAction::triggered, this, [this, membershipId, chosen, current, name] {
-            if (chosen != current)
-                emit roleChosen(membershipId, chosen, name);
-        });
-        if (value == current)
-            menu->setActiveAction(action);
-    }
-    m_menu = menu;
     const QRect selector = m_delegate->selectorRect(visualRect(index), index);
-    menu->popup(viewport()->mapToGlobal(selector.bottomLeft()));
-    return menu;
+    global::MemberRoleMenu spec{QStringLiteral("memberRoleMenu"),
+                                name,
+                                CorvaleRoles::roleOptions(m_model->currentRole()),
+                                current};
+    m_menu = global::popupMemberRoleMenu(this,
+                                         std::move(spec),
+                                         viewport()->mapToGlobal(selector.bottomLeft()),
+                                         [this, membershipId, name](const QString &chosen) {
+                                             emit roleChosen(membershipId, chosen, name);
+                                         });
+    return m_menu;
 }
 
 void CorvaleMemberListView::requestRemoval(int row)
@@ -80,29 +73,14 @@ void CorvaleMemberListView::requestRemoval(int row)
 
 void CorvaleMemberListView::keyPressEvent(QKeyEvent *event)
 {
-    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_F2:
-        if (row >= 0 && openRoleMenu(row)) {
-            event->accept();
-            return;
-        }
-        break;
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        if (row >= 0) {
-            requestRemoval(row);
-            event->accept();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    GrowingListView::keyPressEvent(event);
+    const auto openMenu = [this](int row) {
+        return openRoleMenu(row) != nullptr;
+    };
+    const auto remove = [this](int row) {
+        requestRemoval(row);
+    };
+    if (!global::takeMemberRowKey(event, currentIndex(), openMenu, remove))
+        GrowingListView::keyPressEvent(event);
 }
 
 void CorvaleMemberListView::rowClicked(int row, const QRect &rowRect, QPoint position)

@@ -48,7 +48,7 @@ namespace pelorin::core {
 
 namespace {
 
-const QColor danger(0xD3, 0x2F, 0x2F);
+const QColor danger(global::Theme::Shade::red700);
 
 QString userKeyOf(const QJsonValue &value)
 {

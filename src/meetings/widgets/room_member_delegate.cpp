@@ -14,8 +14,8 @@ namespace {
 constexpr int buttonSize = 32;
 constexpr int selectorWidth = 128;
 constexpr int gap = 8;
-const QColor danger(0xD3, 0x2F, 0x2F);
-const QColor grey(0x61, 0x61, 0x61);
+const QColor danger(global::Theme::Shade::red700);
+const QColor grey(global::Theme::Shade::grey700);
 
 QRect deleteArea(const QRect &rect)
 {

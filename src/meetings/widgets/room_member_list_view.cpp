@@ -1,5 +1,6 @@
 #include "room_member_list_view.h"
 
+#include "global/widgets/member_role_menu.h"
 #include "meetings/models/room_rights.h"
 #include "meetings/widgets/room_member_delegate.h"
 #include "meetings/widgets/room_member_list_model.h"
@@ -39,29 +40,17 @@ QMenu *RoomMemberListView::openRoleMenu(int row)
         m_menu->close();
     const QString memberId = index.data(RoomMemberListModel::MemberIdRole).toString();
     const QString current = index.data(RoomMemberListModel::MemberRoleRole).toString();
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("roomMemberRoleMenu"));
-    menu->setAccessibleName(QStringLiteral("Role of ")
-                            + index.data(RoomMemberListModel::NameRole).toString());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto &[label, value] : RoomRights::roles()) {
-        QAction *action = menu->addAction(label);
-        action->setCheckable(true);
-        action->setChecked(value == current);
-        action->setData(value);
-        const QString chosen = value;
-        connect(action, &QAction::triggered, this, [this, memberId, chosen, current] {
-            // The member's own role again changes nothing.
-            if (chosen != current)
-                Q_EMIT roleChosen(memberId, chosen);
-        });
-        if (value == current)
-            menu->setActiveAction(action);
-    }
-    m_menu = menu;
     const QRect selector = m_delegate->selectorRect(visualRect(index), index);
-    menu->popup(viewport()->mapToGlobal(selector.bottomLeft()));
-    return menu;
+    global::MemberRoleMenu spec{QStringLiteral("roomMemberRoleMenu"),
+                                index.data(RoomMemberListModel::NameRole).toString(),
+                                RoomRights::roles(),
+                                current};
+    m_menu = global::popupMemberRoleMenu(
+        this,
+        std::move(spec),
+        viewport()->mapToGlobal(selector.bottomLeft()),
+        [this, memberId](const QString &chosen) { Q_EMIT roleChosen(memberId, chosen); });
+    return m_menu;
 }
 
 void RoomMemberListView::requestRemoval(int row)
@@ -74,27 +63,14 @@ void RoomMemberListView::requestRemoval(int row)
 
 void RoomMemberListView::keyPressEvent(QKeyEvent *event)
 {
-    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (row >= 0 && openRoleMenu(row)) {
-            event->accept();
-            return;
-        }
-        break;
-    case Qt::Key_Delete:
-        if (row >= 0) {
-            requestRemoval(row);
-            event->accept();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QListView::keyPressEvent(event);
+    const auto openMenu = [this](int row) {
+        return openRoleMenu(row) != nullptr;
+    };
+    const auto remove = [this](int row) {
+        requestRemoval(row);
+    };
+    if (!global::takeMemberRowKey(event, currentIndex(), openMenu, remove))
+        QListView::keyPressEvent(event);
 }
 
 void RoomMemberListView::mouseReleaseEvent(QMouseEvent *event)

@@ -92,7 +92,8 @@ SettingsScreens::SettingsScreens(platform::ProviderContainer &container,
     layout->addWidget(buildHeader());
 
     auto *strip = new QWidget(this);
-    strip->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    strip->setStyleSheet(
+        QStringLiteral("background: %1;").arg(QColor(Theme::Shade::grey200).name()));
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(16, 6, 16, 6);
     m_tabs = new QTabBar(strip);
@@ -102,9 +103,10 @@ SettingsScreens::SettingsScreens(platform::ProviderContainer &container,
     m_tabs->setDrawBase(false);
     m_tabs->setFont(Theme::brandFont(14, QFont::DemiBold));
     m_tabs->setStyleSheet(
-        QStringLiteral("QTabBar::tab { color: #757575; background: transparent; padding: 8px 18px;"
+        QStringLiteral("QTabBar::tab { color: %1; background: transparent; padding: 8px 18px;"
                        " border-radius: 8px; }"
-                       "QTabBar::tab:selected { color: #0032A3; background: white; }"));
+                       "QTabBar::tab:selected { color: %2; background: white; }")
+            .arg(QColor(Theme::Shade::grey600).name(), Theme::colors().brand.name()));
     for (const QString &name :
          {QStringLiteral("Account"), QStringLiteral("Preferences"), QStringLiteral("Support")})
         m_tabs->addTab(name);
@@ -174,10 +176,12 @@ QWidget *SettingsScreens::buildHeader()
     close->setIcon(
         IconFont::icon(QStringLiteral("close"), QColor(global::Theme::Shade::grey800), 24));
     close->setFixedSize(36, 36);
-    close->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 16px;"
-                                        " padding: 0px; background: transparent; }"
-                                        "QPushButton:hover { background: #EEEEEE; }"
-                                        "QPushButton:focus { border: 2px solid #0032A3; }"));
+    close->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: 16px;"
+                       " padding: 0px; background: transparent; }"
+                       "QPushButton:hover { background: %1; }"
+                       "QPushButton:focus { border: 2px solid %2; }")
+            .arg(QColor(Theme::Shade::grey200).name(), Theme::colors().brand.name()));
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &QPushButton::clicked, this, &SettingsScreens::closeRequested);
     auto *title = makeLabel(QStringLiteral("Settings"), header);
@@ -219,7 +223,8 @@ SettingsScreens::buildEditableField(QLineEdit *&field, const QString &label, con
         ->setText(label);
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #D0D0D0;"
                                         " border-radius: 10px; padding: 8px; background: white; }"
-                                        "QLineEdit:focus { border-color: #0032A3; }"));
+                                        "QLineEdit:focus { border-color: %1; }")
+                             .arg(Theme::colors().brand.name()));
     return field;
 }
 
@@ -285,8 +290,9 @@ QWidget *SettingsScreens::buildSignOutBar()
     signOut->setMinimumHeight(48);
     signOut->setCursor(Qt::PointingHandCursor);
     signOut->setFont(Theme::brandFont(15, QFont::Bold));
-    signOut->setStyleSheet(QStringLiteral("QPushButton { background: #FFEBEE; color: #D32F2F;"
-                                          " border: none; border-radius: 10px; }"));
+    signOut->setStyleSheet(QStringLiteral("QPushButton { background: #FFEBEE; color: %1;"
+                                          " border: none; border-radius: 10px; }")
+                               .arg(QColor(Theme::Shade::red700).name()));
     connect(signOut, &QPushButton::clicked, this, [this] { logout(); });
     layout->addWidget(signOut);
     return bar;

@@ -13,9 +13,9 @@ namespace pelorin::workflow {
 namespace {
 constexpr int radius = 20;
 constexpr int padding = 16;
-const QColor green(0xFF4CAF50);
-const QColor red(0xFFF44336);
-const QColor grey(0xFF757575);
+const QColor green(global::Theme::Shade::green500);
+const QColor red(global::Theme::Shade::red500);
+const QColor grey(global::Theme::Shade::grey600);
 } // namespace
 
 QRect WorkflowCardDelegate::cardRect(const QRect &rowRect)

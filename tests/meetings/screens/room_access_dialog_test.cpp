@@ -359,6 +359,41 @@ private slots:
         QTRY_VERIFY(a.loads() > before);
     }
 
+    void memberRowKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("removes");
+        QTest::newRow("enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("space") << int(Qt::Key_Space) << false;
+        QTest::newRow("f2") << int(Qt::Key_F2) << false;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << true;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << true;
+    }
+
+    void memberRowKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, removes);
+        Access a(Reply::json(200, members("admin")));
+        a.tab.env.backend.on("POST",
+                             "/meet/rooms/r1/remove_member/",
+                             Reply::json(200, QJsonObject{{"status", "x"}}));
+        QTRY_VERIFY(a.content->mayEdit());
+        auto *list = a.content->memberList();
+        list->setFocus();
+        list->setCurrentIndex(list->memberModel()->index(removes ? 2 : 1));
+        QTest::keyClick(list, Qt::Key(key));
+        if (removes) {
+            QTRY_COMPARE(
+                a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/").size(), 1);
+            QCOMPARE(a.sent("remove_member"), (QJsonObject{{"member_id", "u3"}}));
+        } else {
+            QTRY_VERIFY(list->findChild<QMenu *>(QStringLiteral("roomMemberRoleMenu")));
+            QVERIFY(
+                a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/").isEmpty());
+        }
+    }
+
     void ownChangeReloadsTheOwnEntry()
     {
         Access a(Reply::json(200, members("admin")));
