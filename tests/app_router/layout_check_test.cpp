@@ -233,10 +233,13 @@ private slots:
         m_program->signIn();
         showPage(QStringLiteral("/chat"), QSize(800, 600));
         QWidget *window = m_program->window();
-        QWidget *lumexa = testing::findNamed(window, QStringLiteral("Lumexa"));
-        QVERIFY(lumexa);
-        testing::clickOn(lumexa);
-        QWidget *panel = nullptr;
+        QWidget *panel = window->findChild<QWidget *>(QStringLiteral("lumexaPanel"));
+        // The assistant's rows may have left the panel open.
+        if (!panel || !panel->isVisible()) {
+            QWidget *lumexa = testing::findNamed(window, QStringLiteral("Lumexa"));
+            QVERIFY(lumexa);
+            testing::clickOn(lumexa);
+        }
         QTRY_VERIFY((panel = window->findChild<QWidget *>(QStringLiteral("lumexaPanel")))
                     && panel->isVisible());
         QVERIFY(settle());
