@@ -24,7 +24,6 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/date_range_picker_dialog.h"
-#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
 #include "mail/screens/unified_mail_screen.h"
@@ -530,8 +529,6 @@ QList<ScreenRow> screenRows()
                                                          QString(9000, QLatin1Char('w'))
                                                              + QStringLiteral(" and the rest"),
                                                          program.window());
-             dialog->setAttribute(Qt::WA_DeleteOnClose);
-             global::DialogBackdrop::attach(dialog);
              dialog->open();
              return true;
          }},

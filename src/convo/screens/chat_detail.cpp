@@ -322,9 +322,7 @@ void ChatDetail::buildUi()
     connect(m_list, &MessageListView::joinHuddleClicked, this, &ChatDetail::joinHuddle);
     connect(m_list, &MessageListView::showMoreClicked, this, [this](const Message &message) {
         auto *dialog = new MessageTextDialog(
-            message.sender().name(), message.content().value_or(QString()), window());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        global::DialogBackdrop::attach(dialog);
+            message.sender().name(), message.content().value_or(QString()), this);
         dialog->open();
     });
     connect(m_list, &MessageListView::loadEarlierClicked, this, [this] { notifier().loadMore(); });
