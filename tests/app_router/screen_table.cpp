@@ -23,7 +23,7 @@
 #include "drive/widgets/drive_item_list_model.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/date_picker_dialog.h"
-#include "global/widgets/dialog_backdrop.h"
+#include "global/widgets/date_range_picker_dialog.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
 #include "mail/screens/unified_mail_screen.h"
@@ -538,8 +538,6 @@ QList<ScreenRow> screenRows()
                                                          QString(9000, QLatin1Char('w'))
                                                              + QStringLiteral(" and the rest"),
                                                          program.window());
-             dialog->setAttribute(Qt::WA_DeleteOnClose);
-             global::DialogBackdrop::attach(dialog);
              dialog->open();
              return true;
          }},
@@ -582,6 +580,17 @@ QList<ScreenRow> screenRows()
                                                            QDate(2026, 3, 18),
                                                            QDate(2000, 1, 1),
                                                            QDate(2100, 1, 1));
+             Q_UNUSED(picking);
+             return true;
+         }},
+        {"dateRangePicker",
+         QStringLiteral("/board"),
+         [](Program &program) {
+             auto picking =
+                 global::DateRangePickerDialog::pick(program.harness.view->currentPage(),
+                                                     {QDate(2026, 3, 18), QDate(2026, 3, 25)},
+                                                     QDate(2000, 1, 1),
+                                                     QDate(2100, 1, 1));
              Q_UNUSED(picking);
              return true;
          }},

@@ -136,9 +136,7 @@ void MessageActions::showEmojiPicker(const Message &message)
 void MessageActions::showFullText(const Message &message)
 {
     auto *dialog = new MessageTextDialog(
-        message.sender().name(), message.content().value_or(QString()), m_host->window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    global::DialogBackdrop::attach(dialog);
+        message.sender().name(), message.content().value_or(QString()), m_host);
     dialog->open();
 }
 

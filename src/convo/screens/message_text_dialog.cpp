@@ -4,11 +4,11 @@ namespace pelorin::convo {
 
 MessageTextDialog::MessageTextDialog(const QString &senderName,
                                      const QString &text,
-                                     QWidget *parent)
+                                     QWidget *origin)
     : LongTextDialog(senderName.isEmpty() ? QStringLiteral("Message") : senderName,
                      QStringLiteral("Message text"),
                      text,
-                     parent)
+                     origin)
 {}
 
 } // namespace pelorin::convo

@@ -11,7 +11,7 @@ class MessageTextDialog : public global::LongTextDialog
     Q_OBJECT
 
 public:
-    MessageTextDialog(const QString &senderName, const QString &text, QWidget *parent = nullptr);
+    MessageTextDialog(const QString &senderName, const QString &text, QWidget *origin);
 };
 
 } // namespace pelorin::convo

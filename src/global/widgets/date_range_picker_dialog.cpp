@@ -1,19 +1,30 @@
 #include "date_range_picker_dialog.h"
 
 #include "date_picker_dialog.h"
-#include "dialog_backdrop.h"
-#include "global/utils/signal_waiter.h"
+#include "plain_label.h"
 #include "theme.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QLabel>
-#include <QPointer>
+#include <QLocale>
 #include <QPushButton>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace pelorin::global {
 
 namespace {
+
+PanelDialog::Sizing pickerSizing()
+{
+    // Room for the two month calendars side by side.
+    PanelDialog::Sizing sizing = FormDialog::formSizing();
+    sizing.maxWidth = 680;
+    return sizing;
+}
 
 QCalendarWidget *makeCalendar(const QString &name, QDate first, QDate last, QWidget *parent)
 {
@@ -22,6 +33,7 @@ QCalendarWidget *makeCalendar(const QString &name, QDate first, QDate last, QWid
     calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     calendar->setFirstDayOfWeek(Qt::Sunday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setGridVisible(false);
     calendar->setMinimumSize(280, 240);
     calendar->setDateRange(first, last);
     DatePickerDialog::nameParts(calendar);
@@ -31,7 +43,8 @@ QCalendarWidget *makeCalendar(const QString &name, QDate first, QDate last, QWid
 QVBoxLayout *titled(const QString &title, QWidget *calendar)
 {
     auto *column = new QVBoxLayout;
-    auto *label = new QLabel(title);
+    column->setSpacing(8);
+    auto *label = makeLabel(title, calendar->parentWidget());
     label->setFont(Theme::font(10.5, QFont::DemiBold));
     column->addWidget(label);
     column->addWidget(calendar);
@@ -44,18 +57,10 @@ DateRangePickerDialog::DateRangePickerDialog(Range initial,
                                              QDate first,
                                              QDate last,
                                              QWidget *parent)
-    : QDialog(parent)
+    : FormDialog(QStringLiteral("Select date range"), parent, pickerSizing())
 {
-    setWindowTitle(QStringLiteral("Select date range"));
-    setAccessibleName(QStringLiteral("Select date range"));
-    setModal(true);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->setSpacing(12);
-
-    m_start = makeCalendar(QStringLiteral("Start date"), first, last, this);
-    m_end = makeCalendar(QStringLiteral("End date"), first, last, this);
+    m_start = makeCalendar(QStringLiteral("Start date"), first, last, panel());
+    m_end = makeCalendar(QStringLiteral("End date"), first, last, panel());
     const QDate start = DatePickerDialog::clampToRange(initial.first, first, last);
     m_start->setSelectedDate(start);
     m_end->setSelectedDate(
@@ -64,27 +69,19 @@ DateRangePickerDialog::DateRangePickerDialog(Range initial,
     calendars->setSpacing(16);
     calendars->addLayout(titled(QStringLiteral("Start"), m_start));
     calendars->addLayout(titled(QStringLiteral("End"), m_end));
-    layout->addLayout(calendars);
+    contentLayout()->addLayout(calendars);
 
-    m_summary = new QLabel(this);
+    m_summary = makeLabel(QString(), panel());
     m_summary->setAccessibleName(QStringLiteral("Chosen range"));
-    layout->addWidget(m_summary);
+    contentLayout()->addWidget(m_summary);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setAccessibleName(QStringLiteral("Cancel"));
-    Theme::setButtonVariant(m_cancel, Theme::ButtonVariant::Text);
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_save->setAccessibleName(QStringLiteral("Save"));
-    Theme::setButtonVariant(m_save, Theme::ButtonVariant::Text);
+    m_cancel = addButton(QStringLiteral("Cancel"));
+    m_save = addButton(QStringLiteral("Save"));
     m_save->setDefault(true);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    layout->addLayout(buttons);
-
-    connect(m_save, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &FormDialog::accept);
+    // Enter or a double click on a day confirms the range, as in the single date picker.
+    connect(m_start, &QCalendarWidget::activated, this, &FormDialog::accept);
+    connect(m_end, &QCalendarWidget::activated, this, &FormDialog::accept);
     connect(m_start, &QCalendarWidget::selectionChanged, this, [this] {
         // The end follows a start moved past it.
         if (m_end->selectedDate() < m_start->selectedDate())
@@ -116,21 +113,16 @@ DateRangePickerDialog::Range DateRangePickerDialog::selectedRange() const
 QCoro::Task<std::optional<DateRangePickerDialog::Range>>
 DateRangePickerDialog::pick(QWidget *parent, Range initial, QDate first, QDate last)
 {
-    QWidget *window = parent ? parent->window() : nullptr;
-    QPointer<DateRangePickerDialog> dialog =
-        new DateRangePickerDialog(std::move(initial), first, last, window);
-    DialogBackdrop::attach(dialog);
+    auto *dialog = new DateRangePickerDialog(std::move(initial), first, last, parent);
+    auto picked = std::make_shared<std::optional<Range>>();
+    const auto keep = [dialog, picked] {
+        *picked = dialog->selectedRange();
+    };
+    connect(dialog, &FormDialog::accepted, dialog, keep);
     dialog->open();
-    dialog->startCalendar()->setFocus();
-    const bool finished = co_await SignalWaiter(dialog.data(), &QDialog::finished);
-    if (!finished || !dialog)
-        co_return std::nullopt;
-    const bool accepted = dialog->result() == QDialog::Accepted;
-    const Range picked = dialog->selectedRange();
-    dialog->deleteLater();
-    if (!accepted)
-        co_return std::nullopt;
-    co_return picked;
+    dialog->startCalendar()->setFocus(Qt::PopupFocusReason);
+    co_await dialog->untilClosed();
+    co_return *picked;
 }
 
 } // namespace pelorin::global

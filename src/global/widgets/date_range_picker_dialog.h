@@ -1,8 +1,9 @@
 #pragma once
 
+#include "global/widgets/form_dialog.h"
+
 #include <QCoro/QCoroTask>
 #include <QDate>
-#include <QDialog>
 
 #include <optional>
 #include <utility>
@@ -13,20 +14,21 @@ class QPushButton;
 
 namespace pelorin::global {
 
-/// A modal picker of a range of whole days between a first and a last date: a start and an end
-/// month calendar side by side, with "Cancel" and "Save". The end cannot precede the start.
-/// Dates outside the allowed range open on the nearest allowed date.
-class DateRangePickerDialog : public QDialog
+/// A picker in the window's dialog frame of a range of whole days between a first and a last
+/// date: a start and an end month calendar side by side, with "Cancel" and "Save". The end
+/// cannot precede the start. Dates outside the allowed range open on the nearest allowed date.
+class DateRangePickerDialog : public FormDialog
 {
     Q_OBJECT
 
 public:
     using Range = std::pair<QDate, QDate>;
 
-    DateRangePickerDialog(Range initial, QDate first, QDate last, QWidget *parent = nullptr);
+    /// A picker over parent's window that closes with parent.
+    DateRangePickerDialog(Range initial, QDate first, QDate last, QWidget *parent);
 
-    /// Opens the picker modal over parent's window (no nested loop) and returns the confirmed
-    /// range, or nothing when it is cancelled, closed or destroyed with its parent.
+    /// Opens the picker over parent's window and returns the confirmed range, or nothing when
+    /// it is cancelled, closed or destroyed with its parent.
     static QCoro::Task<std::optional<Range>>
     pick(QWidget *parent, Range initial, QDate first, QDate last);
 
@@ -34,6 +36,8 @@ public:
     Range selectedRange() const;
     QCalendarWidget *startCalendar() const { return m_start; }
     QCalendarWidget *endCalendar() const { return m_end; }
+    /// The line telling the chosen range.
+    QLabel *summaryLabel() const { return m_summary; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
 

@@ -1,7 +1,5 @@
 #include "long_text_dialog.h"
 
-#include "global/widgets/dialog_backdrop.h"
-#include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>
@@ -14,6 +12,16 @@ namespace {
 
 // How far back from a line's limit a space is looked for.
 constexpr qsizetype spaceReach = 200;
+
+PanelDialog::Sizing textSizing()
+{
+    // A reading view: as tall as allowed whatever the text's length.
+    PanelDialog::Sizing sizing;
+    sizing.maxWidth = 640;
+    sizing.maxHeight = 520;
+    sizing.fillHeight = true;
+    return sizing;
+}
 
 } // namespace
 
@@ -55,22 +63,15 @@ QString LongTextDialog::boundedLines(const QString &text)
 LongTextDialog::LongTextDialog(const QString &title,
                                const QString &viewName,
                                const QString &text,
-                               QWidget *parent)
-    : QDialog(parent)
+                               QWidget *origin)
+    : PanelDialog(origin->window(), origin, title, textSizing())
 {
     setWindowTitle(title);
-    setAccessibleName(title);
-    setModal(true);
-    resize(640, 520);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(12);
-    auto *heading = makeLabel(title, this);
-    heading->setFont(Theme::font(14, QFont::DemiBold));
-    layout->addWidget(heading);
-
-    m_view = new QPlainTextEdit(this);
+    auto *holder = new QWidget;
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(24, 8, 24, 16);
+    m_view = new QPlainTextEdit(holder);
     m_view->setReadOnly(true);
     m_view->setAccessibleName(viewName);
     m_view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -78,17 +79,22 @@ LongTextDialog::LongTextDialog(const QString &title,
     m_view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_view->setPlainText(boundedLines(text));
     layout->addWidget(m_view, 1);
+    // The view scrolls by itself; the body around it does not.
+    setContent(holder, false);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
-    close->setAccessibleName(QStringLiteral("Close"));
-    Theme::setButtonVariant(close, Theme::ButtonVariant::Text);
-    close->setDefault(true);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    m_view->setFocus();
+    m_done = new QPushButton(QStringLiteral("Close"), panel());
+    m_done->setAccessibleName(QStringLiteral("Close"));
+    Theme::setButtonVariant(m_done, Theme::ButtonVariant::Text);
+    m_done->setDefault(true);
+    bottomBar()->addWidget(m_done);
+    connect(m_done, &QPushButton::clicked, this, &PanelDialog::dismiss);
+}
+
+void LongTextDialog::open()
+{
+    PanelDialog::open();
+    // The text is what is read and selected from the keyboard.
+    m_view->setFocus(Qt::PopupFocusReason);
 }
 
 LongTextDialog *LongTextDialog::openOver(QWidget *origin,
@@ -96,9 +102,7 @@ LongTextDialog *LongTextDialog::openOver(QWidget *origin,
                                          const QString &viewName,
                                          const QString &text)
 {
-    auto *dialog = new LongTextDialog(title, viewName, text, origin ? origin->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    DialogBackdrop::attach(dialog);
+    auto *dialog = new LongTextDialog(title, viewName, text, origin);
     dialog->open();
     return dialog;
 }

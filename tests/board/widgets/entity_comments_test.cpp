@@ -249,14 +249,15 @@ private Q_SLOTS:
         global::LongTextDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = list->window()->findChild<global::LongTextDialog *>()));
         QCOMPARE(dialog->view()->toPlainText().remove(QLatin1Char('\n')), "Look: " + word);
-        dialog->close();
+        QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
         QTRY_VERIFY(!list->window()->findChild<global::LongTextDialog *>());
         // So does Enter on the row.
         list->setFocus();
         list->setCurrentIndex(row);
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY((dialog = list->window()->findChild<global::LongTextDialog *>()));
-        dialog->close();
+        QTest::keyClick(dialog->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->window()->findChild<global::LongTextDialog *>());
     }
 
     void editFailureKeepsTheDialog()

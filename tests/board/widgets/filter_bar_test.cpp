@@ -210,6 +210,8 @@ private slots:
         QWidget window;
         auto *selector = new board::DueDateFilterDropdown(
             *env.container, TaskBoardHome::dueDateChoices, &window);
+        // The picker is drawn inside the window: the window has room for it.
+        window.resize(800, 600);
         window.show();
         env.container->set(board::selectedDueDateFilterProvider, std::optional<QString>("Today"));
         QCoro::Task<> choice = selector->choose("Custom Range");

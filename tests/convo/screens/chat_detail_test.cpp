@@ -391,7 +391,9 @@ private slots:
         convo::MessageTextDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = screen.frame.window()->findChild<convo::MessageTextDialog *>()));
         QCOMPARE(dialog->view()->toPlainText().remove('\n'), text);
-        dialog->reject();
+        QPointer<convo::MessageTextDialog> shown(dialog);
+        QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shown);
     }
 
     void sendingNothingDoesNothing()

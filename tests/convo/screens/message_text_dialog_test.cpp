@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QWidget>
 
 using pelorin::convo::MessageTextDialog;
 
@@ -46,11 +47,12 @@ private slots:
     void showsTheWholeTextReadOnly()
     {
         const QString text = QString(3 * 1024 * 1024, 'x');
-        MessageTextDialog dialog(QStringLiteral("Ana"), text);
-        QCOMPARE(dialog.accessibleName(), QStringLiteral("Ana"));
-        QVERIFY(dialog.view()->isReadOnly());
-        QCOMPARE(dialog.view()->toPlainText().remove('\n'), text);
-        QVERIFY(!dialog.view()->accessibleName().isEmpty());
+        QWidget window;
+        auto *dialog = new MessageTextDialog(QStringLiteral("Ana"), text, &window);
+        QCOMPARE(dialog->accessibleName(), QStringLiteral("Ana"));
+        QVERIFY(dialog->view()->isReadOnly());
+        QCOMPARE(dialog->view()->toPlainText().remove('\n'), text);
+        QVERIFY(!dialog->view()->accessibleName().isEmpty());
     }
 };
 

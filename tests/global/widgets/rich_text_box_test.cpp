@@ -195,7 +195,11 @@ private Q_SLOTS:
         LongTextDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = window.findChild<LongTextDialog *>()));
         QCOMPARE(dialog->view()->toPlainText().remove(QLatin1Char('\n')), "Bold " + word);
-        dialog->close();
+        // Drawn in the window, over the whole of it, not as a window of its own.
+        QVERIFY(!dialog->isWindow());
+        QCOMPARE(dialog->geometry(), window.rect());
+        QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
+        QTRY_VERIFY(!window.findChild<LongTextDialog *>());
         // A short text is not cut and shows no button.
         view->setStored(QStringLiteral("short"));
         QVERIFY(!view->isCut());
