@@ -233,13 +233,10 @@ private slots:
         m_program->signIn();
         showPage(QStringLiteral("/chat"), QSize(800, 600));
         QWidget *window = m_program->window();
-        QWidget *panel = window->findChild<QWidget *>(QStringLiteral("lumexaPanel"));
-        // The assistant's rows may have left the panel open.
-        if (!panel || !panel->isVisible()) {
-            QWidget *lumexa = testing::findNamed(window, QStringLiteral("Lumexa"));
-            QVERIFY(lumexa);
-            testing::clickOn(lumexa);
-        }
+        QWidget *lumexa = testing::findNamed(window, QStringLiteral("Lumexa"));
+        QVERIFY(lumexa);
+        testing::clickOn(lumexa);
+        QWidget *panel = nullptr;
         QTRY_VERIFY((panel = window->findChild<QWidget *>(QStringLiteral("lumexaPanel")))
                     && panel->isVisible());
         QVERIFY(settle());
@@ -278,6 +275,12 @@ private:
     void showPage(const QString &route, const QSize &size)
     {
         testing::closeDialogs(m_program->window());
+        // The assistant panel stays open across pages: each row starts without it.
+        if (QWidget *close =
+                testing::findNamed(m_program->window(), QStringLiteral("Close panel"))) {
+            testing::clickOn(close);
+            QTRY_VERIFY(!m_program->window()->findChild<QWidget *>(QStringLiteral("lumexaPanel")));
+        }
         m_program->window()->resize(size);
         if (m_program->harness.router->currentLocation() != route)
             m_program->harness.router->go(route);

@@ -41,7 +41,6 @@
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
-#include "shell/lumexa/lumexa_panel.h"
 #include "shell/side_nav/workspace_sidebar.h"
 #include "slot/screens/event_type_screen.h"
 #include "tests/backend/demo_data.h"
@@ -304,15 +303,7 @@ QList<ScreenRow> screenRows()
              return clickNamed(QStringLiteral("Demo User"))(program)
                     && clickNamed(QStringLiteral("Change Password"))(program);
          }},
-        {"lumexa",
-         QStringLiteral("/chat"),
-         [](Program &program) {
-             // The button toggles the panel: the row before, at the other size, left it open.
-             const auto *panel = program.window()->findChild<shell::LumexaPanel *>();
-             if (panel && panel->isVisible())
-                 return true;
-             return clickNamed(QStringLiteral("Lumexa"))(program);
-         }},
+        {"lumexa", QStringLiteral("/chat"), clickNamed(QStringLiteral("Lumexa"))},
         {"spreadsheet",
          QStringLiteral("/doc"),
          [](Program &program) {
