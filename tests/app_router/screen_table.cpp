@@ -2,11 +2,13 @@
 
 #include "app_router/app_router.h"
 #include "board/screens/board_form.h"
+#include "board/screens/board_item_manager.h"
 #include "board/screens/label_form.h"
 #include "board/screens/project_form.h"
 #include "board/screens/sprint_form.h"
 #include "board/screens/status_form.h"
 #include "board/screens/task_form.h"
+#include "board/widgets/board_item_list_model.h"
 #include "calendar/screens/best_availability_dialog.h"
 #include "calendar/screens/unified_calendar_screen.h"
 #include "convo/screens/chats_home.h"
@@ -22,6 +24,7 @@
 #include "drive/screens/drive_module.h"
 #include "drive/widgets/drive_item_list_model.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/confirm_dialog.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/date_range_picker_dialog.h"
 #include "global/widgets/overlay_frame.h"
@@ -49,6 +52,7 @@
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
 #include "tests/meetings/widgets/fake_recording_player_plugin.h"
 #include "tests/support/settle.h"
+#include "tests/support/shown_dialog.h"
 #include "workflow/screens/workflow_builder_screen.h"
 #include "workflow/screens/workflow_dashboard.h"
 #include "workflow/screens/workflow_editor.h"
@@ -58,6 +62,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QLineEdit>
+#include <QListView>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
@@ -288,6 +293,28 @@ QList<ScreenRow> screenRows()
         {"boardConfig", QStringLiteral("/board"), clickNamed(QStringLiteral("Config"))},
         {"boardLabels", QStringLiteral("/board"), boardConfigTab(1)},
         {"boardTaskStatuses", QStringLiteral("/board"), boardConfigTab(4)},
+        {"boardStatusDeleteAsks",
+         QStringLiteral("/board"),
+         [](Program &program) {
+             if (!boardConfigTab(4)(program))
+                 return false;
+             // The statuses' list shown, once it holds one: Delete on a status asks first.
+             board::BoardItemManager *manager = nullptr;
+             const auto listed = [&] {
+                 for (auto *shown : program.window()->findChildren<board::BoardItemManager *>()) {
+                     if (shown->isVisible() && shown->items()->rowCount() > 0)
+                         manager = shown;
+                 }
+                 return manager != nullptr;
+             };
+             if (!QTest::qWaitFor(listed, 5000))
+                 return false;
+             manager->list()->setFocus();
+             manager->list()->setCurrentIndex(manager->items()->index(0));
+             QTest::keyClick(manager->list(), Qt::Key_Delete);
+             return QTest::qWaitFor(
+                 [] { return testing::shownDialog<global::ConfirmDialog>() != nullptr; }, 3000);
+         }},
         {"doc", QStringLiteral("/doc"), {}},
         {"drive", QStringLiteral("/drive"), {}},
         {"workflow", QStringLiteral("/workflow"), {}},

@@ -1,27 +1,30 @@
 #pragma once
 
+#include "global/widgets/form_dialog.h"
+
 #include <QCoro/QCoroTask>
-#include <QDialog>
 
 class QPushButton;
 
 namespace pelorin::global {
 
-/// A small modal question with a confirm and a cancel button; the confirm button carries the
-/// destructive look, since the program asks only before removals.
-class ConfirmDialog : public QDialog
+/// A small question in the window's dialog frame with a confirm and a cancel button; the confirm
+/// button carries the destructive look, since the program asks only before removals.
+class ConfirmDialog : public FormDialog
 {
     Q_OBJECT
 
 public:
+    /// A question over parent's window that closes with parent.
     ConfirmDialog(const QString &title,
                   const QString &message,
                   const QString &confirmText,
                   const QString &cancelText,
-                  QWidget *parent = nullptr);
+                  QWidget *parent);
 
-    /// Opens the dialog (window-modal, no nested loop) and returns true when the user confirms;
-    /// false on cancel, Escape, closing or when the dialog is destroyed with its parent.
+    /// Opens the dialog over parent's window (no nested loop) and returns true when the user
+    /// confirms; false on cancel, Escape, a tap outside, the close control, or when the dialog is
+    /// destroyed with its parent.
     static QCoro::Task<bool> ask(QWidget *parent,
                                  QString title,
                                  QString message,

@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Confirm"));
         QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Yes"));
         QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
-        (yes ? dialog->confirmButton() : dialog->cancelButton())->click();
+        QTest::mouseClick(yes ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
         if (!yes) {
             QTest::qWait(100);
             QVERIFY(

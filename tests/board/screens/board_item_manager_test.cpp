@@ -323,7 +323,7 @@ private slots:
         for (auto *label : dialog->findChildren<QLabel *>())
             texts.append(label->text());
         QVERIFY(texts.contains(QStringLiteral("Are you sure you want to delete this item?")));
-        (yes ? dialog->confirmButton() : dialog->cancelButton())->click();
+        QTest::mouseClick(yes ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
         const QString deletePath = list + id + u'/';
         if (!yes) {
             QTest::qWait(50);

@@ -199,13 +199,13 @@ private Q_SLOTS:
         static_cast<QPushButton *>(form->deleteControl())->click();
         QTRY_VERIFY(FormHost::confirmation());
         QCOMPARE(FormHost::confirmation()->windowTitle(), QStringLiteral("Delete Status"));
-        FormHost::confirmation()->cancelButton()->click();
+        QTest::mouseClick(FormHost::confirmation()->cancelButton(), Qt::LeftButton);
         QTest::qWait(50);
         QVERIFY(f.env.backend.requestsTo("DELETE", "/board/statuses/s1/").isEmpty());
         QVERIFY(form && !form->isClosing());
         static_cast<QPushButton *>(form->deleteControl())->click();
         QTRY_VERIFY(FormHost::confirmation());
-        FormHost::confirmation()->confirmButton()->click();
+        QTest::mouseClick(FormHost::confirmation()->confirmButton(), Qt::LeftButton);
         QVERIFY(f.waitForRequests("DELETE", "/board/statuses/s1/"));
         QTRY_VERIFY(!form || form->isClosing());
     }

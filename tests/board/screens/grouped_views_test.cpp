@@ -465,7 +465,8 @@ private slots:
         for (QLabel *label : dialog->findChildren<QLabel *>())
             asked = asked || label->text() == question;
         QVERIFY(asked);
-        (answer ? dialog->confirmButton() : dialog->cancelButton())->click();
+        QTest::mouseClick(answer ? dialog->confirmButton() : dialog->cancelButton(),
+                          Qt::LeftButton);
         const QString deletePath = sprint ? "/board/sprints/sp1/" : "/board/projects/p1/";
         if (!answer) {
             QTest::qWait(100);

@@ -6,6 +6,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/shown_dialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -182,22 +183,14 @@ private slots:
         QVERIFY(shown.ready());
         emit shown.column("s2")->deleteRequested("c");
         global::ConfirmDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                for (QWidget *widget : QApplication::topLevelWidgets()) {
-                    if (auto *found = qobject_cast<global::ConfirmDialog *>(widget);
-                        found && found->isVisible())
-                        dialog = found;
-                }
-                return dialog != nullptr;
-            },
-            3000));
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = testing::shownDialog<global::ConfirmDialog>()), 3000);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Delete Task"));
         bool hasQuestion = false;
         for (QLabel *label : dialog->findChildren<QLabel *>())
             hasQuestion = hasQuestion || label->text() == QStringLiteral("Delete \"Three\"?");
         QVERIFY(hasQuestion);
-        (confirm ? dialog->confirmButton() : dialog->cancelButton())->click();
+        QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(),
+                          Qt::LeftButton);
         if (confirm) {
             QVERIFY(f.waitForRequests("DELETE", "/board/tasks/c/"));
         } else {

@@ -140,7 +140,8 @@ private slots:
                 || label->text()
                        == QStringLiteral("Are you sure you want to delete task \"Cherry\"?");
         QVERIFY(hasQuestion);
-        (confirm ? dialog->confirmButton() : dialog->cancelButton())->click();
+        QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(),
+                          Qt::LeftButton);
         if (confirm) {
             QVERIFY(f.waitForRequests("DELETE", "/board/tasks/b/"));
             QVERIFY(QTest::qWaitFor(
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] { return (dialog = testing::shownDialog<global::ConfirmDialog>()) != nullptr; },
             3000));
-        dialog->confirmButton()->click();
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor(
             [&] {
                 return shown.frame.currentMessage()

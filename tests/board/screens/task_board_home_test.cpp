@@ -16,6 +16,7 @@
 #include "global/widgets/shimmer_add_button.h"
 #include "platform/boxes/box.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/shown_dialog.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
@@ -470,15 +471,7 @@ private slots:
         QVERIFY(target);
         QCOMPARE(target, list->viewport());
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&app, mark));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                for (QWidget *widget : QApplication::topLevelWidgets()) {
-                    if (qobject_cast<global::ConfirmDialog *>(widget) && widget->isVisible())
-                        return true;
-                }
-                return false;
-            },
-            3000));
+        QTRY_VERIFY_WITH_TIMEOUT(testing::shownDialog<global::ConfirmDialog>(), 3000);
     }
 };
 

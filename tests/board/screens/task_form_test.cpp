@@ -13,6 +13,7 @@
 #include "platform/delta/delta.h"
 #include "platform/json/json_read.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/shown_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -271,11 +272,9 @@ private Q_SLOTS:
         QPointer<TaskForm> form = host.open(f, taskOf(json));
         QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
         global::ConfirmDialog *confirm = nullptr;
-        QTRY_VERIFY((confirm = host.frame.window()->findChild<global::ConfirmDialog *>())
-                    || (confirm = qobject_cast<global::ConfirmDialog *>(
-                            QApplication::activeModalWidget())));
+        QTRY_VERIFY((confirm = testing::shownDialog<global::ConfirmDialog>()));
         QCOMPARE(confirm->windowTitle(), QStringLiteral("Delete Task"));
-        confirm->confirmButton()->click();
+        QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
         QVERIFY(f.waitForRequests("DELETE", "/board/tasks/t1/"));
         QTRY_VERIFY(!form || form->isClosing());
         QTRY_COMPARE(host.frame.currentMessage(), QStringLiteral("Task \"Old\" deleted"));

@@ -3,6 +3,7 @@
 #include "board/widgets/board_dialog.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
+#include "tests/support/shown_dialog.h"
 
 #include <QApplication>
 #include <QTest>
@@ -25,15 +26,7 @@ struct FormHost
     QString message() const { return frame.currentMessage(); }
 
     /// The confirmation dialog shown now, or null.
-    static global::ConfirmDialog *confirmation()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<global::ConfirmDialog *>(widget);
-                dialog && dialog->isVisible())
-                return dialog;
-        }
-        return nullptr;
-    }
+    static global::ConfirmDialog *confirmation() { return shownDialog<global::ConfirmDialog>(); }
 };
 
 } // namespace pelorin::testing

@@ -218,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(deletes.first().first().toInt(), 0);
         QCOMPARE(edits.size(), 0);
         QTRY_VERIFY(FormHost::confirmation());
-        FormHost::confirmation()->cancelButton()->click();
+        QTest::mouseClick(FormHost::confirmation()->cancelButton(), Qt::LeftButton);
     }
 
     void longWordIsCutWithShowMore()
@@ -295,7 +295,7 @@ private Q_SLOTS:
         t.comments->deleteComment(QStringLiteral("1"));
         QTRY_VERIFY(FormHost::confirmation());
         QCOMPARE(FormHost::confirmation()->windowTitle(), QStringLiteral("Delete Comment"));
-        FormHost::confirmation()->confirmButton()->click();
+        QTest::mouseClick(FormHost::confirmation()->confirmButton(), Qt::LeftButton);
         QVERIFY(t.f.waitForRequests("DELETE", "/board/comments/1/"));
         QVERIFY(t.f.waitForRequests("GET", "/board/comments/", 2));
     }

@@ -224,7 +224,7 @@ private slots:
         QTest::mouseClick(s.form->deleteButton(), Qt::LeftButton);
         global::ConfirmDialog *ask = nullptr;
         QTRY_VERIFY((ask = testing::shownDialog<global::ConfirmDialog>()));
-        (confirm ? ask->confirmButton() : ask->cancelButton())->click();
+        QTest::mouseClick(confirm ? ask->confirmButton() : ask->cancelButton(), Qt::LeftButton);
         if (!confirm) {
             QTest::qWait(30);
             QVERIFY(s.tab.env.backend.requestsTo("DELETE", "/meet/rooms/r1/").isEmpty());

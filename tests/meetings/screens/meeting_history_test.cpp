@@ -323,7 +323,7 @@ private slots:
             global::ConfirmDialog *ask = nullptr;
             QTRY_VERIFY((ask = testing::shownDialog<global::ConfirmDialog>()));
             QCOMPARE(ask->accessibleName(), QStringLiteral("Delete \"Meeting 1\"?"));
-            ask->cancelButton()->click();
+            QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
         }
     }
 
@@ -364,7 +364,7 @@ private slots:
         global::ConfirmDialog *ask = nullptr;
         QTRY_VERIFY((ask = testing::shownDialog<global::ConfirmDialog>()));
         QCOMPARE(ask->accessibleName(), QStringLiteral("Delete \"Meeting 1\"?"));
-        (confirm ? ask->confirmButton() : ask->cancelButton())->click();
+        QTest::mouseClick(confirm ? ask->confirmButton() : ask->cancelButton(), Qt::LeftButton);
         if (!confirm) {
             QTest::qWait(30);
             QVERIFY(h.tab.env.backend.requestsTo("DELETE", "/meet/meetings/h1/").isEmpty());

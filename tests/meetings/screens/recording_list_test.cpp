@@ -70,7 +70,7 @@ void answer(bool yes)
 {
     global::ConfirmDialog *ask = nullptr;
     QTRY_VERIFY((ask = testing::shownDialog<global::ConfirmDialog>()));
-    (yes ? ask->confirmButton() : ask->cancelButton())->click();
+    QTest::mouseClick(yes ? ask->confirmButton() : ask->cancelButton(), Qt::LeftButton);
 }
 
 const QString web = QStringLiteral("https://media.example/rec.ogv");
@@ -243,7 +243,7 @@ private slots:
         global::ConfirmDialog *ask = nullptr;
         QTRY_VERIFY((ask = testing::shownDialog<global::ConfirmDialog>()));
         QCOMPARE(ask->accessibleName(), QStringLiteral("Delete \"Recording at 14:07\"?"));
-        (confirm ? ask->confirmButton() : ask->cancelButton())->click();
+        QTest::mouseClick(confirm ? ask->confirmButton() : ask->cancelButton(), Qt::LeftButton);
         if (!confirm) {
             QTest::qWait(30);
             QVERIFY(s.tab.env.backend.requestsTo("DELETE", "/meet/recordings/a/").isEmpty());

@@ -4,6 +4,7 @@
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "platform/date_format/fixed_clock.h"
+#include "tests/support/shown_dialog.h"
 #include "workflow/models/workflow_graph_store.h"
 #include "workflow/screens/workflow_builder_screen.h"
 #include "workflow/screens/workflow_editor.h"
@@ -259,8 +260,8 @@ private Q_SLOTS:
             h.dashboard->deleteWorkflow(QStringLiteral("default-1"));
         } else {
             h.chooseInMenu(2, QStringLiteral("Delete"));
-            ConfirmDialog *dialog = h.dashboard->findChild<ConfirmDialog *>();
-            QVERIFY(dialog);
+            ConfirmDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = pelorin::testing::shownDialog<ConfirmDialog>()));
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Confirm Delete"));
             QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(),
                               Qt::LeftButton);
