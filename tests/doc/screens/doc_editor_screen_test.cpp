@@ -375,6 +375,9 @@ private Q_SLOTS:
         QTest::mouseClick(m_editor->toolbar()->button(QStringLiteral("Heading 2")), Qt::LeftButton);
         m_editor->exportButton()->click();
         QTRY_COMPARE(exported().size(), 1);
+        // The file is on disk a little before the export ends; an import started sooner is
+        // ignored.
+        QTRY_VERIFY(!m_editor->isLoading());
         QFile file(m_folder->filePath(exported().constFirst()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
