@@ -23,11 +23,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -147,20 +149,25 @@ int openCommand(const QString &path)
     QElapsedTimer clock;
     qint64 shownNs = -1;
     int rows = 0;
+    // The wait sleeps in the event loop: polling would take a core from the worker reading the
+    // file.
+    QEventLoop loop;
     PaintWatch watch;
     watch.onPaint = [&] {
         const int now = editor->grid()->model() ? editor->grid()->model()->rowCount() : 0;
         if (shownNs < 0 && now > 1000) {
             shownNs = clock.nsecsElapsed();
             rows = now;
+            loop.quit();
         }
     };
     editor->grid()->viewport()->installEventFilter(&watch);
     QPushButton *import = editor->importButton();
+    QTimer::singleShot(giveUpMs, &loop, &QEventLoop::quit);
     clock.start();
     QTest::mouseClick(import, Qt::LeftButton, {}, import->rect().center());
-    while (shownNs < 0 && clock.elapsed() < giveUpMs)
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    if (shownNs < 0)
+        loop.exec();
     editor->grid()->viewport()->removeEventFilter(&watch);
     if (shownNs < 0) {
         std::fprintf(stderr, "the grid never showed the workbook\n");
