@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -66,7 +67,23 @@ QDateTime MonthGridView::slotTime(int slot) const
 
 int MonthGridView::cellSize() const
 {
-    return std::max(minimumCell, (viewport()->width() - 2 * padding - 6 * gap) / 7);
+    // Sized from the whole width when the weeks then fit, else from the width beside the scroll
+    // bar. Sized from the viewport alone, cells shrunk by the bar could fit and hide it again,
+    // and the bar would come and go with every layout pass.
+    const QSize room = maximumViewportSize();
+    const auto cellFor = [](int width) {
+        return std::max(minimumCell, (width - 2 * padding - 6 * gap) / 7);
+    };
+    const int whole = cellFor(room.width());
+    if (heightFor(whole) <= room.height())
+        return whole;
+    return cellFor(room.width() - verticalScrollBar()->sizeHint().width());
+}
+
+int MonthGridView::heightFor(int cell) const
+{
+    const int rows = rowCount();
+    return 2 * padding + rows * cell + std::max(0, rows - 1) * gap;
 }
 
 int MonthGridView::rowCount() const
@@ -76,8 +93,7 @@ int MonthGridView::rowCount() const
 
 int MonthGridView::contentHeight() const
 {
-    const int rows = rowCount();
-    return 2 * padding + rows * cellSize() + std::max(0, rows - 1) * gap;
+    return heightFor(cellSize());
 }
 
 QRect MonthGridView::slotRect(int slot) const

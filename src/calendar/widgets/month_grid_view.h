@@ -39,6 +39,8 @@ protected:
 
 private:
     int cellSize() const;
+    // The grid's height with cells of that size.
+    int heightFor(int cell) const;
     int rowCount() const;
     bool isToday(int slot) const;
     static QFont numberFont(bool bold);

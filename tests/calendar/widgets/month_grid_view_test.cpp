@@ -4,6 +4,7 @@
 #include "calendar/widgets/calendar_event_model.h"
 #include "platform/date_format/fixed_clock.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -143,6 +144,33 @@ private Q_SLOTS:
         QCOMPARE(activated.first().first().value<CalendarEvent>().title,
                  QStringLiteral("Product Launch"));
         QCOMPARE(requested.count(), 1);
+    }
+
+    // Around the width where six weeks just fit beside a scroll bar but not without one, the bar
+    // shows exactly when the weeks overflow, and stays as it is once the layout has settled.
+    void scrollBarShowsOnlyForOverflow()
+    {
+        MonthGridView *view = makeView(now);
+        QScrollBar *bar = view->verticalScrollBar();
+        for (int width = 560; width <= 760; width += 3) {
+            view->resize(width, 560);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const bool shown = bar->isVisible();
+            const int cell = view->slotViewportRect(0).width();
+            QCoreApplication::processEvents();
+            QCOMPARE(bar->isVisible(), shown);
+            QCOMPARE(view->slotViewportRect(0).width(), cell);
+            QCOMPARE(shown, bar->maximum() > 0);
+            QRect grid;
+            for (int slot = 0; slot < view->slotCount(); ++slot)
+                grid |= view->slotViewportRect(slot);
+            // Seven columns always fit across; weeks below the fold only where the bar reaches.
+            QVERIFY2(grid.right() < view->viewport()->width(), qPrintable(QString::number(width)));
+            if (!shown)
+                QVERIFY2(grid.bottom() < view->viewport()->height(),
+                         qPrintable(QString::number(width)));
+        }
     }
 
     void noDragInTheMonth()
