@@ -3,15 +3,14 @@
 #include "board/services/board_providers.h"
 #include "board/widgets/form_field.h"
 #include "board/widgets/member_picker.h"
-#include "global/services/secure_storage.h"
-#include "global/utils/app_exception.h"
-#include "global/widgets/icon_font.h"
 #include "platform/state/provider_container.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <tuple>
 
 namespace pelorin::board {
 
@@ -21,13 +20,8 @@ BoardForm::BoardForm(QWidget *origin, platform::ProviderContainer &container)
 {
     setObjectName(QStringLiteral("BoardForm"));
     QVBoxLayout *body = bodyLayout();
-    m_name = new QLineEdit(this);
-    m_name
-        ->addAction(global::IconFont::icon(QStringLiteral("view-dashboard"), {}, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Board Name"));
-    m_nameField = new FormField(QStringLiteral("Board Name"), m_name, this);
-    body->addWidget(m_nameField);
+    std::tie(m_name, m_nameField) =
+        addNameField(QStringLiteral("view-dashboard"), QStringLiteral("Board Name"));
     m_description = new QPlainTextEdit(this);
     m_description->setTabChangesFocus(true);
     m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 5 + 24);
@@ -54,32 +48,22 @@ BoardForm *BoardForm::openOver(QWidget *origin, platform::ProviderContainer &con
 
 QCoro::Task<> BoardForm::submitForm()
 {
-    QPointer<BoardForm> self(this);
-    const bool nameMissing = m_name->text().isEmpty();
-    const bool descriptionMissing = m_description->toPlainText().isEmpty();
-    m_nameField->setError(nameMissing ? QStringLiteral("Required field") : QString());
-    m_descriptionField->setError(descriptionMissing ? QStringLiteral("Required field") : QString());
-    if (nameMissing || descriptionMissing)
+    const bool nameFilled = m_nameField->checkFilled();
+    const bool descriptionFilled = m_descriptionField->checkFilled();
+    if (!nameFilled || !descriptionFilled)
         co_return;
     platform::ProviderContainer *scope = &m_container;
-    try {
-        co_await scope->future(global::encryptionKeyProvider);
-        if (!self || !self->isOpen())
-            co_return;
-        co_await scope->read(boardServiceProvider)
+    auto write = [this, scope] {
+        return scope->read(boardServiceProvider)
             ->createBoard(
                 m_name->text().trimmed(), m_description->toPlainText().trimmed(), m_members->ids());
-        if (!self || !self->isOpen())
-            co_return;
-        // Listed at once in the switcher; the selection stays as it is.
-        scope->refresh(boardListProvider);
-        showMessage(QStringLiteral("Board created successfully"), global::MessageKind::Success);
-        dismiss();
-    } catch (...) {
-        const QString text = global::currentShownFailureText();
-        if (self && self->isOpen())
-            self->showMessage(QStringLiteral("Error: ") + text, global::MessageKind::Error);
-    }
+    };
+    // Listed at once in the switcher; the selection stays as it is.
+    co_await save(
+        scope,
+        std::move(write),
+        [scope] { scope->refresh(boardListProvider); },
+        QStringLiteral("Board created successfully"));
 }
 
 } // namespace pelorin::board

@@ -2,8 +2,6 @@
 
 #include "board/services/board_providers.h"
 #include "board/widgets/form_field.h"
-#include "global/services/secure_storage.h"
-#include "global/utils/app_exception.h"
 #include "global/utils/color_hex.h"
 #include "global/utils/signal_waiter.h"
 #include "global/widgets/block_color_picker.h"
@@ -18,6 +16,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace pelorin::board {
 
 ColorEntryForm::ColorEntryForm(QWidget *origin,
@@ -31,14 +31,8 @@ ColorEntryForm::ColorEntryForm(QWidget *origin,
     , m_texts(std::move(texts))
     , m_isEdit(isEdit)
 {
-    m_name = new QLineEdit(name, this);
-    m_name->setAccessibleName(m_texts.nameLabel);
-    m_name
-        ->addAction(global::IconFont::icon(QStringLiteral("tag-outline"), {}, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(m_texts.nameLabel);
-    m_nameField = new FormField(m_texts.nameLabel, m_name, this);
-    bodyLayout()->addWidget(m_nameField);
+    std::tie(m_name, m_nameField) =
+        addNameField(QStringLiteral("tag-outline"), m_texts.nameLabel, name);
 
     auto *colorRow = new QHBoxLayout;
     colorRow->setSpacing(12);
@@ -109,34 +103,21 @@ QCoro::Task<> ColorEntryForm::pickColor()
 
 QCoro::Task<> ColorEntryForm::submit()
 {
-    QPointer<ColorEntryForm> self(this);
-    if (m_name->text().isEmpty()) {
-        m_nameField->setError(QStringLiteral("Required field"));
+    if (!m_nameField->checkFilled())
         co_return;
-    }
-    m_nameField->setError(QString());
     platform::ProviderContainer *scope = &m_container;
     const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
     // No board: nothing to save to, and nothing to tell.
     if (!boardId)
         co_return;
-    try {
-        co_await scope->future(global::encryptionKeyProvider);
-        if (!self || !self->isOpen())
-            co_return;
-        co_await send(scope->read(boardServiceProvider),
-                      *boardId,
-                      global::colorToHex(m_color),
-                      m_name->text().trimmed());
-        if (!self || !self->isOpen())
-            co_return;
-        invalidateList(*scope);
-        dismiss();
-    } catch (...) {
-        const QString text = global::currentShownFailureText();
-        if (self && self->isOpen())
-            self->showMessage(text, global::MessageKind::Error);
-    }
+    auto write = [this, scope, boardId = *boardId] {
+        return send(scope->read(boardServiceProvider),
+                    boardId,
+                    global::colorToHex(m_color),
+                    m_name->text().trimmed());
+    };
+    co_await save(
+        scope, std::move(write), [this, scope] { invalidateList(*scope); }, QString(), QString());
 }
 
 QCoro::Task<> ColorEntryForm::confirmDelete()
@@ -144,25 +125,16 @@ QCoro::Task<> ColorEntryForm::confirmDelete()
     if (!m_isEdit)
         co_return;
     QPointer<ColorEntryForm> self(this);
+    const bool yes =
+        co_await global::ConfirmDialog::ask(this, m_texts.confirmTitle, m_texts.confirmText);
+    if (!yes || !self || !self->isOpen())
+        co_return;
     platform::ProviderContainer *scope = &m_container;
-    try {
-        const bool yes =
-            co_await global::ConfirmDialog::ask(this, m_texts.confirmTitle, m_texts.confirmText);
-        if (!yes || !self || !self->isOpen())
-            co_return;
-        co_await scope->future(global::encryptionKeyProvider);
-        if (!self || !self->isOpen())
-            co_return;
-        co_await sendDelete(scope->read(boardServiceProvider));
-        if (!self || !self->isOpen())
-            co_return;
-        invalidateList(*scope);
-        dismiss();
-    } catch (...) {
-        const QString text = global::currentShownFailureText();
-        if (self && self->isOpen())
-            self->showMessage(text, global::MessageKind::Error);
-    }
+    auto write = [this, scope] {
+        return sendDelete(scope->read(boardServiceProvider));
+    };
+    co_await save(
+        scope, std::move(write), [this, scope] { invalidateList(*scope); }, QString(), QString());
 }
 
 } // namespace pelorin::board

@@ -1,13 +1,10 @@
 #include "project_form.h"
 
 #include "board/services/board_providers.h"
-#include "board/widgets/date_field.h"
 #include "board/widgets/date_range_fields.h"
 #include "board/widgets/entity_comments.h"
 #include "board/widgets/form_field.h"
 #include "board/widgets/status_chip_selector.h"
-#include "global/services/secure_storage.h"
-#include "global/utils/app_exception.h"
 #include "global/utils/color_hex.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -20,6 +17,8 @@
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <tuple>
 
 namespace pelorin::board {
 
@@ -91,13 +90,9 @@ ProjectForm::ProjectForm(QWidget *origin,
 
     QVBoxLayout *body = bodyLayout();
     body->setSpacing(20);
-    m_name = new QLineEdit(textOf(m_project, "name").value_or(QString()), this);
-    m_name
-        ->addAction(global::IconFont::icon(QStringLiteral("briefcase"), {}, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Project Name"));
-    m_nameField = new FormField(QStringLiteral("Project Name"), m_name, this);
-    body->addWidget(m_nameField);
+    std::tie(m_name, m_nameField) = addNameField(QStringLiteral("briefcase"),
+                                                 QStringLiteral("Project Name"),
+                                                 textOf(m_project, "name").value_or(QString()));
 
     m_description = new global::RichTextBox(
         QStringLiteral("Description"), QStringLiteral("note-text"), 350, this);
@@ -205,12 +200,8 @@ void ProjectForm::showColors()
 
 QCoro::Task<> ProjectForm::submitForm()
 {
-    QPointer<ProjectForm> self(this);
-    if (m_name->text().isEmpty()) {
-        m_nameField->setError(QStringLiteral("Required field"));
+    if (!m_nameField->checkFilled())
         co_return;
-    }
-    m_nameField->setError(QString());
     if (!m_statusId) {
         showMessage(QStringLiteral("Please select a project status"));
         co_return;
@@ -227,45 +218,35 @@ QCoro::Task<> ProjectForm::submitForm()
         showMessage(QStringLiteral("Please select a board first"));
         co_return;
     }
-    try {
-        co_await scope->future(global::encryptionKeyProvider);
-        if (!self || !self->isOpen())
-            co_return;
+    const bool editing = isEdit();
+    auto write = [this, scope, startDay, endDay, boardId = *boardId, editing] {
         const QString colorText = global::colorToHex(m_color);
         const auto service = scope->read(boardServiceProvider);
         const QString name = m_name->text().trimmed();
         const QString description = QString::fromUtf8(m_description->deltaJson());
-        const bool editing = isEdit();
-        const QString projectId = textOf(m_project, "id").value_or(QString());
         if (editing) {
-            co_await service->updateProject(colorText,
-                                            description,
-                                            QDateTime(endDay, QTime(0, 0)),
-                                            name,
-                                            projectId,
-                                            QDateTime(startDay, QTime(0, 0)),
-                                            *m_statusId);
-        } else {
-            co_await service->createProject(name,
-                                            description,
-                                            startDay.toString(Qt::ISODate),
-                                            endDay.toString(Qt::ISODate),
-                                            *m_statusId,
-                                            colorText,
-                                            *boardId);
+            return service->updateProject(colorText,
+                                          description,
+                                          QDateTime(endDay, QTime(0, 0)),
+                                          name,
+                                          textOf(m_project, "id").value_or(QString()),
+                                          QDateTime(startDay, QTime(0, 0)),
+                                          *m_statusId);
         }
-        if (!self || !self->isOpen())
-            co_return;
-        showMessage(editing ? QStringLiteral("Project updated successfully")
-                            : QStringLiteral("Project created successfully"),
-                    global::MessageKind::Success);
-        scope->invalidate(getAllProjectsProvider);
-        dismiss();
-    } catch (...) {
-        const QString text = global::currentShownFailureText();
-        if (self && self->isOpen())
-            self->showMessage(QStringLiteral("Error: ") + text, global::MessageKind::Error);
-    }
+        return service->createProject(name,
+                                      description,
+                                      startDay.toString(Qt::ISODate),
+                                      endDay.toString(Qt::ISODate),
+                                      *m_statusId,
+                                      colorText,
+                                      boardId);
+    };
+    co_await save(
+        scope,
+        std::move(write),
+        [scope] { scope->invalidate(getAllProjectsProvider); },
+        editing ? QStringLiteral("Project updated successfully")
+                : QStringLiteral("Project created successfully"));
 }
 
 } // namespace pelorin::board

@@ -1,18 +1,16 @@
 #include "sprint_form.h"
 
 #include "board/services/board_providers.h"
-#include "board/widgets/date_field.h"
 #include "board/widgets/date_range_fields.h"
 #include "board/widgets/form_field.h"
 #include "board/widgets/status_chip_selector.h"
-#include "global/services/secure_storage.h"
-#include "global/utils/app_exception.h"
-#include "global/widgets/icon_font.h"
 #include "platform/state/provider_container.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <tuple>
 
 namespace pelorin::board {
 
@@ -31,13 +29,9 @@ SprintForm::SprintForm(QWidget *origin,
             m_statusId = m_sprint->status();
     }
     QVBoxLayout *body = bodyLayout();
-    m_name = new QLineEdit(m_sprint ? m_sprint->name() : QString(), this);
-    m_name
-        ->addAction(global::IconFont::icon(QStringLiteral("run"), {}, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Sprint Name"));
-    m_nameField = new FormField(QStringLiteral("Sprint Name"), m_name, this);
-    body->addWidget(m_nameField);
+    std::tie(m_name, m_nameField) = addNameField(QStringLiteral("run"),
+                                                 QStringLiteral("Sprint Name"),
+                                                 m_sprint ? m_sprint->name() : QString());
 
     std::optional<QDate> start;
     std::optional<QDate> end;
@@ -87,12 +81,8 @@ bool SprintForm::updates() const
 
 QCoro::Task<> SprintForm::submitForm()
 {
-    QPointer<SprintForm> self(this);
-    if (m_name->text().isEmpty()) {
-        m_nameField->setError(QStringLiteral("Required field"));
+    if (!m_nameField->checkFilled())
         co_return;
-    }
-    m_nameField->setError(QString());
     if (!m_statusId) {
         m_status->setHint(QStringLiteral("Please select a status"));
         showMessage(QStringLiteral("Please select a status"));
@@ -110,32 +100,22 @@ QCoro::Task<> SprintForm::submitForm()
         showMessage(QStringLiteral("Please select a board"));
         co_return;
     }
-    try {
-        co_await scope->future(global::encryptionKeyProvider);
-        if (!self || !self->isOpen())
-            co_return;
+    const bool updating = updates();
+    auto write = [this, scope, startDay, endDay, boardId = *boardId, updating] {
         const auto service = scope->read(boardServiceProvider);
         const QString name = m_name->text().trimmed();
         const QString goal = m_goal->toPlainText().trimmed();
         const QDateTime start(startDay, QTime(0, 0));
         const QDateTime end(endDay, QTime(0, 0));
-        const bool updating = updates();
-        if (updating)
-            co_await service->updateSprint(m_sprint->id(), end, goal, name, start, *m_statusId);
-        else
-            co_await service->createSprint(name, *boardId, start, end, goal, *m_statusId);
-        if (!self || !self->isOpen())
-            co_return;
-        showMessage(updating ? QStringLiteral("Sprint updated successfully")
-                             : QStringLiteral("Sprint created successfully"),
-                    global::MessageKind::Success);
-        scope->invalidate(getAllSprintsProvider);
-        dismiss();
-    } catch (...) {
-        const QString text = global::currentShownFailureText();
-        if (self && self->isOpen())
-            self->showMessage(QStringLiteral("Error: ") + text, global::MessageKind::Error);
-    }
+        return updating ? service->updateSprint(m_sprint->id(), end, goal, name, start, *m_statusId)
+                        : service->createSprint(name, boardId, start, end, goal, *m_statusId);
+    };
+    co_await save(
+        scope,
+        std::move(write),
+        [scope] { scope->invalidate(getAllSprintsProvider); },
+        updating ? QStringLiteral("Sprint updated successfully")
+                 : QStringLiteral("Sprint created successfully"));
 }
 
 } // namespace pelorin::board

@@ -10,7 +10,6 @@
 #include "board/widgets/task_deletion.h"
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
-#include "global/utils/app_exception.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
@@ -617,64 +616,54 @@ std::optional<QString> TaskForm::labelId() const
 
 QCoro::Task<> TaskForm::submitForm()
 {
-    QPointer<TaskForm> self(this);
     if (!m_statusRecord) {
         showMessage(QStringLiteral("Please select a task status"));
         co_return;
     }
     platform::ProviderContainer *scope = &m_container;
-    try {
-        co_await scope->future(global::encryptionKeyProvider);
-        if (!self || !self->isOpen())
-            co_return;
+    const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
+    if (!boardId) {
+        showMessage(QStringLiteral("Please select a board"));
+        co_return;
+    }
+    const bool editing = isEdit();
+    auto write = [this, scope, boardId = *boardId, editing] {
         const std::shared_ptr<BoardService> service = scope->read(boardServiceProvider);
-        const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
-        if (!boardId) {
-            showMessage(QStringLiteral("Please select a board"));
-            co_return;
-        }
         const QStringList assignees = assigneeIds();
         const QString description = QString::fromUtf8(m_description->deltaJson());
         const std::optional<QDateTime> due =
             m_dueDate ? std::optional<QDateTime>(QDateTime(*m_dueDate, QTime(0, 0))) : std::nullopt;
         const QString statusId = idText(*m_statusRecord);
         const QString title = m_title->text().trimmed();
-        const bool editing = isEdit();
         if (editing) {
-            co_await service->updateTask(assignees,
-                                         description,
-                                         due,
-                                         labelId(),
-                                         m_priority,
-                                         m_projectId,
-                                         m_sprintId,
-                                         statusId,
-                                         m_task->id(),
-                                         title);
-        } else {
-            co_await service->createTask(assignees,
-                                         *boardId,
-                                         description,
-                                         due,
-                                         labelId(),
-                                         m_priority,
-                                         m_projectId,
-                                         m_sprintId,
-                                         statusId,
-                                         title);
+            return service->updateTask(assignees,
+                                       description,
+                                       due,
+                                       labelId(),
+                                       m_priority,
+                                       m_projectId,
+                                       m_sprintId,
+                                       statusId,
+                                       m_task->id(),
+                                       title);
         }
-        if (!self || !self->isOpen())
-            co_return;
-        showMessage(editing ? QStringLiteral("Task updated successfully")
-                            : QStringLiteral("Task created successfully"),
-                    global::MessageKind::Success);
-        scope->invalidate(getAllTasksProvider);
-        dismiss();
-    } catch (...) {
-        const QString text = global::currentShownFailureText();
-        if (self && self->isOpen())
-            self->showMessage(QStringLiteral("Error: ") + text, global::MessageKind::Error);
-    }
+        return service->createTask(assignees,
+                                   boardId,
+                                   description,
+                                   due,
+                                   labelId(),
+                                   m_priority,
+                                   m_projectId,
+                                   m_sprintId,
+                                   statusId,
+                                   title);
+    };
+    co_await save(
+        scope,
+        std::move(write),
+        [scope] { scope->invalidate(getAllTasksProvider); },
+        editing ? QStringLiteral("Task updated successfully")
+                : QStringLiteral("Task created successfully"));
 }
 
 QCoro::Task<> TaskForm::deleteTask()

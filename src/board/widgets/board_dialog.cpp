@@ -1,7 +1,15 @@
 #include "board_dialog.h"
 
+#include "board/widgets/form_field.h"
+#include "global/services/secure_storage.h"
+#include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
+#include "platform/state/provider_container.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
 
 namespace pelorin::board {
 
@@ -38,6 +46,27 @@ void BoardDialog::setTintedHeader()
     tinted.headerFill = global::Theme::colors().primaryContainer;
     tinted.headerDivider = true;
     setLook(tinted);
+}
+
+std::pair<QLineEdit *, FormField *>
+BoardDialog::addNameField(const QString &icon, const QString &caption, const QString &text)
+{
+    auto *edit = new QLineEdit(text, this);
+    edit->addAction(global::IconFont::icon(icon, {}, 20), QLineEdit::LeadingPosition)
+        ->setText(caption);
+    auto *field = new FormField(caption, edit, this);
+    bodyLayout()->addWidget(field);
+    return {edit, field};
+}
+
+QCoro::Task<> BoardDialog::untilKeyReady(platform::ProviderContainer *scope)
+{
+    co_await scope->future(global::encryptionKeyProvider);
+}
+
+void BoardDialog::showCurrentFailure(const QString &prefix) const
+{
+    showMessage(prefix + global::currentShownFailureText(), global::MessageKind::Error);
 }
 
 } // namespace pelorin::board

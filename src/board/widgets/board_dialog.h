@@ -3,7 +3,21 @@
 #include "global/widgets/message_bar.h"
 #include "global/widgets/panel_dialog.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <functional>
+#include <utility>
+
+class QLineEdit;
+
+namespace pelorin::platform {
+class ProviderContainer;
+}
+
 namespace pelorin::board {
+
+class FormField;
 
 /// The board's forms in the kit's dialog frame: header with the title and the close control, a
 /// scrolling body for the fields and a bottom bar. Its messages go to the window's message bar.
@@ -40,6 +54,51 @@ public:
                      global::MessageKind kind = global::MessageKind::Plain) const;
     /// Gives the header the light primary fill and a divider under it.
     void setTintedHeader();
+
+protected:
+    /// Adds a name field to the body: a line edit holding text, the icon at its start, under
+    /// caption.
+    std::pair<QLineEdit *, FormField *>
+    addNameField(const QString &icon, const QString &caption, const QString &text = {});
+
+    /// The end of a form's submit, once its input passed: waits for the encryption key, runs
+    /// write (which reads the input then), then calls written, shows success unless it is empty
+    /// and closes. A failure shows errorPrefix and its text; the form stays open with its input.
+    template <typename Write>
+    QCoro::Task<> save(platform::ProviderContainer *scope,
+                       Write write,
+                       std::function<void()> written,
+                       QString success,
+                       QString errorPrefix = QStringLiteral("Error: "));
+
+private:
+    QCoro::Task<> untilKeyReady(platform::ProviderContainer *scope);
+    void showCurrentFailure(const QString &prefix) const;
 };
+
+template <typename Write>
+QCoro::Task<> BoardDialog::save(platform::ProviderContainer *scope,
+                                Write write,
+                                std::function<void()> written,
+                                QString success,
+                                QString errorPrefix)
+{
+    QPointer<BoardDialog> self(this);
+    try {
+        co_await untilKeyReady(scope);
+        if (!self || !self->isOpen())
+            co_return;
+        co_await write();
+        if (!self || !self->isOpen())
+            co_return;
+        written();
+        if (!success.isEmpty())
+            showMessage(success, global::MessageKind::Success);
+        dismiss();
+    } catch (...) {
+        if (self && self->isOpen())
+            self->showCurrentFailure(errorPrefix);
+    }
+}
 
 } // namespace pelorin::board

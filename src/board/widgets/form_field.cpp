@@ -4,6 +4,8 @@
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace pelorin::board {
 
@@ -41,6 +43,17 @@ void FormField::setError(const QString &message)
 QString FormField::error() const
 {
     return m_error->isHidden() ? QString() : m_error->text();
+}
+
+bool FormField::checkFilled()
+{
+    bool filled = true;
+    if (const auto *line = qobject_cast<QLineEdit *>(m_control))
+        filled = !line->text().isEmpty();
+    else if (const auto *text = qobject_cast<QPlainTextEdit *>(m_control))
+        filled = !text->toPlainText().isEmpty();
+    setError(filled ? QString() : QStringLiteral("Required field"));
+    return filled;
 }
 
 } // namespace pelorin::board

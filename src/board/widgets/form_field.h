@@ -18,6 +18,9 @@ public:
     /// Shows message under the control in the error colour; the empty text hides it.
     void setError(const QString &message);
     QString error() const;
+    /// Whether the control (a line or text edit) holds text; shows "Required field" when not,
+    /// else clears the message.
+    bool checkFilled();
     QWidget *control() const { return m_control; }
 
 private:

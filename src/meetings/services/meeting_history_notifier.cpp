@@ -58,7 +58,7 @@ QCoro::Task<void> MeetingHistoryNotifier::fetchPage()
     if (page) {
         m_offset += int(page->size());
         const bool hasMore = page->size() == pageSize;
-        setState(state().copyWith({.meetings = state().meetings + *page, .hasMore = hasMore}));
+        setState(state().copyWith({.items = state().meetings + *page, .hasMore = hasMore}));
     } else {
         setState(state().copyWith({.error = failure}));
     }
@@ -71,7 +71,7 @@ QCoro::Task<void> MeetingHistoryNotifier::reload()
     QPointer<MeetingHistoryNotifier> self(this);
     m_offset = 0;
     setState(state().copyWith(
-        {.meetings = QList<MeetingHistoryModel>(), .hasMore = true, .clearError = true}));
+        {.items = QList<MeetingHistoryModel>(), .hasMore = true, .clearError = true}));
     if (m_inFlight) {
         const bool sameFirstPage =
             m_inFlight->offset == 0 && m_inFlight->corvaleId == storedCorvaleId();

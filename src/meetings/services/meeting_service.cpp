@@ -45,6 +45,16 @@ ApiRequest formQuery(ApiRequest request)
     return request;
 }
 
+// GET segments?corvale=&limit=&offset=, one page of a counted list.
+ApiRequest
+pageRequest(const QStringList &segments, int limit, int offset, std::optional<QString> corvaleId)
+{
+    return formQuery(ApiRequest::get(segments,
+                                     {{QStringLiteral("corvale"), std::move(corvaleId)},
+                                      {QStringLiteral("limit"), QString::number(limit)},
+                                      {QStringLiteral("offset"), QString::number(offset)}}));
+}
+
 template <typename Record>
 QList<Record> recordsOf(const QByteArray &body, const QString &what)
 {
@@ -111,6 +121,30 @@ MeetingService::sendExpecting(ApiRequest request, int status, FailureText failur
     co_return reply;
 }
 
+QCoro::Task<QJsonObject>
+MeetingService::objectExpecting(ApiRequest request, int status, FailureText failure)
+{
+    const HttpReply reply = co_await sendExpecting(std::move(request), status, std::move(failure));
+    co_return platform::readObject(reply.body);
+}
+
+QCoro::Task<QByteArray>
+MeetingService::meetingResource(QString resource, QString meetingId, QString failurePrefix)
+{
+    ApiRequest request =
+        formQuery(ApiRequest::get({meet, resource}, {{QStringLiteral("meeting_id"), meetingId}}));
+    const HttpReply reply =
+        co_await sendExpecting(std::move(request), 200, statusInBrackets(failurePrefix));
+    co_return reply.body;
+}
+
+QCoro::Task<void>
+MeetingService::postToRoom(QString roomId, QString action, QByteArray body, QString failurePrefix)
+{
+    ApiRequest request = ApiRequest::post({meet, roomsPath, roomId, action}, std::move(body));
+    co_await sendExpecting(std::move(request), anySuccess, withMessage(failurePrefix));
+}
+
 QCoro::Task<QList<Meeting>> MeetingService::fetchMeetingsByDate(QDate day)
 {
     const QString corvaleId = co_await requiredCorvaleId();
@@ -153,9 +187,8 @@ QCoro::Task<Meeting> MeetingService::scheduleMeeting(QString title,
     ApiRequest request = ApiRequest::post(
         {meet, meetingsPath},
         meetingBody(title, description, roomId, start, recurring, recurrenceRule, corvaleId));
-    const HttpReply reply = co_await sendExpecting(
-        std::move(request), 201, withMessage(QStringLiteral("Schedule meeting failed: ")));
-    co_return Meeting::fromJson(platform::readObject(reply.body));
+    co_return Meeting::fromJson(co_await objectExpecting(
+        std::move(request), 201, withMessage(QStringLiteral("Schedule meeting failed: "))));
 }
 
 QCoro::Task<Meeting> MeetingService::updateMeeting(QString meetingId,
@@ -169,9 +202,8 @@ QCoro::Task<Meeting> MeetingService::updateMeeting(QString meetingId,
         {meet, meetingsPath, meetingId},
         meetingBody(
             title, description, std::nullopt, start, recurring, recurrenceRule, std::nullopt));
-    const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, withMessage(QStringLiteral("Failed to update meeting: ")));
-    co_return Meeting::fromJson(platform::readObject(reply.body));
+    co_return Meeting::fromJson(co_await objectExpecting(
+        std::move(request), 200, withMessage(QStringLiteral("Failed to update meeting: "))));
 }
 
 QCoro::Task<void> MeetingService::deleteMeeting(QString meetingId)
@@ -191,9 +223,8 @@ MeetingService::startInstantMeeting(QString roomId, QString title, bool video, b
                                  {QStringLiteral("use_dynamic_id"), false}};
     ApiRequest request = ApiRequest::post(
         {meet, meetingsPath, QStringLiteral("start-instant-meeting")}, body.toJson());
-    const HttpReply reply = co_await sendExpecting(
+    return objectExpecting(
         std::move(request), 201, withMessage(QStringLiteral("Start meeting failed: ")));
-    co_return platform::readObject(reply.body);
 }
 
 QCoro::Task<QJsonObject>
@@ -204,9 +235,8 @@ MeetingService::startScheduledMeeting(QString meetingId, bool video, bool audio)
                                  {QStringLiteral("audio_enabled"), audio}};
     ApiRequest request = ApiRequest::post(
         {meet, meetingsPath, QStringLiteral("start-scheduled-meeting")}, body.toJson());
-    const HttpReply reply = co_await sendExpecting(
+    return objectExpecting(
         std::move(request), 201, withMessage(QStringLiteral("Start meeting failed: ")));
-    co_return platform::readObject(reply.body);
 }
 
 QCoro::Task<QJsonObject>
@@ -221,9 +251,8 @@ MeetingService::joinMeeting(QString joinId, std::optional<QString> password, boo
     // The authentication headers already carry "Content-Type: application/json".
     ApiRequest request =
         ApiRequest::post({meet, meetingsPath, QStringLiteral("join")}, body.toJson());
-    const HttpReply reply = co_await sendExpecting(
+    return objectExpecting(
         std::move(request), 200, withMessage(QStringLiteral("Join meeting failed: ")));
-    co_return platform::readObject(reply.body);
 }
 
 QCoro::Task<QJsonObject> MeetingService::publicJoinMeeting(QString joinId,
@@ -240,39 +269,31 @@ QCoro::Task<QJsonObject> MeetingService::publicJoinMeeting(QString joinId,
         ApiRequest::post({meet, QStringLiteral("public_join_meeting")}, body.toJson());
     request.headers = ApiRequest::Headers::Custom;
     request.extraHeaders = {{"Content-Type", "application/json; charset=utf-8"}};
-    const HttpReply reply = co_await sendExpecting(
+    return objectExpecting(
         std::move(request), 200, withMessage(QStringLiteral("Public join failed: ")));
-    co_return platform::readObject(reply.body);
 }
 
 QCoro::Task<QList<MeetingHistoryModel>> MeetingService::fetchMyMeetingHistory(int offset)
 {
-    ApiRequest request =
-        formQuery(ApiRequest::get({meet, meetingsPath, QStringLiteral("my-meetings")},
-                                  {{QStringLiteral("corvale"), optionalCorvaleId()},
-                                   {QStringLiteral("limit"), QStringLiteral("20")},
-                                   {QStringLiteral("offset"), QString::number(offset)}}));
-    const HttpReply reply =
-        co_await sendExpecting(std::move(request), 200, [](const HttpReply &failed) {
+    ApiRequest request = pageRequest(
+        {meet, meetingsPath, QStringLiteral("my-meetings")}, 20, offset, optionalCorvaleId());
+    const QJsonObject page =
+        co_await objectExpecting(std::move(request), 200, [](const HttpReply &failed) {
             return QStringLiteral("fetchMyMeetingHistory failed: ")
                    + QString::number(failed.statusCode) + QLatin1Char(' ') + failed.text();
         });
     co_return platform::PaginatedResponse<MeetingHistoryModel>::fromCountedJson(
-        platform::readObject(reply.body), &MeetingHistoryModel::fromJson)
+        page, &MeetingHistoryModel::fromJson)
         .results;
 }
 
 QCoro::Task<QList<MeetingRoom>> MeetingService::fetchRoomsPage(int offset)
 {
-    ApiRequest request =
-        formQuery(ApiRequest::get({meet, roomsPath},
-                                  {{QStringLiteral("corvale"), optionalCorvaleId()},
-                                   {QStringLiteral("limit"), QStringLiteral("5")},
-                                   {QStringLiteral("offset"), QString::number(offset)}}));
-    const HttpReply reply = co_await sendExpecting(
+    ApiRequest request = pageRequest({meet, roomsPath}, 5, offset, optionalCorvaleId());
+    const QJsonObject page = co_await objectExpecting(
         std::move(request), 200, withMessage(QStringLiteral("fetchRoomsPage failed: ")));
-    co_return platform::PaginatedResponse<MeetingRoom>::fromCountedJson(
-        platform::readObject(reply.body), &MeetingRoom::fromJson)
+    co_return platform::PaginatedResponse<MeetingRoom>::fromCountedJson(page,
+                                                                        &MeetingRoom::fromJson)
         .results;
 }
 
@@ -282,9 +303,8 @@ QCoro::Task<MeetingRoom> MeetingService::createRoom(QString name)
                                  {QStringLiteral("description"), nullptr},
                                  {QStringLiteral("corvale"), optionalCorvaleId()}};
     ApiRequest request = ApiRequest::post({meet, roomsPath}, body.toJson());
-    const HttpReply reply = co_await sendExpecting(
-        std::move(request), 201, withMessage(QStringLiteral("createRoom failed: ")));
-    co_return MeetingRoom::fromJson(platform::readObject(reply.body));
+    co_return MeetingRoom::fromJson(co_await objectExpecting(
+        std::move(request), 201, withMessage(QStringLiteral("createRoom failed: "))));
 }
 
 QCoro::Task<MeetingRoom> MeetingService::updateRoomSettings(QString roomId,
@@ -300,9 +320,8 @@ QCoro::Task<MeetingRoom> MeetingService::updateRoomSettings(QString roomId,
     if (requirePassword && defaultPassword)
         body.append(QStringLiteral("default_password"), *defaultPassword);
     ApiRequest request = ApiRequest::patch({meet, roomsPath, roomId}, body.toJson());
-    const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, withMessage(QStringLiteral("updateRoomSettings failed: ")));
-    co_return MeetingRoom::fromJson(platform::readObject(reply.body));
+    co_return MeetingRoom::fromJson(co_await objectExpecting(
+        std::move(request), 200, withMessage(QStringLiteral("updateRoomSettings failed: "))));
 }
 
 QCoro::Task<void> MeetingService::deleteRoom(QString roomId)
@@ -328,19 +347,19 @@ QCoro::Task<void> MeetingService::addRoomMember(QString roomId, QString memberId
 {
     const OrderedJsonObject body{{QStringLiteral("member_id"), memberId},
                                  {QStringLiteral("role"), role}};
-    ApiRequest request =
-        ApiRequest::post({meet, roomsPath, roomId, QStringLiteral("add_member")}, body.toJson());
-    co_await sendExpecting(
-        std::move(request), anySuccess, withMessage(QStringLiteral("Failed to add member: ")));
+    return postToRoom(roomId,
+                      QStringLiteral("add_member"),
+                      body.toJson(),
+                      QStringLiteral("Failed to add member: "));
 }
 
 QCoro::Task<void> MeetingService::removeRoomMember(QString roomId, QString memberId)
 {
     const OrderedJsonObject body{{QStringLiteral("member_id"), memberId}};
-    ApiRequest request =
-        ApiRequest::post({meet, roomsPath, roomId, QStringLiteral("remove_member")}, body.toJson());
-    co_await sendExpecting(
-        std::move(request), anySuccess, withMessage(QStringLiteral("Failed to remove member: ")));
+    return postToRoom(roomId,
+                      QStringLiteral("remove_member"),
+                      body.toJson(),
+                      QStringLiteral("Failed to remove member: "));
 }
 
 QCoro::Task<void>
@@ -348,10 +367,10 @@ MeetingService::changeRoomMemberRole(QString roomId, QString memberId, QString n
 {
     const OrderedJsonObject body{{QStringLiteral("member_id"), memberId},
                                  {QStringLiteral("new_role"), newRole}};
-    ApiRequest request =
-        ApiRequest::post({meet, roomsPath, roomId, QStringLiteral("change_role")}, body.toJson());
-    co_await sendExpecting(
-        std::move(request), anySuccess, withMessage(QStringLiteral("Failed to change role: ")));
+    return postToRoom(roomId,
+                      QStringLiteral("change_role"),
+                      body.toJson(),
+                      QStringLiteral("Failed to change role: "));
 }
 
 QCoro::Task<QJsonArray> MeetingService::getOtherMembersUsers(QString search)
@@ -367,13 +386,11 @@ QCoro::Task<QJsonArray> MeetingService::getOtherMembersUsers(QString search)
 
 QCoro::Task<MeetingAnalyticsModel> MeetingService::fetchMeetingAnalytics(QString meetingId)
 {
-    ApiRequest request = formQuery(ApiRequest::get({meet, QStringLiteral("analytics")},
-                                                   {{QStringLiteral("meeting_id"), meetingId}}));
-    const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, statusInBrackets(QStringLiteral("Failed to load analytics (")));
-    const QJsonValue payload = platform::readValue(reply.body);
+    const QByteArray body = co_await meetingResource(
+        QStringLiteral("analytics"), meetingId, QStringLiteral("Failed to load analytics ("));
+    const QJsonValue payload = platform::readValue(body);
     if (payload.isArray()) {
-        const QList<QByteArray> entries = platform::readRawElements(reply.body);
+        const QList<QByteArray> entries = platform::readRawElements(body);
         if (entries.isEmpty()) {
             throw global::AppException(QStringLiteral("No analytics found for meeting ")
                                        + meetingId);
@@ -383,26 +400,22 @@ QCoro::Task<MeetingAnalyticsModel> MeetingService::fetchMeetingAnalytics(QString
         co_return MeetingAnalyticsModel::fromJsonText(entries.first());
     }
     if (payload.isObject())
-        co_return MeetingAnalyticsModel::fromJsonText(reply.body);
+        co_return MeetingAnalyticsModel::fromJsonText(body);
     throw global::AppException(QStringLiteral("Unexpected analytics payload"));
 }
 
 QCoro::Task<QList<ParticipantModel>> MeetingService::fetchParticipantsForMeeting(QString meetingId)
 {
-    ApiRequest request = formQuery(ApiRequest::get({meet, QStringLiteral("participants")},
-                                                   {{QStringLiteral("meeting_id"), meetingId}}));
-    const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, statusInBrackets(QStringLiteral("Failed to load participants (")));
-    co_return recordsOf<ParticipantModel>(reply.body, QStringLiteral("participants"));
+    const QByteArray body = co_await meetingResource(
+        QStringLiteral("participants"), meetingId, QStringLiteral("Failed to load participants ("));
+    co_return recordsOf<ParticipantModel>(body, QStringLiteral("participants"));
 }
 
 QCoro::Task<QList<RecordingModel>> MeetingService::fetchRecordingsForMeeting(QString meetingId)
 {
-    ApiRequest request = formQuery(ApiRequest::get({meet, QStringLiteral("recordings")},
-                                                   {{QStringLiteral("meeting_id"), meetingId}}));
-    const HttpReply reply = co_await sendExpecting(
-        std::move(request), 200, statusInBrackets(QStringLiteral("Failed to load recordings (")));
-    co_return recordsOf<RecordingModel>(reply.body, QStringLiteral("recordings"));
+    const QByteArray body = co_await meetingResource(
+        QStringLiteral("recordings"), meetingId, QStringLiteral("Failed to load recordings ("));
+    co_return recordsOf<RecordingModel>(body, QStringLiteral("recordings"));
 }
 
 QCoro::Task<void> MeetingService::deleteRecording(QString recordingId)

@@ -125,6 +125,15 @@ private:
     /// else throws failure's text.
     QCoro::Task<global::HttpReply>
     sendExpecting(global::ApiRequest request, int status, FailureText failure);
+    /// sendExpecting, then the reply's JSON object.
+    QCoro::Task<QJsonObject>
+    objectExpecting(global::ApiRequest request, int status, FailureText failure);
+    /// GET "meet/<resource>?meeting_id=<id>"; the body on 200, else "<prefix><status>)".
+    QCoro::Task<QByteArray>
+    meetingResource(QString resource, QString meetingId, QString failurePrefix);
+    /// POST "meet/rooms/<id>/<action>" with body; any 2xx, else failurePrefix and the message.
+    QCoro::Task<void>
+    postToRoom(QString roomId, QString action, QByteArray body, QString failurePrefix);
 
     global::ApiClient m_api;
 };

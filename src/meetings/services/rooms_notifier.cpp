@@ -25,7 +25,7 @@ QCoro::Task<void> RoomsNotifier::loadInitial()
             co_return;
         const bool hasMore = page.size() == pageSize;
         setState(
-            state().copyWith({.rooms = std::move(page), .isLoading = false, .hasMore = hasMore}));
+            state().copyWith({.items = std::move(page), .isLoading = false, .hasMore = hasMore}));
     } catch (...) {
         const QString text = global::currentShownFailureText();
         if (self)
@@ -48,7 +48,7 @@ QCoro::Task<void> RoomsNotifier::loadMore()
         // Added to the rooms held when the reply arrives.
         QList<MeetingRoom> rooms = state().rooms + page;
         setState(state().copyWith(
-            {.rooms = std::move(rooms), .isLoading = false, .hasMore = page.size() == pageSize}));
+            {.items = std::move(rooms), .isLoading = false, .hasMore = page.size() == pageSize}));
     } catch (...) {
         const QString text = global::currentShownFailureText();
         if (self)
