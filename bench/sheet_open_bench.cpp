@@ -14,10 +14,10 @@
 #include "doc/models/spreadsheet_state.h"
 #include "doc/models/spreadsheet_tab.h"
 #include "doc/screens/spreadsheet_editor_screen.h"
-#include "doc/screens/spreadsheet_file_picker.h"
 #include "doc/services/spreadsheet_file_service.h"
 #include "doc/widgets/sheet_grid_view.h"
 #include "global/utils/worker_task.h"
+#include "global/widgets/file_picker.h"
 #include "global/widgets/startup_warmup.h"
 #include "global/widgets/theme.h"
 
@@ -78,14 +78,15 @@ int writeCommand(const QString &path, int rows)
 }
 
 // Answers every pick with the one file, read on a worker.
-class PathPicker : public SpreadsheetFilePicker
+class PathPicker : public pelorin::global::FilePicker
 {
 public:
     explicit PathPicker(QString path)
         : m_path(std::move(path))
     {}
 
-    QCoro::Task<std::optional<PickedWorkbook>> pickWorkbook(QPointer<QWidget>) override
+    QCoro::Task<QList<pelorin::global::PickedFile>> pick(QPointer<QWidget>,
+                                                         pelorin::global::FilePickOptions) override
     {
         const QString path = m_path;
         // A named job: a lambda made inside the co_await is destroyed twice by this compiler.
@@ -94,7 +95,9 @@ public:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
         QByteArray content = co_await pelorin::global::onWorker(std::move(read));
-        co_return PickedWorkbook{QFileInfo(path).fileName(), std::move(content)};
+        const qint64 size = content.size();
+        co_return QList<pelorin::global::PickedFile>{pelorin::global::PickedFile{
+            QFileInfo(path).fileName(), path, size, std::move(content)}};
     }
 
 private:

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -110,6 +111,20 @@ inline void clickOn(QWidget *widget, QPoint at = QPoint(-1, -1))
     if (at == QPoint(-1, -1))
         at = widget->rect().center();
     clickAt(widget->window(), widget->mapTo(widget->window(), at));
+}
+
+/// A secondary click on widget at point (in its coordinates), on whatever is drawn on top there,
+/// then the context menu request the window system sends with it.
+inline void secondaryClickOn(QWidget *widget, QPoint at)
+{
+    QWidget *window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, at);
+    QWidget *under = widgetAt(window, inWindow);
+    const QPoint local = under->mapFrom(window, inWindow);
+    QTest::mouseClick(under, Qt::RightButton, {}, local);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, under->mapToGlobal(local));
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(under, &event);
 }
 
 /// Clicks the row of a list view where it shows on screen.

@@ -214,13 +214,17 @@ void ChatDetail::buildUi()
     connect(m_list,
             &MessageListView::reactionClicked,
             m_actions,
-            [this](const QString &id, const QString &emoji) { reactToMessage(id, emoji); });
-    connect(m_list, &MessageListView::imageClicked, m_actions, [this](const QString &address) {
-        openImagePreview(address);
-    });
-    connect(m_list, &MessageListView::fileClicked, m_actions, [this](const QString &address) {
-        openFile(address);
-    });
+            [actions = m_actions](const QString &id, const QString &emoji) {
+                actions->reactToMessage(id, emoji);
+            });
+    connect(m_list,
+            &MessageListView::imageClicked,
+            m_actions,
+            [actions = m_actions](const QString &address) { actions->openImagePreview(address); });
+    connect(m_list,
+            &MessageListView::fileClicked,
+            m_actions,
+            [actions = m_actions](const QString &address) { actions->openFile(address); });
     connect(m_list, &MessageListView::joinHuddleClicked, m_huddles, &HuddleActions::joinHuddle);
     connect(m_list, &MessageListView::showMoreClicked, m_actions, &MessageActions::showFullText);
     connect(m_list, &MessageListView::loadEarlierClicked, this, [this] { notifier().loadMore(); });
@@ -257,9 +261,10 @@ ChatDetail::addHeaderButtons(QWidget *parent, int iconSize, QLayout *layout)
     connect(buttons.convert, &QToolButton::clicked, this, [this] { m_huddles->convertToTeam(); });
     connect(buttons.huddle, &QToolButton::clicked, this, [this] { m_huddles->startHuddle(); });
     connect(buttons.copyLink, &QToolButton::clicked, this, [this] { m_huddles->copyHuddleLink(); });
-    connect(buttons.select, &QToolButton::clicked, this, &ChatDetail::toggleSelectionMode);
-    connect(
-        buttons.deleteSelected, &QToolButton::clicked, this, &ChatDetail::confirmDeleteSelected);
+    connect(buttons.select, &QToolButton::clicked, this, [this] { m_selection->toggleMode(); });
+    connect(buttons.deleteSelected, &QToolButton::clicked, this, [this] {
+        m_selection->confirmDelete();
+    });
     return buttons;
 }
 
@@ -602,66 +607,6 @@ QString ChatDetail::mirroredText() const
 MentionField *ChatDetail::mentionField() const
 {
     return m_composer->field();
-}
-
-QCoro::Task<> ChatDetail::sendMessage()
-{
-    return m_composer->sendMessage();
-}
-
-void ChatDetail::addPendingFiles(const QList<PendingFile> &files)
-{
-    m_composer->addPendingFiles(files);
-}
-
-void ChatDetail::removePendingFile(int index)
-{
-    m_composer->removePendingFile(index);
-}
-
-void ChatDetail::showOptions(const Message &message)
-{
-    m_actions->showOptions(message);
-}
-
-QCoro::Task<> ChatDetail::reactToMessage(QString messageId, QString emoji)
-{
-    return m_actions->reactToMessage(std::move(messageId), std::move(emoji));
-}
-
-QCoro::Task<> ChatDetail::togglePin(Message message)
-{
-    return m_actions->togglePin(std::move(message));
-}
-
-QCoro::Task<> ChatDetail::deleteMessage(QString messageId, bool forEveryone)
-{
-    return m_actions->deleteMessage(std::move(messageId), forEveryone);
-}
-
-QCoro::Task<> ChatDetail::openFile(QString address)
-{
-    return m_actions->openFile(std::move(address));
-}
-
-QCoro::Task<> ChatDetail::openImagePreview(QString address)
-{
-    return m_actions->openImagePreview(std::move(address));
-}
-
-void ChatDetail::toggleSelectionMode()
-{
-    m_selection->toggleMode();
-}
-
-void ChatDetail::toggleSelected(const QString &messageId)
-{
-    m_selection->toggle(messageId);
-}
-
-void ChatDetail::confirmDeleteSelected()
-{
-    m_selection->confirmDelete();
 }
 
 } // namespace pelorin::convo

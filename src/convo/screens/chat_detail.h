@@ -96,20 +96,6 @@ public:
     /// Marks the channel read without waiting and reloads the channel list.
     void markRead();
 
-    // What a user does, handed to the part that does it.
-    QCoro::Task<> sendMessage();
-    void addPendingFiles(const QList<PendingFile> &files);
-    void removePendingFile(int index);
-    void showOptions(const Message &message);
-    QCoro::Task<> reactToMessage(QString messageId, QString emoji);
-    QCoro::Task<> togglePin(Message message);
-    QCoro::Task<> deleteMessage(QString messageId, bool forEveryone);
-    QCoro::Task<> openFile(QString address);
-    QCoro::Task<> openImagePreview(QString address);
-    void toggleSelectionMode();
-    void toggleSelected(const QString &messageId);
-    void confirmDeleteSelected();
-
 Q_SIGNALS:
     /// The narrow header's back button.
     void closeRequested();

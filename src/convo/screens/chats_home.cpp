@@ -3,6 +3,7 @@
 #include "convo/screens/chat_detail.h"
 #include "convo/screens/huddle_history_modal.h"
 #include "convo/screens/manage_team_members_dialog.h"
+#include "convo/screens/message_actions.h"
 #include "convo/screens/new_chat_page.h"
 #include "convo/screens/profile_modal_enhanced.h"
 #include "convo/screens/team_form.h"
@@ -264,7 +265,7 @@ void ChatsHome::showDetail()
     QPointer<ChatDetail> detail = m_detail;
     connect(pins, &PinsTab::imageRequested, this, [detail](const QString &address) {
         if (detail)
-            detail->openImagePreview(address);
+            detail->messageActions()->openImagePreview(address);
     });
     connect(m_detail, &ChatDetail::profileRequested, this, [this](const Chat &chat) {
         ProfileModalEnhanced::open(this, m_container, chat);

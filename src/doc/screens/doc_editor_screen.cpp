@@ -32,11 +32,17 @@ const QString kTitle = QStringLiteral("Business Proposal");
 // The deepest list level a .docx keeps.
 constexpr int kMaxListLevel = 8;
 
+// The file is read whole into memory: the cap keeps a mistaken pick of a huge file out.
+const global::FilePickOptions kDocxPick{.title = QStringLiteral("Import DOCX"),
+                                        .filter = QStringLiteral("Word documents (*.docx)"),
+                                        .suffix = QStringLiteral("docx"),
+                                        .maxBytes = qint64(64) * 1024 * 1024};
+
 } // namespace
 
-DocEditorScreen::DocEditorScreen(QWidget *parent, std::unique_ptr<DocumentFilePicker> picker)
+DocEditorScreen::DocEditorScreen(QWidget *parent, std::unique_ptr<global::FilePicker> picker)
     : QWidget(parent)
-    , m_picker(picker ? std::move(picker) : std::make_unique<NativeDocumentFilePicker>())
+    , m_picker(picker ? std::move(picker) : std::make_unique<global::FilePicker>())
 {
     setObjectName(QStringLiteral("docEditor"));
     setAccessibleName(kTitle);
@@ -191,12 +197,13 @@ QCoro::Task<> DocEditorScreen::_importDocx()
                                                     QStringLiteral("Replace the current document?"),
                                                     QStringLiteral("Replace"),
                                                     QStringLiteral("Cancel"));
-        std::optional<PickedFile> picked;
+        std::optional<global::PickedFile> picked;
         if (self && goOn)
-            picked = co_await self->m_picker->pickDocument(self.data());
+            picked = co_await self->m_picker->pickContent(self.data(), kDocxPick);
         if (self && picked) {
             self->setLoading(true);
-            const platform::Delta delta = co_await DocxFileService::importDocument(picked->content);
+            const platform::Delta delta =
+                co_await DocxFileService::importDocument(picked->requireContent());
             if (self) {
                 platform::DeltaDocument::replace(delta, self->m_editor->document());
                 QTextCursor cursor = self->m_editor->textCursor();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/screens/document_file_picker.h"
+#include "global/widgets/file_picker.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -28,9 +28,9 @@ class DocEditorScreen : public QWidget
     Q_OBJECT
 
 public:
-    /// picker: how "Import DOCX" asks for a file; the native dialog when null.
+    /// picker: how "Import DOCX" asks for a file; the desktop's when null.
     explicit DocEditorScreen(QWidget *parent = nullptr,
-                             std::unique_ptr<DocumentFilePicker> picker = nullptr);
+                             std::unique_ptr<global::FilePicker> picker = nullptr);
     ~DocEditorScreen() override;
 
     QTextEdit *editor() const { return m_editor; }
@@ -70,7 +70,7 @@ private:
     /// is the editor's; act false only asks.
     bool handleEditorKey(QKeyEvent *event, bool act);
 
-    std::unique_ptr<DocumentFilePicker> m_picker;
+    std::unique_ptr<global::FilePicker> m_picker;
     QLabel *m_title = nullptr;
     QToolButton *m_backButton = nullptr;
     QToolButton *m_importButton = nullptr;

@@ -12,7 +12,6 @@
 #include "doc/screens/pivot_table_dialog.h"
 #include "doc/screens/rename_sheet_dialog.h"
 #include "doc/screens/sheet_manager_dialog.h"
-#include "doc/screens/spreadsheet_file_picker.h"
 #include "doc/services/spreadsheet_file_service.h"
 #include "doc/widgets/comment_list_model.h"
 #include "doc/widgets/comment_overlay.h"
@@ -56,6 +55,12 @@ constexpr int kToggleMargin = 16;
 constexpr int kFooterHeight = 40;
 constexpr int kTitleIconSize = 20;
 
+// The file is read whole into memory: the cap keeps a mistaken pick of a huge file out.
+const global::FilePickOptions kXlsxPick{.title = QStringLiteral("Import Excel"),
+                                        .filter = QStringLiteral("Excel workbooks (*.xlsx)"),
+                                        .suffix = QStringLiteral("xlsx"),
+                                        .maxBytes = qint64(128) * 1024 * 1024};
+
 QString initialTabName()
 {
     return QStringLiteral("Sheet1");
@@ -70,9 +75,9 @@ QString accentName(bool dark)
 } // namespace
 
 SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
-                                                 std::unique_ptr<SpreadsheetFilePicker> picker)
+                                                 std::unique_ptr<global::FilePicker> picker)
     : QWidget(parent)
-    , m_picker(picker ? std::move(picker) : std::make_unique<NativeSpreadsheetFilePicker>())
+    , m_picker(picker ? std::move(picker) : std::make_unique<global::FilePicker>())
 {
     setObjectName(QStringLiteral("spreadsheetEditor"));
     setAttribute(Qt::WA_StyledBackground);
@@ -721,10 +726,11 @@ QCoro::Task<> SpreadsheetEditorScreen::_importFromExcel()
     QPointer<SpreadsheetEditorScreen> self(this);
     setLoading(true);
     try {
-        const std::optional<PickedWorkbook> picked = co_await m_picker->pickWorkbook(this);
+        const std::optional<global::PickedFile> picked =
+            co_await m_picker->pickContent(this, kXlsxPick);
         if (self && picked) {
             QList<SpreadsheetTab> imported =
-                co_await SpreadsheetFileService::importTabs(picked->content);
+                co_await SpreadsheetFileService::importTabs(picked->requireContent());
             // Tabs and name change together, only once every sheet converted.
             if (self) {
                 self->m_importedFileName = picked->name;

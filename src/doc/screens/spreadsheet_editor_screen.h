@@ -2,7 +2,7 @@
 
 #include "doc/models/cell_value.h"
 #include "doc/models/data_validation.h"
-#include "doc/screens/spreadsheet_file_picker.h"
+#include "global/widgets/file_picker.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -36,9 +36,9 @@ class SpreadsheetEditorScreen : public QWidget
     Q_OBJECT
 
 public:
-    /// picker: how "Import Excel" asks for a file; the native dialog when null.
+    /// picker: how "Import Excel" asks for a file; the desktop's when null.
     explicit SpreadsheetEditorScreen(QWidget *parent = nullptr,
-                                     std::unique_ptr<SpreadsheetFilePicker> picker = nullptr);
+                                     std::unique_ptr<global::FilePicker> picker = nullptr);
     ~SpreadsheetEditorScreen() override;
 
     WorkbookTabsModel *tabs() const { return m_tabs; }
@@ -132,7 +132,7 @@ private:
     /// Stores a value in the current cell through the grid's one change operation.
     bool storeInCurrentCell(CellValue value);
 
-    std::unique_ptr<SpreadsheetFilePicker> m_picker;
+    std::unique_ptr<global::FilePicker> m_picker;
     WorkbookTabsModel *m_tabs = nullptr;
     SheetTableModel *m_sheetModel = nullptr;
     SheetFilterProxyModel *m_filterModel = nullptr;

@@ -101,12 +101,6 @@ SettingsScreens::SettingsScreens(platform::ProviderContainer &container,
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setDrawBase(false);
-    m_tabs->setFont(Theme::brandFont(14, QFont::DemiBold));
-    m_tabs->setStyleSheet(
-        QStringLiteral("QTabBar::tab { color: %1; background: transparent; padding: 8px 18px;"
-                       " border-radius: 8px; }"
-                       "QTabBar::tab:selected { color: %2; background: white; }")
-            .arg(QColor(Theme::Shade::grey600).name(), Theme::colors().brand.name()));
     for (const QString &name :
          {QStringLiteral("Account"), QStringLiteral("Preferences"), QStringLiteral("Support")})
         m_tabs->addTab(name);

@@ -1,5 +1,6 @@
 #include "convo/screens/chat_detail.h"
 
+#include "convo/screens/chat_composer.h"
 #include "convo/screens/message_text_dialog.h"
 #include "convo/services/chat_providers.h"
 #include "convo/widgets/mention_field.h"
@@ -7,17 +8,20 @@
 #include "convo/widgets/message_bubble_delegate.h"
 #include "convo/widgets/message_list_model.h"
 #include "convo/widgets/message_list_view.h"
+#include "convo/widgets/pending_files_row.h"
 #include "global/services/api_config.h"
 #include "global/services/http_client.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/desktop_actions.h"
+#include "global/widgets/file_picker.h"
 #include "platform/boxes/box.h"
 #include "platform/date_format/clock.h"
 #include "platform/state/provider_container.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/user_input.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -114,6 +118,28 @@ public:
     QStringList opened;
 };
 
+// Hands over the files it was given, as the desktop's dialog would once the user picked them.
+class ListedPicker : public global::FilePicker
+{
+public:
+    explicit ListedPicker(QList<global::PickedFile> files)
+        : m_files(std::move(files))
+    {}
+
+    QCoro::Task<QList<global::PickedFile>> pick(QPointer<QWidget>, global::FilePickOptions) override
+    {
+        co_return m_files;
+    }
+
+private:
+    QList<global::PickedFile> m_files;
+};
+
+global::PickedFile picked(const QString &name, const QByteArray &content)
+{
+    return global::PickedFile{name, QString(), content.size(), content};
+}
+
 struct Screen
 {
     explicit Screen(QJsonArray messages = {},
@@ -201,19 +227,83 @@ struct Screen
         return out;
     }
 
-    void chooseSheetEntry(const QString &text)
+    /// Clicks the entry of the open sheet once the sheet stands still.
+    void clickSheetEntry(const QString &text)
     {
         auto *sheet = frame.findChild<global::BottomSheet *>();
         QVERIFY(sheet);
+        QVERIFY(testing::waitUntilSettled(&frame, *env.container));
         for (QPushButton *entry : sheet->findChildren<QPushButton *>()) {
             if (entry->text() == text) {
-                QPointer<global::BottomSheet> closing(sheet);
-                entry->click();
-                QTRY_VERIFY(!closing);
+                testing::clickOn(entry);
                 return;
             }
         }
         QFAIL(qPrintable("No entry " + text));
+    }
+
+    /// Clicks the entry of the open sheet and waits for the sheet to go.
+    void chooseSheetEntry(const QString &text)
+    {
+        QPointer<global::BottomSheet> closing(frame.findChild<global::BottomSheet *>());
+        clickSheetEntry(text);
+        QTRY_VERIFY(!closing);
+    }
+
+    void clickHeaderButton(const QString &tip)
+    {
+        QToolButton *button = headerButton(tip);
+        QVERIFY2(button, qPrintable("No header button " + tip));
+        testing::clickOn(button);
+    }
+
+    void clickSend() { testing::clickOn(detail->composer()->sendButton()); }
+
+    /// Picks files with the composer's attach button.
+    void attach(const QList<global::PickedFile> &files)
+    {
+        const qsizetype before = detail->pendingFiles().size();
+        detail->composer()->setFilePicker(std::make_shared<ListedPicker>(files));
+        testing::clickOn(detail->composer()->attachButton());
+        QTRY_COMPARE(detail->pendingFiles().size(), before + files.size());
+    }
+
+    /// Clicks the delete control of the pending file's chip at row.
+    void clickChipDelete(int row)
+    {
+        auto *chips = detail->findChild<convo::PendingFilesRow *>("pendingFiles");
+        QVERIFY(chips);
+        const QRect chip = chips->visualRect(chips->model()->index(row, 0)).adjusted(4, 4, -4, -4);
+        testing::clickOn(chips->viewport(), convo::PendingFilesRow::closeRect(chip).center());
+    }
+
+    /// Where the row of message id stands in the list's viewport (invalid when it has none).
+    QRect messageRow(const QString &id)
+    {
+        convo::MessageListView *view = detail->messageList();
+        view->layoutNow();
+        const int row = view->listModel()->rowOfId(id);
+        return row < 0 ? QRect() : view->visualRect(view->listModel()->index(row));
+    }
+
+    /// The bubble's layout of message id's row, in the list's viewport.
+    convo::MessageBubble::Layout bubbleOf(const QString &id)
+    {
+        convo::MessageListView *view = detail->messageList();
+        return view->bubbleDelegate()->bubbleLayout(view->listModel()->rowOfId(id));
+    }
+
+    void clickInList(QPoint viewportPoint)
+    {
+        testing::clickOn(detail->messageList()->viewport(), viewportPoint);
+    }
+
+    /// Opens the options of message id with a secondary click on its row.
+    void openOptions(const QString &id)
+    {
+        QTRY_VERIFY(messageRow(id).isValid());
+        testing::secondaryClickOn(detail->messageList()->viewport(), messageRow(id).center());
+        QTRY_VERIFY(!sheetEntries().isEmpty());
     }
 
     testing::TestEnvironment env;
@@ -308,7 +398,7 @@ private slots:
         auto *view = screen.detail->messageList();
         view->layoutNow();
         view->scrollToTop();
-        view->activateAt(view->visualRect(model->index(0)).center());
+        testing::clickRow(view, 0);
         QTRY_COMPARE(model->rowCount(), 5);
         QTRY_COMPARE(model->recordAt(1).id(), "old");
         QCOMPARE(model->recordAt(0).kind, convo::ConversationRow::Kind::DayLabel);
@@ -405,7 +495,7 @@ private slots:
         QTRY_COMPARE(screen.requestsTo("POST", "/chat/channels/dm-1/mark_read/"), 3);
         const int marks = screen.requestsTo("POST", "/chat/channels/dm-1/mark_read/");
         screen.detail->mentionField()->setPlainText("   \n  ");
-        screen.detail->findChild<QToolButton *>("sendButton")->click();
+        screen.clickSend();
         QTest::qWait(50);
         QCOMPARE(screen.requestsTo("POST", "/chat/messages/"), 0);
         QCOMPARE(screen.ids(), QStringList{"m0"});
@@ -422,7 +512,7 @@ private slots:
             return Reply::json(201, reply);
         });
         screen.detail->mentionField()->setPlainText("  Hello @ana@p.test ");
-        screen.detail->sendMessage();
+        screen.clickSend();
         // At once: the local copy, and an empty composer.
         const QStringList now = screen.ids();
         QCOMPARE(now.size(), 2);
@@ -477,9 +567,9 @@ private slots:
                               : reply == QLatin1String("dripping")
                                   ? Reply::raw(201, QByteArray(400, ' ')).dripping(100)
                                   : Reply::raw(500, "down"));
-        screen.detail->addPendingFiles({convo::PendingFile{{}, "a.txt", 1, QByteArray("a")}});
+        screen.attach({picked("a.txt", "a")});
         screen.detail->mentionField()->setPlainText("Hi there");
-        screen.detail->sendMessage();
+        screen.clickSend();
         QCOMPARE(screen.ids().size(), 2);
         // While it waits, the local copy says it is on its way.
         QCOMPARE(convo::MessageBubble::timeLineText(screen.page().messages().last()),
@@ -498,7 +588,7 @@ private slots:
         QTRY_VERIFY(screen.loaded());
         screen.env.settings().remove(global::SettingsKeys::userId);
         screen.detail->mentionField()->setPlainText("Hi");
-        screen.detail->sendMessage();
+        screen.clickSend();
         QCOMPARE(screen.ids(), QStringList{"m0"});
         QVERIFY(screen.frame.currentMessage().startsWith("Failed to send: "));
         QCOMPARE(screen.requestsTo("POST", "/chat/messages/"), 0);
@@ -510,8 +600,8 @@ private slots:
         Screen screen(someMessages(1));
         QTRY_VERIFY(screen.loaded());
         screen.env.backend.on("POST", "/chat/messages/", Reply::raw(500, "x").withDelay(200));
-        screen.detail->addPendingFiles({convo::PendingFile{{}, "n.pdf", 3, QByteArray("pdf")}});
-        screen.detail->sendMessage();
+        screen.attach({picked("n.pdf", "pdf")});
+        screen.clickSend();
         const auto local = screen.page().messages().last();
         QCOMPARE(local.content().value_or("absent"), QString());
         QVERIFY(local.attachments().isEmpty());
@@ -523,15 +613,12 @@ private slots:
     void fileChips()
     {
         Screen screen;
-        auto file = [](const QString &name) {
-            return convo::PendingFile{{}, name, 1, "x"};
-        };
-        screen.detail->addPendingFiles({file("a"), file("b")});
-        screen.detail->addPendingFiles({file("a"), file("b")});
+        screen.attach({picked("a", "x"), picked("b", "x")});
+        screen.attach({picked("a", "x"), picked("b", "x")});
         auto *row = screen.detail->findChild<QListView *>("pendingFiles");
         QVERIFY(row->isVisible());
         QCOMPARE(row->model()->rowCount(), 4);
-        screen.detail->removePendingFile(1);
+        screen.clickChipDelete(1);
         QStringList names;
         for (int i = 0; i < row->model()->rowCount(); ++i)
             names.append(row->model()->index(i, 0).data().toString());
@@ -540,8 +627,9 @@ private slots:
         row->setCurrentIndex(row->model()->index(0, 0));
         QTest::keyClick(row, Qt::Key_Delete);
         QCOMPARE(screen.detail->pendingFiles().size(), 2);
-        screen.detail->removePendingFile(0);
-        screen.detail->removePendingFile(0);
+        screen.clickChipDelete(0);
+        QCOMPARE(screen.detail->pendingFiles().size(), 1);
+        screen.clickChipDelete(0);
         QVERIFY(!row->isVisible());
     }
 
@@ -625,7 +713,7 @@ private slots:
         json.insert("pinned", pinned);
         Screen screen(QJsonArray{json});
         QTRY_VERIFY(screen.loaded());
-        screen.detail->showOptions(screen.page().messages().first());
+        screen.openOptions("m1");
         QCOMPARE(screen.sheetEntries(), entries);
     }
 
@@ -650,7 +738,7 @@ private slots:
         Screen screen(QJsonArray{messageJson("m1", sender, 0)});
         QTRY_VERIFY(screen.loaded());
         screen.env.backend.on("DELETE", "/chat/messages/m1/", Reply::raw(204, ""));
-        screen.detail->showOptions(screen.page().messages().first());
+        screen.openOptions("m1");
         screen.chooseSheetEntry(entry);
         QTRY_COMPARE(screen.requestsTo("DELETE", "/chat/messages/m1/"), 1);
         QCOMPARE(screen.env.backend.requestsTo("DELETE", "/chat/messages/m1/")
@@ -667,7 +755,8 @@ private slots:
         Screen screen(QJsonArray{messageJson("m1", 1, 0)});
         QTRY_VERIFY(screen.loaded());
         screen.env.backend.on("DELETE", "/chat/messages/m1/", Reply::raw(400, "no"));
-        screen.detail->deleteMessage("m1", true);
+        screen.openOptions("m1");
+        screen.chooseSheetEntry("Delete for Everyone");
         QTRY_COMPARE(screen.frame.currentMessage(), "Delete failed: Exception: Delete failed: no");
     }
 
@@ -697,7 +786,11 @@ private slots:
                 out.append(reaction.emoji() + ":" + reaction.user());
             return out;
         };
-        screen.detail->reactToMessage("m1", "👍");
+        // A click on the message's chip of that emoji adds the reader's own.
+        QTRY_VERIFY(screen.messageRow("m1").isValid());
+        const convo::MessageBubble::Layout bubble = screen.bubbleOf("m1");
+        QCOMPARE(bubble.chips.size(), 1);
+        screen.clickInList(bubble.chips.first().rect.center() + screen.messageRow("m1").topLeft());
         QCOMPARE(reactions(), QStringList({"👍:2", "👍:1"}));
         QTRY_COMPARE(screen.requestsTo("POST", "/chat/messages/m1/react/"), 1);
         QTRY_COMPARE(reactions(), after);
@@ -724,7 +817,8 @@ private slots:
         screen.env.backend.on("GET", "/chat/messages/pinned/", Reply::json(200, QJsonArray{}));
         // A pins list that exists reloads after a successful pin only.
         screen.env.container->read(convo::pinnedMessagesProvider(channelId));
-        screen.detail->togglePin(screen.page().messages().first());
+        screen.openOptions("m1");
+        screen.clickSheetEntry("Pin Message");
         QVERIFY(screen.page().messages().first().pinned());
         QTRY_COMPARE(screen.requestsTo("POST", "/chat/messages/m1/pin/"), 1);
         QTRY_COMPARE(screen.page().messages().first().pinned(), pinnedAfter);
@@ -741,7 +835,7 @@ private slots:
         QTRY_VERIFY(screen.loaded());
         screen.env.backend.on("DELETE", "/chat/messages/:id/", Reply::raw(204, ""));
         QVERIFY(!screen.headerButton("Delete Selected"));
-        screen.headerButton("Select Messages")->click();
+        screen.clickHeaderButton("Select Messages");
         QVERIFY(screen.detail->isSelectionMode());
         QVERIFY(screen.headerButton("Cancel Select"));
         QVERIFY(screen.headerButton("Delete Selected"));
@@ -752,23 +846,24 @@ private slots:
         auto *model = view->listModel();
         const int row = model->rowOfId("m1");
         const QPoint centre = view->visualRect(model->index(row)).center();
-        view->activateAt(centre);
+        screen.clickInList(centre);
         QCOMPARE(screen.detail->selectedIds(), QStringList{"m1"});
-        view->activateAt(centre);
+        screen.clickInList(centre);
         QVERIFY(screen.detail->selectedIds().isEmpty());
 
         // An empty selection deletes nothing and leaves selection mode.
-        screen.headerButton("Delete Selected")->click();
+        screen.clickHeaderButton("Delete Selected");
         screen.chooseSheetEntry("Delete for Me");
         QVERIFY(!screen.detail->isSelectionMode());
         QTest::qWait(20);
         QCOMPARE(screen.requestsTo("DELETE", "/chat/messages/m1/"), 0);
 
         // Two selected: one request each, in the order chosen, side by side.
-        screen.detail->toggleSelectionMode();
-        screen.detail->toggleSelected("m2");
-        screen.detail->toggleSelected("m0");
-        screen.detail->confirmDeleteSelected();
+        screen.clickHeaderButton("Select Messages");
+        screen.clickInList(screen.messageRow("m2").center());
+        screen.clickInList(screen.messageRow("m0").center());
+        QCOMPARE(screen.detail->selectedIds(), QStringList({"m2", "m0"}));
+        screen.clickHeaderButton("Delete Selected");
         screen.chooseSheetEntry("Delete for Everyone");
         QVERIFY(!screen.detail->isSelectionMode());
         QVERIFY(screen.detail->selectedIds().isEmpty());
@@ -778,8 +873,8 @@ private slots:
                      .first()
                      .queryValue("scope"),
                  "all");
-        screen.headerButton("Select Messages")->click();
-        screen.headerButton("Cancel Select")->click();
+        screen.clickHeaderButton("Select Messages");
+        screen.clickHeaderButton("Cancel Select");
         QVERIFY(!screen.detail->isSelectionMode());
     }
 
@@ -801,8 +896,14 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(bool, opens);
-        Screen screen;
-        screen.detail->openFile(address);
+        QJsonObject json = messageJson("m1", 2, 0);
+        json.insert("attachments",
+                    QJsonArray{QJsonObject{{"file", address}, {"file_type", "document"}}});
+        Screen screen(QJsonArray{json});
+        QTRY_VERIFY(screen.messageRow("m1").isValid());
+        const convo::MessageBubble::Layout bubble = screen.bubbleOf("m1");
+        QCOMPARE(bubble.tiles.size(), 1);
+        screen.clickInList(bubble.tiles.first().rect.center() + screen.messageRow("m1").topLeft());
         QCOMPARE(screen.desktop->opened.size(), opens ? 1 : 0);
         QCOMPARE(screen.frame.currentMessage(), opens ? QString() : "Can't open file.");
         if (opens)
@@ -827,10 +928,10 @@ private slots:
             chatOf(false,
                    true,
                    identifier.isNull() ? std::nullopt : std::optional<QString>(identifier)));
-        screen.headerButton("Copy Huddle Link")->click();
+        screen.clickHeaderButton("Copy Huddle Link");
         QCOMPARE(screen.desktop->copied, QStringList{global::ApiConfig::webAppUrl() + suffix});
         QCOMPARE(screen.frame.currentMessage(), "Huddle link successfully copied");
-        screen.headerButton("Convert to Team")->click();
+        screen.clickHeaderButton("Convert to Team");
         QCOMPARE(screen.frame.currentMessage(),
                  "Converting a meeting chat to a team is not available yet");
     }

@@ -44,23 +44,31 @@ Q_SIGNALS:
     void opened();
 };
 
+// A .docx the user picks: its name and content.
+struct PickedDocument
+{
+    QString name;
+    QByteArray content;
+};
+
 // What the fake picker does on its next pick.
 struct PickPlan
 {
-    std::optional<PickedFile> file;
+    std::optional<PickedDocument> file;
     QString failure;
     QPointer<Gate> gate;
     int calls = 0;
 };
 
-class FakePicker : public DocumentFilePicker
+class FakePicker : public pelorin::global::FilePicker
 {
 public:
     explicit FakePicker(std::shared_ptr<PickPlan> plan)
         : m_plan(std::move(plan))
     {}
 
-    QCoro::Task<std::optional<PickedFile>> pickDocument(QPointer<QWidget>) override
+    QCoro::Task<QList<pelorin::global::PickedFile>> pick(QPointer<QWidget>,
+                                                         pelorin::global::FilePickOptions) override
     {
         // Nothing of this object is touched after the first suspension.
         std::shared_ptr<PickPlan> plan = m_plan;
@@ -72,8 +80,11 @@ public:
         }
         if (!plan->failure.isEmpty())
             throw std::runtime_error(plan->failure.toStdString());
-        std::optional<PickedFile> file = plan->file;
-        co_return file;
+        QList<pelorin::global::PickedFile> files;
+        if (plan->file)
+            files.append(pelorin::global::PickedFile{
+                plan->file->name, QString(), plan->file->content.size(), plan->file->content});
+        co_return files;
     }
 
 private:
@@ -221,11 +232,11 @@ private Q_SLOTS:
     void importReplacesTheDocument()
     {
         type(QStringLiteral("old text"));
-        m_plan->file =
-            PickedFile{QStringLiteral("in.docx"),
-                       docxOf(R"([{"insert":"Heading"},{"insert":"\n","attributes":{"header":2}},)"
-                              R"({"insert":"bold","attributes":{"bold":true}},{"insert":" point"},)"
-                              R"({"insert":"\n","attributes":{"list":"bullet"}}])")};
+        m_plan->file = PickedDocument{
+            QStringLiteral("in.docx"),
+            docxOf(R"([{"insert":"Heading"},{"insert":"\n","attributes":{"header":2}},)"
+                   R"({"insert":"bold","attributes":{"bold":true}},{"insert":" point"},)"
+                   R"({"insert":"\n","attributes":{"list":"bullet"}}])")};
         QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
         m_editor->importButton()->click();
         answerReplace(true);
@@ -249,7 +260,7 @@ private Q_SLOTS:
     void importCancelledAtTheQuestionKeepsText()
     {
         type(QStringLiteral("typed"));
-        m_plan->file = PickedFile{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
+        m_plan->file = PickedDocument{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
         QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
         m_editor->importButton()->click();
         answerReplace(false);
@@ -266,7 +277,7 @@ private Q_SLOTS:
 
     void importIntoAnEmptyDocumentAsksNothing()
     {
-        m_plan->file = PickedFile{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
+        m_plan->file = PickedDocument{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
         m_editor->importButton()->click();
         QTRY_COMPARE(m_editor->editor()->toPlainText(), QStringLiteral("new"));
         QVERIFY(!pelorin::testing::shownDialog<pelorin::global::ConfirmDialog>());
@@ -317,7 +328,7 @@ private Q_SLOTS:
         QFETCH(QString, pickFailure);
         QFETCH(QString, expected);
         type(QStringLiteral("kept"));
-        m_plan->file = PickedFile{QStringLiteral("x.docx"), content};
+        m_plan->file = PickedDocument{QStringLiteral("x.docx"), content};
         m_plan->failure = pickFailure;
         m_editor->importButton()->click();
         answerReplace(true);
@@ -332,7 +343,7 @@ private Q_SLOTS:
     {
         Gate gate;
         m_plan->gate = &gate;
-        m_plan->file = PickedFile{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
+        m_plan->file = PickedDocument{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
         type(QStringLiteral("text"));
         m_editor->importButton()->click();
         answerReplace(true);
@@ -356,7 +367,7 @@ private Q_SLOTS:
     {
         Gate gate;
         m_plan->gate = &gate;
-        m_plan->file = PickedFile{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
+        m_plan->file = PickedDocument{QStringLiteral("in.docx"), docxOf(R"([{"insert":"new\n"}])")};
         m_editor->importButton()->click();
         m_frame->setContent(new QWidget);
         QTRY_VERIFY(m_editor.isNull());
@@ -386,7 +397,7 @@ private Q_SLOTS:
         QCOMPARE(DocxReader::decode(bytes).toJson(), expected);
 
         // The file's break comes back as a break inside the one heading.
-        m_plan->file = PickedFile{QStringLiteral("in.docx"), bytes};
+        m_plan->file = PickedDocument{QStringLiteral("in.docx"), bytes};
         m_editor->importButton()->click();
         answerReplace(true);
         QTRY_VERIFY(!m_editor->isLoading());
@@ -481,7 +492,7 @@ private Q_SLOTS:
 
     void importedNestedListShowsItsLevels()
     {
-        m_plan->file = PickedFile{
+        m_plan->file = PickedDocument{
             QStringLiteral("in.docx"),
             docxOf(
                 R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"ordered"}},)"

@@ -7,7 +7,6 @@
 #include "doc/screens/function_selector.h"
 #include "doc/screens/rename_sheet_dialog.h"
 #include "doc/screens/sheet_manager_dialog.h"
-#include "doc/screens/spreadsheet_file_picker.h"
 #include "doc/widgets/column_filter_popup.h"
 #include "doc/widgets/comment_list_model.h"
 #include "doc/widgets/comment_overlay.h"
@@ -52,17 +51,28 @@ using pelorin::platform::XlsxWriter;
 
 namespace {
 
+// A workbook the user picks: its name and content.
+struct PickedWorkbook
+{
+    QString name;
+    QByteArray content;
+};
+
 // Hands out what the test put in next: a file, or none for a cancelled picker.
-class FakePicker : public SpreadsheetFilePicker
+class FakePicker : public pelorin::global::FilePicker
 {
 public:
     explicit FakePicker(std::shared_ptr<std::optional<PickedWorkbook>> next)
         : m_next(std::move(next))
     {}
-    QCoro::Task<std::optional<PickedWorkbook>> pickWorkbook(QPointer<QWidget>) override
+    QCoro::Task<QList<pelorin::global::PickedFile>> pick(QPointer<QWidget>,
+                                                         pelorin::global::FilePickOptions) override
     {
-        std::optional<PickedWorkbook> result = *m_next;
-        co_return result;
+        QList<pelorin::global::PickedFile> files;
+        if (const std::optional<PickedWorkbook> next = *m_next)
+            files.append(pelorin::global::PickedFile{
+                next->name, QString(), next->content.size(), next->content});
+        co_return files;
     }
 
 private:
