@@ -115,63 +115,6 @@ WorkbookPart readWorkbookPart(ZipArchiveReader &zip, const QString &name)
     return part;
 }
 
-// textChars: the characters of the strings read, counted against the workbook's text budget.
-QList<QString> readSharedStrings(ZipArchiveReader &zip,
-                                 const QString &name,
-                                 const WorkbookLimits &limits,
-                                 qint64 &textChars)
-{
-    QList<QString> strings;
-    int depthInPhonetic = 0;
-    bool inItem = false;
-    bool inText = false;
-    QString current;
-    parseEntry(zip, name, [&](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
-        switch (token) {
-        case QXmlStreamReader::StartElement: {
-            const QStringView element = xml.name();
-            if (element == u"si") {
-                inItem = true;
-                current.resize(0);
-            } else if (element == u"rPh") {
-                ++depthInPhonetic;
-            } else if (element == u"t" && inItem && depthInPhonetic == 0) {
-                inText = true;
-            }
-            break;
-        }
-        case QXmlStreamReader::EndElement: {
-            const QStringView element = xml.name();
-            if (element == u"si") {
-                // A string no cell can use is waste: there are never more than cells.
-                if (strings.size() >= limits.maxCells)
-                    throw tooLarge();
-                textChars += current.size();
-                if (textChars > limits.maxTextChars)
-                    throw tooLarge();
-                strings.append(exact(current));
-                inItem = false;
-            } else if (element == u"rPh") {
-                --depthInPhonetic;
-            } else if (element == u"t") {
-                inText = false;
-            }
-            break;
-        }
-        case QXmlStreamReader::Characters:
-            if (inText) {
-                if (current.size() + xml.text().size() > limits.maxCellChars)
-                    throw cellTextTooLong(limits);
-                current.append(xml.text());
-            }
-            break;
-        default:
-            break;
-        }
-    });
-    return strings;
-}
-
 QList<int> readCellFormats(ZipArchiveReader &zip, const QString &name, const WorkbookLimits &limits)
 {
     QList<int> formats;
@@ -575,10 +518,10 @@ private:
     WorkbookSheet m_sheet;
 };
 
-// Streams a sheet part through the scanner, its refusals worded as the workbook's.
-void parseSheetEntry(ZipArchiveReader &zip, const QString &name, SheetParser &parser)
+// Streams a large part through the scanner, its refusals worded as the workbook's.
+void scanEntry(ZipArchiveReader &zip, const QString &name, XmlScanner::Handler &handler)
 {
-    XmlScanner scanner(parser, kMaxBytesWithoutToken, kMaxXmlDepth);
+    XmlScanner scanner(handler, kMaxBytesWithoutToken, kMaxXmlDepth);
     try {
         zip.read(name, [&scanner](QByteArrayView chunk) { scanner.feed(chunk); });
         scanner.finish();
@@ -593,6 +536,82 @@ void parseSheetEntry(ZipArchiveReader &zip, const QString &name, SheetParser &pa
         }
         throw WorkbookError::corrupted();
     }
+}
+
+// The shared strings part: each item's text runs joined, its phonetic runs left out.
+class SharedStringsParser : public XmlScanner::Handler
+{
+public:
+    // textChars: the characters of the strings read, counted against the workbook's text
+    // budget.
+    SharedStringsParser(const WorkbookLimits &limits, qint64 &textChars)
+        : m_limits(limits)
+        , m_textChars(textChars)
+    {}
+
+    void onStart(QByteArrayView element, const QVarLengthArray<XmlScanner::Attribute, 8> &) override
+    {
+        if (isLiteral(element, "si")) {
+            m_inItem = true;
+            m_current.resize(0);
+        } else if (isLiteral(element, "rPh")) {
+            ++m_depthInPhonetic;
+        } else if (isLiteral(element, "t") && m_inItem && m_depthInPhonetic == 0) {
+            m_inText = true;
+        }
+    }
+
+    void onEnd(QByteArrayView element) override
+    {
+        if (isLiteral(element, "si")) {
+            // A string no cell can use is waste: there are never more than cells.
+            if (m_strings.size() >= m_limits.maxCells)
+                throw tooLarge();
+            QString text = exact(QString::fromUtf8(m_current));
+            if (text.size() > m_limits.maxCellChars)
+                throw cellTextTooLong(m_limits);
+            m_textChars += text.size();
+            if (m_textChars > m_limits.maxTextChars)
+                throw tooLarge();
+            m_strings.append(std::move(text));
+            m_inItem = false;
+        } else if (isLiteral(element, "rPh")) {
+            --m_depthInPhonetic;
+        } else if (isLiteral(element, "t")) {
+            m_inText = false;
+        }
+    }
+
+    void onText(QByteArrayView text) override
+    {
+        if (!m_inText)
+            return;
+        m_current.append(text);
+        if (m_current.size() > m_limits.maxCellChars
+            && utf16Length(m_current) > m_limits.maxCellChars)
+            throw cellTextTooLong(m_limits);
+    }
+
+    QList<QString> takeStrings() { return std::move(m_strings); }
+
+private:
+    const WorkbookLimits &m_limits;
+    qint64 &m_textChars;
+    QList<QString> m_strings;
+    QByteArray m_current;
+    int m_depthInPhonetic = 0;
+    bool m_inItem = false;
+    bool m_inText = false;
+};
+
+QList<QString> readSharedStrings(ZipArchiveReader &zip,
+                                 const QString &name,
+                                 const WorkbookLimits &limits,
+                                 qint64 &textChars)
+{
+    SharedStringsParser parser(limits, textChars);
+    scanEntry(zip, name, parser);
+    return parser.takeStrings();
 }
 
 } // namespace
@@ -645,7 +664,7 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
             entry.name, sharedStrings, formats, workbook.uses1904, limits, cells, textChars);
         // Chart sheets have no cells; they read as empty tables.
         if (!relationship->type.endsWith(u"/chartsheet")) {
-            parseSheetEntry(zip, relationship->target, parser);
+            scanEntry(zip, relationship->target, parser);
         }
         reader.m_sheets.append(parser.takeSheet());
         const WorkbookSheet &sheet = reader.m_sheets.back();
