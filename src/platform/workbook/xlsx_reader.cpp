@@ -5,6 +5,7 @@
 #include "platform/workbook/serial_date.h"
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/xml_entry_reader.h"
+#include "platform/workbook/xml_scanner.h"
 #include "platform/workbook/zip_archive_reader.h"
 
 #include <QDir>
@@ -114,63 +115,6 @@ WorkbookPart readWorkbookPart(ZipArchiveReader &zip, const QString &name)
     return part;
 }
 
-// textChars: the characters of the strings read, counted against the workbook's text budget.
-QList<QString> readSharedStrings(ZipArchiveReader &zip,
-                                 const QString &name,
-                                 const WorkbookLimits &limits,
-                                 qint64 &textChars)
-{
-    QList<QString> strings;
-    int depthInPhonetic = 0;
-    bool inItem = false;
-    bool inText = false;
-    QString current;
-    parseEntry(zip, name, [&](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
-        switch (token) {
-        case QXmlStreamReader::StartElement: {
-            const QStringView element = xml.name();
-            if (element == u"si") {
-                inItem = true;
-                current.resize(0);
-            } else if (element == u"rPh") {
-                ++depthInPhonetic;
-            } else if (element == u"t" && inItem && depthInPhonetic == 0) {
-                inText = true;
-            }
-            break;
-        }
-        case QXmlStreamReader::EndElement: {
-            const QStringView element = xml.name();
-            if (element == u"si") {
-                // A string no cell can use is waste: there are never more than cells.
-                if (strings.size() >= limits.maxCells)
-                    throw tooLarge();
-                textChars += current.size();
-                if (textChars > limits.maxTextChars)
-                    throw tooLarge();
-                strings.append(exact(current));
-                inItem = false;
-            } else if (element == u"rPh") {
-                --depthInPhonetic;
-            } else if (element == u"t") {
-                inText = false;
-            }
-            break;
-        }
-        case QXmlStreamReader::Characters:
-            if (inText) {
-                if (current.size() + xml.text().size() > limits.maxCellChars)
-                    throw cellTextTooLong(limits);
-                current.append(xml.text());
-            }
-            break;
-        default:
-            break;
-        }
-    });
-    return strings;
-}
-
 QList<int> readCellFormats(ZipArchiveReader &zip, const QString &name, const WorkbookLimits &limits)
 {
     QList<int> formats;
@@ -206,13 +150,55 @@ bool isTimeFormat(int id)
     return (id >= 18 && id <= 21) || (id >= 45 && id <= 47);
 }
 
+// A short ASCII value widened to UTF-16 in place, for the number readers that take UTF-16;
+// longer or other text is decoded.
+class Utf16Of
+{
+public:
+    explicit Utf16Of(QByteArrayView bytes)
+    {
+        bool ascii = bytes.size() <= kInline;
+        for (qsizetype i = 0; ascii && i < bytes.size(); ++i)
+            ascii = uchar(bytes[i]) < 0x80;
+        if (ascii) {
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                m_inline[i] = char16_t(bytes[i]);
+            m_view = QStringView(m_inline, bytes.size());
+        } else {
+            m_decoded = QString::fromUtf8(bytes);
+            m_view = m_decoded;
+        }
+    }
+    QStringView view() const { return m_view; }
+
+private:
+    static constexpr qsizetype kInline = 64;
+    char16_t m_inline[kInline];
+    QString m_decoded;
+    QStringView m_view;
+};
+
+// The UTF-16 length of UTF-8 text: a unit per sequence, two for those past the BMP.
+qsizetype utf16Length(QByteArrayView bytes)
+{
+    qsizetype units = 0;
+    for (const char c : bytes) {
+        const auto byte = uchar(c);
+        if ((byte & 0xC0) != 0x80)
+            ++units;
+        if (byte >= 0xF0)
+            ++units;
+    }
+    return units;
+}
+
 // "AB12" into a column index from 0 and a row number from 1; false when it is no reference.
-bool parseCellReference(QStringView reference, qint64 &column, qint64 &row)
+bool parseCellReference(QByteArrayView reference, qint64 &column, qint64 &row)
 {
     qsizetype i = 0;
     qint64 letters = 0;
-    while (i < reference.size() && reference[i] >= u'A' && reference[i] <= u'Z') {
-        letters = letters * 26 + (reference[i].unicode() - u'A' + 1);
+    while (i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z') {
+        letters = letters * 26 + (reference[i] - 'A' + 1);
         if (letters > kMaxColumns)
             return false;
         ++i;
@@ -221,10 +207,10 @@ bool parseCellReference(QStringView reference, qint64 &column, qint64 &row)
         return false;
     qint64 number = 0;
     for (; i < reference.size(); ++i) {
-        const char16_t c = reference[i].unicode();
-        if (c < u'0' || c > u'9')
+        const char c = reference[i];
+        if (c < '0' || c > '9')
             return false;
-        number = number * 10 + (c - u'0');
+        number = number * 10 + (c - '0');
         if (number > kMaxRows)
             return false;
     }
@@ -233,7 +219,9 @@ bool parseCellReference(QStringView reference, qint64 &column, qint64 &row)
     return true;
 }
 
-class SheetParser
+// A sheet part's cells, from the scanner's views of its bytes: a cell's text becomes a string
+// once, when the cell ends.
+class SheetParser : public XmlScanner::Handler
 {
 public:
     // cellsBefore: the grid cells of the sheets read before this one, counted against the
@@ -255,25 +243,63 @@ public:
         , m_sheet(name, 0, 0)
     {}
 
-    void onToken(QXmlStreamReader &xml, QXmlStreamReader::TokenType token)
+    void onStart(QByteArrayView element,
+                 const QVarLengthArray<XmlScanner::Attribute, 8> &attributes) override
     {
-        switch (token) {
-        case QXmlStreamReader::StartElement:
-            onStart(xml);
-            break;
-        case QXmlStreamReader::EndElement:
-            onEnd(xml.name());
-            break;
-        case QXmlStreamReader::Characters:
-            if (m_capture) {
-                if (m_capture->size() + xml.text().size() > m_limits.maxCellChars)
-                    throw cellTextTooLong(m_limits);
-                m_capture->append(xml.text());
-            }
-            break;
-        default:
-            break;
+        if (!m_inSheetData) {
+            if (isLiteral(element, "sheetData"))
+                m_inSheetData = true;
+            return;
         }
+        if (isLiteral(element, "c")) {
+            startCell(attributes);
+        } else if (isLiteral(element, "row")) {
+            startRow(attributes);
+        } else if (m_inCell) {
+            if (isLiteral(element, "v")) {
+                m_hasValue = true;
+                m_capture = &m_value;
+            } else if (isLiteral(element, "f")) {
+                m_hasFormula = true;
+                m_capture = &m_formula;
+            } else if (isLiteral(element, "is")) {
+                m_inInline = true;
+            } else if (isLiteral(element, "rPh")) {
+                ++m_phoneticDepth;
+            } else if (isLiteral(element, "t") && m_inInline && !m_hasInlineText
+                       && m_phoneticDepth == 0) {
+                m_hasInlineText = true;
+                m_capture = &m_inlineText;
+            }
+        }
+    }
+
+    void onEnd(QByteArrayView element) override
+    {
+        if (!m_inSheetData)
+            return;
+        if (isLiteral(element, "c")) {
+            finishCell();
+        } else if (isLiteral(element, "v") || isLiteral(element, "f") || isLiteral(element, "t")) {
+            m_capture = nullptr;
+        } else if (isLiteral(element, "is")) {
+            m_inInline = false;
+        } else if (isLiteral(element, "rPh")) {
+            --m_phoneticDepth;
+        } else if (isLiteral(element, "sheetData")) {
+            m_inSheetData = false;
+        }
+    }
+
+    void onText(QByteArrayView text) override
+    {
+        if (!m_capture)
+            return;
+        m_capture->append(text);
+        // Bytes are at least as many as characters: only a long capture is counted exactly.
+        if (m_capture->size() > m_limits.maxCellChars
+            && utf16Length(*m_capture) > m_limits.maxCellChars)
+            throw cellTextTooLong(m_limits);
     }
 
     WorkbookSheet takeSheet()
@@ -296,67 +322,32 @@ private:
         Other
     };
 
-    void onStart(QXmlStreamReader &xml)
+    void startRow(const QVarLengthArray<XmlScanner::Attribute, 8> &attributes)
     {
-        const QStringView element = xml.name();
-        if (!m_inSheetData) {
-            if (element == u"sheetData")
-                m_inSheetData = true;
-            return;
-        }
-        if (element == u"c") {
-            startCell(xml.attributes());
-        } else if (element == u"row") {
-            const auto number =
-                DoubleText::parseWhole(xml.attributes().value(QLatin1StringView("r")));
+        bool numbered = false;
+        for (const XmlScanner::Attribute &attribute : attributes) {
+            if (!isLiteral(attribute.name, "r"))
+                continue;
+            const auto number = DoubleText::parseWhole(Utf16Of(attribute.value).view());
             if (number.kind == DoubleText::WholeNumber::Kind::Value) {
                 if (number.value < 1 || number.value > kMaxRows)
                     throw WorkbookError::corrupted();
                 m_row = number.value;
-            } else {
-                ++m_row;
+                numbered = true;
             }
-            m_column = -1;
-        } else if (m_inCell) {
-            if (element == u"v") {
-                m_hasValue = true;
-                m_capture = &m_value;
-            } else if (element == u"f") {
-                m_hasFormula = true;
-                m_capture = &m_formula;
-            } else if (element == u"is") {
-                m_inInline = true;
-            } else if (element == u"rPh") {
-                ++m_phoneticDepth;
-            } else if (element == u"t" && m_inInline && !m_hasInlineText && m_phoneticDepth == 0) {
-                m_hasInlineText = true;
-                m_capture = &m_inlineText;
-            }
+            break;
         }
+        if (!numbered)
+            ++m_row;
+        m_column = -1;
     }
 
-    void onEnd(QStringView element)
-    {
-        if (!m_inSheetData)
-            return;
-        if (element == u"c") {
-            finishCell();
-        } else if (element == u"v" || element == u"f" || element == u"t") {
-            m_capture = nullptr;
-        } else if (element == u"is") {
-            m_inInline = false;
-        } else if (element == u"rPh") {
-            --m_phoneticDepth;
-        } else if (element == u"sheetData") {
-            m_inSheetData = false;
-        }
-    }
-
-    void startCell(const QXmlStreamAttributes &attributes)
+    void startCell(const QVarLengthArray<XmlScanner::Attribute, 8> &attributes)
     {
         m_inCell = true;
         m_hasValue = m_hasFormula = m_inInline = m_hasInlineText = false;
         m_phoneticDepth = 0;
+        m_capture = nullptr;
         // resize(0) keeps the buffers: clear() would free them for every cell.
         m_value.resize(0);
         m_formula.resize(0);
@@ -364,20 +355,20 @@ private:
         m_type = CellType::Number;
         m_style = -1;
         bool hasReference = false;
-        for (const QXmlStreamAttribute &attribute : attributes) {
-            const QStringView name = attribute.name();
-            if (name == u"r") {
+        for (const XmlScanner::Attribute &attribute : attributes) {
+            const QByteArrayView name = attribute.name;
+            if (isLiteral(name, "r")) {
                 qint64 column = 0;
                 qint64 row = 0;
-                if (!parseCellReference(attribute.value(), column, row))
+                if (!parseCellReference(attribute.value, column, row))
                     throw WorkbookError::corrupted();
                 m_column = column;
                 m_row = row;
                 hasReference = true;
-            } else if (name == u"t") {
-                m_type = typeOf(attribute.value());
-            } else if (name == u"s") {
-                const auto style = DoubleText::parseWhole(attribute.value());
+            } else if (isLiteral(name, "t")) {
+                m_type = typeOf(attribute.value);
+            } else if (isLiteral(name, "s")) {
+                const auto style = DoubleText::parseWhole(Utf16Of(attribute.value).view());
                 if (style.kind == DoubleText::WholeNumber::Kind::Value && style.value >= 0
                     && style.value < m_formats.size())
                     m_style = m_formats[style.value];
@@ -392,21 +383,30 @@ private:
         }
     }
 
-    static CellType typeOf(QStringView type)
+    static CellType typeOf(QByteArrayView type)
     {
-        if (type == u"n")
+        if (isLiteral(type, "n"))
             return CellType::Number;
-        if (type == u"s")
+        if (isLiteral(type, "s"))
             return CellType::SharedString;
-        if (type == u"inlineStr")
+        if (isLiteral(type, "inlineStr"))
             return CellType::InlineString;
-        if (type == u"str")
+        if (isLiteral(type, "str"))
             return CellType::FormulaString;
-        if (type == u"b")
+        if (isLiteral(type, "b"))
             return CellType::Boolean;
-        if (type == u"e")
+        if (isLiteral(type, "e"))
             return CellType::Error;
         return CellType::Other;
+    }
+
+    // The captured UTF-8 as a string of its own size, within the cell's length.
+    QString textOf(const QByteArray &bytes) const
+    {
+        QString text = exact(QString::fromUtf8(bytes));
+        if (text.size() > m_limits.maxCellChars)
+            throw cellTextTooLong(m_limits);
+        return text;
     }
 
     void finishCell()
@@ -418,7 +418,7 @@ private:
         case CellType::SharedString: {
             if (!m_hasValue)
                 return;
-            const auto index = DoubleText::parseWhole(m_value);
+            const auto index = DoubleText::parseWhole(Utf16Of(m_value).view());
             if (index.kind != DoubleText::WholeNumber::Kind::Value || index.value < 0
                 || index.value >= m_sharedStrings.size())
                 throw WorkbookError::corrupted();
@@ -428,27 +428,28 @@ private:
         case CellType::InlineString:
             if (!m_inInline && !m_hasInlineText && !m_hasValue)
                 return;
-            text = exact(m_hasInlineText ? m_inlineText : m_value);
+            text = textOf(m_hasInlineText ? m_inlineText : m_value);
             break;
         case CellType::FormulaString:
         case CellType::Error:
             if (!m_hasValue && !m_hasFormula)
                 return;
-            text = exact(m_value);
+            text = textOf(m_value);
             break;
         case CellType::Boolean:
             if (!m_hasValue && !m_hasFormula)
                 return;
-            text = m_value.trimmed() == u"1" ? QStringLiteral("true") : QStringLiteral("false");
+            text = Utf16Of(m_value).view().trimmed() == u"1" ? QStringLiteral("true")
+                                                             : QStringLiteral("false");
             break;
         case CellType::Number:
         case CellType::Other:
             if (m_hasFormula)
-                text = exact(m_formula);
+                text = textOf(m_formula);
             else if (!m_hasValue)
                 return;
             else if (m_type == CellType::Other)
-                text = exact(m_value);
+                text = textOf(m_value);
             else
                 text = exact(numberText());
             break;
@@ -470,15 +471,16 @@ private:
 
     QString numberText() const
     {
-        const auto whole = DoubleText::parseWhole(m_value);
+        const Utf16Of value(m_value);
+        const auto whole = DoubleText::parseWhole(value.view());
         const bool isWhole = whole.kind == DoubleText::WholeNumber::Kind::Value;
         double number = 0;
         if (isWhole) {
             number = double(whole.value);
-        } else if (const auto parsed = DoubleText::parse(m_value)) {
+        } else if (const auto parsed = DoubleText::parse(value.view())) {
             number = *parsed;
         } else {
-            return m_value;
+            return textOf(m_value);
         }
         if (isDateFormat(m_style)) {
             if (auto date = SerialDate::dateTimeText(number + (m_uses1904 ? k1904Offset : 0.0)))
@@ -506,15 +508,111 @@ private:
     int m_style = -1;
     qint64 m_row = 0;
     qint64 m_column = -1;
-    QString m_value;
-    QString m_formula;
-    QString m_inlineText;
-    QString *m_capture = nullptr;
+    QByteArray m_value;
+    QByteArray m_formula;
+    QByteArray m_inlineText;
+    QByteArray *m_capture = nullptr;
 
     const qint64 m_cellsBefore;
     qint64 &m_textChars;
     WorkbookSheet m_sheet;
 };
+
+// Streams a large part through the scanner, its refusals worded as the workbook's.
+void scanEntry(ZipArchiveReader &zip, const QString &name, XmlScanner::Handler &handler)
+{
+    XmlScanner scanner(handler, kMaxBytesWithoutToken, kMaxXmlDepth);
+    try {
+        zip.read(name, [&scanner](QByteArrayView chunk) { scanner.feed(chunk); });
+        scanner.finish();
+    } catch (const XmlScanner::Error &error) {
+        switch (error.refusal) {
+        case XmlScanner::Refusal::Declarations:
+            throw declarationsRefused();
+        case XmlScanner::Refusal::TooLarge:
+            throw tooLarge();
+        case XmlScanner::Refusal::Corrupted:
+            break;
+        }
+        throw WorkbookError::corrupted();
+    }
+}
+
+// The shared strings part: each item's text runs joined, its phonetic runs left out.
+class SharedStringsParser : public XmlScanner::Handler
+{
+public:
+    // textChars: the characters of the strings read, counted against the workbook's text
+    // budget.
+    SharedStringsParser(const WorkbookLimits &limits, qint64 &textChars)
+        : m_limits(limits)
+        , m_textChars(textChars)
+    {}
+
+    void onStart(QByteArrayView element, const QVarLengthArray<XmlScanner::Attribute, 8> &) override
+    {
+        if (isLiteral(element, "si")) {
+            m_inItem = true;
+            m_current.resize(0);
+        } else if (isLiteral(element, "rPh")) {
+            ++m_depthInPhonetic;
+        } else if (isLiteral(element, "t") && m_inItem && m_depthInPhonetic == 0) {
+            m_inText = true;
+        }
+    }
+
+    void onEnd(QByteArrayView element) override
+    {
+        if (isLiteral(element, "si")) {
+            // A string no cell can use is waste: there are never more than cells.
+            if (m_strings.size() >= m_limits.maxCells)
+                throw tooLarge();
+            QString text = exact(QString::fromUtf8(m_current));
+            if (text.size() > m_limits.maxCellChars)
+                throw cellTextTooLong(m_limits);
+            m_textChars += text.size();
+            if (m_textChars > m_limits.maxTextChars)
+                throw tooLarge();
+            m_strings.append(std::move(text));
+            m_inItem = false;
+        } else if (isLiteral(element, "rPh")) {
+            --m_depthInPhonetic;
+        } else if (isLiteral(element, "t")) {
+            m_inText = false;
+        }
+    }
+
+    void onText(QByteArrayView text) override
+    {
+        if (!m_inText)
+            return;
+        m_current.append(text);
+        if (m_current.size() > m_limits.maxCellChars
+            && utf16Length(m_current) > m_limits.maxCellChars)
+            throw cellTextTooLong(m_limits);
+    }
+
+    QList<QString> takeStrings() { return std::move(m_strings); }
+
+private:
+    const WorkbookLimits &m_limits;
+    qint64 &m_textChars;
+    QList<QString> m_strings;
+    QByteArray m_current;
+    int m_depthInPhonetic = 0;
+    bool m_inItem = false;
+    bool m_inText = false;
+};
+
+QList<QString> readSharedStrings(ZipArchiveReader &zip,
+                                 const QString &name,
+                                 const WorkbookLimits &limits,
+                                 qint64 &textChars)
+{
+    SharedStringsParser parser(limits, textChars);
+    scanEntry(zip, name, parser);
+    return parser.takeStrings();
+}
 
 } // namespace
 
@@ -566,11 +664,7 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
             entry.name, sharedStrings, formats, workbook.uses1904, limits, cells, textChars);
         // Chart sheets have no cells; they read as empty tables.
         if (!relationship->type.endsWith(u"/chartsheet")) {
-            parseEntry(zip,
-                       relationship->target,
-                       [&parser](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
-                           parser.onToken(xml, token);
-                       });
+            scanEntry(zip, relationship->target, parser);
         }
         reader.m_sheets.append(parser.takeSheet());
         const WorkbookSheet &sheet = reader.m_sheets.back();

@@ -295,6 +295,9 @@ void XlsxReaderTest::initTestCase()
         "<c r=\"K4\" s=\"1\"/>"
         "</row><row r=\"5\">"
         "<c t=\"inlineStr\"><is><t>no reference</t></is></c><c><v>7</v></c>"
+        "<c r=\"C5\" t=\"inlineStr\"><is><t>two\r\nlines</t></is></c>"
+        "<c r=\"D5\" t=\"inlineStr\"><is><t>Grüße €</t></is></c>"
+        "<c r=\"E5\" t=\"str\"><v><![CDATA[a<b]]></v></c>"
         "</row>";
     m_kinds = XlsxReader::decode(workbookBytes({{"Kinds", data}}, strings, kStyles));
 }
@@ -329,6 +332,9 @@ void XlsxReaderTest::cellKinds_data()
     QTest::newRow("styledBlankHasNothing") << 3 << 10 << "(nothing)";
     QTest::newRow("cellWithoutReference") << 4 << 0 << "no reference";
     QTest::newRow("nextCellWithoutReference") << 4 << 1 << "7";
+    QTest::newRow("lineEndsAsInXml") << 4 << 2 << "two\nlines";
+    QTest::newRow("nonAsciiText") << 4 << 3 << "Grüße €";
+    QTest::newRow("characterData") << 4 << 4 << "a<b";
 }
 
 void XlsxReaderTest::cellKinds()
@@ -527,6 +533,13 @@ void XlsxReaderTest::refusals_data()
             << "(decoded)";
         QTest::newRow("inlineTextOverTheFormatLimit")
             << workbookBytes({{"Data", inlineCell(QByteArray(32768, 'x'))}}) << defaults << tooLong;
+        // The limit counts characters, not their bytes in the file.
+        QTest::newRow("threeByteCharactersAtTheFormatLimit")
+            << workbookBytes({{"Data", inlineCell(QByteArray("ヘ").repeated(32767))}}) << defaults
+            << "(decoded)";
+        QTest::newRow("threeByteCharactersOverTheFormatLimit")
+            << workbookBytes({{"Data", inlineCell(QByteArray("ヘ").repeated(32768))}}) << defaults
+            << tooLong;
         // Two runs of one rich string, each short enough alone.
         QTest::newRow("sharedStringRunsOverTheFormatLimit")
             << workbookBytes({{"Data", sharedCell}},
@@ -546,6 +559,12 @@ void XlsxReaderTest::refusals_data()
                              "<si><t>12345</t></si>")
             << small << kTooLarge;
     }
+    QTest::newRow("otherEncoding")
+        << workbookBytes({{"Data",
+                           "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet xmlns=\""
+                               + kMain + "\"><sheetData/></worksheet>",
+                           true}})
+        << defaults << kCorrupted;
     QTest::newRow("undeclaredEntity") << workbookBytes(
         {{"Data", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&x;</t></is></c></row>"}})
                                       << defaults << kCorrupted;

@@ -1,0 +1,467 @@
+#include "platform/workbook/xml_scanner.h"
+
+#include <cstring>
+
+namespace pelorin::platform {
+
+namespace {
+
+[[noreturn]] void refuse(XmlScanner::Refusal refusal)
+{
+    throw XmlScanner::Error{refusal};
+}
+
+[[noreturn]] void corrupted()
+{
+    refuse(XmlScanner::Refusal::Corrupted);
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where a name ends; the characters after the white space and '>', '/', '=' cannot be in a
+// name and make the tag malformed.
+bool endsName(char c)
+{
+    return isSpace(c) || c == '>' || c == '/' || c == '=' || c == '<' || c == '"' || c == '\''
+           || c == '&';
+}
+
+// Whether an attribute value is used as it stands: no reference, no white space to normalise,
+// and none of the '<' a value may not hold (checked here too). One pass: values are short.
+bool isPlainValue(QByteArrayView value)
+{
+    for (const char c : value) {
+        if (c == '&' || c == '\t' || c == '\n' || c == '\r' || c == '<')
+            return false;
+    }
+    return true;
+}
+
+bool startsWith(QByteArrayView bytes, qsizetype at, const char *prefix)
+{
+    const qsizetype length = qsizetype(std::strlen(prefix));
+    return bytes.size() - at >= length
+           && std::memcmp(bytes.data() + at, prefix, size_t(length)) == 0;
+}
+
+qsizetype find(QByteArrayView bytes, qsizetype from, const char *needle)
+{
+    const qsizetype at = bytes.indexOf(QByteArrayView(needle), from);
+    return at;
+}
+
+QByteArrayView localName(QByteArrayView name)
+{
+    const qsizetype colon = name.lastIndexOf(':');
+    if (colon < 0)
+        return name;
+    if (colon == 0 || colon == name.size() - 1)
+        corrupted();
+    return name.sliced(colon + 1);
+}
+
+bool isCharacter(quint32 code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+void appendUtf8(std::string &out, quint32 code)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+// The character a reference's name (between '&' and ';') stands for, appended as UTF-8.
+void appendReference(std::string &out, QByteArrayView name)
+{
+    if (isLiteral(name, "lt"))
+        out += '<';
+    else if (isLiteral(name, "gt"))
+        out += '>';
+    else if (isLiteral(name, "amp"))
+        out += '&';
+    else if (isLiteral(name, "apos"))
+        out += '\'';
+    else if (isLiteral(name, "quot"))
+        out += '"';
+    else if (name.size() >= 2 && name[0] == '#') {
+        const bool hex = name[1] == 'x';
+        const QByteArrayView digits = name.sliced(hex ? 2 : 1);
+        if (digits.isEmpty())
+            corrupted();
+        quint32 code = 0;
+        for (const char c : digits) {
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
+                corrupted();
+            code = code * (hex ? 16 : 10) + quint32(digit);
+            if (code > 0x10FFFF)
+                corrupted();
+        }
+        if (!isCharacter(code))
+            corrupted();
+        appendUtf8(out, code);
+    } else {
+        // A declared entity needs a document type declaration, which is refused.
+        corrupted();
+    }
+}
+
+} // namespace
+
+XmlScanner::XmlScanner(Handler &handler, qint64 maxBytesWithoutToken, int maxDepth)
+    : m_handler(handler)
+    , m_maxBytesWithoutToken(maxBytesWithoutToken)
+    , m_maxDepth(maxDepth)
+{}
+
+void XmlScanner::feed(QByteArrayView bytes)
+{
+    m_pending.append(bytes);
+    scan(false);
+}
+
+void XmlScanner::finish()
+{
+    scan(true);
+}
+
+void XmlScanner::scan(bool atEnd)
+{
+    const QByteArrayView data(m_pending);
+    const qsizetype size = data.size();
+    qsizetype at = 0;
+    if (!m_started) {
+        if (size < 3 && !atEnd)
+            return;
+        // UTF-16 and UTF-32 begin with a byte order mark or a zero byte.
+        if (size > 0 && (data[0] == '\0' || uchar(data[0]) == 0xFE || uchar(data[0]) == 0xFF))
+            corrupted();
+        if (startsWith(data, 0, "\xEF\xBB\xBF"))
+            at = 3;
+        m_started = true;
+    }
+    while (at < size) {
+        if (data[at] != '<') {
+            const qsizetype next = data.indexOf('<', at);
+            if (next < 0 && !atEnd)
+                break;
+            const qsizetype end = next < 0 ? size : next;
+            handleText(data.sliced(at, end - at));
+            at = end;
+            continue;
+        }
+        if (scanMarkup(at, atEnd) == Step::NeedMore) {
+            if (atEnd)
+                corrupted();
+            break;
+        }
+    }
+    m_pending.remove(0, at);
+    if (m_pending.size() > m_maxBytesWithoutToken)
+        refuse(Refusal::TooLarge);
+    if (atEnd && (!m_pending.isEmpty() || m_place != Place::AfterRoot))
+        corrupted();
+}
+
+XmlScanner::Step XmlScanner::scanMarkup(qsizetype &at, bool atEnd)
+{
+    const QByteArrayView data(m_pending);
+    if (data.size() - at < 2)
+        return Step::NeedMore;
+    const char kind = data[at + 1];
+    if (kind == '/')
+        return scanEndTag(at);
+    if (kind == '?') {
+        const qsizetype end = find(data, at + 2, "?>");
+        if (end < 0)
+            return Step::NeedMore;
+        const QByteArrayView body = data.sliced(at + 2, end - at - 2);
+        if (body.startsWith("xml") && (body.size() == 3 || isSpace(body[3]))) {
+            // The declaration comes first or not at all.
+            if (m_sawToken)
+                corrupted();
+            checkDeclaration(body.sliced(3));
+        }
+        m_sawToken = true;
+        at = end + 2;
+        return Step::Done;
+    }
+    if (kind == '!') {
+        if (data.size() - at < 9 && !atEnd)
+            return Step::NeedMore;
+        m_sawToken = true;
+        if (startsWith(data, at, "<!--")) {
+            const qsizetype end = find(data, at + 4, "-->");
+            if (end < 0)
+                return Step::NeedMore;
+            at = end + 3;
+            return Step::Done;
+        }
+        if (startsWith(data, at, "<![CDATA[")) {
+            if (m_place != Place::InRoot)
+                corrupted();
+            const qsizetype end = find(data, at + 9, "]]>");
+            if (end < 0)
+                return Step::NeedMore;
+            const QByteArrayView text = data.sliced(at + 9, end - at - 9);
+            if (text.contains('\r')) {
+                m_decoded.clear();
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    if (text[i] != '\r') {
+                        m_decoded += text[i];
+                    } else {
+                        m_decoded += '\n';
+                        if (i + 1 < text.size() && text[i + 1] == '\n')
+                            ++i;
+                    }
+                }
+                m_handler.onText(QByteArrayView(m_decoded.data(), qsizetype(m_decoded.size())));
+            } else if (!text.isEmpty()) {
+                m_handler.onText(text);
+            }
+            at = end + 3;
+            return Step::Done;
+        }
+        if (startsWith(data, at, "<!DOCTYPE"))
+            refuse(Refusal::Declarations);
+        corrupted();
+    }
+    return scanStartTag(at);
+}
+
+XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
+{
+    const QByteArrayView data(m_pending);
+    const qsizetype size = data.size();
+    if (m_place == Place::AfterRoot)
+        corrupted();
+    qsizetype i = at + 1;
+    while (i < size && !endsName(data[i]))
+        ++i;
+    if (i == size)
+        return Step::NeedMore;
+    const QByteArrayView name = data.sliced(at + 1, i - at - 1);
+    if (name.isEmpty())
+        corrupted();
+
+    struct RawAttribute
+    {
+        QByteArrayView name;
+        QByteArrayView value;
+        bool isPlain;
+    };
+    QVarLengthArray<RawAttribute, 8> raw;
+    bool isEmptyElement = false;
+    for (;;) {
+        const qsizetype before = i;
+        while (i < size && isSpace(data[i]))
+            ++i;
+        if (i == size)
+            return Step::NeedMore;
+        if (data[i] == '>') {
+            ++i;
+            break;
+        }
+        if (data[i] == '/') {
+            if (i + 1 == size)
+                return Step::NeedMore;
+            if (data[i + 1] != '>')
+                corrupted();
+            isEmptyElement = true;
+            i += 2;
+            break;
+        }
+        // Attributes are set apart by white space.
+        if (i == before)
+            corrupted();
+        const qsizetype nameStart = i;
+        while (i < size && !endsName(data[i]))
+            ++i;
+        if (i == size)
+            return Step::NeedMore;
+        const QByteArrayView attributeName = data.sliced(nameStart, i - nameStart);
+        if (attributeName.isEmpty())
+            corrupted();
+        while (i < size && isSpace(data[i]))
+            ++i;
+        if (i == size)
+            return Step::NeedMore;
+        if (data[i] != '=')
+            corrupted();
+        ++i;
+        while (i < size && isSpace(data[i]))
+            ++i;
+        if (i == size)
+            return Step::NeedMore;
+        const char quote = data[i];
+        if (quote != '"' && quote != '\'')
+            corrupted();
+        ++i;
+        const qsizetype close = data.indexOf(quote, i);
+        if (close < 0)
+            return Step::NeedMore;
+        const QByteArrayView value = data.sliced(i, close - i);
+        const bool plain = isPlainValue(value);
+        if (!plain && value.contains('<'))
+            corrupted();
+        i = close + 1;
+        // Namespace declarations are no attributes.
+        if (attributeName.size() >= 5 && isLiteral(attributeName.first(5), "xmlns")
+            && (attributeName.size() == 5 || attributeName[5] == ':'))
+            continue;
+        raw.append({localName(attributeName), value, plain});
+    }
+
+    // Values with references or white space to normalise are decoded into one buffer; the
+    // views into it are taken once it no longer grows.
+    m_decoded.clear();
+    m_decodedSpans.clear();
+    for (const RawAttribute &attribute : raw) {
+        if (attribute.isPlain) {
+            m_decodedSpans.emplace_back(-1, 0);
+            continue;
+        }
+        const auto start = qsizetype(m_decoded.size());
+        decode(attribute.value, true, m_decoded);
+        m_decodedSpans.emplace_back(start, qsizetype(m_decoded.size()) - start);
+    }
+    m_attributes.clear();
+    for (qsizetype k = 0; k < raw.size(); ++k) {
+        const auto [start, length] = m_decodedSpans[size_t(k)];
+        m_attributes.append(
+            {raw[k].name,
+             start < 0 ? raw[k].value : QByteArrayView(m_decoded.data() + start, length)});
+    }
+
+    if (qsizetype(m_openStarts.size()) + 1 > m_maxDepth)
+        refuse(Refusal::TooLarge);
+    const QByteArrayView local = localName(name);
+    m_place = Place::InRoot;
+    m_sawToken = true;
+    if (!isEmptyElement) {
+        m_openStarts.push_back(qsizetype(m_openNames.size()));
+        m_openNames.append(name.data(), size_t(name.size()));
+    }
+    at = i;
+    m_handler.onStart(local, m_attributes);
+    if (isEmptyElement) {
+        m_handler.onEnd(local);
+        if (m_openStarts.empty())
+            m_place = Place::AfterRoot;
+    }
+    return Step::Done;
+}
+
+XmlScanner::Step XmlScanner::scanEndTag(qsizetype &at)
+{
+    const QByteArrayView data(m_pending);
+    const qsizetype close = data.indexOf('>', at + 2);
+    if (close < 0)
+        return Step::NeedMore;
+    QByteArrayView name = data.sliced(at + 2, close - at - 2);
+    while (!name.isEmpty() && isSpace(name.back()))
+        name.chop(1);
+    if (m_openStarts.empty())
+        corrupted();
+    const qsizetype start = m_openStarts.back();
+    const QByteArrayView open(m_openNames.data() + start, qsizetype(m_openNames.size()) - start);
+    if (name != open)
+        corrupted();
+    m_openStarts.pop_back();
+    m_openNames.resize(size_t(start));
+    at = close + 1;
+    m_handler.onEnd(localName(name));
+    if (m_openStarts.empty())
+        m_place = Place::AfterRoot;
+    return Step::Done;
+}
+
+void XmlScanner::handleText(QByteArrayView raw)
+{
+    if (m_place != Place::InRoot) {
+        for (const char c : raw) {
+            if (!isSpace(c))
+                corrupted();
+        }
+        return;
+    }
+    if (raw.contains('&') || raw.contains('\r')) {
+        m_decoded.clear();
+        decode(raw, false, m_decoded);
+        m_handler.onText(QByteArrayView(m_decoded.data(), qsizetype(m_decoded.size())));
+        return;
+    }
+    m_handler.onText(raw);
+}
+
+void XmlScanner::checkDeclaration(QByteArrayView declaration) const
+{
+    const qsizetype key = declaration.indexOf("encoding");
+    if (key < 0)
+        return;
+    qsizetype i = key + 8;
+    while (i < declaration.size() && isSpace(declaration[i]))
+        ++i;
+    if (i == declaration.size() || declaration[i] != '=')
+        corrupted();
+    ++i;
+    while (i < declaration.size() && isSpace(declaration[i]))
+        ++i;
+    if (i == declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+        corrupted();
+    const qsizetype close = declaration.indexOf(declaration[i], i + 1);
+    if (close < 0)
+        corrupted();
+    const QByteArray encoding = declaration.sliced(i + 1, close - i - 1).toByteArray().toLower();
+    // ASCII is UTF-8 too; any other encoding would be read wrongly.
+    if (encoding != "utf-8" && encoding != "utf8" && encoding != "us-ascii")
+        corrupted();
+}
+
+void XmlScanner::decode(QByteArrayView raw, bool isAttribute, std::string &out)
+{
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '&') {
+            const qsizetype end = raw.indexOf(';', i + 1);
+            if (end < 0)
+                corrupted();
+            appendReference(out, raw.sliced(i + 1, end - i - 1));
+            i = end;
+        } else if (c == '\r') {
+            out += isAttribute ? ' ' : '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                ++i;
+        } else if (isAttribute && (c == '\n' || c == '\t')) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+}
+
+} // namespace pelorin::platform

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QVarLengthArray>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace pelorin::platform {
+
+/// Whether bytes are the literal: its length is known when compiled, so this is a length check
+/// and a memcmp, where QByteArrayView's operator== measures the literal at every call.
+template <size_t N>
+bool isLiteral(QByteArrayView bytes, const char (&literal)[N])
+{
+    return bytes.size() == qsizetype(N - 1) && std::memcmp(bytes.data(), literal, N - 1) == 0;
+}
+
+/// Reads the XML of a large office part straight from its UTF-8 bytes, as they arrive, handing
+/// each element and text to a Handler as views: no string is made for a name or a value the
+/// handler does not keep. It is far quicker than QXmlStreamReader on a sheet of millions of
+/// cells, and strict: tags must nest and match, attributes be quoted, text outside the root be
+/// white space; only the five predefined entities and character references are read. A document
+/// type declaration is refused (as Refusal::Declarations), as is input of more than
+/// maxBytesWithoutToken without a token and nesting deeper than maxDepth (Refusal::TooLarge);
+/// anything else malformed, or another encoding than UTF-8, is Refusal::Corrupted. Names are
+/// handed on without their prefix; prefixes are not resolved, and namespace declarations are
+/// not handed on as attributes.
+class XmlScanner
+{
+public:
+    enum class Refusal { Declarations, Corrupted, TooLarge };
+
+    /// What feed() and finish() throw.
+    struct Error
+    {
+        Refusal refusal;
+    };
+
+    struct Attribute
+    {
+        /// Without its prefix.
+        QByteArrayView name;
+        /// With references replaced and white space normalised.
+        QByteArrayView value;
+    };
+
+    class Handler
+    {
+    public:
+        virtual ~Handler() = default;
+        virtual void onStart(QByteArrayView name,
+                             const QVarLengthArray<Attribute, 8> &attributes) = 0;
+        virtual void onEnd(QByteArrayView name) = 0;
+        /// Character data of the root, references replaced and line ends normalised; one run
+        /// of text may come in several pieces.
+        virtual void onText(QByteArrayView text) = 0;
+    };
+
+    XmlScanner(Handler &handler, qint64 maxBytesWithoutToken, int maxDepth);
+
+    /// Reads the next bytes of the part.
+    void feed(QByteArrayView bytes);
+    /// The part has ended: refuses it when it is incomplete.
+    void finish();
+
+private:
+    enum class Place { BeforeRoot, InRoot, AfterRoot };
+    enum class Step { Done, NeedMore };
+
+    void scan(bool atEnd);
+    Step scanMarkup(qsizetype &at, bool atEnd);
+    Step scanStartTag(qsizetype &at);
+    Step scanEndTag(qsizetype &at);
+    void handleText(QByteArrayView raw);
+    void checkDeclaration(QByteArrayView declaration) const;
+    static void decode(QByteArrayView raw, bool isAttribute, std::string &out);
+
+    Handler &m_handler;
+    const qint64 m_maxBytesWithoutToken;
+    const int m_maxDepth;
+    Place m_place = Place::BeforeRoot;
+    bool m_started = false;
+    bool m_sawToken = false;
+    QByteArray m_pending;
+    // The open elements' qualified names, one after another.
+    std::string m_openNames;
+    std::vector<qsizetype> m_openStarts;
+    QVarLengthArray<Attribute, 8> m_attributes;
+    std::string m_decoded;
+    std::vector<std::pair<qsizetype, qsizetype>> m_decodedSpans;
+};
+
+} // namespace pelorin::platform
