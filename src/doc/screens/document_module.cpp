@@ -15,6 +15,7 @@
 #include "global/widgets/list_layout.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
+#include "global/widgets/row_controls.h"
 #include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
@@ -111,7 +112,32 @@ DocumentModule::DocumentModule(QWidget *parent,
     m_view->setResizeMode(QListView::Adjust);
     m_view->viewport()->setAutoFillBackground(false);
     m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_view->installEventFilter(this);
+    new global::RowControls(m_view, {}, [this](int row, const QRect &, const QKeyEvent &key) {
+        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+            && m_viewMode == ViewMode::grid) {
+            onAction(row, DocumentDelegate::Action::open);
+            return true;
+        }
+        if (global::RowControls::isMenuKey(key)) {
+            onAction(row, DocumentDelegate::Action::more);
+            return true;
+        }
+        // The painted buttons of the entry, from the keyboard.
+        if (key.modifiers() == Qt::ControlModifier && key.key() == Qt::Key_L) {
+            onAction(row, DocumentDelegate::Action::copyLink);
+            return true;
+        }
+        if (key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+            && key.key() == Qt::Key_S) {
+            onAction(row, DocumentDelegate::Action::share);
+            return true;
+        }
+        if (key.modifiers() == Qt::ControlModifier && key.key() == Qt::Key_U) {
+            onAction(row, DocumentDelegate::Action::upload);
+            return true;
+        }
+        return false;
+    });
     connect(m_delegate, &DocumentDelegate::actionTriggered, this, &DocumentModule::onAction);
     column->addWidget(m_view);
     column->addStretch(1);
@@ -563,36 +589,6 @@ void DocumentModule::onAction(int row, DocumentDelegate::Action action)
 
 bool DocumentModule::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex index = m_view->currentIndex();
-        if (!index.isValid())
-            return false;
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && m_viewMode == ViewMode::grid) {
-            onAction(index.row(), DocumentDelegate::Action::open);
-            return true;
-        }
-        if (key->key() == Qt::Key_Menu
-            || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier))) {
-            onAction(index.row(), DocumentDelegate::Action::more);
-            return true;
-        }
-        // The painted buttons of the entry, from the keyboard.
-        if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_L) {
-            onAction(index.row(), DocumentDelegate::Action::copyLink);
-            return true;
-        }
-        if (key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-            && key->key() == Qt::Key_S) {
-            onAction(index.row(), DocumentDelegate::Action::share);
-            return true;
-        }
-        if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_U) {
-            onAction(index.row(), DocumentDelegate::Action::upload);
-            return true;
-        }
-    }
     if (watched == window() && event->type() == QEvent::Resize)
         layoutView();
     return QWidget::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/row_controls.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
@@ -22,7 +23,6 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -224,35 +224,6 @@ void WorkflowDashboard::showEvent(QShowEvent *event)
 
 bool WorkflowDashboard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = mouse->position().toPoint();
-        const QModelIndex index = m_list->indexAt(at);
-        if (mouse->button() == Qt::LeftButton && index.isValid()) {
-            const QRect rowRect = m_list->visualRect(index);
-            if (WorkflowCardDelegate::menuButtonRect(rowRect).contains(at))
-                openCardMenu(index.row(), mouse->globalPosition().toPoint());
-            else if (WorkflowCardDelegate::cardRect(rowRect).contains(at))
-                setBuilderOpen(true);
-            return true;
-        }
-    }
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex index = m_list->currentIndex();
-        if (!index.isValid())
-            return false;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            setBuilderOpen(true);
-            return true;
-        }
-        if (key->key() == Qt::Key_Menu
-            || (key->key() == Qt::Key_F10 && key->modifiers() & Qt::ShiftModifier)) {
-            const QRect menu = WorkflowCardDelegate::menuButtonRect(m_list->visualRect(index));
-            openCardMenu(index.row(), m_list->viewport()->mapToGlobal(menu.bottomLeft()));
-            return true;
-        }
-    }
     if (watched == window() && event->type() == QEvent::Resize)
         layoutTemplates();
     return QWidget::eventFilter(watched, event);
@@ -335,8 +306,26 @@ QWidget *WorkflowDashboard::buildWorkflowList()
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_list->viewport()->installEventFilter(this);
-    m_list->installEventFilter(this);
+    new global::RowControls(
+        m_list,
+        [this](int row, const QRect &rowRect, QPoint at) {
+            if (WorkflowCardDelegate::menuButtonRect(rowRect).contains(at))
+                openCardMenu(row, m_list->viewport()->mapToGlobal(at));
+            else if (WorkflowCardDelegate::cardRect(rowRect).contains(at))
+                setBuilderOpen(true);
+            return true;
+        },
+        [this](int row, const QRect &rowRect, const QKeyEvent &key) {
+            if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+                setBuilderOpen(true);
+                return true;
+            }
+            if (!global::RowControls::isMenuKey(key))
+                return false;
+            const QRect menu = WorkflowCardDelegate::menuButtonRect(rowRect);
+            openCardMenu(row, m_list->viewport()->mapToGlobal(menu.bottomLeft()));
+            return true;
+        });
     column->addWidget(m_list);
     return section;
 }
