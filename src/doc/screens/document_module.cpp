@@ -19,6 +19,7 @@
 #include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/window_size_watch.h"
 #include "platform/date_format/clock.h"
 
 #include <QEasingCurve>
@@ -138,6 +139,8 @@ DocumentModule::DocumentModule(QWidget *parent,
         }
         return false;
     });
+    // The grid's column width follows the window's width, not the page's.
+    new global::WindowSizeWatch(this, [this] { layoutView(); });
     connect(m_delegate, &DocumentDelegate::actionTriggered, this, &DocumentModule::onAction);
     column->addWidget(m_view);
     column->addStretch(1);
@@ -587,13 +590,6 @@ void DocumentModule::onAction(int row, DocumentDelegate::Action action)
     }
 }
 
-bool DocumentModule::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == window() && event->type() == QEvent::Resize)
-        layoutView();
-    return QWidget::eventFilter(watched, event);
-}
-
 void DocumentModule::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -605,12 +601,8 @@ void DocumentModule::resizeEvent(QResizeEvent *event)
 void DocumentModule::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The grid's column width follows the window's width, not the page's.
-    window()->removeEventFilter(this);
-    window()->installEventFilter(this);
     m_addButton->placeInCorner();
     m_addButton->raise();
-    layoutView();
 }
 
 } // namespace pelorin::doc

@@ -9,6 +9,7 @@
 #include "global/widgets/row_controls.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/window_size_watch.h"
 #include "platform/date_format/clock.h"
 #include "workflow/widgets/builder_canvas.h"
 #include "workflow/widgets/template_card.h"
@@ -215,18 +216,7 @@ void WorkflowDashboard::resizeEvent(QResizeEvent *event)
 void WorkflowDashboard::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The grid's columns follow the window's width, not the page's.
-    window()->removeEventFilter(this);
-    window()->installEventFilter(this);
-    layoutTemplates();
     m_addButton->placeInCorner();
-}
-
-bool WorkflowDashboard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == window() && event->type() == QEvent::Resize)
-        layoutTemplates();
-    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *WorkflowDashboard::buildSectionHeader(const QString &title, QLabel **label)
@@ -326,6 +316,8 @@ QWidget *WorkflowDashboard::buildWorkflowList()
             openCardMenu(row, m_list->viewport()->mapToGlobal(menu.bottomLeft()));
             return true;
         });
+    // The grid's columns follow the window's width, not the page's.
+    new global::WindowSizeWatch(this, [this] { layoutTemplates(); });
     column->addWidget(m_list);
     return section;
 }
