@@ -9,6 +9,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
+#include "global/widgets/row_controls.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/participant_list.h"
 #include "platform/state/provider_container.h"
@@ -19,7 +20,6 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -61,8 +61,20 @@ HuddleHistoryModal::HuddleHistoryModal(platform::ProviderContainer &container, Q
     m_list->setItemDelegate(new HuddleRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
     ListStates::prepareList(m_list);
-    m_list->viewport()->installEventFilter(this);
-    m_list->installEventFilter(this);
+    new global::RowControls(
+        m_list,
+        [this](int row, const QRect &rowRect, QPoint at) {
+            if (!HuddleRowDelegate::menuRect(rowRect).contains(at))
+                return false;
+            openMenu(row, at);
+            return true;
+        },
+        [this](int row, const QRect &rowRect, const QKeyEvent &key) {
+            if (!global::RowControls::isMenuKey(key))
+                return false;
+            openMenu(row, HuddleRowDelegate::menuRect(rowRect).center());
+            return true;
+        });
     m_states = new ListStates(m_list, QStringLiteral("Loading huddles"), this);
     m_message = m_states->textLabel();
     column->addWidget(m_states, 1);
@@ -153,33 +165,6 @@ QCoro::Task<> HuddleHistoryModal::clearAll()
     } catch (...) {
         qCWarning(lcHuddles) << "Clearing the huddles failed:" << global::currentExceptionText();
     }
-}
-
-bool HuddleHistoryModal::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex current = m_list->currentIndex();
-        if (current.isValid()
-            && (key->key() == Qt::Key_Menu
-                || (key->key() == Qt::Key_F10 && key->modifiers() & Qt::ShiftModifier))) {
-            openMenu(current.row(),
-                     HuddleRowDelegate::menuRect(m_list->visualRect(current)).center());
-            return true;
-        }
-        return false;
-    }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint pos = mouse->position().toPoint();
-        const QModelIndex index = m_list->indexAt(pos);
-        if (mouse->button() == Qt::LeftButton && index.isValid()
-            && HuddleRowDelegate::menuRect(m_list->visualRect(index)).contains(pos)) {
-            openMenu(index.row(), pos);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pelorin::convo

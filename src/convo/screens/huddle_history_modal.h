@@ -42,9 +42,6 @@ public:
     QCoro::Task<> clear(QString huddleId);
     QCoro::Task<> clearAll();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void render();
 

@@ -11,6 +11,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
+#include "global/widgets/row_controls.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/state/provider_container.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSet>
@@ -85,8 +85,30 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
     m_list->setItemDelegate(new TeamMemberDelegate(TeamMemberDelegate::Mode::Manage, m_list));
     m_list->setUniformItemSizes(true);
     ListStates::prepareList(m_list);
-    m_list->viewport()->installEventFilter(this);
-    m_list->installEventFilter(this);
+    new global::RowControls(
+        m_list,
+        [this](int row, const QRect &rowRect, QPoint at) {
+            if (TeamMemberDelegate::removeRect(rowRect).contains(at)) {
+                removeMember(m_model->recordAt(row).id());
+                return true;
+            }
+            if (TeamMemberDelegate::roleRect(rowRect).contains(at)) {
+                openRoleMenu(row, TeamMemberDelegate::roleRect(rowRect).bottomLeft());
+                return true;
+            }
+            return false;
+        },
+        [this](int row, const QRect &rowRect, const QKeyEvent &key) {
+            if (global::RowControls::isMenuKey(key)) {
+                openRoleMenu(row, TeamMemberDelegate::roleRect(rowRect).bottomLeft());
+                return true;
+            }
+            if (key.key() == Qt::Key_Delete) {
+                removeMember(m_model->recordAt(row).id());
+                return true;
+            }
+            return false;
+        });
     m_states = new ListStates(m_list, QStringLiteral("Loading members"), this);
     m_message = m_states->textLabel();
     column->addWidget(m_states, 1);
@@ -220,44 +242,6 @@ QMenu *ManageTeamMembersDialog::openRoleMenu(int row, QPoint at)
     global::keepMenuInsideWindow(menu);
     menu->popup(m_list->viewport()->mapToGlobal(at));
     return menu;
-}
-
-bool ManageTeamMembersDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex current = m_list->currentIndex();
-        if (!current.isValid())
-            return false;
-        if (key->key() == Qt::Key_Menu
-            || (key->key() == Qt::Key_F10 && key->modifiers() & Qt::ShiftModifier)) {
-            openRoleMenu(current.row(),
-                         TeamMemberDelegate::roleRect(m_list->visualRect(current)).bottomLeft());
-            return true;
-        }
-        if (key->key() == Qt::Key_Delete) {
-            removeMember(m_model->recordAt(current.row()).id());
-            return true;
-        }
-        return false;
-    }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint pos = mouse->position().toPoint();
-        const QModelIndex index = m_list->indexAt(pos);
-        if (mouse->button() != Qt::LeftButton || !index.isValid())
-            return false;
-        const QRect row = m_list->visualRect(index);
-        if (TeamMemberDelegate::removeRect(row).contains(pos)) {
-            removeMember(m_model->recordAt(index.row()).id());
-            return true;
-        }
-        if (TeamMemberDelegate::roleRect(row).contains(pos)) {
-            openRoleMenu(index.row(), TeamMemberDelegate::roleRect(row).bottomLeft());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pelorin::convo

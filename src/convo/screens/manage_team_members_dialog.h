@@ -59,9 +59,6 @@ public:
     /// The role menu of the member in row, opened at a point of the list's viewport.
     QMenu *openRoleMenu(int row, QPoint at);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     /// One request on the member list: the list gives way to a progress bar, then reloads; a
     /// refusal shows the service's message. True on success.

@@ -125,6 +125,12 @@ std::optional<QUrl> ChatService::pageAddress(const QString &link) const
     return given;
 }
 
+QCoro::Task<Chat> ChatService::channelReply(ApiRequest request)
+{
+    const QJsonObject reply = co_await m_api.object(std::move(request));
+    co_return Chat::fromJson(reply);
+}
+
 QCoro::Task<QList<Chat>> ChatService::getTeams()
 {
     const QString corvaleId = co_await m_api.requireCorvaleId();
@@ -262,8 +268,7 @@ QCoro::Task<Chat> ChatService::startDirectChat(QString userId)
     ApiRequest request =
         ApiRequest::post({chatSegment, channelsSegment}, body.toJson())
             .expecting({201}, Failure::withMessage(QStringLiteral("Failed to start chat: ")));
-    const auto reply = co_await m_api.object(std::move(request));
-    co_return Chat::fromJson(reply);
+    co_return co_await channelReply(std::move(request));
 }
 
 QCoro::Task<Chat> ChatService::createTeamChannel(QList<Member> members, QString name)
@@ -283,8 +288,7 @@ QCoro::Task<Chat> ChatService::createTeamChannel(QList<Member> members, QString 
     ApiRequest request =
         ApiRequest::post({chatSegment, channelsSegment}, body.toJson())
             .expecting({201}, Failure::withMessage(QStringLiteral("Failed to create team: ")));
-    const auto reply = co_await m_api.object(std::move(request));
-    co_return Chat::fromJson(reply);
+    co_return co_await channelReply(std::move(request));
 }
 
 QCoro::Task<void> ChatService::deleteChannel(QString channelId)
@@ -341,8 +345,7 @@ QCoro::Task<Chat> ChatService::addTeamMember(QString role, QString channelId, QS
     ApiRequest request =
         ApiRequest::post(channelPath(channelId, QStringLiteral("add-member")), body.toJson())
             .expecting({200, 201}, Failure::withMessage(QStringLiteral("Add member failed: ")));
-    const auto reply = co_await m_api.object(std::move(request));
-    co_return Chat::fromJson(reply);
+    co_return co_await channelReply(std::move(request));
 }
 
 QCoro::Task<Chat> ChatService::removeTeamMember(QString channelId, QString userId)
@@ -352,8 +355,7 @@ QCoro::Task<Chat> ChatService::removeTeamMember(QString channelId, QString userI
     ApiRequest request =
         ApiRequest::post(channelPath(channelId, QStringLiteral("remove-member")), body.toJson())
             .expecting({200}, Failure::withMessage(QStringLiteral("Remove member failed: ")));
-    const auto reply = co_await m_api.object(std::move(request));
-    co_return Chat::fromJson(reply);
+    co_return co_await channelReply(std::move(request));
 }
 
 QCoro::Task<Chat> ChatService::changeTeamMemberRole(QString role, QString channelId, QString userId)
@@ -364,8 +366,7 @@ QCoro::Task<Chat> ChatService::changeTeamMemberRole(QString role, QString channe
     ApiRequest request =
         ApiRequest::post(channelPath(channelId, QStringLiteral("change-role")), body.toJson())
             .expecting({200}, Failure::withMessage(QStringLiteral("Change role failed: ")));
-    const auto reply = co_await m_api.object(std::move(request));
-    co_return Chat::fromJson(reply);
+    co_return co_await channelReply(std::move(request));
 }
 
 QCoro::Task<Chat> ChatService::getGroupInfo(QString channelId)
@@ -373,8 +374,7 @@ QCoro::Task<Chat> ChatService::getGroupInfo(QString channelId)
     ApiRequest request =
         ApiRequest::get(channelPath(channelId))
             .expecting({200}, Failure::withMessage(QStringLiteral("Failed to load group info: ")));
-    const auto reply = co_await m_api.object(std::move(request));
-    co_return Chat::fromJson(reply);
+    co_return co_await channelReply(std::move(request));
 }
 
 QCoro::Task<void> ChatService::updateGroupInfo(QString description,

@@ -129,6 +129,8 @@ public:
     QCoro::Task<void> clearAllHuddleHistory();
 
 private:
+    /// Sends request and reads the channel the server answers with.
+    QCoro::Task<Chat> channelReply(global::ApiRequest request);
     QCoro::Task<QJsonArray> searchUsers(QString segment, QString search);
     QCoro::Task<platform::PaginatedResponse<Attachment>>
     attachmentsPage(global::ApiRequest request);

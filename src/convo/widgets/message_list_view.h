@@ -60,8 +60,6 @@ public:
     bool growTowardsTop();
     /// The message of a row, or none for another row.
     std::optional<Message> messageAt(int row) const;
-    /// Acts as a click at a point of the viewport (tests and the keyboard).
-    void activateAt(QPoint viewportPoint);
 
 Q_SIGNALS:
     void optionsRequested(const pelorin::convo::Message &message);
@@ -84,6 +82,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    /// Acts as a click at a point of the viewport.
+    void activateAt(QPoint viewportPoint);
     void activateRow(int row, QPoint rowPoint);
     void scheduleGrowth();
     void schedulePreparing();

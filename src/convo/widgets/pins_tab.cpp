@@ -8,12 +8,12 @@
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/row_controls.h"
 #include "platform/state/provider_container.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -42,8 +42,26 @@ PinsTab::PinsTab(QString channelId, platform::ProviderContainer &container, QWid
     m_list->setResizeMode(QListView::Adjust);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ListStates::prepareList(m_list);
-    m_list->viewport()->installEventFilter(this);
-    m_list->installEventFilter(this);
+    new global::RowControls(
+        m_list,
+        [this](int row, const QRect &rowRect, QPoint at) {
+            const Message &message = m_model->recordAt(row);
+            if (PinCardDelegate::unpinRect(rowRect).contains(at)) {
+                unpin(message.id());
+                return true;
+            }
+            if (m_delegate->imageRect(rowRect, m_model->index(row)).contains(at)) {
+                Q_EMIT imageRequested(message.attachments().first().file());
+                return true;
+            }
+            return false;
+        },
+        [this](int row, const QRect &, const QKeyEvent &key) {
+            if (key.key() != Qt::Key_Delete)
+                return false;
+            unpin(m_model->recordAt(row).id());
+            return true;
+        });
     m_states = new ListStates(m_list, QStringLiteral("Loading pinned messages"), this);
     m_message = m_states->textLabel();
     column->addWidget(m_states);
@@ -83,36 +101,6 @@ QCoro::Task<> PinsTab::unpin(QString messageId)
         if (self)
             global::AppFrame::showMessage(this, QStringLiteral("Unpin failed: ") + error);
     }
-}
-
-bool PinsTab::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const QModelIndex current = m_list->currentIndex();
-        if (current.isValid() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-            unpin(m_model->recordAt(current.row()).id());
-            return true;
-        }
-        return false;
-    }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint pos = mouse->position().toPoint();
-        const QModelIndex index = m_list->indexAt(pos);
-        if (mouse->button() != Qt::LeftButton || !index.isValid())
-            return false;
-        const QRect row = m_list->visualRect(index);
-        const Message &message = m_model->recordAt(index.row());
-        if (PinCardDelegate::unpinRect(row).contains(pos)) {
-            unpin(message.id());
-            return true;
-        }
-        if (m_delegate->imageRect(row, index).contains(pos)) {
-            Q_EMIT imageRequested(message.attachments().first().file());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pelorin::convo

@@ -39,9 +39,6 @@ Q_SIGNALS:
     /// A pinned picture was tapped; the conversation opens its preview.
     void imageRequested(const QString &address);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void render();
 

@@ -3,6 +3,7 @@
 #include "global/widgets/card_shadow.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,12 +43,7 @@ QFrame *makeLine(QWidget *parent)
 
 QFont AuthLook::font(int pixelSize, QFont::Weight weight)
 {
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("Montserrat"), QStringLiteral("Roboto"), QStringLiteral("sans-serif")});
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    return f;
+    return global::Theme::brandFont(pixelSize, weight);
 }
 
 QString AuthLook::styleSheet()

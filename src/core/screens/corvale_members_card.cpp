@@ -24,17 +24,6 @@
 
 namespace pelorin::core {
 
-namespace {
-
-/// The Corvale service, once the local store's key is there.
-QCoro::Task<std::shared_ptr<CorvaleService>> readyService(platform::ProviderContainer *container)
-{
-    co_await container->future(global::encryptionKeyProvider);
-    co_return container->read(corvaleServiceProvider);
-}
-
-} // namespace
-
 CorvaleMembersCard::CorvaleMembersCard(platform::ProviderContainer &container,
                                        QString corvaleId,
                                        Reload reload,
@@ -128,7 +117,7 @@ QCoro::Task<QList<global::Suggestion>> CorvaleMembersCard::searchUsers(QString t
     platform::ProviderContainer *container = &m_container;
     QJsonArray users;
     try {
-        const std::shared_ptr<CorvaleService> service = co_await readyService(container);
+        const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         users = co_await service->searchUsers(text);
     } catch (...) {
         throw global::AppException(global::currentShownFailureText());
@@ -153,7 +142,7 @@ QCoro::Task<> CorvaleMembersCard::addMember(QString userId, QString email)
     const QString id = m_corvaleId;
     const QString role = m_addRole;
     try {
-        const std::shared_ptr<CorvaleService> service = co_await readyService(container);
+        const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         co_await service->addCorvaleMember(userId, role, id);
     } catch (...) {
         // Nothing shown, no reload: the field keeps its text.
@@ -172,7 +161,7 @@ QCoro::Task<> CorvaleMembersCard::changeRole(QString membershipId, QString role,
     platform::ProviderContainer *container = &m_container;
     const QString id = m_corvaleId;
     try {
-        const std::shared_ptr<CorvaleService> service = co_await readyService(container);
+        const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         co_await service->changeCorvaleMemberRole(membershipId, role, id);
     } catch (...) {
         // The row keeps showing the stored role.
@@ -218,7 +207,7 @@ QCoro::Task<> CorvaleMembersCard::removeMember(QString membershipId)
     platform::ProviderContainer *container = &m_container;
     const QString id = m_corvaleId;
     try {
-        const std::shared_ptr<CorvaleService> service = co_await readyService(container);
+        const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         co_await service->removeCorvaleMember(membershipId, id);
         if (!self)
             co_return;

@@ -137,8 +137,7 @@ QCoro::Task<> CreateCorvaleForm::createCorvale()
         const QStringList invitedEmails = m_invites->texts();
         const std::optional<QString> logo = m_identity->pickedLogo();
         std::function<void(QString)> onCreated = m_onCreated;
-        co_await container->future(global::encryptionKeyProvider);
-        const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
+        const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         const QJsonObject created =
             co_await service->createCorvale(name, isPublic, invitedEmails, logo);
         if (self)

@@ -194,8 +194,7 @@ QCoro::Task<> CreateWorkspaceScreen::fetchInvitedCorvales()
     QPointer<CreateWorkspaceScreen> self(this);
     platform::ProviderContainer *container = &m_container;
     try {
-        co_await container->future(global::encryptionKeyProvider);
-        const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
+        const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         const QJsonArray invited = co_await service->getInvitedCorvales();
         if (!self)
             co_return;
@@ -212,8 +211,7 @@ QCoro::Task<> CreateWorkspaceScreen::acceptInvite(QString corvaleId)
     QPointer<CreateWorkspaceScreen> self(this);
     platform::ProviderContainer *container = &m_container;
     try {
-        co_await container->future(global::encryptionKeyProvider);
-        const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
+        const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         const bool accepted = co_await service->acceptInvite(corvaleId);
         if (accepted && self)
             self->fetchInvitedCorvales();

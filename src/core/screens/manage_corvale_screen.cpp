@@ -386,8 +386,7 @@ QCoro::Task<> ManageCorvaleScreen::updateCorvale()
         const QString name = m_identity->name();
         const bool isPublic = m_isPublic;
         const QList<std::pair<QString, QString>> memberRoles = m_memberRoles;
-        co_await container->future(global::encryptionKeyProvider);
-        const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
+        const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         const bool updated =
             co_await service->updateCorvale(id, name, isPublic, logo, invitedEmails, memberRoles);
         if (!updated) {
@@ -429,8 +428,7 @@ QCoro::Task<> ManageCorvaleScreen::leaveCorvale()
                 global::MessageKind::Error);
             co_return;
         }
-        co_await container->future(global::encryptionKeyProvider);
-        const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
+        const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         co_await service->leaveCorvale(id);
         if (self)
             global::AppFrame::showMessage(
@@ -459,8 +457,7 @@ QCoro::Task<> ManageCorvaleScreen::deleteCorvale()
             QStringLiteral("Cancel"));
         if (!confirmed || !self)
             co_return;
-        co_await container->future(global::encryptionKeyProvider);
-        const std::shared_ptr<CorvaleService> service = container->read(corvaleServiceProvider);
+        const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         co_await service->deleteCorvale(id);
         if (self)
             global::AppFrame::showMessage(

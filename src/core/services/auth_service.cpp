@@ -124,38 +124,33 @@ QCoro::Task<JsonReply> AuthService::registerUser(QString fullName,
 
 QCoro::Task<bool> AuthService::sendResetLink(QString email)
 {
-    try {
-        platform::OrderedJsonObject body;
-        body.append(QStringLiteral("email"), email);
-        ApiRequest request =
-            ApiRequest::post(
-                {QStringLiteral("auth"), QStringLiteral("password"), QStringLiteral("reset")},
-                body.toJson())
-                .plain()
-                .contentOnly();
-        const HttpReply reply = co_await m_api.send(std::move(request));
-        co_return reply.statusCode == 200;
-    } catch (...) {
-        co_return false;
-    }
+    platform::OrderedJsonObject body;
+    body.append(QStringLiteral("email"), email);
+    return passwordPost(
+        QStringList{QStringLiteral("auth"), QStringLiteral("password"), QStringLiteral("reset")},
+        body.toJson());
 }
 
 QCoro::Task<bool>
 AuthService::resetPassword(QString newPassword1, QString newPassword2, QString token, QString uid)
 {
+    platform::OrderedJsonObject body;
+    body.append(QStringLiteral("uid"), uid);
+    body.append(QStringLiteral("token"), token);
+    body.append(QStringLiteral("new_password1"), newPassword1);
+    body.append(QStringLiteral("new_password2"), newPassword2);
+    return passwordPost(QStringList{QStringLiteral("auth"),
+                                    QStringLiteral("password"),
+                                    QStringLiteral("reset"),
+                                    QStringLiteral("confirm")},
+                        body.toJson());
+}
+
+QCoro::Task<bool> AuthService::passwordPost(QStringList segments, QByteArray body)
+{
     try {
-        platform::OrderedJsonObject body;
-        body.append(QStringLiteral("uid"), uid);
-        body.append(QStringLiteral("token"), token);
-        body.append(QStringLiteral("new_password1"), newPassword1);
-        body.append(QStringLiteral("new_password2"), newPassword2);
-        ApiRequest request = ApiRequest::post({QStringLiteral("auth"),
-                                               QStringLiteral("password"),
-                                               QStringLiteral("reset"),
-                                               QStringLiteral("confirm")},
-                                              body.toJson())
-                                 .plain()
-                                 .contentOnly();
+        ApiRequest request =
+            ApiRequest::post(std::move(segments), std::move(body)).plain().contentOnly();
         const HttpReply reply = co_await m_api.send(std::move(request));
         co_return reply.statusCode == 200;
     } catch (...) {

@@ -80,6 +80,9 @@ public:
     QCoro::Task<QJsonObject> logout(QByteArray key);
 
 private:
+    /// Posts body on the plain client with the JSON content type alone; true on a 200, false on
+    /// any other answer or none.
+    QCoro::Task<bool> passwordPost(QStringList segments, QByteArray body);
     void endSession();
 
     global::ApiClient m_api;

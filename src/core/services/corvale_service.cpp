@@ -210,6 +210,13 @@ const platform::Provider<std::shared_ptr<CorvaleService>> corvaleServiceProvider
         return std::make_shared<CorvaleService>(global::ApiConfig::baseUrl(*env), ref.container());
     }};
 
+QCoro::Task<std::shared_ptr<CorvaleService>>
+readyCorvaleService(platform::ProviderContainer *container)
+{
+    co_await container->future(global::encryptionKeyProvider);
+    co_return container->read(corvaleServiceProvider);
+}
+
 const platform::StateProvider<QString> currentWorkspaceProvider{
     QStringLiteral("currentWorkspace"), [](platform::Ref &ref) {
         return global::currentWorkspaceId(ref.container());

@@ -78,6 +78,10 @@ private:
 
 /// The one Corvale service.
 extern const platform::Provider<std::shared_ptr<CorvaleService>> corvaleServiceProvider;
+/// The Corvale service once the local store's key is there (its requests read the stored
+/// Corvale and token).
+QCoro::Task<std::shared_ptr<CorvaleService>>
+readyCorvaleService(platform::ProviderContainer *container);
 /// The current Corvale id; mirrored in the settings key "currentWorkspaceId".
 extern const platform::StateProvider<QString> currentWorkspaceProvider;
 /// Makes id the current Corvale (none when empty): stored first, then the holder, so that the

@@ -121,23 +121,13 @@ CellValue applyOperator(const CellValue &left, const CellValue &right, QChar sig
     throw EvaluationFailure();
 }
 
-QString withoutDigits(QStringView text)
+// text without the characters from first to last (in code order).
+QString without(QStringView text, char16_t first, char16_t last)
 {
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            result.append(c);
-    }
-    return result;
-}
-
-QString withoutCapitals(QStringView text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c < u'A' || c > u'Z')
+        if (c < first || c > last)
             result.append(c);
     }
     return result;
@@ -157,7 +147,7 @@ bool isColumnName(QStringView field)
 // The row number of one end of a range; overflowing numbers lie outside the sheet.
 qint64 rangeRow(QStringView part)
 {
-    const auto number = DoubleText::parseWhole(withoutCapitals(part));
+    const auto number = DoubleText::parseWhole(without(part, u'A', u'Z'));
     switch (number.kind) {
     case DoubleText::WholeNumber::Kind::Value:
         return number.value;
@@ -313,8 +303,8 @@ FormulaEngine::CellRange FormulaEngine::_parseCellRange(QStringView text) const
     const QStringView last = text.mid(colon + 1);
     const qint64 firstRow = rangeRow(first);
     const qint64 lastRow = rangeRow(last);
-    const qint64 firstColumn = ColumnName::toIndex(withoutDigits(first));
-    const qint64 lastColumn = ColumnName::toIndex(withoutDigits(last));
+    const qint64 firstColumn = ColumnName::toIndex(without(first, u'0', u'9'));
+    const qint64 lastColumn = ColumnName::toIndex(without(last, u'0', u'9'));
 
     const auto rowCount = qint64(m_state.rows().size());
     range.firstRow = std::max<qint64>(firstRow, 1);

@@ -15,9 +15,11 @@
 #include "global/widgets/list_layout.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
+#include "global/widgets/row_controls.h"
 #include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/window_size_watch.h"
 #include "platform/date_format/clock.h"
 
 #include <QEasingCurve>
@@ -111,7 +113,34 @@ DocumentModule::DocumentModule(QWidget *parent,
     m_view->setResizeMode(QListView::Adjust);
     m_view->viewport()->setAutoFillBackground(false);
     m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_view->installEventFilter(this);
+    new global::RowControls(m_view, {}, [this](int row, const QRect &, const QKeyEvent &key) {
+        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+            && m_viewMode == ViewMode::grid) {
+            onAction(row, DocumentDelegate::Action::open);
+            return true;
+        }
+        if (global::RowControls::isMenuKey(key)) {
+            onAction(row, DocumentDelegate::Action::more);
+            return true;
+        }
+        // The painted buttons of the entry, from the keyboard.
+        if (key.modifiers() == Qt::ControlModifier && key.key() == Qt::Key_L) {
+            onAction(row, DocumentDelegate::Action::copyLink);
+            return true;
+        }
+        if (key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+            && key.key() == Qt::Key_S) {
+            onAction(row, DocumentDelegate::Action::share);
+            return true;
+        }
+        if (key.modifiers() == Qt::ControlModifier && key.key() == Qt::Key_U) {
+            onAction(row, DocumentDelegate::Action::upload);
+            return true;
+        }
+        return false;
+    });
+    // The grid's column width follows the window's width, not the page's.
+    new global::WindowSizeWatch(this, [this] { layoutView(); });
     connect(m_delegate, &DocumentDelegate::actionTriggered, this, &DocumentModule::onAction);
     column->addWidget(m_view);
     column->addStretch(1);
@@ -561,43 +590,6 @@ void DocumentModule::onAction(int row, DocumentDelegate::Action action)
     }
 }
 
-bool DocumentModule::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex index = m_view->currentIndex();
-        if (!index.isValid())
-            return false;
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && m_viewMode == ViewMode::grid) {
-            onAction(index.row(), DocumentDelegate::Action::open);
-            return true;
-        }
-        if (key->key() == Qt::Key_Menu
-            || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier))) {
-            onAction(index.row(), DocumentDelegate::Action::more);
-            return true;
-        }
-        // The painted buttons of the entry, from the keyboard.
-        if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_L) {
-            onAction(index.row(), DocumentDelegate::Action::copyLink);
-            return true;
-        }
-        if (key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-            && key->key() == Qt::Key_S) {
-            onAction(index.row(), DocumentDelegate::Action::share);
-            return true;
-        }
-        if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_U) {
-            onAction(index.row(), DocumentDelegate::Action::upload);
-            return true;
-        }
-    }
-    if (watched == window() && event->type() == QEvent::Resize)
-        layoutView();
-    return QWidget::eventFilter(watched, event);
-}
-
 void DocumentModule::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -609,12 +601,8 @@ void DocumentModule::resizeEvent(QResizeEvent *event)
 void DocumentModule::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The grid's column width follows the window's width, not the page's.
-    window()->removeEventFilter(this);
-    window()->installEventFilter(this);
     m_addButton->placeInCorner();
     m_addButton->raise();
-    layoutView();
 }
 
 } // namespace pelorin::doc

@@ -25,6 +25,8 @@ QList<DriveItem> DriveItem::demoItems(const QDateTime &now)
         const char *icon;
         QRgb color;
         const char *category;
+        // The demo shows some entries more than once, each with its own id.
+        int copies = 1;
     };
     constexpr qint64 hour = 3600;
     constexpr qint64 day = 24 * hour;
@@ -60,23 +62,8 @@ QList<DriveItem> DriveItem::demoItems(const QDateTime &now)
          SyncStatus::synced,
          "folder",
          kAmber,
-         "starred"},
-        {"Starred Folder",
-         true,
-         2 * day,
-         "1.0 GB",
-         SyncStatus::synced,
-         "folder",
-         kAmber,
-         "starred"},
-        {"Starred Folder",
-         true,
-         2 * day,
-         "1.0 GB",
-         SyncStatus::synced,
-         "folder",
-         kAmber,
-         "starred"},
+         "starred",
+         3},
         {"My Cloud Doc.docx",
          false,
          3 * day,
@@ -113,17 +100,19 @@ QList<DriveItem> DriveItem::demoItems(const QDateTime &now)
     QList<DriveItem> items;
     QSet<QString> taken;
     for (const Seed &seed : seeds) {
-        DriveItem item{newId(now, taken),
-                       QString::fromUtf8(seed.name),
-                       seed.isFolder,
-                       now.addSecs(-seed.secondsAgo),
-                       QString::fromUtf8(seed.size),
-                       seed.status,
-                       QString::fromUtf8(seed.icon),
-                       QColor::fromRgba(seed.color),
-                       QString::fromUtf8(seed.category)};
-        taken.insert(item.id);
-        items.append(item);
+        for (int copy = 0; copy < seed.copies; ++copy) {
+            DriveItem item{newId(now, taken),
+                           QString::fromUtf8(seed.name),
+                           seed.isFolder,
+                           now.addSecs(-seed.secondsAgo),
+                           QString::fromUtf8(seed.size),
+                           seed.status,
+                           QString::fromUtf8(seed.icon),
+                           QColor::fromRgba(seed.color),
+                           QString::fromUtf8(seed.category)};
+            taken.insert(item.id);
+            items.append(item);
+        }
     }
     return items;
 }

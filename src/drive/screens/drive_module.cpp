@@ -12,6 +12,7 @@
 #include "global/widgets/list_layout.h"
 #include "global/widgets/long_press_detector.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/row_controls.h"
 #include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
@@ -19,10 +20,10 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -126,8 +127,17 @@ DriveModule::DriveModule(QWidget *parent, std::unique_ptr<global::FilePicker> pi
     m_view->setMovement(QListView::Static);
     m_view->setResizeMode(QListView::Adjust);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
+    new global::RowControls(m_view, {}, [this](int current, const QRect &, const QKeyEvent &key) {
+        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+            _handleItemAction(m_model->recordAt(current));
+            return true;
+        }
+        if (!global::RowControls::isMenuKey(key))
+            return false;
+        _showContextMenu(m_model->recordAt(current));
+        return true;
+    });
     connect(m_delegate, &DriveItemDelegate::openRequested, this, [this](int at) {
         if (at < m_model->rowCount())
             _handleItemAction(m_model->recordAt(at));
@@ -402,21 +412,6 @@ bool DriveModule::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_view->viewport() && event->type() == QEvent::Resize)
         layoutView();
-    if (watched == m_view && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex index = m_view->currentIndex();
-        if (!index.isValid())
-            return false;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            _handleItemAction(m_model->recordAt(index.row()));
-            return true;
-        }
-        if (key->key() == Qt::Key_Menu
-            || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier))) {
-            _showContextMenu(m_model->recordAt(index.row()));
-            return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 

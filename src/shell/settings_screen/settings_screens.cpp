@@ -14,6 +14,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/window_size_watch.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
@@ -128,6 +129,8 @@ SettingsScreens::SettingsScreens(platform::ProviderContainer &container,
     layout->addWidget(buildSignOutBar());
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
+    // The card's layout follows the window's width.
+    new global::WindowSizeWatch(this, [this] { updateLayout(); });
     platform::Box &settings = settingsBox(m_container);
     connect(&settings, &platform::Box::changed, this, [this] { updateCard(); });
     updateCard();
@@ -293,21 +296,6 @@ QWidget *SettingsScreens::buildSignOutBar()
 }
 
 // ---- drawing state ----
-
-void SettingsScreens::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    window()->removeEventFilter(this);
-    window()->installEventFilter(this);
-    updateLayout();
-}
-
-bool SettingsScreens::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == window() && event->type() == QEvent::Resize)
-        updateLayout();
-    return QWidget::eventFilter(watched, event);
-}
 
 void SettingsScreens::updateLayout()
 {

@@ -78,10 +78,6 @@ Q_SIGNALS:
     /// The profile load ended (either way).
     void profileLoaded();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     QWidget *buildHeader();
     QWidget *buildAccountTab();

@@ -240,9 +240,8 @@ QCoro::Task<> WorkspaceSidebar::cancelDeletion(QString id)
     QPointer<WorkspaceSidebar> self(this);
     platform::ProviderContainer *container = &m_container;
     try {
-        co_await container->future(encryptionKeyProvider);
         const std::shared_ptr<core::CorvaleService> service =
-            container->read(core::corvaleServiceProvider);
+            co_await core::readyCorvaleService(container);
         co_await service->cancelDeleteCorvale(id);
         container->invalidate(core::userCorvalesProvider);
         if (self)

@@ -6,8 +6,10 @@
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/row_controls.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/window_size_watch.h"
 #include "platform/date_format/clock.h"
 #include "workflow/widgets/builder_canvas.h"
 #include "workflow/widgets/template_card.h"
@@ -22,7 +24,6 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -215,47 +216,7 @@ void WorkflowDashboard::resizeEvent(QResizeEvent *event)
 void WorkflowDashboard::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The grid's columns follow the window's width, not the page's.
-    window()->removeEventFilter(this);
-    window()->installEventFilter(this);
-    layoutTemplates();
     m_addButton->placeInCorner();
-}
-
-bool WorkflowDashboard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = mouse->position().toPoint();
-        const QModelIndex index = m_list->indexAt(at);
-        if (mouse->button() == Qt::LeftButton && index.isValid()) {
-            const QRect rowRect = m_list->visualRect(index);
-            if (WorkflowCardDelegate::menuButtonRect(rowRect).contains(at))
-                openCardMenu(index.row(), mouse->globalPosition().toPoint());
-            else if (WorkflowCardDelegate::cardRect(rowRect).contains(at))
-                setBuilderOpen(true);
-            return true;
-        }
-    }
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex index = m_list->currentIndex();
-        if (!index.isValid())
-            return false;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            setBuilderOpen(true);
-            return true;
-        }
-        if (key->key() == Qt::Key_Menu
-            || (key->key() == Qt::Key_F10 && key->modifiers() & Qt::ShiftModifier)) {
-            const QRect menu = WorkflowCardDelegate::menuButtonRect(m_list->visualRect(index));
-            openCardMenu(index.row(), m_list->viewport()->mapToGlobal(menu.bottomLeft()));
-            return true;
-        }
-    }
-    if (watched == window() && event->type() == QEvent::Resize)
-        layoutTemplates();
-    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *WorkflowDashboard::buildSectionHeader(const QString &title, QLabel **label)
@@ -335,8 +296,28 @@ QWidget *WorkflowDashboard::buildWorkflowList()
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_list->viewport()->installEventFilter(this);
-    m_list->installEventFilter(this);
+    new global::RowControls(
+        m_list,
+        [this](int row, const QRect &rowRect, QPoint at) {
+            if (WorkflowCardDelegate::menuButtonRect(rowRect).contains(at))
+                openCardMenu(row, m_list->viewport()->mapToGlobal(at));
+            else if (WorkflowCardDelegate::cardRect(rowRect).contains(at))
+                setBuilderOpen(true);
+            return true;
+        },
+        [this](int row, const QRect &rowRect, const QKeyEvent &key) {
+            if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+                setBuilderOpen(true);
+                return true;
+            }
+            if (!global::RowControls::isMenuKey(key))
+                return false;
+            const QRect menu = WorkflowCardDelegate::menuButtonRect(rowRect);
+            openCardMenu(row, m_list->viewport()->mapToGlobal(menu.bottomLeft()));
+            return true;
+        });
+    // The grid's columns follow the window's width, not the page's.
+    new global::WindowSizeWatch(this, [this] { layoutTemplates(); });
     column->addWidget(m_list);
     return section;
 }

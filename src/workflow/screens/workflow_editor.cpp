@@ -4,6 +4,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/window_size_watch.h"
 #include "platform/date_format/clock.h"
 #include "workflow/widgets/workflow_card_delegate.h"
 
@@ -40,6 +41,8 @@ WorkflowEditor::WorkflowEditor(std::optional<Workflow> workflow,
 {
     const QString heading = m_workflow ? tr("Edit Workflow") : tr("New Workflow");
     setAccessibleName(heading);
+    // The sheet's height follows the window's.
+    new global::WindowSizeWatch(this, [this] { fitToWindow(); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -128,21 +131,6 @@ Workflow WorkflowEditor::buildWorkflow() const
     workflow.actions = m_workflow ? m_workflow->actions : QStringList();
     workflow.status = QStringLiteral("Draft");
     return workflow;
-}
-
-bool WorkflowEditor::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == window() && event->type() == QEvent::Resize)
-        fitToWindow();
-    return QWidget::eventFilter(watched, event);
-}
-
-void WorkflowEditor::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    window()->removeEventFilter(this);
-    window()->installEventFilter(this);
-    fitToWindow();
 }
 
 void WorkflowEditor::fitToWindow()

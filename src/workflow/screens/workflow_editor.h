@@ -41,10 +41,6 @@ Q_SIGNALS:
     /// The close button was pressed.
     void closeRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     void fitToWindow();
 

@@ -1,0 +1,101 @@
+#include "global/widgets/row_controls.h"
+
+#include <QKeyEvent>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QTest>
+
+using pelorin::global::RowControls;
+
+namespace {
+
+constexpr int rowHeight = 40;
+
+// Three rows 40 pixels high; the right half of each row is its control.
+struct List
+{
+    QStandardItemModel model;
+    QListView view;
+    QStringList seen;
+
+    List()
+    {
+        for (int row = 0; row < 3; ++row) {
+            auto *item = new QStandardItem(QStringLiteral("Row %1").arg(row));
+            item->setSizeHint(QSize(100, rowHeight));
+            model.appendRow(item);
+        }
+        view.setModel(&model);
+        view.setFrameShape(QFrame::NoFrame);
+        view.resize(200, 300);
+        new RowControls(
+            &view,
+            [this](int row, const QRect &rowRect, QPoint at) {
+                if (at.x() < rowRect.center().x())
+                    return false;
+                seen.append(QStringLiteral("click %1").arg(row));
+                return true;
+            },
+            [this](int row, const QRect &rowRect, const QKeyEvent &key) {
+                if (!RowControls::isMenuKey(key))
+                    return false;
+                seen.append(QStringLiteral("menu %1 at %2").arg(row).arg(rowRect.top()));
+                return true;
+            });
+        view.show();
+    }
+
+    QPoint control(int row) const { return QPoint(150, row * rowHeight + rowHeight / 2); }
+};
+
+} // namespace
+
+class RowControlsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clicksOnARowsControl()
+    {
+        List list;
+        QTest::mouseClick(list.view.viewport(), Qt::LeftButton, {}, list.control(1));
+        QCOMPARE(list.seen, QStringList{"click 1"});
+        // Not a left click, not on a row, or not on the control: the owner takes nothing.
+        QTest::mouseClick(list.view.viewport(), Qt::RightButton, {}, list.control(1));
+        QTest::mouseClick(list.view.viewport(), Qt::LeftButton, {}, list.control(5));
+        QTest::mouseClick(list.view.viewport(), Qt::LeftButton, {}, QPoint(20, 60));
+        QCOMPARE(list.seen, QStringList{"click 1"});
+        // The click the owner left selects the row as a list's click does.
+        QCOMPARE(list.view.currentIndex().row(), 1);
+    }
+
+    void menuKeysOnTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("menuKey") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("shiftF10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+
+    void menuKeysOnTheCurrentRow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        List list;
+        list.view.setFocus();
+        // No current row: the key is not the owner's.
+        QTest::keyClick(&list.view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(list.seen.isEmpty());
+        list.view.setCurrentIndex(list.model.index(2, 0));
+        QTest::keyClick(&list.view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(list.seen, QStringList{"menu 2 at 80"});
+        // F10 alone is no menu key, and a key the owner leaves reaches the list.
+        QTest::keyClick(&list.view, Qt::Key_F10);
+        QTest::keyClick(&list.view, Qt::Key_Up);
+        QCOMPARE(list.seen.size(), 1);
+        QCOMPARE(list.view.currentIndex().row(), 1);
+    }
+};
+
+QTEST_MAIN(RowControlsTest)
+#include "row_controls_test.moc"
