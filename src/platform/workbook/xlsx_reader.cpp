@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <utility>
+
 namespace pelorin::platform {
 
 namespace {
