@@ -23,6 +23,7 @@
 #include "doc/widgets/sheet_tabs_bar.h"
 #include "doc/widgets/spreadsheet_ribbon.h"
 #include "doc/widgets/workbook_tabs_model.h"
+#include "global/utils/worker_task.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/icon_font.h"
@@ -734,7 +735,14 @@ QCoro::Task<> SpreadsheetEditorScreen::_importFromExcel()
             // Tabs and name change together, only once every sheet converted.
             if (self) {
                 self->m_importedFileName = picked->name;
+                // The sheets shown until now are freed on a worker: a sheet of 100,000 rows
+                // takes a tenth of a second to free, a frozen window on this thread.
+                QList<SpreadsheetTab> previous = self->m_tabs->tabs();
                 self->m_tabs->replaceTabs(std::move(imported));
+                global::startOnWorker([previous = std::move(previous)]() mutable {
+                    previous.clear();
+                    return true;
+                });
             }
         }
     } catch (const std::exception &error) {

@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <utility>
+
 namespace pelorin::platform {
 
 namespace {
@@ -192,6 +195,28 @@ qsizetype utf16Length(QByteArrayView bytes)
     return units;
 }
 
+// Text of one cell or string as it is read, in UTF-8, and its length as UTF-16 counted piece by
+// piece (the count adds up over bytes), so that many small pieces cost no recount each.
+struct CapturedText
+{
+    QByteArray bytes;
+    qsizetype units = 0;
+
+    void clear()
+    {
+        // resize(0) keeps the buffer: clear() would free it for every cell.
+        bytes.resize(0);
+        units = 0;
+    }
+    void append(QByteArrayView text, const WorkbookLimits &limits)
+    {
+        bytes.append(text);
+        units += utf16Length(text);
+        if (units > limits.maxCellChars)
+            throw cellTextTooLong(limits);
+    }
+};
+
 // "AB12" into a column index from 0 and a row number from 1; false when it is no reference.
 bool parseCellReference(QByteArrayView reference, qint64 &column, qint64 &row)
 {
@@ -293,13 +318,8 @@ public:
 
     void onText(QByteArrayView text) override
     {
-        if (!m_capture)
-            return;
-        m_capture->append(text);
-        // Bytes are at least as many as characters: only a long capture is counted exactly.
-        if (m_capture->size() > m_limits.maxCellChars
-            && utf16Length(*m_capture) > m_limits.maxCellChars)
-            throw cellTextTooLong(m_limits);
+        if (m_capture)
+            m_capture->append(text, m_limits);
     }
 
     WorkbookSheet takeSheet()
@@ -348,10 +368,9 @@ private:
         m_hasValue = m_hasFormula = m_inInline = m_hasInlineText = false;
         m_phoneticDepth = 0;
         m_capture = nullptr;
-        // resize(0) keeps the buffers: clear() would free them for every cell.
-        m_value.resize(0);
-        m_formula.resize(0);
-        m_inlineText.resize(0);
+        m_value.clear();
+        m_formula.clear();
+        m_inlineText.clear();
         m_type = CellType::Number;
         m_style = -1;
         bool hasReference = false;
@@ -418,7 +437,7 @@ private:
         case CellType::SharedString: {
             if (!m_hasValue)
                 return;
-            const auto index = DoubleText::parseWhole(Utf16Of(m_value).view());
+            const auto index = DoubleText::parseWhole(Utf16Of(m_value.bytes).view());
             if (index.kind != DoubleText::WholeNumber::Kind::Value || index.value < 0
                 || index.value >= m_sharedStrings.size())
                 throw WorkbookError::corrupted();
@@ -428,28 +447,28 @@ private:
         case CellType::InlineString:
             if (!m_inInline && !m_hasInlineText && !m_hasValue)
                 return;
-            text = textOf(m_hasInlineText ? m_inlineText : m_value);
+            text = textOf((m_hasInlineText ? m_inlineText : m_value).bytes);
             break;
         case CellType::FormulaString:
         case CellType::Error:
             if (!m_hasValue && !m_hasFormula)
                 return;
-            text = textOf(m_value);
+            text = textOf(m_value.bytes);
             break;
         case CellType::Boolean:
             if (!m_hasValue && !m_hasFormula)
                 return;
-            text = Utf16Of(m_value).view().trimmed() == u"1" ? QStringLiteral("true")
-                                                             : QStringLiteral("false");
+            text = Utf16Of(m_value.bytes).view().trimmed() == u"1" ? QStringLiteral("true")
+                                                                   : QStringLiteral("false");
             break;
         case CellType::Number:
         case CellType::Other:
             if (m_hasFormula)
-                text = textOf(m_formula);
+                text = textOf(m_formula.bytes);
             else if (!m_hasValue)
                 return;
             else if (m_type == CellType::Other)
-                text = textOf(m_value);
+                text = textOf(m_value.bytes);
             else
                 text = exact(numberText());
             break;
@@ -471,7 +490,7 @@ private:
 
     QString numberText() const
     {
-        const Utf16Of value(m_value);
+        const Utf16Of value(m_value.bytes);
         const auto whole = DoubleText::parseWhole(value.view());
         const bool isWhole = whole.kind == DoubleText::WholeNumber::Kind::Value;
         double number = 0;
@@ -480,7 +499,7 @@ private:
         } else if (const auto parsed = DoubleText::parse(value.view())) {
             number = *parsed;
         } else {
-            return textOf(m_value);
+            return textOf(m_value.bytes);
         }
         if (isDateFormat(m_style)) {
             if (auto date = SerialDate::dateTimeText(number + (m_uses1904 ? k1904Offset : 0.0)))
@@ -508,10 +527,10 @@ private:
     int m_style = -1;
     qint64 m_row = 0;
     qint64 m_column = -1;
-    QByteArray m_value;
-    QByteArray m_formula;
-    QByteArray m_inlineText;
-    QByteArray *m_capture = nullptr;
+    CapturedText m_value;
+    CapturedText m_formula;
+    CapturedText m_inlineText;
+    CapturedText *m_capture = nullptr;
 
     const qint64 m_cellsBefore;
     qint64 &m_textChars;
@@ -553,7 +572,7 @@ public:
     {
         if (isLiteral(element, "si")) {
             m_inItem = true;
-            m_current.resize(0);
+            m_current.clear();
         } else if (isLiteral(element, "rPh")) {
             ++m_depthInPhonetic;
         } else if (isLiteral(element, "t") && m_inItem && m_depthInPhonetic == 0) {
@@ -567,7 +586,7 @@ public:
             // A string no cell can use is waste: there are never more than cells.
             if (m_strings.size() >= m_limits.maxCells)
                 throw tooLarge();
-            QString text = exact(QString::fromUtf8(m_current));
+            QString text = exact(QString::fromUtf8(m_current.bytes));
             if (text.size() > m_limits.maxCellChars)
                 throw cellTextTooLong(m_limits);
             m_textChars += text.size();
@@ -584,12 +603,8 @@ public:
 
     void onText(QByteArrayView text) override
     {
-        if (!m_inText)
-            return;
-        m_current.append(text);
-        if (m_current.size() > m_limits.maxCellChars
-            && utf16Length(m_current) > m_limits.maxCellChars)
-            throw cellTextTooLong(m_limits);
+        if (m_inText)
+            m_current.append(text, m_limits);
     }
 
     QList<QString> takeStrings() { return std::move(m_strings); }
@@ -598,7 +613,7 @@ private:
     const WorkbookLimits &m_limits;
     qint64 &m_textChars;
     QList<QString> m_strings;
-    QByteArray m_current;
+    CapturedText m_current;
     int m_depthInPhonetic = 0;
     bool m_inItem = false;
     bool m_inText = false;

@@ -1,6 +1,7 @@
 #include "platform/workbook/xml_scanner.h"
 
 #include <cstring>
+#include <utility>
 
 namespace pelorin::platform {
 
@@ -55,7 +56,10 @@ qsizetype find(QByteArrayView bytes, qsizetype from, const char *needle)
 
 QByteArrayView localName(QByteArrayView name)
 {
-    const qsizetype colon = name.lastIndexOf(':');
+    // Names are a few characters: a plain loop, where lastIndexOf() costs a call per name.
+    qsizetype colon = name.size() - 1;
+    while (colon >= 0 && name[colon] != ':')
+        --colon;
     if (colon < 0)
         return name;
     if (colon == 0 || colon == name.size() - 1)
@@ -268,13 +272,9 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
     if (name.isEmpty())
         corrupted();
 
-    struct RawAttribute
-    {
-        QByteArrayView name;
-        QByteArrayView value;
-        bool isPlain;
-    };
-    QVarLengthArray<RawAttribute, 8> raw;
+    // Plain values are views of the input; the others are decoded once the tag is whole.
+    m_attributes.clear();
+    bool allPlain = true;
     bool isEmptyElement = false;
     for (;;) {
         const qsizetype before = i;
@@ -328,33 +328,33 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
         const bool plain = isPlainValue(value);
         if (!plain && value.contains('<'))
             corrupted();
+        allPlain = allPlain && plain;
         i = close + 1;
         // Namespace declarations are no attributes.
         if (attributeName.size() >= 5 && isLiteral(attributeName.first(5), "xmlns")
             && (attributeName.size() == 5 || attributeName[5] == ':'))
             continue;
-        raw.append({localName(attributeName), value, plain});
+        m_attributes.append({localName(attributeName), value});
     }
 
-    // Values with references or white space to normalise are decoded into one buffer; the
-    // views into it are taken once it no longer grows.
-    m_decoded.clear();
-    m_decodedSpans.clear();
-    for (const RawAttribute &attribute : raw) {
-        if (attribute.isPlain) {
-            m_decodedSpans.emplace_back(-1, 0);
-            continue;
+    if (!allPlain) {
+        // Into one buffer; the views into it are taken once it no longer grows.
+        m_decoded.clear();
+        m_decodedSpans.clear();
+        for (const Attribute &attribute : std::as_const(m_attributes)) {
+            if (isPlainValue(attribute.value)) {
+                m_decodedSpans.emplace_back(-1, 0);
+                continue;
+            }
+            const auto start = qsizetype(m_decoded.size());
+            decode(attribute.value, true, m_decoded);
+            m_decodedSpans.emplace_back(start, qsizetype(m_decoded.size()) - start);
         }
-        const auto start = qsizetype(m_decoded.size());
-        decode(attribute.value, true, m_decoded);
-        m_decodedSpans.emplace_back(start, qsizetype(m_decoded.size()) - start);
-    }
-    m_attributes.clear();
-    for (qsizetype k = 0; k < raw.size(); ++k) {
-        const auto [start, length] = m_decodedSpans[size_t(k)];
-        m_attributes.append(
-            {raw[k].name,
-             start < 0 ? raw[k].value : QByteArrayView(m_decoded.data() + start, length)});
+        for (qsizetype k = 0; k < m_attributes.size(); ++k) {
+            const auto [start, length] = m_decodedSpans[size_t(k)];
+            if (start >= 0)
+                m_attributes[k].value = QByteArrayView(m_decoded.data() + start, length);
+        }
     }
 
     if (qsizetype(m_openStarts.size()) + 1 > m_maxDepth)

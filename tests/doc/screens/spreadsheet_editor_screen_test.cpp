@@ -43,6 +43,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 using namespace pelorin::doc;
 using pelorin::global::AppFrame;
 using pelorin::global::FormDialog;
@@ -836,9 +838,12 @@ private Q_SLOTS:
         apply(QStringLiteral("=1+2"));
         m_editor->_findText(QStringLiteral("q"));
         *m_nextPick = PickedWorkbook{QStringLiteral("report.xlsx"), twoSheetWorkbook()};
+        const std::weak_ptr<SpreadsheetState> shownBefore = m_editor->tabs()->tabs()[0].state();
         QSignalSpy loading(m_editor, &SpreadsheetEditorScreen::loadingChanged);
         QCoro::waitFor(m_editor->_importFromExcel());
         QCOMPARE(loading.count(), 2);
+        // The sheet shown before is freed (on a worker, off the window's thread).
+        QTRY_VERIFY(shownBefore.expired());
         QVERIFY(!m_editor->isLoading());
         // The writer's own empty "Sheet1" comes first, then Data and Notes.
         QCOMPARE(m_editor->tabs()->rowCount(), 3);

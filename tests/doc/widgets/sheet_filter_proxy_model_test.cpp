@@ -2,10 +2,47 @@
 
 #include "doc/widgets/sheet_table_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
+
+#include <memory>
 
 using namespace pelorin::doc;
 using Operator = SheetFilterProxyModel::FilterOperator;
+
+namespace {
+
+// A blank sheet with two texts in column B, shown through a proxy that a model tester watches
+// (it fails the test on any signal or index out of order).
+struct Fixture
+{
+    std::shared_ptr<SpreadsheetState> sheet =
+        std::make_shared<SpreadsheetState>(SpreadsheetState::initial());
+    SheetTableModel model;
+    SheetFilterProxyModel proxy;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+
+    Fixture()
+    {
+        sheet->rows()[4].cells[2].setValue(CellValue::fromText(QStringLiteral("needle")));
+        sheet->rows()[9].cells[2].setValue(CellValue::fromText(QStringLiteral("Needles")));
+        model.setSheet(sheet);
+        proxy.setSourceModel(&model);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+
+    // The row numbers (column "#") of the shown rows.
+    QList<qint64> shownNumbers() const
+    {
+        QList<qint64> numbers;
+        for (int row = 0; row < proxy.rowCount(); ++row)
+            numbers.append(proxy.index(row, 0).data().toLongLong());
+        return numbers;
+    }
+};
+
+} // namespace
 
 class SheetFilterProxyModelTest : public QObject
 {
@@ -82,6 +119,76 @@ private Q_SLOTS:
         proxy.setColumnFilter(2, {Operator::Contains, QString()});
         QCOMPARE(proxy.rowCount(), 1000);
         QVERIFY(!proxy.hasFilter(2));
+    }
+
+    void withoutFilterRowsAreTheSources()
+    {
+        Fixture f;
+        QCOMPARE(f.proxy.rowCount(), 1000);
+        QCOMPARE(f.proxy.mapToSource(f.proxy.index(999, 3)), f.model.index(999, 3));
+        QCOMPARE(f.proxy.mapFromSource(f.model.index(4, 2)), f.proxy.index(4, 2));
+        f.model.addRow();
+        QCOMPARE(f.proxy.rowCount(), 1001);
+        QCOMPARE(f.proxy.index(1000, 0).data().toLongLong(), 1001);
+    }
+
+    void persistentCellsFollowFiltersAndSorts()
+    {
+        Fixture f;
+        const QPersistentModelIndex needle(f.proxy.index(9, 2));
+        f.proxy.setColumnFilter(2, {Operator::Contains, QStringLiteral("needle")});
+        QCOMPARE(f.shownNumbers(), (QList<qint64>{5, 10}));
+        QCOMPARE(needle.row(), 1);
+        // Capitals sort first.
+        f.proxy.sort(2, Qt::AscendingOrder);
+        QCOMPARE(f.shownNumbers(), (QList<qint64>{10, 5}));
+        QCOMPARE(needle.row(), 0);
+        QCOMPARE(needle.data().toString(), QStringLiteral("Needles"));
+        f.proxy.clearFilters();
+        QCOMPARE(f.proxy.rowCount(), 1000);
+        QCOMPARE(needle.data().toString(), QStringLiteral("Needles"));
+        QCOMPARE(f.proxy.mapToSource(needle), f.model.index(needle.row(), 2));
+        // A row the filter hid is gone for good.
+        const QPersistentModelIndex hidden(f.proxy.index(500, 1));
+        f.proxy.setColumnFilter(2, {Operator::Contains, QStringLiteral("needle")});
+        QVERIFY(!hidden.isValid());
+    }
+
+    void editedCellsJoinOrLeaveTheFilter()
+    {
+        Fixture f;
+        f.proxy.setColumnFilter(2, {Operator::Contains, QStringLiteral("needle")});
+        QVERIFY(f.model.changeCellValue(f.model.index(700, 2),
+                                        CellValue::fromText(QStringLiteral("a needle"))));
+        QCOMPARE(f.shownNumbers(), (QList<qint64>{5, 10, 701}));
+        QVERIFY(f.model.changeCellValue(f.model.index(4, 2), CellValue::fromText(QString())));
+        QCOMPARE(f.shownNumbers(), (QList<qint64>{10, 701}));
+        QCOMPARE(f.proxy.mapFromSource(f.model.index(700, 2)), f.proxy.index(1, 2));
+        QVERIFY(!f.proxy.mapFromSource(f.model.index(4, 2)).isValid());
+    }
+
+    void addedRowsShowWhereTheyPass()
+    {
+        Fixture f;
+        f.proxy.setColumnFilter(0, {Operator::GreaterThan, QStringLiteral("997")});
+        QCOMPARE(f.shownNumbers(), (QList<qint64>{998, 999, 1000}));
+        f.model.addRow();
+        QCOMPARE(f.shownNumbers(), (QList<qint64>{998, 999, 1000, 1001}));
+        f.proxy.setColumnFilter(2, {Operator::Contains, QStringLiteral("x")});
+        QCOMPARE(f.proxy.rowCount(), 0);
+        QCOMPARE(f.proxy.headerData(2, Qt::Horizontal).toString(), QStringLiteral("B"));
+        f.model.addRow();
+        QCOMPARE(f.proxy.rowCount(), 0);
+    }
+
+    void newSheetKeepsTheFilter()
+    {
+        Fixture f;
+        f.proxy.setColumnFilter(2, {Operator::Contains, QStringLiteral("needle")});
+        auto other = std::make_shared<SpreadsheetState>(SpreadsheetState::initial());
+        other->rows()[2].cells[2].setValue(CellValue::fromText(QStringLiteral("needle")));
+        f.model.setSheet(other);
+        QCOMPARE(f.shownNumbers(), (QList<qint64>{3}));
     }
 };
 

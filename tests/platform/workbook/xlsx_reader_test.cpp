@@ -537,6 +537,10 @@ void XlsxReaderTest::refusals_data()
         QTest::newRow("threeByteCharactersAtTheFormatLimit")
             << workbookBytes({{"Data", inlineCell(QByteArray("ヘ").repeated(32767))}}) << defaults
             << "(decoded)";
+        // Text cut into many pieces (by comments) is counted as a whole.
+        QTest::newRow("piecesOverTheFormatLimit")
+            << workbookBytes({{"Data", inlineCell(QByteArray("xx<!---->").repeated(16384) + "x")}})
+            << defaults << tooLong;
         QTest::newRow("threeByteCharactersOverTheFormatLimit")
             << workbookBytes({{"Data", inlineCell(QByteArray("ヘ").repeated(32768))}}) << defaults
             << tooLong;
