@@ -404,6 +404,8 @@ QTabBar::tab:hover { background: @hoverOutlined; color: @onSurface; }
 QTabBar::tab:selected { color: @primary; border-bottom: 2px solid @primary; }
 QTabBar::tab:disabled { color: @disabledText; }
 QTabBar QToolButton { background: @lowest; border: none; }
+QTabBar[variant="tiles"]::tab { border: none; border-radius: 8px; padding: 8px 18px; }
+QTabBar[variant="tiles"]::tab:selected { color: @brand; background: @lowest; border: none; }
 QProgressBar { background: @surfaceHighest; border: none; border-radius: 2px; max-height: 6px; }
 QProgressBar::chunk { background: @primary; border-radius: 2px; }
 QMenu { background: @lowest; color: @onSurface; border: 1px solid @outlineVariant; border-radius: 8px; padding: 4px; }

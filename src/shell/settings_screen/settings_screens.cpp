@@ -102,6 +102,7 @@ SettingsScreens::SettingsScreens(platform::ProviderContainer &container,
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setDrawBase(false);
+    m_tabs->setProperty("variant", QStringLiteral("tiles"));
     for (const QString &name :
          {QStringLiteral("Account"), QStringLiteral("Preferences"), QStringLiteral("Support")})
         m_tabs->addTab(name);
