@@ -144,13 +144,84 @@ XmlScanner::XmlScanner(Handler &handler, qint64 maxBytesWithoutToken, int maxDep
 
 void XmlScanner::feed(QByteArrayView bytes)
 {
-    m_pending.append(bytes);
-    scan(false);
+    if (!m_decodingChosen) {
+        // Enough to hold a byte order mark and the declaration.
+        m_head.append(bytes);
+        if (m_head.size() < 256 && !m_head.contains("?>"))
+            return;
+        chooseDecoding(m_head);
+        const QByteArray head = std::exchange(m_head, {});
+        append(head);
+        return;
+    }
+    append(bytes);
 }
 
 void XmlScanner::finish()
 {
+    if (!m_decodingChosen) {
+        chooseDecoding(m_head);
+        const QByteArray head = std::exchange(m_head, {});
+        append(head);
+    }
+    if (m_decoder && m_decoder->hasError())
+        corrupted();
     scan(true);
+}
+
+void XmlScanner::append(QByteArrayView bytes)
+{
+    if (m_decoder) {
+        const QString text = (*m_decoder)(bytes);
+        if (m_decoder->hasError())
+            corrupted();
+        m_pending.append(text.toUtf8());
+    } else {
+        m_pending.append(bytes);
+    }
+    scan(false);
+}
+
+void XmlScanner::chooseDecoding(QByteArrayView head)
+{
+    m_decodingChosen = true;
+    const auto starts = [&head](const char *bytes, qsizetype size) {
+        return head.size() >= size && std::memcmp(head.data(), bytes, size_t(size)) == 0;
+    };
+    std::optional<QStringConverter::Encoding> encoding;
+    if (starts("\x00\x00\xFE\xFF", 4) || starts("\x00\x00\x00<", 4))
+        encoding = QStringConverter::Utf32BE;
+    else if (starts("\xFF\xFE\x00\x00", 4) || starts("<\x00\x00\x00", 4))
+        encoding = QStringConverter::Utf32LE;
+    else if (starts("\xFE\xFF", 2) || starts("\x00<", 2))
+        encoding = QStringConverter::Utf16BE;
+    else if (starts("\xFF\xFE", 2) || starts("<\x00", 2))
+        encoding = QStringConverter::Utf16LE;
+    if (!encoding && head.startsWith("<?xml")) {
+        // An ASCII-compatible part names its encoding in the declaration.
+        const qsizetype end = head.indexOf("?>");
+        const QByteArrayView declaration = head.first(end < 0 ? head.size() : end);
+        const qsizetype key = declaration.indexOf("encoding");
+        if (key >= 0) {
+            qsizetype open = key + 8;
+            while (open < declaration.size() && declaration[open] != '"'
+                   && declaration[open] != '\'')
+                ++open;
+            const qsizetype close =
+                open < declaration.size() ? declaration.indexOf(declaration[open], open + 1) : -1;
+            if (close < 0)
+                corrupted();
+            const QByteArray label = declaration.sliced(open + 1, close - open - 1).toByteArray();
+            const QByteArray lower = label.toLower();
+            if (lower != "utf-8" && lower != "utf8" && lower != "us-ascii") {
+                encoding = QStringConverter::encodingForName(label.constData());
+                if (!encoding)
+                    corrupted();
+            }
+        }
+    }
+    if (encoding && *encoding != QStringConverter::Utf8)
+        m_decoder.emplace(*encoding);
 }
 
 void XmlScanner::scan(bool atEnd)
@@ -437,8 +508,8 @@ void XmlScanner::checkDeclaration(QByteArrayView declaration) const
     if (close < 0)
         corrupted();
     const QByteArray encoding = declaration.sliced(i + 1, close - i - 1).toByteArray().toLower();
-    // ASCII is UTF-8 too; any other encoding would be read wrongly.
-    if (encoding != "utf-8" && encoding != "utf8" && encoding != "us-ascii")
+    // ASCII is UTF-8 too; a part in another encoding was decoded to UTF-8 on its way in.
+    if (!m_decoder && encoding != "utf-8" && encoding != "utf8" && encoding != "us-ascii")
         corrupted();
 }
 

@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringDecoder>
 #include <QVarLengthArray>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,9 @@ bool isLiteral(QByteArrayView bytes, const char (&literal)[N])
 /// white space; only the five predefined entities and character references are read. A document
 /// type declaration is refused (as Refusal::Declarations), as is input of more than
 /// maxBytesWithoutToken without a token and nesting deeper than maxDepth (Refusal::TooLarge);
-/// anything else malformed, or another encoding than UTF-8, is Refusal::Corrupted. Names are
+/// anything else malformed, or an encoding Qt cannot decode, is Refusal::Corrupted. A part in
+/// another encoding (UTF-16 as the format allows, by its byte order mark, its first bytes or its
+/// declaration) is decoded to UTF-8 on the way in, piece by piece. Names are
 /// handed on without their prefix; prefixes are not resolved, and namespace declarations are
 /// not handed on as attributes.
 class XmlScanner
@@ -70,6 +74,9 @@ private:
     enum class Place { BeforeRoot, InRoot, AfterRoot };
     enum class Step { Done, NeedMore };
 
+    // Decides from the part's first bytes whether they are decoded on the way in.
+    void chooseDecoding(QByteArrayView head);
+    void append(QByteArrayView bytes);
     void scan(bool atEnd);
     Step scanMarkup(qsizetype &at, bool atEnd);
     Step scanStartTag(qsizetype &at);
@@ -83,6 +90,10 @@ private:
     const int m_maxDepth;
     Place m_place = Place::BeforeRoot;
     bool m_started = false;
+    // The first bytes, held until the encoding is known.
+    QByteArray m_head;
+    bool m_decodingChosen = false;
+    std::optional<QStringDecoder> m_decoder;
     bool m_sawToken = false;
     QByteArray m_pending;
     // The open elements' qualified names, one after another.

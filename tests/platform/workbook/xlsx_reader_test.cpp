@@ -3,6 +3,7 @@
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/zip_archive_writer.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 #include <limits>
@@ -248,6 +249,8 @@ private slots:
     void emptySheetHasNoRows();
     void workbookWithoutSheets();
     void dates1904();
+    void partsInOtherEncodings_data();
+    void partsInOtherEncodings();
     void refusals_data();
     void refusals();
     void zipBombWithDefaultLimits_data();
@@ -394,6 +397,43 @@ void XlsxReaderTest::dates1904()
     const XlsxReader reader = XlsxReader::decode(
         workbookBytes({{"Data", data}}, {}, kStyles, "<workbookPr date1904=\"1\"/>"));
     QCOMPARE(textAt(reader.sheets().front(), 0, 0), QStringLiteral("2024-01-15T00:00:00.000"));
+}
+
+void XlsxReaderTest::partsInOtherEncodings_data()
+{
+    QTest::addColumn<QByteArray>("part");
+    QTest::addColumn<QString>("text");
+    const auto document = [](const QString &encoding, const QString &text) {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><worksheet xmlns=\"%2\">"
+                              "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>%3"
+                              "</t></is></c></row></sheetData></worksheet>")
+            .arg(encoding, QString::fromLatin1(kMain), text);
+    };
+    const QString words = QStringLiteral("Grüße € 𝄞");
+    const auto encoded = [](QStringConverter::Encoding encoding, const QString &text, bool mark) {
+        QStringEncoder encoder(
+            encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder(text));
+    };
+    QTest::newRow("utf16LittleEndianWithMark")
+        << encoded(QStringConverter::Utf16LE, document(QStringLiteral("UTF-16"), words), true)
+        << words;
+    QTest::newRow("utf16BigEndianWithoutMark")
+        << encoded(QStringConverter::Utf16BE, document(QStringLiteral("UTF-16"), words), false)
+        << words;
+    QTest::newRow("latin1Declared")
+        << encoded(QStringConverter::Latin1,
+                   document(QStringLiteral("ISO-8859-1"), QStringLiteral("Grüße")),
+                   false)
+        << QStringLiteral("Grüße");
+}
+
+void XlsxReaderTest::partsInOtherEncodings()
+{
+    QFETCH(QByteArray, part);
+    QFETCH(QString, text);
+    const XlsxReader reader = XlsxReader::decode(workbookBytes({{"Data", part, true}}));
+    QCOMPARE(textAt(reader.sheets().front(), 0, 0), text);
 }
 
 void XlsxReaderTest::refusals_data()
@@ -563,9 +603,10 @@ void XlsxReaderTest::refusals_data()
                              "<si><t>12345</t></si>")
             << small << kTooLarge;
     }
-    QTest::newRow("otherEncoding")
+    QTest::newRow("encodingQtCannotRead")
         << workbookBytes({{"Data",
-                           "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet xmlns=\""
+                           "<?xml version=\"1.0\" encoding=\"x-no-such-encoding\"?><worksheet "
+                           "xmlns=\""
                                + kMain + "\"><sheetData/></worksheet>",
                            true}})
         << defaults << kCorrupted;

@@ -84,6 +84,15 @@ void XmlScannerTest::scans_data()
         << QByteArray("<!-- c --><?pi x?><a><!-- <b> --><?pi?>t</a><!-- end -->")
         << QByteArray("[a]t[/a]");
     QTest::newRow("byteOrderMark") << QByteArray("\xEF\xBB\xBF<a/>") << QByteArray("[a][/a]");
+    // Other encodings are decoded on the way in; the handler sees UTF-8.
+    QTest::newRow("latin1Declared")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a v=\"\xE9\">\xFC</a>")
+        << QByteArray("[a v=\xC3\xA9]\xC3\xBC[/a]");
+    QTest::newRow("utf16LittleEndianByMark")
+        << QByteArray("\xFF\xFE<\0a\0>\0\xAC\x20<\0/\0a\0>\0", 18)
+        << QByteArray("[a]\xE2\x82\xAC[/a]");
+    QTest::newRow("utf16BigEndianByFirstBytes")
+        << QByteArray("\0<\0a\0/\0>", 8) << QByteArray("[a][/a]");
     QTest::newRow("endTagWithSpace") << QByteArray("<a></a >") << QByteArray("[a][/a]");
     QTest::newRow("greaterThanInValue")
         << QByteArray("<a v=\"x>y\"/>") << QByteArray("[a v=x>y][/a]");
@@ -115,8 +124,8 @@ void XmlScannerTest::scans_data()
                                   "<a:/>",
                                   "<!ENTITY e \"x\"><a/>",
                                   "<a/><?xml version=\"1.0\"?>",
-                                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
-                                  "\xFF\xFE<\0a\0/\0>\0",
+                                  "<?xml version=\"1.0\" encoding=\"x-none\"?><a/>",
+                                  "<?xml version=\"1.0\" encoding=\"x?><a/>",
                                   "<a><![CDATA[x</a>"}) {
         QTest::newRow(malformed) << QByteArray(malformed) << QByteArray("(corrupted)");
     }
