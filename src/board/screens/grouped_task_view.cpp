@@ -235,12 +235,8 @@ std::optional<Task> GroupedTaskView::taskWithId(const QString &id) const
 
 QCoro::Task<> GroupedTaskView::deleteTask(Task task)
 {
-    try {
-        co_await TaskDeletion::confirmAndDelete(
-            this, m_container, task, TaskDeletion::tableQuestion(task), true);
-    } catch (...) {
-        qCWarning(lcGrouped) << "The task could not be deleted:" << global::currentExceptionText();
-    }
+    const QString question = TaskDeletion::tableQuestion(task);
+    return TaskDeletion::deleteFromView(this, m_container, std::move(task), question, true);
 }
 
 QCoro::Task<> GroupedTaskView::deleteGroup(Group group)

@@ -20,7 +20,6 @@
 
 #include <QBoxLayout>
 #include <QDragEnterEvent>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
@@ -33,8 +32,6 @@
 namespace pelorin::board {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcKanban, "pelorin.board")
 
 // The row of columns: takes dropped columns in the gaps and on the "Add Status" column.
 class ColumnRow : public QWidget
@@ -284,12 +281,8 @@ QCoro::Task<> KanbanView::deleteTask(QString taskId)
     if (row < 0)
         co_return;
     const Task task = m_shown->taskAt(row);
-    try {
-        co_await TaskDeletion::confirmAndDelete(
-            this, m_container, task, TaskDeletion::cardQuestion(task), false);
-    } catch (...) {
-        qCWarning(lcKanban) << "The task could not be deleted:" << global::currentExceptionText();
-    }
+    co_await TaskDeletion::deleteFromView(
+        this, m_container, task, TaskDeletion::cardQuestion(task), false);
 }
 
 bool KanbanView::eventFilter(QObject *watched, QEvent *event)

@@ -155,12 +155,8 @@ void TableView::tapTask(const Task &task, int column)
 
 QCoro::Task<> TableView::deleteTask(Task task)
 {
-    try {
-        co_await TaskDeletion::confirmAndDelete(
-            this, m_container, task, TaskDeletion::tableQuestion(task), true);
-    } catch (...) {
-        qCWarning(lcTable) << "The task could not be deleted:" << global::currentExceptionText();
-    }
+    const QString question = TaskDeletion::tableQuestion(task);
+    return TaskDeletion::deleteFromView(this, m_container, std::move(task), question, true);
 }
 
 } // namespace pelorin::board
