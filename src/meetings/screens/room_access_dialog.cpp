@@ -177,76 +177,59 @@ void RoomAccessDialog::renderMembers(const platform::AsyncValue<QList<QJsonObjec
     m_list->setVisible(value.hasValue() && !value.value().isEmpty());
 }
 
-void RoomAccessDialog::afterChange(platform::ProviderContainer &container,
-                                   const QString &roomId,
-                                   const QString &memberId)
+QCoro::Task<bool> RoomAccessDialog::applyChange(QCoro::Task<Done> change,
+                                                QString roomId,
+                                                QString memberId,
+                                                QString done)
 {
+    QPointer<RoomAccessDialog> self(this);
+    platform::ProviderContainer &container = m_container;
+    QString message = done;
+    bool applied = true;
+    try {
+        co_await std::move(change);
+    } catch (...) {
+        message = QStringLiteral("Error: ") + global::currentShownFailureText();
+        applied = false;
+    }
+    // The list reloads, the own entry too when the change was the user's own.
     container.invalidate(roomMembersProvider(roomId));
     const QJsonValue own = global::settingsBox(container).value(global::SettingsKeys::userId);
     if (!own.isUndefined() && !own.isNull() && platform::textOfValue(own) == memberId)
         container.invalidate(roomMembershipProvider(roomId));
+    if (!self)
+        co_return false;
+    MeetingDialog::showMessage(self, message);
+    co_return applied;
 }
 
 QCoro::Task<> RoomAccessDialog::addMember(QString userId)
 {
     QPointer<RoomAccessDialog> self(this);
-    platform::ProviderContainer &container = m_container;
     const QString roomId = m_room.id;
     const QString role = m_newRole->currentData().toString();
-    QString message = QStringLiteral("Member added");
-    bool added = true;
-    try {
-        QCoro::Task<Done> change = container.future(
-            addRoomMemberProvider(params(AddRoomMemberParams{roomId, userId, role})));
-        co_await std::move(change);
-    } catch (...) {
-        message = QStringLiteral("Error: ") + global::currentShownFailureText();
-        added = false;
-    }
-    afterChange(container, roomId, userId);
-    if (!self)
-        co_return;
-    MeetingDialog::showMessage(self, message);
-    if (added)
+    QCoro::Task<Done> change = m_container.future(
+        addRoomMemberProvider(params(AddRoomMemberParams{roomId, userId, role})));
+    const bool added =
+        co_await applyChange(std::move(change), roomId, userId, QStringLiteral("Member added"));
+    if (added && self)
         self->m_search->clear();
 }
 
 QCoro::Task<> RoomAccessDialog::changeRole(QString memberId, QString newRole)
 {
-    QPointer<RoomAccessDialog> self(this);
-    platform::ProviderContainer &container = m_container;
     const QString roomId = m_room.id;
-    QString message = QStringLiteral("Role updated");
-    try {
-        QCoro::Task<Done> change = container.future(changeRoomMemberRoleProvider(
-            params(ChangeRoomMemberRoleParams{roomId, memberId, newRole})));
-        co_await std::move(change);
-    } catch (...) {
-        message = QStringLiteral("Error: ") + global::currentShownFailureText();
-    }
-    afterChange(container, roomId, memberId);
-    if (!self)
-        co_return;
-    MeetingDialog::showMessage(self, message);
+    QCoro::Task<Done> change = m_container.future(changeRoomMemberRoleProvider(
+        params(ChangeRoomMemberRoleParams{roomId, memberId, newRole})));
+    co_await applyChange(std::move(change), roomId, memberId, QStringLiteral("Role updated"));
 }
 
 QCoro::Task<> RoomAccessDialog::removeMember(QString memberId)
 {
-    QPointer<RoomAccessDialog> self(this);
-    platform::ProviderContainer &container = m_container;
     const QString roomId = m_room.id;
-    QString message = QStringLiteral("Member removed");
-    try {
-        QCoro::Task<Done> change = container.future(
-            removeRoomMemberProvider(params(RemoveRoomMemberParams{roomId, memberId})));
-        co_await std::move(change);
-    } catch (...) {
-        message = QStringLiteral("Error: ") + global::currentShownFailureText();
-    }
-    afterChange(container, roomId, memberId);
-    if (!self)
-        co_return;
-    MeetingDialog::showMessage(self, message);
+    QCoro::Task<Done> change = m_container.future(
+        removeRoomMemberProvider(params(RemoveRoomMemberParams{roomId, memberId})));
+    co_await applyChange(std::move(change), roomId, memberId, QStringLiteral("Member removed"));
 }
 
 } // namespace pelorin::meetings
