@@ -550,10 +550,9 @@ void TaskForm::buildActionButtons()
         connect(m_delete, &QPushButton::clicked, this, [this] { deleteTask(); });
         bottomBar()->insertWidget(0, m_delete);
     }
-    addCancelButton();
     m_submit =
-        addPrimaryButton(isEdit() ? QStringLiteral("Update Task") : QStringLiteral("Create Task"));
-    connect(m_submit, &QPushButton::clicked, this, [this] { submitForm(); });
+        addSubmitButtons(isEdit() ? QStringLiteral("Update Task") : QStringLiteral("Create Task"),
+                         [this] { submitForm(); });
 }
 
 void TaskForm::showEditors()
@@ -621,11 +620,10 @@ QCoro::Task<> TaskForm::submitForm()
         co_return;
     }
     platform::ProviderContainer *scope = &m_container;
-    const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
-    if (!boardId) {
-        showMessage(QStringLiteral("Please select a board"));
+    const std::optional<QString> boardId =
+        selectedBoard(scope, QStringLiteral("Please select a board"));
+    if (!boardId)
         co_return;
-    }
     const bool editing = isEdit();
     auto write = [this, scope, boardId = *boardId, editing] {
         const std::shared_ptr<BoardService> service = scope->read(boardServiceProvider);

@@ -7,9 +7,11 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QLineEdit;
+class QPushButton;
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -60,6 +62,12 @@ protected:
     /// caption.
     std::pair<QLineEdit *, FormField *>
     addNameField(const QString &icon, const QString &caption, const QString &text = {});
+
+    /// Adds the Cancel button and the primary button with text, which runs submit.
+    QPushButton *addSubmitButtons(const QString &text, std::function<void()> submit);
+    /// The board selected in scope, or none after showing missing.
+    std::optional<QString> selectedBoard(platform::ProviderContainer *scope,
+                                         const QString &missing) const;
 
     /// The end of a form's submit, once its input passed: waits for the encryption key, runs
     /// write (which reads the input then), then calls written, shows success unless it is empty
