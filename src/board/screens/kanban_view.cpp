@@ -12,6 +12,7 @@
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -87,11 +88,8 @@ KanbanView::KanbanView(platform::ProviderContainer &container, QWidget *parent)
 
     auto *loading = new QWidget(this);
     auto *loadingLayout = new QVBoxLayout(loading);
-    m_progress = new QProgressBar(loading);
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading statuses"), loading);
     m_progress->setFixedWidth(160);
-    m_progress->setAccessibleName(QStringLiteral("Loading statuses"));
     loadingLayout->addWidget(m_progress, 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
 

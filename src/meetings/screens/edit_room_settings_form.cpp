@@ -1,6 +1,7 @@
 #include "edit_room_settings_form.h"
 
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -60,10 +61,7 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Loading your role"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading your role"), this);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
     m_message = global::makeLabel(QString(), this, true);

@@ -1,6 +1,7 @@
 #include "meeting_history.h"
 
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
@@ -49,11 +50,8 @@ QToolButton *barButton(const QString &name, const QString &tip, QWidget *parent)
 
 QProgressBar *busyBar(const QString &name, QWidget *parent)
 {
-    auto *bar = new QProgressBar(parent);
+    auto *bar = global::makeBusyBar(QStringLiteral("Loading meeting history"), parent);
     bar->setObjectName(name);
-    bar->setAccessibleName(QStringLiteral("Loading meeting history"));
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
     bar->setFixedSize(160, 4);
     return bar;
 }

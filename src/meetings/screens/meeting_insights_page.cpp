@@ -1,6 +1,7 @@
 #include "meeting_insights_page.h"
 
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "meetings/services/meeting_providers.h"
@@ -51,10 +52,7 @@ MeetingInsightsPage::MeetingInsightsPage(platform::ProviderContainer &container,
     setObjectName(QStringLiteral("meetingInsightsPage"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Loading insights"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading insights"), this);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 1, Qt::AlignCenter);
     m_message = global::makeLabel(QString(), this, true);

@@ -3,6 +3,7 @@
 #include "core/screens/auth_scaffold.h"
 #include "core/screens/brand_header.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -142,11 +143,8 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
     // While joining, the button holds the progress indicator in place of its text.
     auto *joinRow = new QHBoxLayout(m_join);
     joinRow->setContentsMargins(24, 0, 24, 0);
-    m_joinProgress = new QProgressBar(m_join);
+    m_joinProgress = global::makeBusyBar(QStringLiteral("Joining"), m_join);
     m_joinProgress->setObjectName(QStringLiteral("landingJoinProgress"));
-    m_joinProgress->setAccessibleName(QStringLiteral("Joining"));
-    m_joinProgress->setRange(0, 0);
-    m_joinProgress->setTextVisible(false);
     m_joinProgress->setFixedWidth(120);
     m_joinProgress->hide();
     joinRow->addWidget(m_joinProgress, 0, Qt::AlignCenter);

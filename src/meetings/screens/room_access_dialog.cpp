@@ -3,6 +3,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -80,10 +81,7 @@ RoomAccessDialog::RoomAccessDialog(platform::ProviderContainer &container,
     auto *heading = global::makeLabel(QStringLiteral("Current Members"), this);
     heading->setFont(Theme::font(11, QFont::DemiBold));
     column->addWidget(heading);
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Loading members"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading members"), this);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
     m_message = global::makeLabel(QString(), this, true);

@@ -2,6 +2,7 @@
 
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
@@ -90,10 +91,7 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     column->setSpacing(6);
 
     column->addWidget(fieldLabel(QStringLiteral("Select Room"), m_body));
-    m_roomProgress = new QProgressBar(m_body);
-    m_roomProgress->setAccessibleName(QStringLiteral("Loading rooms"));
-    m_roomProgress->setRange(0, 0);
-    m_roomProgress->setTextVisible(false);
+    m_roomProgress = global::makeBusyBar(QStringLiteral("Loading rooms"), m_body);
     m_roomProgress->setFixedHeight(4);
     column->addWidget(m_roomProgress);
     m_roomFailed = global::makeLabel(QStringLiteral("Error loading rooms"), m_body);

@@ -1,5 +1,6 @@
 #include "meeting_web_view.h"
 
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -96,11 +97,8 @@ MeetingWebView::MeetingWebView(platform::ProviderContainer &container,
     light.setColor(QPalette::WindowText, QColor(0xe8, 0xec, 0xf4));
     loadingText->setPalette(light);
     progressColumn->addWidget(loadingText);
-    m_progress = new QProgressBar(m_progressPage);
+    m_progress = global::makeBusyBar(QStringLiteral("Meeting page loading"), m_progressPage);
     m_progress->setObjectName(QStringLiteral("meetingProgress"));
-    m_progress->setAccessibleName(QStringLiteral("Meeting page loading"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
     m_progress->setFixedWidth(240);
     m_progress->setMaximumHeight(6);
     progressColumn->addWidget(m_progress, 0, Qt::AlignHCenter);
