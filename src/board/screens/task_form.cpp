@@ -15,6 +15,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/rich_text_box.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "platform/boxes/box.h"
 #include "platform/date_format/date_format.h"
@@ -225,9 +226,7 @@ QWidget *TaskForm::buildTitleField()
     layout->addWidget(new FormField(QStringLiteral("Task Title"), m_title, column));
     m_editing = global::makeLabel(QString(), column, true);
     m_editing->setFont(global::Theme::font(9));
-    QPalette palette = m_editing->palette();
-    palette.setColor(QPalette::WindowText, editingRed);
-    m_editing->setPalette(palette);
+    global::setTextColor(m_editing, editingRed);
     m_editing->hide();
     layout->addWidget(m_editing);
     return column;
@@ -388,9 +387,7 @@ QWidget *TaskForm::buildStatusSelector()
     column->addWidget(m_statusChips);
     m_statusHint = global::makeLabel(QStringLiteral("Please select a task status"), content);
     m_statusHint->setFont(global::Theme::font(9));
-    QPalette palette = m_statusHint->palette();
-    palette.setColor(QPalette::WindowText, global::Theme::colors().error);
-    m_statusHint->setPalette(palette);
+    global::setTextColor(m_statusHint, global::Theme::colors().error);
     m_statusHint->setVisible(!m_statusRecord);
     column->addWidget(m_statusHint);
     m_statusSlot = new LoadingSlot(content, QStringLiteral("Loading statuses"), this);

@@ -2,6 +2,7 @@
 
 #include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>
@@ -24,9 +25,7 @@ LoadingSlot::LoadingSlot(QWidget *content, const QString &loadingName, QWidget *
     row->addWidget(progress, 0, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(m_loading);
     m_error = global::makeLabel(QString(), this, true);
-    QPalette palette = m_error->palette();
-    palette.setColor(QPalette::WindowText, global::Theme::colors().error);
-    m_error->setPalette(palette);
+    global::setTextColor(m_error, global::Theme::colors().error);
     column->addWidget(m_error);
     content->setParent(this);
     column->addWidget(content);

@@ -5,6 +5,7 @@
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
 #include "meetings/models/room_rights.h"
@@ -41,9 +42,7 @@ QLabel *caption(const QString &text, QWidget *parent)
 QLabel *errorLine(QWidget *parent)
 {
     auto *label = global::makeLabel(QStringLiteral("Required"), parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::colors().error);
-    label->setPalette(palette);
+    global::setTextColor(label, Theme::colors().error);
     label->hide();
     return label;
 }

@@ -6,6 +6,7 @@
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/meeting_insights_page.h"
 #include "meetings/screens/participant_list.h"
@@ -111,9 +112,7 @@ MeetingHistory::MeetingHistory(platform::ProviderContainer &container, QWidget *
     m_empty->setObjectName(QStringLiteral("historyEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(48);
-    QPalette grey = m_empty->palette();
-    grey.setColor(QPalette::WindowText, colors.onSurfaceVariant);
-    m_empty->setPalette(grey);
+    global::setTextColor(m_empty, colors.onSurfaceVariant);
     m_column->addWidget(m_empty);
     m_moreProgress = busyBar(QStringLiteral("historyMoreProgress"), this);
     m_column->addWidget(m_moreProgress, 0, Qt::AlignHCenter);

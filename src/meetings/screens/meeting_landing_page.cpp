@@ -7,6 +7,7 @@
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/share_links.h"
@@ -72,9 +73,7 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
                            10.5,
                            false));
     for (QLabel *label : scaffold->findChildren<QLabel *>()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(palette);
+        global::setTextColor(label, Qt::white);
     }
 
     auto *card = new QFrame(scaffold);
@@ -122,9 +121,7 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
     Theme::setFieldVariant(m_name, Theme::FieldVariant::Outlined);
     body->addWidget(m_name);
     m_nameError = global::makeLabel(QStringLiteral("Please enter your name"), card);
-    QPalette errorPalette = m_nameError->palette();
-    errorPalette.setColor(QPalette::WindowText, Theme::colors().error);
-    m_nameError->setPalette(errorPalette);
+    global::setTextColor(m_nameError, Theme::colors().error);
     m_nameError->hide();
     body->addWidget(m_nameError);
     m_password = new QLineEdit(password.value_or(QString()), card);
@@ -153,9 +150,7 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
 
     auto *download =
         line(QStringLiteral("Download Our App for the Ultimate Experience"), scaffold, 12, true);
-    QPalette white = download->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    download->setPalette(white);
+    global::setTextColor(download, Qt::white);
     column->addWidget(download);
     auto *app = new QPushButton(QStringLiteral("Download Pelorin App"), scaffold);
     app->setAccessibleName(app->text());
@@ -176,7 +171,7 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
         glyph->setAccessibleName(QString::fromLatin1(name));
         tile->addWidget(glyph);
         auto *label = line(QString::fromLatin1(name), scaffold, 9, false);
-        label->setPalette(white);
+        global::setTextColor(label, Qt::white);
         tile->addWidget(label);
         tiles->addLayout(tile);
     }

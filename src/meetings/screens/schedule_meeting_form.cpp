@@ -7,6 +7,7 @@
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
 #include "meetings/services/meeting_providers.h"
@@ -41,9 +42,7 @@ QLabel *errorLine(QWidget *parent, const QString &name)
 {
     auto *label = global::makeLabel(QString(), parent);
     label->setObjectName(name);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::colors().error);
-    label->setPalette(palette);
+    global::setTextColor(label, Theme::colors().error);
     label->setFont(Theme::font(9));
     label->hide();
     return label;
@@ -96,9 +95,7 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     column->addWidget(m_roomProgress);
     m_roomFailed = global::makeLabel(QStringLiteral("Error loading rooms"), m_body);
     m_roomFailed->setObjectName(QStringLiteral("roomsFailed"));
-    QPalette failed = m_roomFailed->palette();
-    failed.setColor(QPalette::WindowText, colors.error);
-    m_roomFailed->setPalette(failed);
+    global::setTextColor(m_roomFailed, colors.error);
     column->addWidget(m_roomFailed);
     m_roomField = new QComboBox(m_body);
     m_roomField->setObjectName(QStringLiteral("roomField"));

@@ -3,6 +3,7 @@
 #include "global/widgets/busy_bar.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "meetings/services/meeting_notifier.h"
 #include "meetings/widgets/meeting_page_loader.h"
@@ -93,9 +94,8 @@ MeetingWebView::MeetingWebView(platform::ProviderContainer &container,
     progressColumn->addStretch(1);
     auto *loadingText = global::makeLabel(QStringLiteral("Joining the meeting…"), m_progressPage);
     loadingText->setAlignment(Qt::AlignCenter);
-    QPalette light = loadingText->palette();
-    light.setColor(QPalette::WindowText, QColor(0xe8, 0xec, 0xf4));
-    loadingText->setPalette(light);
+    const QColor lightText(0xe8, 0xec, 0xf4);
+    global::setTextColor(loadingText, lightText);
     progressColumn->addWidget(loadingText);
     m_progress = global::makeBusyBar(QStringLiteral("Meeting page loading"), m_progressPage);
     m_progress->setObjectName(QStringLiteral("meetingProgress"));
@@ -108,7 +108,7 @@ MeetingWebView::MeetingWebView(platform::ProviderContainer &container,
     m_failure = global::makeLabel(QString(), m_stack, true);
     m_failure->setObjectName(QStringLiteral("meetingFailure"));
     m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setPalette(light);
+    global::setTextColor(m_failure, lightText);
     m_failure->setMargin(24);
     m_stack->addWidget(m_failure);
     column->addWidget(m_stack, 1);
