@@ -39,9 +39,7 @@ BoardForm::BoardForm(QWidget *origin, platform::ProviderContainer &container)
 
 BoardForm *BoardForm::openOver(QWidget *origin, platform::ProviderContainer &container)
 {
-    auto *form = new BoardForm(origin, container);
-    form->open();
-    return form;
+    return opened(new BoardForm(origin, container));
 }
 
 QCoro::Task<> BoardForm::submitForm()

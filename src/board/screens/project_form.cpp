@@ -169,9 +169,7 @@ ProjectForm *ProjectForm::openOver(QWidget *origin,
                                    platform::ProviderContainer &container,
                                    std::optional<QJsonObject> project)
 {
-    auto *form = new ProjectForm(origin, container, std::move(project));
-    form->open();
-    return form;
+    return opened(new ProjectForm(origin, container, std::move(project)));
 }
 
 bool ProjectForm::isEdit() const

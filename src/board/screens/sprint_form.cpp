@@ -68,9 +68,7 @@ SprintForm *SprintForm::openOver(QWidget *origin,
                                  platform::ProviderContainer &container,
                                  std::optional<Sprint> sprint)
 {
-    auto *form = new SprintForm(origin, container, std::move(sprint));
-    form->open();
-    return form;
+    return opened(new SprintForm(origin, container, std::move(sprint)));
 }
 
 bool SprintForm::updates() const

@@ -204,9 +204,7 @@ TaskForm *TaskForm::openOver(QWidget *origin,
                              platform::ProviderContainer &container,
                              std::optional<Task> task)
 {
-    auto *form = new TaskForm(origin, container, std::move(task));
-    form->open();
-    return form;
+    return opened(new TaskForm(origin, container, std::move(task)));
 }
 
 QWidget *TaskForm::buildTitleField()

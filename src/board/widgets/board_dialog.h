@@ -49,6 +49,13 @@ public:
         return PanelDialog::panelGeometry(window, frameSizing(sizing), contentHeight);
     }
 
+    /// Opens dialog over the window and returns it (the forms' openOver).
+    template <typename Dialog>
+    static Dialog *opened(Dialog *dialog)
+    {
+        dialog->open();
+        return dialog;
+    }
     /// True until the dialog starts closing; a form acts after a wait only while this holds.
     bool isOpen() const { return !isClosing(); }
     /// Shows a 4 s message in the window's message bar.
