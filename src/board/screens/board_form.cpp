@@ -34,16 +34,12 @@ BoardForm::BoardForm(QWidget *origin, platform::ProviderContainer &container)
         },
         this);
     body->addWidget(new FormField(QStringLiteral("Assign Members"), m_members, this));
-    addCancelButton();
-    m_submit = addPrimaryButton(QStringLiteral("Create Board"));
-    connect(m_submit, &QPushButton::clicked, this, [this] { submitForm(); });
+    m_submit = addSubmitButtons(QStringLiteral("Create Board"), [this] { submitForm(); });
 }
 
 BoardForm *BoardForm::openOver(QWidget *origin, platform::ProviderContainer &container)
 {
-    auto *form = new BoardForm(origin, container);
-    form->open();
-    return form;
+    return opened(new BoardForm(origin, container));
 }
 
 QCoro::Task<> BoardForm::submitForm()

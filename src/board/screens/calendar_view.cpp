@@ -7,6 +7,7 @@
 #include "board/widgets/task_rows_proxy.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
 #include "platform/date_format/date_format.h"
@@ -265,10 +266,8 @@ void CalendarView::rebuild()
         auto *number =
             global::makeLabel(date.isValid() ? QString::number(date.day()) : QString(), cell);
         number->setFont(global::Theme::font(9.5, QFont::Bold));
-        QPalette palette = number->palette();
-        palette.setColor(QPalette::WindowText,
-                         isToday ? QColor(global::Theme::Shade::blue600) : QColor(Qt::black));
-        number->setPalette(palette);
+        global::setTextColor(number,
+                             isToday ? QColor(global::Theme::Shade::blue600) : QColor(Qt::black));
         layout->addWidget(number);
         if (date.isValid()) {
             cell->setAccessibleName(

@@ -66,9 +66,7 @@ ColorEntryForm::ColorEntryForm(QWidget *origin,
         bottomBar()->insertWidget(0, remove);
         m_delete = remove;
     }
-    addCancelButton();
-    m_submit = addPrimaryButton(m_texts.primary);
-    connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+    m_submit = addSubmitButtons(m_texts.primary, [this] { submit(); });
 }
 
 void ColorEntryForm::setColor(const QColor &color)

@@ -5,9 +5,9 @@
 #include "board/services/board_providers.h"
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/grouped_task_table.h"
-#include "board/widgets/task_cell_delegate.h"
 #include "board/widgets/task_deletion.h"
 #include "board/widgets/task_list_model.h"
+#include "board/widgets/task_table_core.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
@@ -181,27 +181,6 @@ void GroupedTaskView::regroup()
             if (const std::optional<Task> task = taskWithId(taskId))
                 deleteTask(*task);
         });
-        TaskCellDelegate *delegate = table->delegate();
-        connect(delegate,
-                &TaskCellDelegate::choiceMade,
-                this,
-                [this](TaskCellEditors::Column column,
-                       const QString &taskId,
-                       std::optional<QString> choice) {
-                    const std::optional<Task> task = taskWithId(taskId);
-                    if (!choice || !task) {
-                        m_editors->dismiss(column);
-                        return;
-                    }
-                    m_editors->choose(column, *task, *choice);
-                });
-        connect(delegate, &TaskCellDelegate::assigneesSaved, this, [this](const QString &taskId) {
-            if (const std::optional<Task> task = taskWithId(taskId))
-                m_editors->saveAssignees(*task);
-        });
-        connect(delegate, &TaskCellDelegate::assigneesCancelled, this, [this] {
-            m_editors->dismiss(TaskCellEditors::Column::Assignee);
-        });
         m_column->insertWidget(i, panel);
         m_panels.append(panel);
         m_tables.append(table);
@@ -234,21 +213,10 @@ void GroupedTaskView::tapCell(const QString &taskId, int column)
     const std::optional<Task> task = taskWithId(taskId);
     if (!task)
         return;
-    switch (column) {
-    case TaskListModel::Title:
+    if (column == TaskListModel::Title)
         TaskForm::openOver(this, m_container, *task);
-        return;
-    case TaskListModel::DueDate:
-        m_editors->pickDueDateOver(this, *task);
-        return;
-    case TaskListModel::Actions:
-        return;
-    default:
-        break;
-    }
-    const auto editorColumn = TaskCellDelegate::editorColumn(column);
-    if (editorColumn && m_editors->openTask(*editorColumn) != task->id())
-        m_editors->open(*editorColumn, *task);
+    else
+        TaskTableCore::tapEditorCell(m_editors, this, *task, column);
 }
 
 void GroupedTaskView::syncEditors(TaskCellEditors::Column column)
@@ -267,12 +235,8 @@ std::optional<Task> GroupedTaskView::taskWithId(const QString &id) const
 
 QCoro::Task<> GroupedTaskView::deleteTask(Task task)
 {
-    try {
-        co_await TaskDeletion::confirmAndDelete(
-            this, m_container, task, TaskDeletion::tableQuestion(task), true);
-    } catch (...) {
-        qCWarning(lcGrouped) << "The task could not be deleted:" << global::currentExceptionText();
-    }
+    const QString question = TaskDeletion::tableQuestion(task);
+    return TaskDeletion::deleteFromView(this, m_container, std::move(task), question, true);
 }
 
 QCoro::Task<> GroupedTaskView::deleteGroup(Group group)

@@ -12,6 +12,7 @@
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -20,7 +21,6 @@
 
 #include <QBoxLayout>
 #include <QDragEnterEvent>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
@@ -33,8 +33,6 @@
 namespace pelorin::board {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcKanban, "pelorin.board")
 
 // The row of columns: takes dropped columns in the gaps and on the "Add Status" column.
 class ColumnRow : public QWidget
@@ -90,11 +88,8 @@ KanbanView::KanbanView(platform::ProviderContainer &container, QWidget *parent)
 
     auto *loading = new QWidget(this);
     auto *loadingLayout = new QVBoxLayout(loading);
-    m_progress = new QProgressBar(loading);
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading statuses"), loading);
     m_progress->setFixedWidth(160);
-    m_progress->setAccessibleName(QStringLiteral("Loading statuses"));
     loadingLayout->addWidget(m_progress, 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
 
@@ -284,12 +279,8 @@ QCoro::Task<> KanbanView::deleteTask(QString taskId)
     if (row < 0)
         co_return;
     const Task task = m_shown->taskAt(row);
-    try {
-        co_await TaskDeletion::confirmAndDelete(
-            this, m_container, task, TaskDeletion::cardQuestion(task), false);
-    } catch (...) {
-        qCWarning(lcKanban) << "The task could not be deleted:" << global::currentExceptionText();
-    }
+    co_await TaskDeletion::deleteFromView(
+        this, m_container, task, TaskDeletion::cardQuestion(task), false);
 }
 
 bool KanbanView::eventFilter(QObject *watched, QEvent *event)

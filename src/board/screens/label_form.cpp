@@ -38,9 +38,7 @@ LabelForm *LabelForm::openOver(QWidget *origin,
                                std::optional<QColor> color,
                                std::optional<QString> labelId)
 {
-    auto *form = new LabelForm(origin, container, std::move(name), color, std::move(labelId));
-    form->open();
-    return form;
+    return opened(new LabelForm(origin, container, std::move(name), color, std::move(labelId)));
 }
 
 QCoro::Task<> LabelForm::send(std::shared_ptr<BoardService> service,

@@ -160,19 +160,16 @@ ProjectForm::ProjectForm(QWidget *origin,
         body->addWidget(m_comments);
     }
 
-    addCancelButton();
-    m_submit = addPrimaryButton(m_project ? QStringLiteral("Update Project")
-                                          : QStringLiteral("Create Project"));
-    connect(m_submit, &QPushButton::clicked, this, [this] { submitForm(); });
+    m_submit = addSubmitButtons(m_project ? QStringLiteral("Update Project")
+                                          : QStringLiteral("Create Project"),
+                                [this] { submitForm(); });
 }
 
 ProjectForm *ProjectForm::openOver(QWidget *origin,
                                    platform::ProviderContainer &container,
                                    std::optional<QJsonObject> project)
 {
-    auto *form = new ProjectForm(origin, container, std::move(project));
-    form->open();
-    return form;
+    return opened(new ProjectForm(origin, container, std::move(project)));
 }
 
 bool ProjectForm::isEdit() const
@@ -213,11 +210,10 @@ QCoro::Task<> ProjectForm::submitForm()
     const QDate startDay = *m_dates->start();
     const QDate endDay = *m_dates->end();
     platform::ProviderContainer *scope = &m_container;
-    const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
-    if (!boardId) {
-        showMessage(QStringLiteral("Please select a board first"));
+    const std::optional<QString> boardId =
+        selectedBoard(scope, QStringLiteral("Please select a board first"));
+    if (!boardId)
         co_return;
-    }
     const bool editing = isEdit();
     auto write = [this, scope, startDay, endDay, boardId = *boardId, editing] {
         const QString colorText = global::colorToHex(m_color);

@@ -59,19 +59,16 @@ SprintForm::SprintForm(QWidget *origin,
     });
     body->addWidget(m_status);
 
-    addCancelButton();
-    m_submit = addPrimaryButton(m_sprint ? QStringLiteral("Update Sprint")
-                                         : QStringLiteral("Create Sprint"));
-    connect(m_submit, &QPushButton::clicked, this, [this] { submitForm(); });
+    m_submit = addSubmitButtons(m_sprint ? QStringLiteral("Update Sprint")
+                                         : QStringLiteral("Create Sprint"),
+                                [this] { submitForm(); });
 }
 
 SprintForm *SprintForm::openOver(QWidget *origin,
                                  platform::ProviderContainer &container,
                                  std::optional<Sprint> sprint)
 {
-    auto *form = new SprintForm(origin, container, std::move(sprint));
-    form->open();
-    return form;
+    return opened(new SprintForm(origin, container, std::move(sprint)));
 }
 
 bool SprintForm::updates() const
@@ -95,11 +92,10 @@ QCoro::Task<> SprintForm::submitForm()
     const QDate startDay = *m_dates->start();
     const QDate endDay = *m_dates->end();
     platform::ProviderContainer *scope = &m_container;
-    const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
-    if (!boardId) {
-        showMessage(QStringLiteral("Please select a board"));
+    const std::optional<QString> boardId =
+        selectedBoard(scope, QStringLiteral("Please select a board"));
+    if (!boardId)
         co_return;
-    }
     const bool updating = updates();
     auto write = [this, scope, startDay, endDay, boardId = *boardId, updating] {
         const auto service = scope->read(boardServiceProvider);

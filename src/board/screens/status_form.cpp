@@ -47,10 +47,8 @@ StatusForm *StatusForm::openOver(QWidget *origin,
                                  std::optional<QColor> color,
                                  std::optional<QString> statusId)
 {
-    auto *form = new StatusForm(
-        origin, container, std::move(type), std::move(name), color, std::move(statusId));
-    form->open();
-    return form;
+    return opened(new StatusForm(
+        origin, container, std::move(type), std::move(name), color, std::move(statusId)));
 }
 
 QCoro::Task<> StatusForm::send(std::shared_ptr<BoardService> service,

@@ -5,8 +5,6 @@
 #include "board/widgets/task_cell_editors.h"
 #include "platform/state/subscription.h"
 
-#include <QHash>
-#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include <optional>
@@ -22,6 +20,7 @@ namespace pelorin::board {
 class TaskCellDelegate;
 class TaskListModel;
 class TaskRowsProxy;
+class TaskTableCore;
 
 /// The board home's view "table": the filtered tasks in a sortable table of eight columns with
 /// in-place editors, the task form from the title or the edit button, and deletion. Holds one
@@ -49,11 +48,8 @@ public:
     static std::optional<TaskSort::Field> sortField(int column);
 
 private:
-    void syncEditors(TaskCellEditors::Column column);
-    void fitColumns();
+    void tapTask(const Task &task, int column);
     QCoro::Task<> deleteTask(Task task);
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     platform::ProviderContainer &m_container;
     TaskListModel *m_tasks = nullptr;
@@ -63,7 +59,7 @@ private:
     TaskCellEditors *m_editors = nullptr;
     TaskCellDelegate *m_delegate = nullptr;
     QTableView *m_table = nullptr;
-    QHash<int, QPersistentModelIndex> m_openEditors;
+    TaskTableCore *m_core = nullptr;
     int m_sortColumn = 0;
     bool m_ascending = true;
     platform::Subscription m_feed;

@@ -18,6 +18,7 @@
 #include "board/widgets/create_menu_bottom_sheet.h"
 #include "board/widgets/inline_multi_select.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/shimmer_add_button.h"
@@ -141,11 +142,8 @@ TaskBoardHome::TaskBoardHome(platform::ProviderContainer &container, QWidget *pa
     setAccessibleName(QStringLiteral("Task Board"));
     m_pages = new QStackedLayout(this);
 
-    auto *progress = new QProgressBar;
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
+    auto *progress = global::makeBusyBar(QStringLiteral("Loading boards"));
     progress->setFixedWidth(160);
-    progress->setAccessibleName(QStringLiteral("Loading boards"));
     m_loadingPage = centred(progress);
     m_pages->addWidget(m_loadingPage);
 

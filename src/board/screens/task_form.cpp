@@ -15,6 +15,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/rich_text_box.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "platform/boxes/box.h"
 #include "platform/date_format/date_format.h"
@@ -203,9 +204,7 @@ TaskForm *TaskForm::openOver(QWidget *origin,
                              platform::ProviderContainer &container,
                              std::optional<Task> task)
 {
-    auto *form = new TaskForm(origin, container, std::move(task));
-    form->open();
-    return form;
+    return opened(new TaskForm(origin, container, std::move(task)));
 }
 
 QWidget *TaskForm::buildTitleField()
@@ -225,9 +224,7 @@ QWidget *TaskForm::buildTitleField()
     layout->addWidget(new FormField(QStringLiteral("Task Title"), m_title, column));
     m_editing = global::makeLabel(QString(), column, true);
     m_editing->setFont(global::Theme::font(9));
-    QPalette palette = m_editing->palette();
-    palette.setColor(QPalette::WindowText, editingRed);
-    m_editing->setPalette(palette);
+    global::setTextColor(m_editing, editingRed);
     m_editing->hide();
     layout->addWidget(m_editing);
     return column;
@@ -388,9 +385,7 @@ QWidget *TaskForm::buildStatusSelector()
     column->addWidget(m_statusChips);
     m_statusHint = global::makeLabel(QStringLiteral("Please select a task status"), content);
     m_statusHint->setFont(global::Theme::font(9));
-    QPalette palette = m_statusHint->palette();
-    palette.setColor(QPalette::WindowText, global::Theme::colors().error);
-    m_statusHint->setPalette(palette);
+    global::setTextColor(m_statusHint, global::Theme::colors().error);
     m_statusHint->setVisible(!m_statusRecord);
     column->addWidget(m_statusHint);
     m_statusSlot = new LoadingSlot(content, QStringLiteral("Loading statuses"), this);
@@ -550,10 +545,9 @@ void TaskForm::buildActionButtons()
         connect(m_delete, &QPushButton::clicked, this, [this] { deleteTask(); });
         bottomBar()->insertWidget(0, m_delete);
     }
-    addCancelButton();
     m_submit =
-        addPrimaryButton(isEdit() ? QStringLiteral("Update Task") : QStringLiteral("Create Task"));
-    connect(m_submit, &QPushButton::clicked, this, [this] { submitForm(); });
+        addSubmitButtons(isEdit() ? QStringLiteral("Update Task") : QStringLiteral("Create Task"),
+                         [this] { submitForm(); });
 }
 
 void TaskForm::showEditors()
@@ -621,11 +615,10 @@ QCoro::Task<> TaskForm::submitForm()
         co_return;
     }
     platform::ProviderContainer *scope = &m_container;
-    const std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
-    if (!boardId) {
-        showMessage(QStringLiteral("Please select a board"));
+    const std::optional<QString> boardId =
+        selectedBoard(scope, QStringLiteral("Please select a board"));
+    if (!boardId)
         co_return;
-    }
     const bool editing = isEdit();
     auto write = [this, scope, boardId = *boardId, editing] {
         const std::shared_ptr<BoardService> service = scope->read(boardServiceProvider);

@@ -95,6 +95,11 @@ std::optional<QString> optionalDay(const std::optional<QDateTime> &dateTime)
 
 const QString updateTaskFailure = QStringLiteral("Failed to update task: ");
 
+QByteArray oneField(const QString &key, const platform::JsonFragment &value)
+{
+    return platform::OrderedJsonObject{{key, value}}.toJson();
+}
+
 template <typename Record>
 QList<Record> records(const QList<QJsonObject> &objects)
 {
@@ -186,6 +191,15 @@ QCoro::Task<QList<Task>> BoardService::getTasksForBoard(QString boardId)
 QString BoardService::dayText(const QDateTime &dateTime)
 {
     return dateTime.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QCoro::Task<QJsonObject> BoardService::createOnBoard(QString resource,
+                                                     platform::OrderedJsonObject body,
+                                                     QString failurePrefix)
+{
+    const QString corvaleId = co_await m_api.requireCorvaleId();
+    body.append(QStringLiteral("corvale"), corvaleId);
+    co_return co_await m_api.object(createRequest(resource, body.toJson(), failurePrefix));
 }
 
 QCoro::Task<Task> BoardService::taskReply(ApiRequest request)
@@ -282,15 +296,12 @@ BoardService::getBoardMembersUsers(QString search, platform::ProviderContainer *
 QCoro::Task<QJsonObject>
 BoardService::createStatus(QString boardId, QString color, QString name, QString type)
 {
-    const QString corvaleId = co_await m_api.requireCorvaleId();
     const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
                                            {QStringLiteral("type"), type},
                                            {QStringLiteral("board"), boardId},
-                                           {QStringLiteral("color"), color},
-                                           {QStringLiteral("corvale"), corvaleId}};
-    ApiRequest request = createRequest(
-        QStringLiteral("statuses"), body.toJson(), QStringLiteral("Failed to create status: "));
-    co_return co_await m_api.object(std::move(request));
+                                           {QStringLiteral("color"), color}};
+    return createOnBoard(
+        QStringLiteral("statuses"), body, QStringLiteral("Failed to create status: "));
 }
 
 QCoro::Task<QJsonObject> BoardService::updateStatus(QString color, QString statusId, QString name)
@@ -322,14 +333,11 @@ QCoro::Task<void> BoardService::deleteStatus(QString statusId)
 
 QCoro::Task<QJsonObject> BoardService::createLabel(QString boardId, QString color, QString name)
 {
-    const QString corvaleId = co_await m_api.requireCorvaleId();
     const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
                                            {QStringLiteral("color"), color},
-                                           {QStringLiteral("board"), boardId},
-                                           {QStringLiteral("corvale"), corvaleId}};
-    ApiRequest request = createRequest(
-        QStringLiteral("labels"), body.toJson(), QStringLiteral("Failed to create label: "));
-    co_return co_await m_api.object(std::move(request));
+                                           {QStringLiteral("board"), boardId}};
+    return createOnBoard(
+        QStringLiteral("labels"), body, QStringLiteral("Failed to create label: "));
 }
 
 QCoro::Task<QJsonObject> BoardService::updateLabel(QString color, QString labelId, QString name)
@@ -360,19 +368,15 @@ QCoro::Task<Project> BoardService::createProject(QString name,
                                                  QString color,
                                                  QString boardId)
 {
-    const QString corvaleId = co_await m_api.requireCorvaleId();
     const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
                                            {QStringLiteral("description"), description},
                                            {QStringLiteral("start_date"), startDate},
                                            {QStringLiteral("end_date"), endDate},
                                            {QStringLiteral("status"), statusId},
                                            {QStringLiteral("board"), boardId},
-                                           {QStringLiteral("color"), color},
-                                           {QStringLiteral("corvale"), corvaleId}};
-    ApiRequest request = createRequest(
-        QStringLiteral("projects"), body.toJson(), QStringLiteral("Failed to create project: "));
-    const QJsonObject reply = co_await m_api.object(std::move(request));
-    co_return Project::fromJson(reply);
+                                           {QStringLiteral("color"), color}};
+    co_return Project::fromJson(co_await createOnBoard(
+        QStringLiteral("projects"), body, QStringLiteral("Failed to create project: ")));
 }
 
 QCoro::Task<Project> BoardService::updateProject(QString color,
@@ -393,8 +397,7 @@ QCoro::Task<Project> BoardService::updateProject(QString color,
                                        projectId,
                                        body.toJson(),
                                        QStringLiteral("Failed to update project: "));
-    const QJsonObject reply = co_await m_api.object(std::move(request));
-    co_return Project::fromJson(reply);
+    co_return Project::fromJson(co_await m_api.object(std::move(request)));
 }
 
 QCoro::Task<void> BoardService::deleteProject(QString projectId)
@@ -410,18 +413,14 @@ QCoro::Task<Sprint> BoardService::createSprint(QString name,
                                                QString goal,
                                                QString statusId)
 {
-    const QString corvaleId = co_await m_api.requireCorvaleId();
     const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
                                            {QStringLiteral("board"), boardId},
                                            {QStringLiteral("start_date"), dayText(startDate)},
                                            {QStringLiteral("end_date"), dayText(endDate)},
                                            {QStringLiteral("description"), goal},
-                                           {QStringLiteral("status"), statusId},
-                                           {QStringLiteral("corvale"), corvaleId}};
-    ApiRequest request = createRequest(
-        QStringLiteral("sprints"), body.toJson(), QStringLiteral("Failed to create sprint: "));
-    const QJsonObject reply = co_await m_api.object(std::move(request));
-    co_return Sprint::fromJson(reply);
+                                           {QStringLiteral("status"), statusId}};
+    co_return Sprint::fromJson(co_await createOnBoard(
+        QStringLiteral("sprints"), body, QStringLiteral("Failed to create sprint: ")));
 }
 
 QCoro::Task<Sprint> BoardService::updateSprint(QString sprintId,
@@ -440,8 +439,7 @@ QCoro::Task<Sprint> BoardService::updateSprint(QString sprintId,
                                        sprintId,
                                        body.toJson(),
                                        QStringLiteral("Failed to update sprint: "));
-    const QJsonObject reply = co_await m_api.object(std::move(request));
-    co_return Sprint::fromJson(reply);
+    co_return Sprint::fromJson(co_await m_api.object(std::move(request)));
 }
 
 QCoro::Task<void> BoardService::deleteSprint(QString sprintId)
@@ -516,44 +514,40 @@ BoardService::updateTaskStatusAndPosition(qint64 position, QString statusId, QSt
 
 QCoro::Task<Task> BoardService::updateTaskPosition(qint64 position, QString taskId)
 {
-    const platform::OrderedJsonObject body{{QStringLiteral("position"), position}};
-    return patchTask(taskId, body.toJson(), updateTaskFailure);
+    return patchTask(taskId, oneField(QStringLiteral("position"), position), updateTaskFailure);
 }
 
 QCoro::Task<Task> BoardService::updateTaskStatus(QString statusId, QString taskId)
 {
-    const platform::OrderedJsonObject body{{QStringLiteral("status"), statusId}};
-    return patchTask(taskId, body.toJson(), updateTaskFailure);
+    return patchTask(taskId, oneField(QStringLiteral("status"), statusId), updateTaskFailure);
 }
 
 QCoro::Task<Task> BoardService::updateTaskLabel(QString labelId, QString taskId)
 {
-    const platform::OrderedJsonObject body{{QStringLiteral("label"), labelId}};
-    return patchTask(taskId, body.toJson(), updateTaskFailure);
+    return patchTask(taskId, oneField(QStringLiteral("label"), labelId), updateTaskFailure);
 }
 
 QCoro::Task<Task> BoardService::updateTaskSprint(QString sprintId, QString taskId)
 {
-    const platform::OrderedJsonObject body{{QStringLiteral("sprint"), sprintId}};
-    return patchTask(taskId, body.toJson(), updateTaskFailure);
+    return patchTask(taskId, oneField(QStringLiteral("sprint"), sprintId), updateTaskFailure);
 }
 
 QCoro::Task<Task> BoardService::updateTaskProject(QString projectId, QString taskId)
 {
-    const platform::OrderedJsonObject body{{QStringLiteral("project"), projectId}};
-    return patchTask(taskId, body.toJson(), updateTaskFailure);
+    return patchTask(taskId, oneField(QStringLiteral("project"), projectId), updateTaskFailure);
 }
 
 QCoro::Task<Task> BoardService::updateTaskDueDate(QDateTime dueDate, QString taskId)
 {
-    const platform::OrderedJsonObject body{{QStringLiteral("due_date"), dayText(dueDate)}};
-    return patchTask(taskId, body.toJson(), updateTaskFailure);
+    return patchTask(
+        taskId, oneField(QStringLiteral("due_date"), dayText(dueDate)), updateTaskFailure);
 }
 
 QCoro::Task<Task> BoardService::updateTaskAssignees(QStringList assignees, QString taskId)
 {
-    const platform::OrderedJsonObject body{{QStringLiteral("assignees"), textArray(assignees)}};
-    return patchTask(taskId, body.toJson(), QStringLiteral("Failed to update task assignees: "));
+    return patchTask(taskId,
+                     oneField(QStringLiteral("assignees"), textArray(assignees)),
+                     QStringLiteral("Failed to update task assignees: "));
 }
 
 QCoro::Task<void> BoardService::deleteTask(QString taskId)
@@ -581,17 +575,14 @@ QCoro::Task<QJsonObject> BoardService::addComment(QString message,
                                                   std::optional<QString> projectId,
                                                   std::optional<QString> taskId)
 {
-    const QString corvaleId = co_await m_api.requireCorvaleId();
     platform::OrderedJsonObject body;
     if (projectId)
         body.append(QStringLiteral("project"), *projectId);
     if (taskId)
         body.append(QStringLiteral("task"), *taskId);
     body.append(QStringLiteral("message"), message);
-    body.append(QStringLiteral("corvale"), corvaleId);
-    ApiRequest request = createRequest(
-        QStringLiteral("comments"), body.toJson(), QStringLiteral("Failed to add comment: "));
-    co_return co_await m_api.object(std::move(request));
+    return createOnBoard(
+        QStringLiteral("comments"), body, QStringLiteral("Failed to add comment: "));
 }
 
 QCoro::Task<QJsonObject> BoardService::editComment(QString commentId, QString message)

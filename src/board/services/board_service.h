@@ -14,8 +14,9 @@
 #include <optional>
 
 namespace pelorin::platform {
+class OrderedJsonObject;
 class ProviderContainer;
-}
+} // namespace pelorin::platform
 
 namespace pelorin::board {
 
@@ -192,6 +193,10 @@ private:
     QCoro::Task<QList<QJsonObject>>
     getBoardList(QString resource, QString boardId, QString failurePrefix);
 
+    /// POST "/board/<resource>/" of body with the Corvale added last, accepting 201; throws
+    /// "Corvale ID not found" first when none is stored.
+    QCoro::Task<QJsonObject>
+    createOnBoard(QString resource, platform::OrderedJsonObject body, QString failurePrefix);
     /// A task PATCH of one field; throws failurePrefix and the body on any status but 200.
     QCoro::Task<Task> patchTask(QString taskId, QByteArray body, QString failurePrefix);
     /// Sends request and reads the task object of a 200 reply.

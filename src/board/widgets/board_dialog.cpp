@@ -1,5 +1,6 @@
 #include "board_dialog.h"
 
+#include "board/services/board_providers.h"
 #include "board/widgets/form_field.h"
 #include "global/services/secure_storage.h"
 #include "global/utils/app_exception.h"
@@ -10,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace pelorin::board {
 
@@ -57,6 +59,23 @@ BoardDialog::addNameField(const QString &icon, const QString &caption, const QSt
     auto *field = new FormField(caption, edit, this);
     bodyLayout()->addWidget(field);
     return {edit, field};
+}
+
+QPushButton *BoardDialog::addSubmitButtons(const QString &text, std::function<void()> submit)
+{
+    addCancelButton();
+    QPushButton *primary = addPrimaryButton(text);
+    connect(primary, &QPushButton::clicked, this, [submit = std::move(submit)] { submit(); });
+    return primary;
+}
+
+std::optional<QString> BoardDialog::selectedBoard(platform::ProviderContainer *scope,
+                                                  const QString &missing) const
+{
+    std::optional<QString> boardId = scope->read(selectedBoardIdProvider);
+    if (!boardId)
+        showMessage(missing);
+    return boardId;
 }
 
 QCoro::Task<> BoardDialog::untilKeyReady(platform::ProviderContainer *scope)

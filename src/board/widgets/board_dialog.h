@@ -7,9 +7,11 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QLineEdit;
+class QPushButton;
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -47,6 +49,13 @@ public:
         return PanelDialog::panelGeometry(window, frameSizing(sizing), contentHeight);
     }
 
+    /// Opens dialog over the window and returns it (the forms' openOver).
+    template <typename Dialog>
+    static Dialog *opened(Dialog *dialog)
+    {
+        dialog->open();
+        return dialog;
+    }
     /// True until the dialog starts closing; a form acts after a wait only while this holds.
     bool isOpen() const { return !isClosing(); }
     /// Shows a 4 s message in the window's message bar.
@@ -60,6 +69,12 @@ protected:
     /// caption.
     std::pair<QLineEdit *, FormField *>
     addNameField(const QString &icon, const QString &caption, const QString &text = {});
+
+    /// Adds the Cancel button and the primary button with text, which runs submit.
+    QPushButton *addSubmitButtons(const QString &text, std::function<void()> submit);
+    /// The board selected in scope, or none after showing missing.
+    std::optional<QString> selectedBoard(platform::ProviderContainer *scope,
+                                         const QString &missing) const;
 
     /// The end of a form's submit, once its input passed: waits for the encryption key, runs
     /// write (which reads the input then), then calls written, shows success unless it is empty

@@ -4,6 +4,7 @@
 #include "global/utils/app_exception.h"
 #include "global/utils/sleep_while_alive.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "platform/json/json_text.h"
 #include "platform/state/provider_container.h"
@@ -43,11 +44,8 @@ BoardDropdown::BoardDropdown(platform::ProviderContainer &container, QWidget *pa
     layout->addWidget(m_combo);
     m_message = global::makeLabel(QString(), this);
     layout->addWidget(m_message);
-    m_progress = new QProgressBar(this);
-    m_progress->setRange(0, 0);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading boards"), this);
     m_progress->setFixedWidth(80);
-    m_progress->setTextVisible(false);
-    m_progress->setAccessibleName(QStringLiteral("Loading boards"));
     layout->addWidget(m_progress);
 
     connect(m_combo, &QComboBox::activated, this, [this](int index) {

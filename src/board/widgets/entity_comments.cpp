@@ -9,6 +9,7 @@
 #include "global/utils/app_exception.h"
 #include "global/utils/signal_waiter.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/long_text_dialog.h"
@@ -65,11 +66,8 @@ EntityComments::EntityComments(platform::ProviderContainer &container,
     column->addWidget(heading);
 
     m_pages = new QStackedWidget(this);
-    auto *loading = new QProgressBar(m_pages);
-    loading->setRange(0, 0);
-    loading->setTextVisible(false);
+    auto *loading = global::makeBusyBar(QStringLiteral("Loading comments"), m_pages);
     loading->setFixedHeight(4);
-    loading->setAccessibleName(QStringLiteral("Loading comments"));
     m_pages->addWidget(loading);
     m_state = global::makeLabel(QString(), m_pages, true);
     m_state->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "form_field.h"
 
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>
@@ -26,9 +27,7 @@ FormField::FormField(const QString &caption, QWidget *control, QWidget *parent)
     column->addWidget(control);
     m_error = global::makeLabel(QString(), this, true);
     m_error->setFont(global::Theme::font(9));
-    QPalette palette = m_error->palette();
-    palette.setColor(QPalette::WindowText, global::Theme::colors().error);
-    m_error->setPalette(palette);
+    global::setTextColor(m_error, global::Theme::colors().error);
     m_error->hide();
     column->addWidget(m_error);
 }

@@ -3,8 +3,6 @@
 #include "board/widgets/task_cell_editors.h"
 #include "board/widgets/task_rows_proxy.h"
 
-#include <QHash>
-#include <QPersistentModelIndex>
 #include <QWidget>
 
 class QLabel;
@@ -15,6 +13,7 @@ namespace pelorin::board {
 class Task;
 class TaskCellDelegate;
 class TaskListModel;
+class TaskTableCore;
 
 /// One group's rows of a grouped view: a table of seven columns over the view's shared task
 /// list (the project or the sprint column hidden), or the group's empty text. The table is as
@@ -53,17 +52,12 @@ Q_SIGNALS:
 
 private:
     void fitHeight();
-    void fitColumns();
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
-    TaskListModel *m_tasks = nullptr;
-    TaskCellEditors *m_editors = nullptr;
     TaskRowsProxy *m_rows = nullptr;
     TaskCellDelegate *m_delegate = nullptr;
     QTableView *m_table = nullptr;
     QLabel *m_empty = nullptr;
-    QHash<int, QPersistentModelIndex> m_openEditors;
-    int m_hiddenColumn = 0;
+    TaskTableCore *m_core = nullptr;
 };
 
 } // namespace pelorin::board

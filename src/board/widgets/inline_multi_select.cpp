@@ -7,6 +7,7 @@
 #include "global/widgets/drop_down_look.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/popup_closer.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>
@@ -116,9 +117,7 @@ void InlineMultiSelect::refreshBox()
     const QString text = boxText();
     const auto &colors = global::Theme::colors();
     const bool showsNames = text != m_facetLabel;
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::WindowText, showsNames ? colors.onSurface : colors.onSurfaceVariant);
-    m_text->setPalette(pal);
+    global::setTextColor(m_text, showsNames ? colors.onSurface : colors.onSurfaceVariant);
     m_text->setText(m_text->fontMetrics().elidedText(text, Qt::ElideRight, m_text->width()));
     m_text->setToolTip(showsNames ? text : QString());
     m_clear->setVisible(!m_selectedIds.isEmpty());

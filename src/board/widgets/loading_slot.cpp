@@ -1,6 +1,8 @@
 #include "loading_slot.h"
 
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>
@@ -18,17 +20,12 @@ LoadingSlot::LoadingSlot(QWidget *content, const QString &loadingName, QWidget *
     m_loading = new QWidget(this);
     auto *row = new QHBoxLayout(m_loading);
     row->setContentsMargins(0, 8, 0, 8);
-    auto *progress = new QProgressBar(m_loading);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
+    auto *progress = global::makeBusyBar(loadingName, m_loading);
     progress->setFixedSize(120, 4);
-    progress->setAccessibleName(loadingName);
     row->addWidget(progress, 0, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(m_loading);
     m_error = global::makeLabel(QString(), this, true);
-    QPalette palette = m_error->palette();
-    palette.setColor(QPalette::WindowText, global::Theme::colors().error);
-    m_error->setPalette(palette);
+    global::setTextColor(m_error, global::Theme::colors().error);
     column->addWidget(m_error);
     content->setParent(this);
     column->addWidget(content);

@@ -6,6 +6,7 @@
 #include "board/widgets/loading_slot.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "platform/json/json_text.h"
 #include "platform/state/provider_container.h"
@@ -42,9 +43,7 @@ StatusChipSelector::StatusChipSelector(platform::ProviderContainer &container,
     column->addWidget(m_empty);
     m_hint = global::makeLabel(QString(), content);
     m_hint->setFont(global::Theme::font(9));
-    QPalette palette = m_hint->palette();
-    palette.setColor(QPalette::WindowText, global::Theme::colors().error);
-    m_hint->setPalette(palette);
+    global::setTextColor(m_hint, global::Theme::colors().error);
     m_hint->hide();
     column->addWidget(m_hint);
     m_slot = new LoadingSlot(content, QStringLiteral("Loading statuses"), this);

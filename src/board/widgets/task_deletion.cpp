@@ -7,10 +7,17 @@
 #include "global/widgets/confirm_dialog.h"
 #include "platform/state/provider_container.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QWidget>
 
 namespace pelorin::board {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDeletion, "pelorin.board")
+
+} // namespace
 
 QString TaskDeletion::tableQuestion(const Task &task)
 {
@@ -56,6 +63,20 @@ QCoro::Task<bool> TaskDeletion::confirmAndDelete(QWidget *parent,
             global::AppFrame::showMessage(self, message, global::MessageKind::Error);
         }
         co_return false;
+    }
+}
+
+QCoro::Task<> TaskDeletion::deleteFromView(QWidget *parent,
+                                           platform::ProviderContainer &container,
+                                           Task task,
+                                           QString question,
+                                           bool announce)
+{
+    try {
+        co_await confirmAndDelete(
+            parent, container, std::move(task), std::move(question), announce);
+    } catch (...) {
+        qCWarning(lcDeletion) << "The task could not be deleted:" << global::currentExceptionText();
     }
 }
 

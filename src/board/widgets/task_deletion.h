@@ -31,6 +31,13 @@ public:
                                               Task task,
                                               QString question,
                                               bool announce);
+    /// confirmAndDelete started from a view that does not wait for it; a failure it could not
+    /// show is logged.
+    static QCoro::Task<> deleteFromView(QWidget *parent,
+                                        platform::ProviderContainer &container,
+                                        Task task,
+                                        QString question,
+                                        bool announce);
 };
 
 } // namespace pelorin::board

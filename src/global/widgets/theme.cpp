@@ -271,6 +271,13 @@ QFont Theme::font(qreal pointSize, QFont::Weight weight)
     return f;
 }
 
+QFont Theme::pixelFont(int pixelSize, QFont::Weight weight)
+{
+    QFont f = font(10.5, weight);
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
 QFont Theme::brandFont(int pixelSize, QFont::Weight weight)
 {
     QFont f;

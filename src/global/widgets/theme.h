@@ -83,6 +83,8 @@ public:
     static QStringList fontFamilies();
     /// The application font at the given point size and weight.
     static QFont font(qreal pointSize = 10.5, QFont::Weight weight = QFont::Normal);
+    /// The application font at the given pixel size and weight, for painted texts.
+    static QFont pixelFont(int pixelSize, QFont::Weight weight = QFont::Normal);
     /// "Montserrat" (bundled) at the given pixel size and weight, for the brand texts.
     static QFont brandFont(int pixelSize, QFont::Weight weight = QFont::Normal);
     /// The palette applied to the application.

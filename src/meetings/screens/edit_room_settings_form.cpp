@@ -1,9 +1,11 @@
 #include "edit_room_settings_form.h"
 
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
 #include "meetings/models/room_rights.h"
@@ -40,9 +42,7 @@ QLabel *caption(const QString &text, QWidget *parent)
 QLabel *errorLine(QWidget *parent)
 {
     auto *label = global::makeLabel(QStringLiteral("Required"), parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::colors().error);
-    label->setPalette(palette);
+    global::setTextColor(label, Theme::colors().error);
     label->hide();
     return label;
 }
@@ -60,10 +60,7 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Loading your role"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading your role"), this);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
     m_message = global::makeLabel(QString(), this, true);

@@ -1,10 +1,12 @@
 #include "meeting_history.h"
 
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/meeting_insights_page.h"
 #include "meetings/screens/participant_list.h"
@@ -49,11 +51,8 @@ QToolButton *barButton(const QString &name, const QString &tip, QWidget *parent)
 
 QProgressBar *busyBar(const QString &name, QWidget *parent)
 {
-    auto *bar = new QProgressBar(parent);
+    auto *bar = global::makeBusyBar(QStringLiteral("Loading meeting history"), parent);
     bar->setObjectName(name);
-    bar->setAccessibleName(QStringLiteral("Loading meeting history"));
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
     bar->setFixedSize(160, 4);
     return bar;
 }
@@ -113,9 +112,7 @@ MeetingHistory::MeetingHistory(platform::ProviderContainer &container, QWidget *
     m_empty->setObjectName(QStringLiteral("historyEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(48);
-    QPalette grey = m_empty->palette();
-    grey.setColor(QPalette::WindowText, colors.onSurfaceVariant);
-    m_empty->setPalette(grey);
+    global::setTextColor(m_empty, colors.onSurfaceVariant);
     m_column->addWidget(m_empty);
     m_moreProgress = busyBar(QStringLiteral("historyMoreProgress"), this);
     m_column->addWidget(m_moreProgress, 0, Qt::AlignHCenter);

@@ -1,6 +1,7 @@
 #include "meeting_insights_page.h"
 
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "meetings/services/meeting_providers.h"
@@ -23,6 +24,24 @@ namespace pelorin::meetings {
 using global::Theme;
 using platform::DateFormat;
 
+namespace {
+
+/// A row per item, its id the item's place, filled in by fill(item, row).
+template <typename Item, typename Fill>
+QList<InsightRow> numberedRows(const QList<Item> &items, Fill fill)
+{
+    QList<InsightRow> rows;
+    for (int i = 0; i < items.size(); ++i) {
+        InsightRow row;
+        row.id = QString::number(i);
+        fill(items.at(i), row);
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
 MeetingInsightsPage::MeetingInsightsPage(platform::ProviderContainer &container,
                                          QString meetingId,
                                          QString title,
@@ -33,10 +52,7 @@ MeetingInsightsPage::MeetingInsightsPage(platform::ProviderContainer &container,
     setObjectName(QStringLiteral("meetingInsightsPage"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Loading insights"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading insights"), this);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 1, Qt::AlignCenter);
     m_message = global::makeLabel(QString(), this, true);
@@ -147,40 +163,29 @@ void MeetingInsightsPage::build(const MeetingAnalyticsModel &analytics)
     };
     column->addWidget(m_stats);
 
-    QList<InsightRow> speakers;
-    for (int i = 0; i < analytics.topSpeakers.size(); ++i) {
-        const SpeakerStat &speaker = analytics.topSpeakers.at(i);
-        InsightRow row;
-        row.id = QString::number(i);
-        row.initials = speaker.initials();
-        row.title = speaker.name;
-        row.trailing = speaker.speakingTimeStr();
-        speakers.append(row);
-    }
-    QList<InsightRow> polls;
-    for (int i = 0; i < analytics.pollResults.size(); ++i) {
-        const PollResult &poll = analytics.pollResults.at(i);
-        InsightRow row;
-        row.id = QString::number(i);
-        row.hasLeading = false;
-        row.title = poll.question;
-        row.boldTitle = true;
-        for (const auto &[option, votes] : poll.options)
-            row.lines.append(option + QStringLiteral(": ") + QString::number(votes)
-                             + QStringLiteral(" votes"));
-        polls.append(row);
-    }
-    QList<InsightRow> questions;
-    for (int i = 0; i < analytics.questions.size(); ++i) {
-        const QuestionEntry &question = analytics.questions.at(i);
-        InsightRow row;
-        row.id = QString::number(i);
-        row.hasLeading = false;
-        row.title = question.question;
-        row.lines = {question.answered ? QStringLiteral("Answered") : QStringLiteral("Pending")};
-        row.lineColor = question.answered ? colors.success : QColor(0xE6, 0x51, 0x00);
-        questions.append(row);
-    }
+    const QList<InsightRow> speakers =
+        numberedRows(analytics.topSpeakers, [](const SpeakerStat &speaker, InsightRow &row) {
+            row.initials = speaker.initials();
+            row.title = speaker.name;
+            row.trailing = speaker.speakingTimeStr();
+        });
+    const QList<InsightRow> polls =
+        numberedRows(analytics.pollResults, [](const PollResult &poll, InsightRow &row) {
+            row.hasLeading = false;
+            row.title = poll.question;
+            row.boldTitle = true;
+            for (const auto &[option, votes] : poll.options)
+                row.lines.append(option + QStringLiteral(": ") + QString::number(votes)
+                                 + QStringLiteral(" votes"));
+        });
+    const QList<InsightRow> questions = numberedRows(
+        analytics.questions, [&colors](const QuestionEntry &question, InsightRow &row) {
+            row.hasLeading = false;
+            row.title = question.question;
+            row.lines = {question.answered ? QStringLiteral("Answered")
+                                           : QStringLiteral("Pending")};
+            row.lineColor = question.answered ? colors.success : QColor(0xE6, 0x51, 0x00);
+        });
     InsightRow shares;
     shares.id = QStringLiteral("shares");
     shares.icon = QStringLiteral("monitor");

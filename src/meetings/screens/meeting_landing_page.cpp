@@ -3,9 +3,11 @@
 #include "core/screens/auth_scaffold.h"
 #include "core/screens/brand_header.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/share_links.h"
@@ -71,9 +73,7 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
                            10.5,
                            false));
     for (QLabel *label : scaffold->findChildren<QLabel *>()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(palette);
+        global::setTextColor(label, Qt::white);
     }
 
     auto *card = new QFrame(scaffold);
@@ -121,9 +121,7 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
     Theme::setFieldVariant(m_name, Theme::FieldVariant::Outlined);
     body->addWidget(m_name);
     m_nameError = global::makeLabel(QStringLiteral("Please enter your name"), card);
-    QPalette errorPalette = m_nameError->palette();
-    errorPalette.setColor(QPalette::WindowText, Theme::colors().error);
-    m_nameError->setPalette(errorPalette);
+    global::setTextColor(m_nameError, Theme::colors().error);
     m_nameError->hide();
     body->addWidget(m_nameError);
     m_password = new QLineEdit(password.value_or(QString()), card);
@@ -142,11 +140,8 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
     // While joining, the button holds the progress indicator in place of its text.
     auto *joinRow = new QHBoxLayout(m_join);
     joinRow->setContentsMargins(24, 0, 24, 0);
-    m_joinProgress = new QProgressBar(m_join);
+    m_joinProgress = global::makeBusyBar(QStringLiteral("Joining"), m_join);
     m_joinProgress->setObjectName(QStringLiteral("landingJoinProgress"));
-    m_joinProgress->setAccessibleName(QStringLiteral("Joining"));
-    m_joinProgress->setRange(0, 0);
-    m_joinProgress->setTextVisible(false);
     m_joinProgress->setFixedWidth(120);
     m_joinProgress->hide();
     joinRow->addWidget(m_joinProgress, 0, Qt::AlignCenter);
@@ -155,9 +150,7 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
 
     auto *download =
         line(QStringLiteral("Download Our App for the Ultimate Experience"), scaffold, 12, true);
-    QPalette white = download->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    download->setPalette(white);
+    global::setTextColor(download, Qt::white);
     column->addWidget(download);
     auto *app = new QPushButton(QStringLiteral("Download Pelorin App"), scaffold);
     app->setAccessibleName(app->text());
@@ -178,7 +171,7 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
         glyph->setAccessibleName(QString::fromLatin1(name));
         tile->addWidget(glyph);
         auto *label = line(QString::fromLatin1(name), scaffold, 9, false);
-        label->setPalette(white);
+        global::setTextColor(label, Qt::white);
         tile->addWidget(label);
         tiles->addLayout(tile);
     }

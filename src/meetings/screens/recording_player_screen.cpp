@@ -1,6 +1,7 @@
 #include "recording_player_screen.h"
 
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -64,10 +65,7 @@ RecordingPlayerScreen::RecordingPlayerScreen(platform::ProviderContainer &contai
     const auto &colors = Theme::colors();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Loading recording"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading recording"), this);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 1, Qt::AlignCenter);
     m_message = global::makeLabel(QString(), this, true);

@@ -3,6 +3,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -80,10 +81,7 @@ RoomAccessDialog::RoomAccessDialog(platform::ProviderContainer &container,
     auto *heading = global::makeLabel(QStringLiteral("Current Members"), this);
     heading->setFont(Theme::font(11, QFont::DemiBold));
     column->addWidget(heading);
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Loading members"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading members"), this);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
     m_message = global::makeLabel(QString(), this, true);
@@ -177,76 +175,59 @@ void RoomAccessDialog::renderMembers(const platform::AsyncValue<QList<QJsonObjec
     m_list->setVisible(value.hasValue() && !value.value().isEmpty());
 }
 
-void RoomAccessDialog::afterChange(platform::ProviderContainer &container,
-                                   const QString &roomId,
-                                   const QString &memberId)
+QCoro::Task<bool> RoomAccessDialog::applyChange(QCoro::Task<Done> change,
+                                                QString roomId,
+                                                QString memberId,
+                                                QString done)
 {
+    QPointer<RoomAccessDialog> self(this);
+    platform::ProviderContainer &container = m_container;
+    QString message = done;
+    bool applied = true;
+    try {
+        co_await std::move(change);
+    } catch (...) {
+        message = QStringLiteral("Error: ") + global::currentShownFailureText();
+        applied = false;
+    }
+    // The list reloads, the own entry too when the change was the user's own.
     container.invalidate(roomMembersProvider(roomId));
     const QJsonValue own = global::settingsBox(container).value(global::SettingsKeys::userId);
     if (!own.isUndefined() && !own.isNull() && platform::textOfValue(own) == memberId)
         container.invalidate(roomMembershipProvider(roomId));
+    if (!self)
+        co_return false;
+    MeetingDialog::showMessage(self, message);
+    co_return applied;
 }
 
 QCoro::Task<> RoomAccessDialog::addMember(QString userId)
 {
     QPointer<RoomAccessDialog> self(this);
-    platform::ProviderContainer &container = m_container;
     const QString roomId = m_room.id;
     const QString role = m_newRole->currentData().toString();
-    QString message = QStringLiteral("Member added");
-    bool added = true;
-    try {
-        QCoro::Task<Done> change = container.future(
-            addRoomMemberProvider(params(AddRoomMemberParams{roomId, userId, role})));
-        co_await std::move(change);
-    } catch (...) {
-        message = QStringLiteral("Error: ") + global::currentShownFailureText();
-        added = false;
-    }
-    afterChange(container, roomId, userId);
-    if (!self)
-        co_return;
-    MeetingDialog::showMessage(self, message);
-    if (added)
+    QCoro::Task<Done> change = m_container.future(
+        addRoomMemberProvider(params(AddRoomMemberParams{roomId, userId, role})));
+    const bool added =
+        co_await applyChange(std::move(change), roomId, userId, QStringLiteral("Member added"));
+    if (added && self)
         self->m_search->clear();
 }
 
 QCoro::Task<> RoomAccessDialog::changeRole(QString memberId, QString newRole)
 {
-    QPointer<RoomAccessDialog> self(this);
-    platform::ProviderContainer &container = m_container;
     const QString roomId = m_room.id;
-    QString message = QStringLiteral("Role updated");
-    try {
-        QCoro::Task<Done> change = container.future(changeRoomMemberRoleProvider(
-            params(ChangeRoomMemberRoleParams{roomId, memberId, newRole})));
-        co_await std::move(change);
-    } catch (...) {
-        message = QStringLiteral("Error: ") + global::currentShownFailureText();
-    }
-    afterChange(container, roomId, memberId);
-    if (!self)
-        co_return;
-    MeetingDialog::showMessage(self, message);
+    QCoro::Task<Done> change = m_container.future(changeRoomMemberRoleProvider(
+        params(ChangeRoomMemberRoleParams{roomId, memberId, newRole})));
+    co_await applyChange(std::move(change), roomId, memberId, QStringLiteral("Role updated"));
 }
 
 QCoro::Task<> RoomAccessDialog::removeMember(QString memberId)
 {
-    QPointer<RoomAccessDialog> self(this);
-    platform::ProviderContainer &container = m_container;
     const QString roomId = m_room.id;
-    QString message = QStringLiteral("Member removed");
-    try {
-        QCoro::Task<Done> change = container.future(
-            removeRoomMemberProvider(params(RemoveRoomMemberParams{roomId, memberId})));
-        co_await std::move(change);
-    } catch (...) {
-        message = QStringLiteral("Error: ") + global::currentShownFailureText();
-    }
-    afterChange(container, roomId, memberId);
-    if (!self)
-        co_return;
-    MeetingDialog::showMessage(self, message);
+    QCoro::Task<Done> change = m_container.future(
+        removeRoomMemberProvider(params(RemoveRoomMemberParams{roomId, memberId})));
+    co_await applyChange(std::move(change), roomId, memberId, QStringLiteral("Member removed"));
 }
 
 } // namespace pelorin::meetings

@@ -21,6 +21,7 @@ class ProviderContainer;
 
 namespace pelorin::meetings {
 
+struct Done;
 class MeetingDialog;
 class MeetingService;
 class RoomMemberListView;
@@ -60,10 +61,10 @@ public:
 private:
     void renderMembership(const platform::AsyncValue<std::optional<QJsonObject>> &value);
     void renderMembers(const platform::AsyncValue<QList<QJsonObject>> &value);
-    /// After a change: the list reloads, the own entry too when the change was the user's own.
-    static void afterChange(platform::ProviderContainer &container,
-                            const QString &roomId,
-                            const QString &memberId);
+    /// Awaits a change of memberId's access, reloads the members, then shows done or the
+    /// failure; whether the change went through and the dialog is still there.
+    QCoro::Task<bool>
+    applyChange(QCoro::Task<Done> change, QString roomId, QString memberId, QString done);
 
     platform::ProviderContainer &m_container;
     MeetingRoom m_room;

@@ -1,6 +1,7 @@
 #include "room_schedule_dialog.h"
 
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/toggle_switch.h"
 #include "meetings/screens/schedule_meeting_form.h"
@@ -44,10 +45,7 @@ RoomScheduleDialog::RoomScheduleDialog(platform::ProviderContainer &container,
     switchRow->setContentsMargins(8, 0, 8, 0);
     column->addWidget(switchRow);
 
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Loading meetings"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading meetings"), this);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
     m_message = global::makeLabel(QString(), this, true);

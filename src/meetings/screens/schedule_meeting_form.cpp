@@ -2,10 +2,12 @@
 
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
 #include "meetings/services/meeting_providers.h"
@@ -40,9 +42,7 @@ QLabel *errorLine(QWidget *parent, const QString &name)
 {
     auto *label = global::makeLabel(QString(), parent);
     label->setObjectName(name);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::colors().error);
-    label->setPalette(palette);
+    global::setTextColor(label, Theme::colors().error);
     label->setFont(Theme::font(9));
     label->hide();
     return label;
@@ -90,17 +90,12 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     column->setSpacing(6);
 
     column->addWidget(fieldLabel(QStringLiteral("Select Room"), m_body));
-    m_roomProgress = new QProgressBar(m_body);
-    m_roomProgress->setAccessibleName(QStringLiteral("Loading rooms"));
-    m_roomProgress->setRange(0, 0);
-    m_roomProgress->setTextVisible(false);
+    m_roomProgress = global::makeBusyBar(QStringLiteral("Loading rooms"), m_body);
     m_roomProgress->setFixedHeight(4);
     column->addWidget(m_roomProgress);
     m_roomFailed = global::makeLabel(QStringLiteral("Error loading rooms"), m_body);
     m_roomFailed->setObjectName(QStringLiteral("roomsFailed"));
-    QPalette failed = m_roomFailed->palette();
-    failed.setColor(QPalette::WindowText, colors.error);
-    m_roomFailed->setPalette(failed);
+    global::setTextColor(m_roomFailed, colors.error);
     column->addWidget(m_roomFailed);
     m_roomField = new QComboBox(m_body);
     m_roomField->setObjectName(QStringLiteral("roomField"));

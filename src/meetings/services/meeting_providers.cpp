@@ -33,6 +33,14 @@ auto fetchByKey(Ref ref, Key key) -> std::invoke_result_t<decltype(fetch), Meeti
     co_return co_await std::invoke(fetch, *meetings, std::move(key));
 }
 
+/// Done once action has completed; the service is kept until then.
+QCoro::Task<Done> completed(std::shared_ptr<MeetingService> keep, QCoro::Task<void> action)
+{
+    co_await std::move(action);
+    Q_UNUSED(keep);
+    co_return Done{};
+}
+
 QCoro::Task<std::optional<QJsonObject>> loadMembership(Ref ref, QString roomId)
 {
     auto meetings = service(ref);
@@ -67,29 +75,25 @@ QCoro::Task<MeetingRoom> updateRoomSettings(Ref ref, Identity<UpdateRoomSettings
 QCoro::Task<Done> deleteRoom(Ref ref, Identity<DeleteRoomParams> p)
 {
     auto meetings = service(ref);
-    co_await meetings->deleteRoom(p->roomId);
-    co_return Done{};
+    return completed(meetings, meetings->deleteRoom(p->roomId));
 }
 
 QCoro::Task<Done> addRoomMember(Ref ref, Identity<AddRoomMemberParams> p)
 {
     auto meetings = service(ref);
-    co_await meetings->addRoomMember(p->roomId, p->memberId, p->role);
-    co_return Done{};
+    return completed(meetings, meetings->addRoomMember(p->roomId, p->memberId, p->role));
 }
 
 QCoro::Task<Done> removeRoomMember(Ref ref, Identity<RemoveRoomMemberParams> p)
 {
     auto meetings = service(ref);
-    co_await meetings->removeRoomMember(p->roomId, p->memberId);
-    co_return Done{};
+    return completed(meetings, meetings->removeRoomMember(p->roomId, p->memberId));
 }
 
 QCoro::Task<Done> changeRoomMemberRole(Ref ref, Identity<ChangeRoomMemberRoleParams> p)
 {
     auto meetings = service(ref);
-    co_await meetings->changeRoomMemberRole(p->roomId, p->memberId, p->newRole);
-    co_return Done{};
+    return completed(meetings, meetings->changeRoomMemberRole(p->roomId, p->memberId, p->newRole));
 }
 
 QCoro::Task<Meeting> scheduleMeeting(Ref ref, Identity<ScheduleParams> p)

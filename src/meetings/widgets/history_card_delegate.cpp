@@ -26,14 +26,6 @@ constexpr int button = 32;
 constexpr int detailsPixels = 13;
 constexpr int recordingPixels = 12;
 
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
-{
-    QFont font = Theme::font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 QRect cardOf(const QRect &rect)
 {
     return QRect(rect.left(), rect.top(), rect.width(), rect.height() - HistoryCardDelegate::gap);
@@ -51,7 +43,7 @@ int textWidth(int cardWidth)
 
 int lineHeight(int pixels)
 {
-    return QFontMetrics(pixelFont(pixels)).lineSpacing();
+    return QFontMetrics(Theme::pixelFont(pixels)).lineSpacing();
 }
 
 QStringList detailLines(const MeetingHistoryModel &entry, bool narrow)
@@ -87,7 +79,7 @@ std::optional<HistoryCardDelegate::Action> HistoryCardDelegate::actionAt(const Q
 QString HistoryCardDelegate::shownTitle(const MeetingHistoryModel &entry, int width, bool narrow)
 {
     return RoomCardDelegate::twoLines(
-        entry.title, pixelFont(titlePixels(narrow), QFont::Bold), textWidth(width));
+        entry.title, Theme::pixelFont(titlePixels(narrow), QFont::Bold), textWidth(width));
 }
 
 int HistoryCardDelegate::heightFor(const MeetingHistoryModel &entry, int width, bool narrow)
@@ -136,7 +128,7 @@ void HistoryCardDelegate::paint(QPainter *painter,
     const int titleHeight =
         (title.contains(QLatin1Char('\n')) ? 2 : 1) * lineHeight(titlePixels(m_narrow));
     painter->save();
-    painter->setFont(pixelFont(titlePixels(m_narrow), QFont::Bold));
+    painter->setFont(Theme::pixelFont(titlePixels(m_narrow), QFont::Bold));
     painter->setPen(colors.onSurface);
     painter->drawText(
         QRect(left, card.top() + padTop, width, titleHeight), Qt::AlignLeft | Qt::AlignTop, title);
@@ -148,7 +140,7 @@ void HistoryCardDelegate::paint(QPainter *painter,
         drawElidedText(painter,
                        QRect(left, y, card.right() - padRight - left, detailsHeight),
                        line,
-                       pixelFont(detailsPixels),
+                       Theme::pixelFont(detailsPixels),
                        colors.onSurfaceVariant);
         y += detailsHeight;
     }
@@ -161,7 +153,7 @@ void HistoryCardDelegate::paint(QPainter *painter,
         drawElidedText(painter,
                        QRect(left + 20, y, 120, height),
                        QStringLiteral("Recording"),
-                       pixelFont(recordingPixels, QFont::DemiBold),
+                       Theme::pixelFont(recordingPixels, QFont::DemiBold),
                        colors.success);
     }
 

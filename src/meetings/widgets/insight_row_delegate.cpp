@@ -19,17 +19,9 @@ constexpr int padX = 12;
 constexpr int padY = 8;
 constexpr int mark = 36;
 
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
-{
-    QFont font = Theme::font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 int spacing(int pixels)
 {
-    return QFontMetrics(pixelFont(pixels)).lineSpacing();
+    return QFontMetrics(Theme::pixelFont(pixels)).lineSpacing();
 }
 
 } // namespace
@@ -71,7 +63,7 @@ void InsightRowDelegate::paint(QPainter *painter,
                     circle.adjusted(7, 7, -7, -7),
                     global::IconFont::pixmap(QStringLiteral("account"), ink, 22, ratio));
             } else {
-                painter->setFont(pixelFont(14, QFont::Bold));
+                painter->setFont(Theme::pixelFont(14, QFont::Bold));
                 painter->setPen(ink);
                 painter->drawText(circle, Qt::AlignCenter, row.initials);
             }
@@ -81,7 +73,7 @@ void InsightRowDelegate::paint(QPainter *painter,
     }
     int right = rect.right() - padX;
     if (!row.trailing.isEmpty()) {
-        const QFont font = pixelFont(13, QFont::DemiBold);
+        const QFont font = Theme::pixelFont(13, QFont::DemiBold);
         const int width = QFontMetrics(font).horizontalAdvance(row.trailing) + 2;
         drawElidedText(painter,
                        QRect(right - width + 1, rect.top(), width, rect.height()),
@@ -97,12 +89,13 @@ void InsightRowDelegate::paint(QPainter *painter,
     drawElidedText(painter,
                    QRect(left, y, width, spacing(14)),
                    row.title,
-                   pixelFont(14, row.boldTitle ? QFont::Bold : QFont::Normal),
+                   Theme::pixelFont(14, row.boldTitle ? QFont::Bold : QFont::Normal),
                    colors.onSurface);
     y += spacing(14);
     const QColor lineColor = row.lineColor.isValid() ? row.lineColor : colors.onSurfaceVariant;
     for (const QString &line : row.lines) {
-        drawElidedText(painter, QRect(left, y, width, spacing(13)), line, pixelFont(13), lineColor);
+        drawElidedText(
+            painter, QRect(left, y, width, spacing(13)), line, Theme::pixelFont(13), lineColor);
         y += spacing(13);
     }
 }

@@ -18,10 +18,7 @@ int labelPixels(bool compact)
 
 QFont labelFont(bool compact)
 {
-    QFont font = global::Theme::font();
-    font.setPixelSize(labelPixels(compact));
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return global::Theme::pixelFont(labelPixels(compact), QFont::DemiBold);
 }
 
 } // namespace

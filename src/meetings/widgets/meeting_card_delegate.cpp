@@ -31,14 +31,6 @@ QRect inner(const QRect &card)
     return card.adjusted(padX, padY, -padX, -padY);
 }
 
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
-{
-    QFont font = Theme::font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace
 
 MeetingCardDelegate::MeetingCardDelegate(QObject *parent)
@@ -98,7 +90,7 @@ void MeetingCardDelegate::paint(QPainter *painter,
     drawElidedText(painter,
                    QRect(area.left(), area.top(), edit.left() - 8 - area.left(), rowHeight),
                    index.data(Qt::DisplayRole).toString(),
-                   pixelFont(15, QFont::DemiBold),
+                   Theme::pixelFont(15, QFont::DemiBold),
                    colors.onSurface);
     painter->drawPixmap(
         edit.center().x() - 9,
@@ -109,18 +101,18 @@ void MeetingCardDelegate::paint(QPainter *painter,
     pill.addRoundedRect(QRectF(join).adjusted(0, 2, 0, -2), 15, 15);
     painter->fillPath(pill, QColor(Theme::seedColor));
     painter->setPen(Qt::white);
-    painter->setFont(pixelFont(13, QFont::DemiBold));
+    painter->setFont(Theme::pixelFont(13, QFont::DemiBold));
     painter->drawText(join, Qt::AlignCenter, QStringLiteral("Join"));
 
     drawElidedText(painter,
                    QRect(area.left(), card.top() + startTop, area.width(), startHeight),
                    index.data(MeetingListModel::StartTextRole).toString(),
-                   pixelFont(13),
+                   Theme::pixelFont(13),
                    colors.onSurfaceVariant);
     drawElidedText(painter,
                    QRect(area.left(), copy.top(), copy.left() - 8 - area.left(), copy.height()),
                    index.data(MeetingListModel::IdTextRole).toString(),
-                   pixelFont(13),
+                   Theme::pixelFont(13),
                    colors.onSurface);
     painter->drawPixmap(copy.center().x() - 8,
                         copy.center().y() - 8,

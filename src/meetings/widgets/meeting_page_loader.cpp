@@ -1,14 +1,12 @@
 #include "meeting_page_loader.h"
 
 #include "meetings/widgets/meeting_page_plugin.h"
+#include "meetings/widgets/plugin_library.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
-#include <QPluginLoader>
 
 // Qt's own setter of the context that every OpenGL context of the program shares, exported by
 // QtGui (declared in its private headers). The browser engine needs that context; the program
@@ -23,6 +21,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMeetings, "pelorin.meetings")
 
+const QString pluginFile = QStringLiteral("libpelorin_meeting_web.so");
 MeetingPagePlugin *g_override = nullptr;
 MeetingPagePlugin *g_loaded = nullptr;
 
@@ -30,12 +29,7 @@ MeetingPagePlugin *g_loaded = nullptr;
 
 QString MeetingPageLoader::pluginPath()
 {
-    const QString name = QStringLiteral("libpelorin_meeting_web.so");
-    const QString fromEnvironment = qEnvironmentVariable("PELORIN_PLUGIN_DIR");
-    if (!fromEnvironment.isEmpty())
-        return QDir(fromEnvironment).filePath(name);
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("pelorin-plugins/") + name);
+    return PluginLibrary::path(pluginFile);
 }
 
 MeetingPagePlugin *MeetingPageLoader::plugin(QString *error)
@@ -63,21 +57,13 @@ MeetingPagePlugin *MeetingPageLoader::plugin(QString *error)
             return nullptr;
         }
     }
-    const QString path = pluginPath();
-    if (!QFileInfo::exists(path)) {
-        if (error)
-            *error = QStringLiteral("The meeting view is not installed.");
-        qCWarning(lcMeetings) << "Meeting page plugin missing at" << path;
-        return nullptr;
-    }
-    // Kept loaded for the rest of the run: the engine cannot be unloaded safely.
-    auto *loader = new QPluginLoader(path, QCoreApplication::instance());
-    g_loaded = qobject_cast<MeetingPagePlugin *>(loader->instance());
-    if (!g_loaded) {
-        if (error)
-            *error = QStringLiteral("The meeting view could not be loaded.");
-        qCWarning(lcMeetings) << "Meeting page plugin failed:" << loader->errorString();
-    }
+    g_loaded = PluginLibrary::load<MeetingPagePlugin>(
+        pluginFile,
+        {QStringLiteral("The meeting view is not installed."),
+         QStringLiteral("The meeting view could not be loaded."),
+         lcMeetings,
+         "Meeting page plugin"},
+        error);
     return g_loaded;
 }
 

@@ -1,6 +1,7 @@
 #include "meeting_schedule_section.h"
 
 #include "global/utils/app_exception.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -68,11 +69,8 @@ MeetingScheduleSection::MeetingScheduleSection(platform::ProviderContainer &cont
     dayRow->addStretch(1);
     column->addLayout(dayRow);
 
-    m_progress = new QProgressBar(this);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading meetings"), this);
     m_progress->setObjectName(QStringLiteral("upcomingProgress"));
-    m_progress->setAccessibleName(QStringLiteral("Loading meetings"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignHCenter);
     m_message = global::makeLabel(QString(), this, true);

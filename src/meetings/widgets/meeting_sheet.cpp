@@ -3,6 +3,7 @@
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
@@ -69,11 +70,8 @@ MeetingSheet::MeetingSheet(platform::ProviderContainer &container,
     row->addWidget(m_join, 1);
     column->addWidget(m_buttons);
 
-    m_progress = new QProgressBar(this);
+    m_progress = global::makeBusyBar(QStringLiteral("Working"), this);
     m_progress->setObjectName(QStringLiteral("sheetProgress"));
-    m_progress->setAccessibleName(QStringLiteral("Working"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
     m_progress->setMaximumHeight(6);
     m_progress->hide();
     column->addWidget(m_progress);

@@ -1,5 +1,6 @@
 #include "meeting_sheet_list.h"
 
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 
@@ -25,10 +26,7 @@ MeetingSheetList::MeetingSheetList(const QString &title,
     heading->setObjectName(QStringLiteral("sheetHeading"));
     heading->setFont(global::Theme::font(14, QFont::DemiBold));
     column->addWidget(heading);
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Loading ") + title.toLower());
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading ") + title.toLower(), this);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
     m_message = global::makeLabel(QString(), this, true);

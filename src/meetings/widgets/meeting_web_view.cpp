@@ -1,7 +1,9 @@
 #include "meeting_web_view.h"
 
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "meetings/services/meeting_notifier.h"
 #include "meetings/widgets/meeting_page_loader.h"
@@ -92,15 +94,11 @@ MeetingWebView::MeetingWebView(platform::ProviderContainer &container,
     progressColumn->addStretch(1);
     auto *loadingText = global::makeLabel(QStringLiteral("Joining the meeting…"), m_progressPage);
     loadingText->setAlignment(Qt::AlignCenter);
-    QPalette light = loadingText->palette();
-    light.setColor(QPalette::WindowText, QColor(0xe8, 0xec, 0xf4));
-    loadingText->setPalette(light);
+    const QColor lightText(0xe8, 0xec, 0xf4);
+    global::setTextColor(loadingText, lightText);
     progressColumn->addWidget(loadingText);
-    m_progress = new QProgressBar(m_progressPage);
+    m_progress = global::makeBusyBar(QStringLiteral("Meeting page loading"), m_progressPage);
     m_progress->setObjectName(QStringLiteral("meetingProgress"));
-    m_progress->setAccessibleName(QStringLiteral("Meeting page loading"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
     m_progress->setFixedWidth(240);
     m_progress->setMaximumHeight(6);
     progressColumn->addWidget(m_progress, 0, Qt::AlignHCenter);
@@ -110,7 +108,7 @@ MeetingWebView::MeetingWebView(platform::ProviderContainer &container,
     m_failure = global::makeLabel(QString(), m_stack, true);
     m_failure->setObjectName(QStringLiteral("meetingFailure"));
     m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setPalette(light);
+    global::setTextColor(m_failure, lightText);
     m_failure->setMargin(24);
     m_stack->addWidget(m_failure);
     column->addWidget(m_stack, 1);

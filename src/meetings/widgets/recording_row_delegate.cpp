@@ -100,11 +100,8 @@ void RecordingRowDelegate::paint(QPainter *painter,
 
     const int left = picture.right() + 1 + 12;
     const int width = std::max(0, actionRect(rect, Action::Play).left() - 8 - left);
-    QFont title = Theme::font();
-    title.setPixelSize(15);
-    title.setWeight(QFont::DemiBold);
-    QFont small = Theme::font();
-    small.setPixelSize(12);
+    const QFont title = Theme::pixelFont(15, QFont::DemiBold);
+    const QFont small = Theme::pixelFont(12);
     // The subtitle takes two lines at most, the second cut with an ellipsis.
     const QString subtitle = RoomCardDelegate::twoLines(
         index.data(RecordingListModel::SubtitleRole).toString(), small, width);

@@ -35,17 +35,12 @@ struct Layout
 
 QFont nameFont(int width)
 {
-    QFont font = Theme::font();
-    font.setPixelSize(RoomCardDelegate::namePixelsAt(width));
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return Theme::pixelFont(RoomCardDelegate::namePixelsAt(width), QFont::DemiBold);
 }
 
 QFont idFont(int width)
 {
-    QFont font = Theme::font();
-    font.setPixelSize(RoomCardDelegate::idPixelsAt(width));
-    return font;
+    return Theme::pixelFont(RoomCardDelegate::idPixelsAt(width));
 }
 
 int textWidthFor(int width)

@@ -1,5 +1,6 @@
 #include "rooms_section.h"
 
+#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/edit_room_settings_form.h"
@@ -52,11 +53,8 @@ RoomsSection::RoomsSection(platform::ProviderContainer &container, QWidget *pare
     connect(m_cards, &RoomCardList::settingsRequested, this, [this](const MeetingRoom &chosen) {
         EditRoomSettingsForm::open(this, m_container, chosen);
     });
-    m_progress = new QProgressBar(this);
+    m_progress = global::makeBusyBar(QStringLiteral("Loading rooms"), this);
     m_progress->setObjectName(QStringLiteral("roomsProgress"));
-    m_progress->setAccessibleName(QStringLiteral("Loading rooms"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
     m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignHCenter);
     m_seeMore = new QPushButton(QStringLiteral("See More"), this);

@@ -2,6 +2,7 @@
 
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 
 #include <QHBoxLayout>
@@ -40,9 +41,7 @@ StatCard::StatCard(const QString &icon, const QString &label, const QString &val
     QFont labelFont = Theme::font();
     labelFont.setPixelSize(12);
     m_label->setFont(labelFont);
-    QPalette grey = m_label->palette();
-    grey.setColor(QPalette::WindowText, colors.onSurfaceVariant);
-    m_label->setPalette(grey);
+    global::setTextColor(m_label, colors.onSurfaceVariant);
     texts->addStretch(1);
     texts->addWidget(m_value);
     texts->addWidget(m_label);

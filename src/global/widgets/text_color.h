@@ -1,0 +1,11 @@
+#pragma once
+
+class QColor;
+class QWidget;
+
+namespace pelorin::global {
+
+/// Gives widget's text (its palette's window text) color.
+void setTextColor(QWidget *widget, const QColor &color);
+
+} // namespace pelorin::global
