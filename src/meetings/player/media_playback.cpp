@@ -94,6 +94,10 @@ MediaPlayback::MediaPlayback(QWidget *parent, const QUrl &url, Events events)
                 if (m_events.failed)
                     m_events.failed(text);
             });
+    m_seekCheck = new QTimer(this);
+    m_seekCheck->setSingleShot(true);
+    m_seekCheck->setInterval(300);
+    connect(m_seekCheck, &QTimer::timeout, this, &MediaPlayback::checkSeek);
     bufferDownloads();
     m_player->setSource(url);
 }
@@ -153,7 +157,32 @@ qint64 MediaPlayback::buffered() const
 
 void MediaPlayback::seek(qint64 position)
 {
+    m_seekTarget = position;
+    m_seekRetries = 0;
     m_player->setPosition(position);
+    m_sinceSeek.start();
+    m_seekCheck->start();
+}
+
+void MediaPlayback::checkSeek()
+{
+    if (m_seekTarget < 0)
+        return;
+    // A seek asked for while the player is still settling (a pause not yet done) can be
+    // dropped by it; asked again once, it lands.
+    constexpr qint64 closeEnough = 500;
+    // Playing on from the target since the seek counts as landed.
+    const qint64 now = position();
+    const bool landed = now >= m_seekTarget - closeEnough
+                        && now <= m_seekTarget + m_sinceSeek.elapsed() + closeEnough;
+    if (landed || m_seekRetries >= 3) {
+        m_seekTarget = -1;
+        return;
+    }
+    ++m_seekRetries;
+    m_player->setPosition(m_seekTarget);
+    m_sinceSeek.start();
+    m_seekCheck->start();
 }
 
 void MediaPlayback::reportProgress()

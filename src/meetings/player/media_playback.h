@@ -2,8 +2,10 @@
 
 #include "meetings/widgets/recording_player_plugin.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -34,6 +36,7 @@ public:
 
 private:
     void reportProgress();
+    void checkSeek();
 
     Events m_events;
     QMediaPlayer *m_player = nullptr;
@@ -42,6 +45,11 @@ private:
     QPointer<VideoFrameView> m_view;
     bool m_ready = false;
     bool m_framed = false;
+    // A seek asked for and not yet seen in the position, and how often it was asked again.
+    qint64 m_seekTarget = -1;
+    int m_seekRetries = 0;
+    QElapsedTimer m_sinceSeek;
+    QTimer *m_seekCheck = nullptr;
 };
 
 } // namespace pelorin::meetings
