@@ -83,12 +83,7 @@ ChatComposer::ChatComposer(platform::ProviderContainer &container,
     look.color = colors.onPrimary;
     m_send = global::makeIconButton(QStringLiteral("send"), QStringLiteral("Send"), composer, look);
     m_send->setObjectName(QStringLiteral("sendButton"));
-    m_send->setAutoRaise(false);
-    m_send->setFixedSize(40, 40);
-    m_send->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none;"
-                                         " border-radius: 20px; }"
-                                         "QToolButton:focus { border: 2px solid %2; }")
-                              .arg(colors.primary.name(), colors.onPrimaryContainer.name()));
+    global::Theme::makeRoundFilled(m_send);
     composerLayout->addWidget(m_attach, 0, Qt::AlignBottom);
     composerLayout->addWidget(m_field, 1, Qt::AlignBottom);
     composerLayout->addWidget(m_send, 0, Qt::AlignBottom);

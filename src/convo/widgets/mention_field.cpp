@@ -16,6 +16,8 @@ namespace {
 const QString idKey = QStringLiteral("id");
 const QString displayKey = QStringLiteral("display");
 const QColor mentionPurple(0x7B, 0x1F, 0xA2);
+// The outline of the composer's field and of its suggestion list.
+const QColor fieldOutline(0xC4, 0xC6, 0xD0);
 
 /// Colours every chosen mention of the field.
 class MentionHighlighter : public QSyntaxHighlighter
@@ -59,9 +61,12 @@ MentionField::MentionField(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #c4c6d0; border-radius: 18px;"
-                                 " padding: 4px 10px; background: #ffffff; }"
-                                 "QPlainTextEdit:focus { border: 2px solid #0032a3; }"));
+    const auto &colors = global::Theme::colors();
+    setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 18px;"
+                       " padding: 4px 10px; background: %2; }"
+                       "QPlainTextEdit:focus { border: 2px solid %3; }")
+            .arg(fieldOutline.name(), colors.surfaceContainerLowest.name(), colors.primary.name()));
     connect(this, &QPlainTextEdit::textChanged, this, &MentionField::textEdited);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (isCandidateListShown() || m_searching)
@@ -150,8 +155,10 @@ void MentionField::refreshCandidates()
         m_list->setItemDelegate(new MentionCandidateDelegate(m_list));
         m_list->setUniformItemSizes(true);
         m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_list->setStyleSheet(QStringLiteral(
-            "QListView { background: #ffffff; border: 1px solid #c4c6d0; border-radius: 8px; }"));
+        m_list->setStyleSheet(
+            QStringLiteral(
+                "QListView { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                .arg(global::Theme::colors().surfaceContainerLowest.name(), fieldOutline.name()));
         m_list->viewport()->installEventFilter(this);
         window()->installEventFilter(this);
     }

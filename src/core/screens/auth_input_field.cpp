@@ -53,7 +53,7 @@ AuthInputField::AuthInputField(
     m_edit->setFont(AuthLook::font(15));
     m_edit->installEventFilter(this);
     const QString textColor =
-        look == Look::Light ? QStringLiteral("#1A1C24") : QStringLiteral("#FFFFFF");
+        look == Look::Light ? AuthLook::hex(AuthLook::nearBlack) : QStringLiteral("#FFFFFF");
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; "
                                          "padding: 0; color: %1; }")
                               .arg(textColor));
@@ -88,8 +88,9 @@ AuthInputField::AuthInputField(
 
     m_error = global::makeLabel(QString(), this, true);
     m_error->setFont(AuthLook::font(12, QFont::Medium));
-    m_error->setStyleSheet(look == Look::Light ? QStringLiteral("color: #C62828;")
-                                               : QStringLiteral("color: #FFB4AB;"));
+    m_error->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(AuthLook::hex(look == Look::Light ? AuthLook::errorRed : AuthLook::errorOnDark)));
     m_error->setContentsMargins(14, 0, 0, 0);
     m_error->hide();
     global::reserveLine(m_error);
@@ -148,12 +149,13 @@ void AuthInputField::updateBoxStyle()
     QString background;
     QString border;
     if (m_look == Look::Light) {
-        background = QStringLiteral("#F1F3F8");
-        border = failed ? QStringLiteral("#C62828")
-                        : (focused ? QStringLiteral("#0032A3") : QStringLiteral("#F1F3F8"));
+        background = AuthLook::hex(AuthLook::fieldGround);
+        border = AuthLook::hex(failed    ? AuthLook::errorRed
+                               : focused ? AuthLook::brandBlue
+                                         : AuthLook::fieldGround);
     } else {
         background = QStringLiteral("rgba(255, 255, 255, 30)");
-        border = failed ? QStringLiteral("#FFB4AB")
+        border = failed ? AuthLook::hex(AuthLook::errorOnDark)
                         : (focused ? QStringLiteral("#FFFFFF")
                                    : QStringLiteral("rgba(255, 255, 255, 50)"));
     }

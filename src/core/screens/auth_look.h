@@ -24,6 +24,21 @@ public:
     static constexpr QRgb nearBlack = 0xFF1A1C24;
     /// Secondary texts on the light card.
     static constexpr QRgb mutedGrey = 0xFF6B7080;
+    /// A field's ground on the light card.
+    static constexpr QRgb fieldGround = 0xFFF1F3F8;
+    /// A field's error on the light card and on the dark one.
+    static constexpr QRgb errorRed = 0xFFC62828;
+    static constexpr QRgb errorOnDark = 0xFFFFB4AB;
+    /// The onboarding questions' accent (the questionnaire's own) when hovered, pressed, focused
+    /// and disabled, and the question card's outline.
+    static constexpr QRgb questionAccentHover = 0xFF5F57EC;
+    static constexpr QRgb questionAccentPressed = 0xFF4338CA;
+    static constexpr QRgb questionAccentRing = 0xFFA5A1F5;
+    static constexpr QRgb questionAccentDisabled = 0xFF7C75EC;
+    static constexpr QRgb questionCardOutline = 0xFFE3E6F0;
+
+    /// The colour's "#rrggbb" name for a style sheet.
+    static QString hex(QRgb color) { return QColor::fromRgba(color).name(); }
 
     /// Widest content column on the sign-in and password-reset screens when wide.
     static constexpr int narrowColumn = 460;

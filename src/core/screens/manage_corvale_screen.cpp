@@ -49,6 +49,8 @@ namespace pelorin::core {
 namespace {
 
 const QColor danger(global::Theme::Shade::red700);
+// The dialog's and the wide panel's pale ground.
+const QColor panelGround(0xF7, 0xF8, 0xFC);
 
 QString userKeyOf(const QJsonValue &value)
 {
@@ -67,7 +69,7 @@ QPushButton *dangerTextButton(const QString &text, const QString &icon, QWidget 
     auto *button = new QPushButton(global::IconFont::icon(icon, danger), text, parent);
     button->setAccessibleName(text);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    button->setStyleSheet(QStringLiteral("color: %1;").arg(danger.name()));
     return button;
 }
 
@@ -111,7 +113,8 @@ QDialog *ManageCorvaleScreen::openDialog(QWidget *parent,
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Manage Corvale"));
     dialog->setAccessibleName(QStringLiteral("Manage Corvale"));
-    dialog->setStyleSheet(QStringLiteral("QDialog#manageCorvaleDialog { background: #F7F8FC; }"));
+    dialog->setStyleSheet(
+        QStringLiteral("QDialog#manageCorvaleDialog { background: %1; }").arg(panelGround.name()));
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *screen = new ManageCorvaleScreen(container, corvaleId, dialog);
@@ -157,7 +160,8 @@ void ManageCorvaleScreen::buildForm()
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("managePanel"));
     panel->setStyleSheet(
-        QStringLiteral("QFrame#managePanel { background: #F7F8FC; border-radius: 16px; }"));
+        QStringLiteral("QFrame#managePanel { background: %1; border-radius: 16px; }")
+            .arg(panelGround.name()));
     outer->addWidget(panel);
     auto *panelLayout = new QVBoxLayout(panel);
     m_stack = new QStackedWidget(panel);

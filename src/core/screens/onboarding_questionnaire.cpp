@@ -1,5 +1,6 @@
 #include "onboarding_questionnaire.h"
 
+#include "core/screens/auth_look.h"
 #include "core/screens/extract_first_error_message.h"
 #include "core/screens/flow_layout.h"
 #include "core/screens/loading_button.h"
@@ -84,7 +85,7 @@ OnboardingQuestionnaire::OnboardingQuestionnaire(platform::ProviderContainer &co
     auto *header = global::makeLabel(QStringLiteral("Optimize Your Experience"), this, true);
     header->setAlignment(Qt::AlignCenter);
     header->setFont(global::Theme::font(20, QFont::Bold));
-    header->setStyleSheet(QStringLiteral("color: #1A1C24;"));
+    header->setStyleSheet(QStringLiteral("color: %1;").arg(AuthLook::hex(AuthLook::nearBlack)));
 
     auto *questions = new QWidget;
     questions->setObjectName(QStringLiteral("questionsArea"));
@@ -147,13 +148,19 @@ OnboardingQuestionnaire::OnboardingQuestionnaire(platform::ProviderContainer &co
     m_submit->setCursor(Qt::PointingHandCursor);
     m_submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_submit->setFont(global::Theme::font(12, QFont::DemiBold));
-    m_submit->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #4F46E5; color: #FFFFFF; border: none; border-radius: 12px; "
-        "min-height: 52px; max-height: 52px; font-weight: 600; }"
-        "QPushButton:hover { background: #5F57EC; }"
-        "QPushButton:pressed { background: #4338CA; }"
-        "QPushButton:focus { border: 2px solid #A5A1F5; }"
-        "QPushButton:disabled { background: #7C75EC; color: #FFFFFF; }"));
+    m_submit->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: %1; color: #FFFFFF; border: none; border-radius: 12px; "
+            "min-height: 52px; max-height: 52px; font-weight: 600; }"
+            "QPushButton:hover { background: %2; }"
+            "QPushButton:pressed { background: %3; }"
+            "QPushButton:focus { border: 2px solid %4; }"
+            "QPushButton:disabled { background: %5; color: #FFFFFF; }")
+            .arg(AuthLook::hex(accent),
+                 AuthLook::hex(AuthLook::questionAccentHover),
+                 AuthLook::hex(AuthLook::questionAccentPressed),
+                 AuthLook::hex(AuthLook::questionAccentRing),
+                 AuthLook::hex(AuthLook::questionAccentDisabled)));
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(20);
@@ -177,13 +184,15 @@ QFrame *OnboardingQuestionnaire::buildQuestionCard(const QString &title,
     card->setObjectName(QStringLiteral("questionCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
     card->setStyleSheet(QStringLiteral("QFrame#questionCard { background: #FFFFFF; "
-                                       "border: 1px solid #E3E6F0; border-radius: 16px; }"));
+                                       "border: 1px solid %1; border-radius: 16px; }")
+                            .arg(AuthLook::hex(AuthLook::questionCardOutline)));
     auto *titleLabel = global::makeLabel(title, card, true);
     titleLabel->setFont(global::Theme::font(13, QFont::DemiBold));
-    titleLabel->setStyleSheet(QStringLiteral("color: #1A1C24;"));
+    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AuthLook::hex(AuthLook::nearBlack)));
     auto *subtitleLabel = global::makeLabel(subtitle, card, true);
     subtitleLabel->setFont(global::Theme::font(10.5));
-    subtitleLabel->setStyleSheet(QStringLiteral("color: #6B7080;"));
+    subtitleLabel->setStyleSheet(
+        QStringLiteral("color: %1;").arg(AuthLook::hex(AuthLook::mutedGrey)));
 
     options->setParent(card);
     auto *layout = new QVBoxLayout(card);
@@ -240,11 +249,13 @@ QWidget *OnboardingQuestionnaire::buildRadios(const QList<Option> &options, QStr
         radio->setCursor(Qt::PointingHandCursor);
         radio->setFont(global::Theme::font(11));
         radio->setIconSize(QSize(22, 22));
-        radio->setStyleSheet(QStringLiteral(
-            "QRadioButton { color: #1A1C24; spacing: 10px; padding: 6px 4px; }"
-            "QRadioButton:checked { color: #4F46E5; }"
-            "QRadioButton::indicator { width: 0px; height: 0px; border: none; image: none; "
-            "background: transparent; margin: 0px; }"));
+        radio->setStyleSheet(
+            QStringLiteral(
+                "QRadioButton { color: %1; spacing: 10px; padding: 6px 4px; }"
+                "QRadioButton:checked { color: %2; }"
+                "QRadioButton::indicator { width: 0px; height: 0px; border: none; image: none; "
+                "background: transparent; margin: 0px; }")
+                .arg(AuthLook::hex(AuthLook::nearBlack), AuthLook::hex(accent)));
         updateRadioLook(radio);
         group->addButton(radio);
         const QString value = option.value;

@@ -13,6 +13,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/list_layout.h"
+#include "global/widgets/page_scroll_area.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
 #include "global/widgets/row_controls.h"
@@ -81,11 +82,7 @@ DocumentModule::DocumentModule(QWidget *parent,
     layout->setSpacing(0);
     layout->addWidget(buildTopBar());
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = global::makePageScrollArea(this);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     // Room at the end for the add button over the last row.

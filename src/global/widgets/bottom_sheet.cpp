@@ -6,6 +6,7 @@
 #include "global/utils/signal_waiter.h"
 #include "icon_font.h"
 #include "modal_guard.h"
+#include "page_scroll_area.h"
 #include "theme.h"
 
 #include <QAbstractButton>
@@ -61,13 +62,7 @@ BottomSheet::BottomSheet(QWidget *content, AppFrame *frame)
     m_handle->setProperty("focusRingRadius", handleArea / 2);
     m_handle->installEventFilter(this);
     m_handle->hide();
-    m_scroll = new QScrollArea(m_panel);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = makePageScrollArea(m_panel, PageGround::SeeThrough);
     layout->addWidget(m_scroll);
     // A visible way out for the keyboard and the mouse, last in the Tab order.
     m_close = new QToolButton(m_panel);

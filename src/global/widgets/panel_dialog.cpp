@@ -5,6 +5,7 @@
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "page_scroll_area.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -128,15 +129,8 @@ void PanelDialog::setContent(QWidget *content, bool scrolls, const QMargins &pad
         content->setContentsMargins(padding);
     const int at = m_footer ? m_column->indexOf(m_footer) : m_column->count();
     if (scrolls) {
-        m_scroll = new QScrollArea(panel());
+        m_scroll = makePageScrollArea(panel(), PageGround::SeeThrough);
         m_scroll->setObjectName(QStringLiteral("panelDialogBody"));
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // The fields inside are the Tab stops; the area follows the focused one.
-        m_scroll->setFocusPolicy(Qt::NoFocus);
-        m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-        m_scroll->viewport()->setAutoFillBackground(false);
         m_scroll->setWidget(content);
         // setWidget() turns background filling on; the panel's fill must show through.
         content->setAutoFillBackground(false);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -357,6 +358,11 @@ QPushButton[variant="textOnDark"] { background: transparent; border: none; paddi
 QPushButton[variant="textOnDark"]:hover { background: @darkToolHover; }
 QPushButton[variant="danger"] { background: @error; color: @onError; border: none; }
 QPushButton[variant="danger"]:hover { background: @errorHover; }
+QPushButton[variant="pill"] {
+    background: @primary; color: @onPrimary; border: none; border-radius: 20px; padding: 9px 20px; font-weight: 600;
+}
+QPushButton[variant="pill"]:hover { background: @pillHover; }
+QPushButton[variant="pill"]:focus { border: 2px solid @pillRing; }
 QPushButton[bold="true"] { font-weight: 700; }
 QPushButton[variant="filled"]:disabled, QPushButton[variant="tonal"]:disabled,
 QPushButton[variant="danger"]:disabled { background: @disabledFill; color: @disabledText; }
@@ -412,6 +418,8 @@ QTabBar::tab:selected { color: @primary; border-bottom: 2px solid @primary; }
 QTabBar::tab:disabled { color: @disabledText; }
 QTabBar QToolButton { background: @lowest; border: none; }
 QTabBar[variant="tiles"]::tab { border: none; border-radius: 8px; padding: 8px 18px; }
+QToolButton[variant="roundFilled"] { background: @primary; border: none; border-radius: 20px; }
+QToolButton[variant="roundFilled"]:focus { border: 2px solid @onPrimaryContainer; }
 QTabBar[variant="tiles"]::tab:selected { color: @brand; background: @lowest; border: none; }
 QProgressBar { background: @surfaceHighest; border: none; border-radius: 2px; max-height: 6px; }
 QProgressBar::chunk { background: @primary; border-radius: 2px; }
@@ -421,7 +429,9 @@ QMenu::item:selected { background: @primaryContainer; color: @onPrimaryContainer
 QMenu::item:disabled { color: @disabledText; }
 QMenu::separator { height: 1px; background: @outlineVariant; margin: 4px 8px; }
 )");
-    const std::array<std::pair<const char *, QColor>, 32> values = {{
+    const std::array<std::pair<const char *, QColor>, 34> values = {{
+        {"@pillHover", QColor(0x0A, 0x40, 0xB8)},
+        {"@pillRing", QColor(0x8F, 0xB0, 0xFF)},
         {"@darkToolHover", Theme::withAlpha(Qt::white, 0.16)},
         {"@darkToolPressed", Theme::withAlpha(Qt::white, 0.24)},
         {"@darkThumbHover", Theme::withAlpha(Qt::white, 0.72)},
@@ -505,10 +515,19 @@ void Theme::apply(QApplication *app)
 void Theme::setButtonVariant(QPushButton *button, ButtonVariant variant, bool bold)
 {
     static const char *const names[] = {
-        "outlined", "filled", "tonal", "text", "danger", "textOnDark"};
+        "outlined", "filled", "tonal", "text", "danger", "textOnDark", "pill"};
     button->setProperty("variant", QString::fromLatin1(names[int(variant)]));
     button->setProperty("bold", bold);
     button->setCursor(Qt::PointingHandCursor);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+void Theme::makeRoundFilled(QToolButton *button)
+{
+    button->setAutoRaise(false);
+    button->setFixedSize(40, 40);
+    button->setProperty("variant", QStringLiteral("roundFilled"));
     button->style()->unpolish(button);
     button->style()->polish(button);
 }

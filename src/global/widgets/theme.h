@@ -8,6 +8,7 @@
 class QApplication;
 class QFrame;
 class QPushButton;
+class QToolButton;
 class QLineEdit;
 
 namespace pelorin::global {
@@ -54,19 +55,23 @@ public:
         static constexpr QRgb red500 = 0xFFF44336;
         static constexpr QRgb red600 = 0xFFE53935;
         static constexpr QRgb red700 = 0xFFD32F2F;
+        static constexpr QRgb red50 = 0xFFFFEBEE;
         static constexpr QRgb blue50 = 0xFFE3F2FD;
         static constexpr QRgb blue200 = 0xFF90CAF9;
         static constexpr QRgb blue500 = 0xFF2196F3;
         static constexpr QRgb blue600 = 0xFF1E88E5;
         static constexpr QRgb blue700 = 0xFF1976D2;
+        static constexpr QRgb blue900 = 0xFF0D47A1;
         static constexpr QRgb green500 = 0xFF4CAF50;
         static constexpr QRgb orange500 = 0xFFFF9800;
         static constexpr QRgb indigo500 = 0xFF3F51B5;
+        static constexpr QRgb purple500 = 0xFF9C27B0;
     };
 
     /// Looks of a QPushButton under the theme's style sheet.
-    /// TextOnDark: a text button on a dark ground (white text).
-    enum class ButtonVariant { Outlined, Filled, Tonal, Text, Danger, TextOnDark };
+    /// TextOnDark: a text button on a dark ground (white text). Pill: the filled look fully
+    /// rounded for a 40-pixel-tall action of a sheet's header, in a semi-bold label.
+    enum class ButtonVariant { Outlined, Filled, Tonal, Text, Danger, TextOnDark, Pill };
     /// Looks of a QLineEdit: outlined (the default) or filled light grey without a border.
     enum class FieldVariant { Outlined, Filled };
 
@@ -97,6 +102,9 @@ public:
     /// Gives a button one of the theme's looks and sets its cursor; bold sets its label in bold
     /// (the buttons' weight is medium otherwise, whatever font the button is given).
     static void setButtonVariant(QPushButton *button, ButtonVariant variant, bool bold = false);
+    /// Gives a 40-pixel icon button the round filled look of a send action (the icon in the
+    /// primary's ink on the primary, a ring when focused).
+    static void makeRoundFilled(QToolButton *button);
     /// Gives a line edit one of the theme's looks.
     static void setFieldVariant(QLineEdit *field, FieldVariant variant);
     /// Draws the frame as a card: light surface, thin outline, rounded corners.

@@ -28,7 +28,8 @@ EmailDetailView::EmailDetailView(const Email &email, bool asPage, QWidget *paren
     setObjectName(QStringLiteral("emailDetailView"));
     setAccessibleName(email.subject);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#emailDetailView { background: #FAFAFA; }"));
+    setStyleSheet(QStringLiteral("#emailDetailView { background: %1; }")
+                      .arg(QColor(global::Theme::Shade::grey50).name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

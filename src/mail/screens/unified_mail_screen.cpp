@@ -82,9 +82,11 @@ UnifiedMailScreen::UnifiedMailScreen(QWidget *parent)
     m_compose->setCursor(Qt::PointingHandCursor);
     m_compose->setStyleSheet(
         QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }"
-                       "QToolButton:hover { background: #1E88E5; }"
-                       "QToolButton:focus { border: 2px solid %2; }")
-            .arg(MailLook::blue().name(), MailLook::darkBlue().name()));
+                       "QToolButton:hover { background: %2; }"
+                       "QToolButton:focus { border: 2px solid %3; }")
+            .arg(MailLook::blue().name(),
+                 QColor(global::Theme::Shade::blue600).name(),
+                 MailLook::darkBlue().name()));
     m_home->installEventFilter(this);
 
     m_drawer = new AccountsDrawer(m_state, m_home);
@@ -192,10 +194,12 @@ QWidget *UnifiedMailScreen::buildAppBar()
         ->addAction(global::IconFont::icon(QStringLiteral("magnify"), MailLook::grey(), 20),
                     QLineEdit::LeadingPosition)
         ->setText(QStringLiteral("Search emails"));
-    m_search->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #EEEEEE; border: 1px solid transparent; border-radius: 19px; "
-        "padding: 0 12px; }"
-        "QLineEdit:focus { border: 2px solid #2196F3; padding: 0 11px; }"));
+    m_search->setStyleSheet(
+        QStringLiteral(
+            "QLineEdit { background: %1; border: 1px solid transparent; border-radius: 19px; "
+            "padding: 0 12px; }"
+            "QLineEdit:focus { border: 2px solid %2; padding: 0 11px; }")
+            .arg(MailLook::lightGrey().name(), MailLook::blue().name()));
     // Qt draws square corners when the radius exceeds half the height.
     m_search->setFixedHeight(40);
     layout->addWidget(m_search);

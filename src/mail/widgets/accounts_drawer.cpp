@@ -4,6 +4,7 @@
 #include "account_list_model.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 #include "mail/models/unified_mail_state.h"
 #include "mail_look.h"
 
@@ -87,10 +88,13 @@ AccountsDrawer::AccountsDrawer(UnifiedMailState *state, QWidget *host)
     m_add->setIconSize(QSize(24, 24));
     m_add->setFont(MailLook::font(15, QFont::Bold));
     m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setStyleSheet(QStringLiteral(
-        "QPushButton { text-align: left; border: none; border-radius: 0; background: white; "
-        "color: #212121; padding: 14px 16px; }"
-        "QPushButton:hover, QPushButton:focus { background: #F5F5F5; }"));
+    m_add->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { text-align: left; border: none; border-radius: 0; background: white; "
+            "color: %1; padding: 14px 16px; }"
+            "QPushButton:hover, QPushButton:focus { background: %2; }")
+            .arg(QColor(global::Theme::Shade::grey900).name(),
+                 QColor(global::Theme::Shade::grey100).name()));
     layout->addWidget(m_add);
     layout->addStretch(1);
 

@@ -25,7 +25,8 @@ EmailListView::EmailListView(QWidget *parent)
     m_empty = new global::PlainLabel(QStringLiteral("No emails found."), viewport());
     m_empty->setObjectName(QStringLiteral("noEmailsLabel"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: #757575; background: transparent;"));
+    m_empty->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(MailLook::grey().name()));
     m_empty->setFont(MailLook::font(14));
     m_empty->hide();
 

@@ -70,9 +70,9 @@ void FolderBar::restyle()
         item->setFont(MailLook::font(12, selected ? QFont::DemiBold : QFont::Normal));
         item->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: "
                                            "transparent; padding: 4px; }"
-                                           "QToolButton:focus { background: #E3F2FD; "
+                                           "QToolButton:focus { background: %2; "
                                            "border-radius: 8px; }")
-                                .arg(color.name()));
+                                .arg(color.name(), MailLook::paleBlue().name()));
     }
 }
 

@@ -8,42 +8,42 @@ namespace pelorin::mail {
 
 QColor MailLook::blue()
 {
-    return QColor(0x21, 0x96, 0xF3);
+    return QColor(global::Theme::Shade::blue500);
 }
 
 QColor MailLook::darkBlue()
 {
-    return QColor(0x0D, 0x47, 0xA1);
+    return QColor(global::Theme::Shade::blue900);
 }
 
 QColor MailLook::paleBlue()
 {
-    return QColor(0xE3, 0xF2, 0xFD);
+    return QColor(global::Theme::Shade::blue50);
 }
 
 QColor MailLook::lightBlue()
 {
-    return QColor(0x90, 0xCA, 0xF9);
+    return QColor(global::Theme::Shade::blue200);
 }
 
 QColor MailLook::grey()
 {
-    return QColor(0x75, 0x75, 0x75);
+    return QColor(global::Theme::Shade::grey600);
 }
 
 QColor MailLook::lightGrey()
 {
-    return QColor(0xEE, 0xEE, 0xEE);
+    return QColor(global::Theme::Shade::grey200);
 }
 
 QColor MailLook::divider()
 {
-    return QColor(0xE0, 0xE0, 0xE0);
+    return QColor(global::Theme::Shade::grey300);
 }
 
 QColor MailLook::danger()
 {
-    return QColor(0xD3, 0x2F, 0x2F);
+    return QColor(global::Theme::Shade::red700);
 }
 
 QFont MailLook::font(int pixelSize, QFont::Weight weight)
@@ -58,14 +58,18 @@ QFont MailLook::font(int pixelSize, QFont::Weight weight)
 void MailLook::apply(QWidget *widget)
 {
     widget->setFont(font(14));
+    using Shade = global::Theme::Shade;
     widget->setStyleSheet(QStringLiteral(R"(
-QPushButton[variant="filled"] { background: #2196F3; color: white; border: none; }
-QPushButton[variant="filled"]:hover { background: #1E88E5; }
-QPushButton[variant="filled"]:pressed { background: #1976D2; }
-QPushButton[variant="text"] { color: #1976D2; }
-QPushButton[variant="outlined"] { color: #1976D2; }
-QLineEdit:focus, QPlainTextEdit:focus { border-color: #2196F3; }
-)"));
+QPushButton[variant="filled"] { background: %1; color: white; border: none; }
+QPushButton[variant="filled"]:hover { background: %2; }
+QPushButton[variant="filled"]:pressed { background: %3; }
+QPushButton[variant="text"] { color: %3; }
+QPushButton[variant="outlined"] { color: %3; }
+QLineEdit:focus, QPlainTextEdit:focus { border-color: %1; }
+)")
+                              .arg(QColor(Shade::blue500).name(),
+                                   QColor(Shade::blue600).name(),
+                                   QColor(Shade::blue700).name()));
 }
 
 } // namespace pelorin::mail

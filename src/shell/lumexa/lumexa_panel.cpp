@@ -4,6 +4,7 @@
 #include "global/utils/sleep_while_alive.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/page_scroll_area.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
 #include "global/widgets/theme.h"
@@ -246,13 +247,9 @@ LumexaPanel::LumexaPanel(qreal width,
     column->setSpacing(0);
     column->addWidget(buildHeader());
 
-    m_list = new QScrollArea(this);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list = makePageScrollArea(this);
     m_list->setObjectName(QStringLiteral("lumexaMessageList"));
     m_list->setAccessibleName(QStringLiteral("Lumexa conversation"));
-    m_list->setWidgetResizable(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listContent = new QWidget;
     m_listContent->setObjectName(QStringLiteral("lumexaMessageListContent"));
     m_listLayout = new QVBoxLayout(m_listContent);
@@ -390,11 +387,7 @@ QWidget *LumexaPanel::buildInputBar()
     m_sendButton =
         makeIconButton(QStringLiteral("send"), colors.onPrimary, 20, QStringLiteral("Send"), bar);
     m_sendButton->setObjectName(QStringLiteral("lumexaSendButton"));
-    m_sendButton->setFixedSize(40, 40);
-    m_sendButton->setAutoRaise(false);
-    m_sendButton->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 20px; }")
-            .arg(colors.primary.name()));
+    Theme::makeRoundFilled(m_sendButton);
     connect(
         m_sendButton, &QToolButton::clicked, this, [this] { sendMessage(m_input->toPlainText()); });
     row->addWidget(m_sendButton, 0, Qt::AlignBottom);

@@ -5,6 +5,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "settings_look.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -42,7 +43,7 @@ ProfileCard::ProfileCard(QWidget *parent)
     m_name->setObjectName(QStringLiteral("profileName"));
     m_email = makeLabel(QString(), m_text);
     m_email->setObjectName(QStringLiteral("profileEmail"));
-    m_email->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_email->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(Theme::Shade::grey600).name()));
     m_email->setFont(Theme::brandFont(14));
     textLayout->addStretch(1);
     textLayout->addWidget(m_name);
@@ -97,8 +98,8 @@ void ProfileCard::showStatus(const QString &status, const QColor &color)
     m_statusChip->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                        " border-radius: 14px; padding: 4px 12px; font-size: 12px; outline: none; }"
-                       "QPushButton:focus { border: 2px solid #0032A3; }")
-            .arg(color.name(), ink.name()));
+                       "QPushButton:focus { border: 2px solid %3; }")
+            .arg(color.name(), ink.name(), SettingsLook::brandBlue.name()));
 }
 
 } // namespace pelorin::shell

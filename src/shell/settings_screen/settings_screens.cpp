@@ -93,8 +93,7 @@ SettingsScreens::SettingsScreens(platform::ProviderContainer &container,
     layout->addWidget(buildHeader());
 
     auto *strip = new QWidget(this);
-    strip->setStyleSheet(
-        QStringLiteral("background: %1;").arg(QColor(Theme::Shade::grey200).name()));
+    SettingsLook::makeTabStrip(strip);
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(16, 6, 16, 6);
     m_tabs = new QTabBar(strip);
@@ -151,7 +150,7 @@ QColor SettingsScreens::statusColor(const QString &status)
     if (status == QStringLiteral("Busy"))
         return QColor(global::Theme::Shade::red500);
     if (status == QStringLiteral("In a meeting"))
-        return QColor(0x9C, 0x27, 0xB0);
+        return QColor(global::Theme::Shade::purple500);
     if (status == QStringLiteral("Focusing"))
         return QColor(global::Theme::Shade::blue500);
     if (status == QStringLiteral("Away"))
@@ -173,13 +172,7 @@ QWidget *SettingsScreens::buildHeader()
     close->setAccessibleName(QStringLiteral("Close"));
     close->setIcon(
         IconFont::icon(QStringLiteral("close"), QColor(global::Theme::Shade::grey800), 24));
-    close->setFixedSize(36, 36);
-    close->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-radius: 16px;"
-                       " padding: 0px; background: transparent; }"
-                       "QPushButton:hover { background: %1; }"
-                       "QPushButton:focus { border: 2px solid %2; }")
-            .arg(QColor(Theme::Shade::grey200).name(), Theme::colors().brand.name()));
+    SettingsLook::makeCloseButton(close);
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &QPushButton::clicked, this, &SettingsScreens::closeRequested);
     auto *title = makeLabel(QStringLiteral("Settings"), header);
@@ -219,10 +212,7 @@ SettingsScreens::buildEditableField(QLineEdit *&field, const QString &label, con
     // The field's icon is named too: screen readers list it as a button of its own.
     field->addAction(IconFont::icon(icon, SettingsLook::brandBlue, 20), QLineEdit::LeadingPosition)
         ->setText(label);
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #D0D0D0;"
-                                        " border-radius: 10px; padding: 8px; background: white; }"
-                                        "QLineEdit:focus { border-color: %1; }")
-                             .arg(Theme::colors().brand.name()));
+    SettingsLook::makeField(field);
     return field;
 }
 
@@ -288,9 +278,7 @@ QWidget *SettingsScreens::buildSignOutBar()
     signOut->setMinimumHeight(48);
     signOut->setCursor(Qt::PointingHandCursor);
     signOut->setFont(Theme::brandFont(15, QFont::Bold));
-    signOut->setStyleSheet(QStringLiteral("QPushButton { background: #FFEBEE; color: %1;"
-                                          " border: none; border-radius: 10px; }")
-                               .arg(QColor(Theme::Shade::red700).name()));
+    SettingsLook::makeSignOutButton(signOut);
     connect(signOut, &QPushButton::clicked, this, [this] { logout(); });
     layout->addWidget(signOut);
     return bar;

@@ -15,6 +15,7 @@
 #include "global/widgets/avatar.h"
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/page_scroll_area.h"
 #include "global/widgets/startup_warmup.h"
 #include "module_table.h"
 #include "platform/boxes/box.h"
@@ -90,15 +91,10 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
     layout->addWidget(lightRule(this));
     layout->addSpacing(4);
 
-    auto *scroll = new QScrollArea(this);
-    m_scroll = scroll;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The kit's thin light bar shows when the entries do not fit; Tab brings a focused entry into
     // view.
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *scroll = global::makePageScrollArea(this);
+    m_scroll = scroll;
     scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("moduleList"));

@@ -14,6 +14,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/page_scroll_area.h"
 #include "platform/boxes/box.h"
 #include "platform/date_format/clock.h"
 #include "platform/json/json_text.h"
@@ -82,12 +83,8 @@ WorkspaceSidebar::WorkspaceSidebar(platform::ProviderContainer &container,
     layout->setContentsMargins(0, 10, 0, 10);
     layout->setSpacing(6);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scroll = global::makePageScrollArea(this);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     m_list = new QWidget(scroll);
     m_list->setObjectName(QStringLiteral("corvaleList"));

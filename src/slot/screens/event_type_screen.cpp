@@ -8,6 +8,7 @@
 #include "global/services/api_config.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/page_scroll_area.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
@@ -52,18 +53,15 @@ EventTypeScreen::EventTypeScreen(QWidget *parent)
 
     auto *divider = new QFrame(this);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    divider->setStyleSheet(
+        QStringLiteral("background: %1;").arg(QColor::fromRgba(SlotLook::hairline).name()));
     layout->addWidget(divider);
     layout->addSpacing(16);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = global::makePageScrollArea(this, global::PageGround::SeeThrough);
     // The list takes the focus to scroll from the keyboard; a screen reader names it.
+    scroll->setFocusPolicy(Qt::StrongFocus);
     scroll->setAccessibleName(QStringLiteral("Event types"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget;
     auto *cards = new QVBoxLayout(list);
     cards->setContentsMargins(0, 0, 0, 0);

@@ -65,7 +65,8 @@ WorkflowBuilderScreen::WorkflowBuilderScreen(std::function<void()> back, QWidget
     m_drawer = new QWidget(m_body);
     m_drawer->setObjectName(QStringLiteral("builderDrawer"));
     m_drawer->setAccessibleName(tr("Palette drawer"));
-    m_drawer->setStyleSheet(QStringLiteral("#builderDrawer { border-right: 1px solid #E0E0E0; }"));
+    m_drawer->setStyleSheet(QStringLiteral("#builderDrawer { border-right: 1px solid %1; }")
+                                .arg(QColor(global::Theme::Shade::grey300).name()));
     m_drawer->setAttribute(Qt::WA_StyledBackground);
     auto *drawerLayout = new QVBoxLayout(m_drawer);
     drawerLayout->setContentsMargins(0, 0, 0, 0);
@@ -161,7 +162,8 @@ QWidget *WorkflowBuilderScreen::buildAppBar()
     bar->setObjectName(QStringLiteral("builderAppBar"));
     bar->setFixedHeight(appBarHeight);
     bar->setStyleSheet(
-        QStringLiteral("#builderAppBar { background: white; border-bottom: 1px solid #E0E0E0; }"));
+        QStringLiteral("#builderAppBar { background: white; border-bottom: 1px solid %1; }")
+            .arg(QColor(global::Theme::Shade::grey300).name()));
     bar->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 8, 0);

@@ -5,6 +5,7 @@
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/page_scroll_area.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/row_controls.h"
 #include "global/widgets/shimmer_add_button.h"
@@ -50,12 +51,7 @@ WorkflowDashboard::WorkflowDashboard(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    // The page scrolls with the wheel and follows the focus; it is no Tab stop of its own.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = global::makePageScrollArea(this);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(pagePadding, pagePadding, pagePadding, pagePadding + 72);

@@ -68,11 +68,7 @@ WorkflowEditor::WorkflowEditor(std::optional<Workflow> workflow,
     m_save->setAccessibleName(tr("Save"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setObjectName(QStringLiteral("workflowSaveButton"));
-    m_save->setStyleSheet(
-        QStringLiteral("#workflowSaveButton { background: #0032A3; color: white; border: none;"
-                       " border-radius: 20px; padding: 9px 20px; font-weight: 600; }"
-                       "#workflowSaveButton:hover { background: #0A40B8; }"
-                       "#workflowSaveButton:focus { border: 2px solid #8FB0FF; }"));
+    global::Theme::setButtonVariant(m_save, global::Theme::ButtonVariant::Pill);
     row->addWidget(m_save);
     layout->addLayout(row);
     layout->addSpacing(8);
@@ -97,9 +93,11 @@ WorkflowEditor::WorkflowEditor(std::optional<Workflow> workflow,
     m_description->setTabChangesFocus(true);
     const int lineHeight = m_description->fontMetrics().lineSpacing();
     m_description->setFixedHeight(3 * lineHeight + 24);
-    m_description->setStyleSheet(QStringLiteral(
-        "QPlainTextEdit { border: 1px solid #9E9E9E; border-radius: 8px; padding: 6px;"
-        " background: white; } QPlainTextEdit:focus { border: 2px solid #0032A3; }"));
+    m_description->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 6px;"
+                       " background: white; } QPlainTextEdit:focus { border: 2px solid %2; }")
+            .arg(QColor(global::Theme::Shade::grey500).name(),
+                 global::Theme::colors().primary.name()));
     layout->addWidget(fieldLabel(tr("Description"), m_description));
     layout->addWidget(m_description);
     layout->addStretch(1);

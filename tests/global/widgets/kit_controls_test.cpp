@@ -1,5 +1,6 @@
 // The kit's shared behaviour of controls and dialogs: the keyboard focus ring, the page behind a
-// modal piece, in-window popups, check lists, switches and sheets.
+// modal piece, in-window popups, check lists, switches, sheets, a page that scrolls and the
+// round send button.
 #include "global/widgets/accessible_roles.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
@@ -8,6 +9,7 @@
 #include "global/widgets/focus_ring.h"
 #include "global/widgets/long_press_detector.h"
 #include "global/widgets/modal_guard.h"
+#include "global/widgets/page_scroll_area.h"
 #include "global/widgets/popup_closer.h"
 #include "global/widgets/rich_text_toolbar.h"
 #include "global/widgets/theme.h"
@@ -17,15 +19,20 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace pelorin::global;
@@ -226,6 +233,62 @@ private slots:
         toggle->setFocus();
         QTest::keyClick(toggle, Qt::Key_Return);
         QVERIFY(!toggle->isChecked());
+    }
+
+    void pageScrollAreaFollowsTabAndNeverScrollsSideways()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        QLineEdit before;
+        layout->addWidget(&before);
+        QScrollArea *area = makePageScrollArea(&window);
+        layout->addWidget(area);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        QList<QLineEdit *> fields;
+        for (int i = 0; i < 30; ++i) {
+            fields << new QLineEdit(page);
+            fields.last()->setMinimumWidth(600);
+            column->addWidget(fields.last());
+        }
+        area->setWidget(page);
+        window.resize(300, 240);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        before.setFocus();
+        QTRY_VERIFY(before.hasFocus());
+
+        // The area itself is no Tab stop: Tab goes from the field before it to its first field.
+        QTest::keyClick(&before, Qt::Key_Tab);
+        QTRY_VERIFY(fields.first()->hasFocus());
+        for (int i = 1; i < fields.size(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(fields.last()->hasFocus());
+        QTRY_VERIFY(area->verticalScrollBar()->value() > 0);
+        QVERIFY(area->viewport()->rect().intersects(
+            QRect(fields.last()->mapTo(area->viewport(), QPoint()), fields.last()->size())));
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QCOMPARE(area->frameShape(), QFrame::NoFrame);
+    }
+
+    void roundSendButtonIsFilledWithThePrimary()
+    {
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *send = new QToolButton(&window);
+        send->setAccessibleName(QStringLiteral("Send"));
+        Theme::makeRoundFilled(send);
+        layout->addWidget(send);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(send->size(), QSize(40, 40));
+        // The window's picture: the button's own grab fills its corners with its background.
+        const QImage image = window.grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QPoint origin = send->mapTo(&window, QPoint());
+        QCOMPARE(QColor(image.pixel((origin + QPoint(20, 8)) * ratio)), Theme::colors().primary);
+        // Round: the corner shows the ground, not the fill.
+        QVERIFY(QColor(image.pixel((origin + QPoint(1, 1)) * ratio)) != Theme::colors().primary);
     }
 
     void sheetIsADialogThatStartsOnItsFieldAndTakesEnter()
