@@ -359,7 +359,7 @@ QPushButton[variant="textOnDark"]:hover { background: @darkToolHover; }
 QPushButton[variant="danger"] { background: @error; color: @onError; border: none; }
 QPushButton[variant="danger"]:hover { background: @errorHover; }
 QPushButton[variant="pill"] {
-    background: @primary; color: @onPrimary; border: none; border-radius: 20px; padding: 9px 20px; font-weight: 600;
+    background: @primary; color: @onPrimary; border: none; border-radius: 18px; padding: 9px 20px; font-weight: 600;
 }
 QPushButton[variant="pill"]:hover { background: @pillHover; }
 QPushButton[variant="pill"]:focus { border: 2px solid @pillRing; }

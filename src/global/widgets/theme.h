@@ -70,7 +70,8 @@ public:
 
     /// Looks of a QPushButton under the theme's style sheet.
     /// TextOnDark: a text button on a dark ground (white text). Pill: the filled look fully
-    /// rounded for a 40-pixel-tall action of a sheet's header, in a semi-bold label.
+    /// rounded for the action of a sheet's header, in a semi-bold label (a radius over half the
+    /// button's height would leave its corners square).
     enum class ButtonVariant { Outlined, Filled, Tonal, Text, Danger, TextOnDark, Pill };
     /// Looks of a QLineEdit: outlined (the default) or filled light grey without a border.
     enum class FieldVariant { Outlined, Filled };
