@@ -71,7 +71,8 @@ TaskTableCore::TaskTableCore(QTableView *table,
         table->setColumnWidth(column, columnWidths[column]);
     if (hiddenColumn >= 0)
         table->setColumnHidden(hiddenColumn, true);
-    table->viewport()->installEventFilter(this);
+    m_viewport = table->viewport();
+    m_viewport->installEventFilter(this);
     table->installEventFilter(this);
 
     connect(table, &QTableView::clicked, this, [this](const QModelIndex &index) {
@@ -189,7 +190,7 @@ void TaskTableCore::fitColumns()
 
 bool TaskTableCore::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
+    if (watched == m_viewport && event->type() == QEvent::Resize) {
         fitColumns();
         emit resized();
     }

@@ -59,6 +59,9 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QTableView *m_table = nullptr;
+    // Kept apart: the filter still hears the viewport while the table is being destroyed, when
+    // the table can no longer be asked for it.
+    QWidget *m_viewport = nullptr;
     TaskListModel *m_tasks = nullptr;
     TaskRowsProxy *m_rows = nullptr;
     TaskCellEditors *m_editors = nullptr;

@@ -9,10 +9,11 @@ namespace pelorin::global {
 RowControls::RowControls(QAbstractItemView *view, ClickHandler click, KeyHandler key)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_click(std::move(click))
     , m_key(std::move(key))
 {
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     view->installEventFilter(this);
 }
 
@@ -30,7 +31,7 @@ bool RowControls::eventFilter(QObject *watched, QEvent *event)
                && m_key(
                    current.row(), m_view->visualRect(current), *static_cast<QKeyEvent *>(event));
     }
-    if (m_click && watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (m_click && watched == m_viewport && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint at = mouse->position().toPoint();
         const QModelIndex index = m_view->indexAt(at);

@@ -36,6 +36,9 @@ protected:
 
 private:
     QAbstractItemView *m_view;
+    // Kept apart: the filter still hears the viewport while the view is being destroyed, when
+    // the view can no longer be asked for it.
+    QWidget *m_viewport;
     ClickHandler m_click;
     KeyHandler m_key;
 };
