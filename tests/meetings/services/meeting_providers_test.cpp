@@ -1,6 +1,7 @@
 #include "meetings/services/meeting_providers.h"
 
 #include "core/services/auth_service.h"
+#include "core/services/corvale_service.h"
 #include "global/services/module_hooks.h"
 #include "global/services/settings_keys.h"
 #include "meetings/services/meeting_notifier.h"
@@ -288,6 +289,28 @@ private slots:
         meeting.start("http://a/", "Standup");
         env.container->set(core::authStateProvider, false);
         QVERIFY(!meeting.state().url);
+    }
+
+    // A fresh sign-in stores no Corvale until the shell picks the first one, after the Meet tab
+    // may have asked: its lists load again once one is made current.
+    void listsLoadOnceACorvaleIsMadeCurrent()
+    {
+        Fixture f;
+        f.env.settings().remove(global::SettingsKeys::currentWorkspaceId);
+        f.env.backend.on("GET", "/meet/meetings/", Reply::json(200, QJsonArray{}));
+        platform::AsyncValue<QList<Meeting>> upcoming;
+        f.container().watch(
+            upcomingMeetingsProvider(QDate(2025, 3, 4)),
+            this,
+            [&upcoming](const platform::AsyncValue<QList<Meeting>> &value) { upcoming = value; });
+        QTRY_VERIFY(upcoming.hasError());
+        QCOMPARE(upcoming.errorMessage(), QStringLiteral("Corvale ID not found"));
+        QVERIFY(f.env.backend.requests().isEmpty());
+
+        core::makeCorvaleCurrent(f.container(), QStringLiteral("c1"));
+        QTRY_VERIFY(upcoming.hasValue() && !upcoming.isLoading());
+        QCOMPARE(f.queries("/meet/meetings/"),
+                 QStringList({"corvale=c1&start_date=2025-03-04&exclude=instant"}));
     }
 
     void switchReloadsTheListsAndTheHistoryOnce()
