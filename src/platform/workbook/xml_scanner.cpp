@@ -134,6 +134,36 @@ void appendReference(std::string &out, QByteArrayView name)
     }
 }
 
+// The encoding an XML declaration's body (after "xml") names, if it names one; a malformed
+// one is refused.
+std::optional<QByteArray> declaredEncoding(QByteArrayView declaration)
+{
+    const qsizetype key = declaration.indexOf("encoding");
+    if (key < 0)
+        return std::nullopt;
+    qsizetype i = key + 8;
+    while (i < declaration.size() && isSpace(declaration[i]))
+        ++i;
+    if (i == declaration.size() || declaration[i] != '=')
+        corrupted();
+    ++i;
+    while (i < declaration.size() && isSpace(declaration[i]))
+        ++i;
+    if (i == declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+        corrupted();
+    const qsizetype close = declaration.indexOf(declaration[i], i + 1);
+    if (close < 0)
+        corrupted();
+    return declaration.sliced(i + 1, close - i - 1).toByteArray();
+}
+
+// ASCII is UTF-8 too.
+bool isUtf8Label(const QByteArray &label)
+{
+    const QByteArray lower = label.toLower();
+    return lower == "utf-8" || lower == "utf8" || lower == "us-ascii";
+}
+
 } // namespace
 
 XmlScanner::XmlScanner(Handler &handler, qint64 maxBytesWithoutToken, int maxDepth)
@@ -200,24 +230,12 @@ void XmlScanner::chooseDecoding(QByteArrayView head)
     if (!encoding && head.startsWith("<?xml")) {
         // An ASCII-compatible part names its encoding in the declaration.
         const qsizetype end = head.indexOf("?>");
-        const QByteArrayView declaration = head.first(end < 0 ? head.size() : end);
-        const qsizetype key = declaration.indexOf("encoding");
-        if (key >= 0) {
-            qsizetype open = key + 8;
-            while (open < declaration.size() && declaration[open] != '"'
-                   && declaration[open] != '\'')
-                ++open;
-            const qsizetype close =
-                open < declaration.size() ? declaration.indexOf(declaration[open], open + 1) : -1;
-            if (close < 0)
+        const std::optional<QByteArray> label =
+            declaredEncoding(head.first(end < 0 ? head.size() : end).sliced(5));
+        if (label && !isUtf8Label(*label)) {
+            encoding = QStringConverter::encodingForName(label->constData());
+            if (!encoding)
                 corrupted();
-            const QByteArray label = declaration.sliced(open + 1, close - open - 1).toByteArray();
-            const QByteArray lower = label.toLower();
-            if (lower != "utf-8" && lower != "utf8" && lower != "us-ascii") {
-                encoding = QStringConverter::encodingForName(label.constData());
-                if (!encoding)
-                    corrupted();
-            }
         }
     }
     if (encoding && *encoding != QStringConverter::Utf8)
@@ -491,25 +509,9 @@ void XmlScanner::handleText(QByteArrayView raw)
 
 void XmlScanner::checkDeclaration(QByteArrayView declaration) const
 {
-    const qsizetype key = declaration.indexOf("encoding");
-    if (key < 0)
-        return;
-    qsizetype i = key + 8;
-    while (i < declaration.size() && isSpace(declaration[i]))
-        ++i;
-    if (i == declaration.size() || declaration[i] != '=')
-        corrupted();
-    ++i;
-    while (i < declaration.size() && isSpace(declaration[i]))
-        ++i;
-    if (i == declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
-        corrupted();
-    const qsizetype close = declaration.indexOf(declaration[i], i + 1);
-    if (close < 0)
-        corrupted();
-    const QByteArray encoding = declaration.sliced(i + 1, close - i - 1).toByteArray().toLower();
-    // ASCII is UTF-8 too; a part in another encoding was decoded to UTF-8 on its way in.
-    if (!m_decoder && encoding != "utf-8" && encoding != "utf8" && encoding != "us-ascii")
+    const std::optional<QByteArray> encoding = declaredEncoding(declaration);
+    // A part in another encoding was decoded to UTF-8 on its way in.
+    if (!m_decoder && encoding && !isUtf8Label(*encoding))
         corrupted();
 }
 
