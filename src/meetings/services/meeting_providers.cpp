@@ -1,6 +1,5 @@
 #include "meeting_providers.h"
 
-#include "core/services/corvale_service.h"
 #include "global/services/api_config.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
@@ -30,9 +29,6 @@ std::shared_ptr<MeetingService> service(const Ref &ref)
 template <auto fetch, typename Key>
 auto fetchByKey(Ref ref, Key key) -> std::invoke_result_t<decltype(fetch), MeetingService &, Key>
 {
-    // The lists are the current Corvale's: they load again whenever another one is made
-    // current, also when the shell picks the first one after a page has asked.
-    ref.watch(core::currentWorkspaceProvider);
     auto meetings = service(ref);
     co_return co_await std::invoke(fetch, *meetings, std::move(key));
 }

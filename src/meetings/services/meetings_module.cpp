@@ -42,6 +42,8 @@ global::ModuleHooks meetingsModuleHooks()
     global::ModuleHooks hooks;
     hooks.name = QStringLiteral("meetings");
     hooks.corvaleSwitched = &reloadLists;
+    // The first choice after sign-in too: the Meet tab may have asked before any was stored.
+    hooks.corvaleChosen = &reloadLists;
     hooks.signedOut = &signedOut;
     return hooks;
 }

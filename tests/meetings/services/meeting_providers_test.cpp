@@ -291,8 +291,8 @@ private slots:
         QVERIFY(!meeting.state().url);
     }
 
-    // A fresh sign-in stores no Corvale until the shell picks the first one, after the Meet tab
-    // may have asked: its lists load again once one is made current.
+    // A fresh sign-in stores no Corvale until the switcher picks the first one, after the Meet
+    // tab may have asked: its lists load again once that choice is made.
     void listsLoadOnceACorvaleIsMadeCurrent()
     {
         Fixture f;
@@ -308,6 +308,7 @@ private slots:
         QVERIFY(f.env.backend.requests().isEmpty());
 
         core::makeCorvaleCurrent(f.container(), QStringLiteral("c1"));
+        meetings::meetingsModuleHooks().corvaleChosen(f.container());
         QTRY_VERIFY(upcoming.hasValue() && !upcoming.isLoading());
         QCOMPARE(f.queries("/meet/meetings/"),
                  QStringList({"corvale=c1&start_date=2025-03-04&exclude=instant"}));
