@@ -19,6 +19,19 @@ void reloadLists(platform::ProviderContainer &container)
     Q_UNUSED(reload);
 }
 
+// The first Corvale chosen after sign-in: only what a page already asked for loads again, so a
+// sign-in that never opens the Meet tab sends none of its requests.
+void reloadAskedLists(platform::ProviderContainer &container)
+{
+    container.invalidate(roomsProvider);
+    container.invalidate(schedulesByRoomProvider);
+    container.invalidate(upcomingMeetingsProvider);
+    if (container.exists(meetingHistoryProvider)) {
+        QCoro::Task<void> reload = container.notifier(meetingHistoryProvider).reload();
+        Q_UNUSED(reload);
+    }
+}
+
 void signedOut(platform::ProviderContainer &container)
 {
     if (container.exists(meetingProvider))
@@ -43,7 +56,7 @@ global::ModuleHooks meetingsModuleHooks()
     hooks.name = QStringLiteral("meetings");
     hooks.corvaleSwitched = &reloadLists;
     // The first choice after sign-in too: the Meet tab may have asked before any was stored.
-    hooks.corvaleChosen = &reloadLists;
+    hooks.corvaleChosen = &reloadAskedLists;
     hooks.signedOut = &signedOut;
     return hooks;
 }
