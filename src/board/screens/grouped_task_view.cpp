@@ -37,13 +37,14 @@ constexpr TaskCellEditors::Column editorColumns[] = {TaskCellEditors::Column::Pr
 
 GroupedTaskView::GroupedTaskView(platform::ProviderContainer &container,
                                  int hiddenColumn,
-                                 const QString &emptyText,
+                                 Wording wording,
                                  QWidget *parent)
     : QScrollArea(parent)
     , m_container(container)
     , m_hiddenColumn(hiddenColumn)
-    , m_emptyText(emptyText)
+    , m_wording(std::move(wording))
 {
+    setAccessibleName(QStringLiteral("Tasks by ") + m_wording.kind.toLower());
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -162,7 +163,7 @@ void GroupedTaskView::regroup()
             [this, id](const QList<Task> &tasks) { return rowsOf(id, tasks); },
             m_editors,
             m_hiddenColumn,
-            m_emptyText);
+            QStringLiteral("No tasks in this ") + m_wording.kind.toLower());
         table->setSortIndicator(m_sortColumn, m_ascending);
         auto *panel = new GroupPanel(group.head, table, m_content);
         panel->setExpanded(m_expanded.at(i));
@@ -244,8 +245,12 @@ QCoro::Task<> GroupedTaskView::deleteGroup(Group group)
     QPointer<GroupedTaskView> self(this);
     platform::ProviderContainer *scope = &m_container;
     try {
-        const bool yes =
-            co_await global::ConfirmDialog::ask(this, deleteTitle(), deleteQuestion(group));
+        const QString question = QStringLiteral("Are you sure you want to delete ")
+                                 + m_wording.kind.toLower() + QStringLiteral(" \"")
+                                 + group.head.title + QStringLiteral("\"? ")
+                                 + m_wording.deleteConsequence;
+        const bool yes = co_await global::ConfirmDialog::ask(
+            this, QStringLiteral("Delete ") + m_wording.kind, question);
         if (!yes || !self)
             co_return;
         co_await scope->future(global::encryptionKeyProvider);
@@ -255,7 +260,9 @@ QCoro::Task<> GroupedTaskView::deleteGroup(Group group)
         if (!self)
             co_return;
         invalidateAfterDelete();
-        global::AppFrame::showMessage(this, deletedMessage(group));
+        global::AppFrame::showMessage(this,
+                                      m_wording.kind + QStringLiteral(" \"") + group.head.title
+                                          + QStringLiteral("\" deleted"));
     } catch (...) {
         const QString message = global::currentExceptionText();
         qCWarning(lcGrouped) << "Board error:" << message;
