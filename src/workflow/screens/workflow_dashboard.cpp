@@ -114,7 +114,7 @@ void WorkflowDashboard::toggleWorkflow(const QString &id)
     const int row = m_workflows->rowOf(id);
     if (row < 0)
         return;
-    const Workflow &workflow = m_workflows->workflows().at(row);
+    const Workflow &workflow = m_workflows->workflowAt(row);
     m_workflows->replace(workflow.copyWith(!workflow.isActive));
 }
 
@@ -125,7 +125,7 @@ QCoro::Task<> WorkflowDashboard::deleteWorkflow(QString id)
         const int row = m_workflows->rowOf(id);
         if (row < 0)
             co_return;
-        if (m_workflows->workflows().at(row).isDefault) {
+        if (m_workflows->workflowAt(row).isDefault) {
             showNotification(tr("Default workflows cannot be deleted"));
             co_return;
         }
@@ -171,7 +171,7 @@ void WorkflowDashboard::openCardMenu(int row, QPoint globalPos)
 {
     if (row < 0 || row >= m_workflows->rowCount())
         return;
-    const Workflow workflow = m_workflows->workflows().at(row);
+    const Workflow workflow = m_workflows->workflowAt(row);
     if (m_cardMenu)
         m_cardMenu->close();
     auto *menu = new QMenu(this);
@@ -194,7 +194,7 @@ void WorkflowDashboard::openCardMenu(int row, QPoint globalPos)
     connect(edit, &QAction::triggered, this, [this, id]() {
         const int current = m_workflows->rowOf(id);
         if (current >= 0)
-            showWorkflowEditor(m_workflows->workflows().at(current));
+            showWorkflowEditor(m_workflows->workflowAt(current));
     });
     m_cardMenu = menu;
     menu->popup(globalPos);
