@@ -53,10 +53,7 @@ QPushButton *makeButton(const QString &text,
 QLabel *makeHeading(const QString &text, int pixelSize, QWidget *parent)
 {
     auto *label = global::makeLabel(text, parent);
-    QFont font = global::Theme::font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(global::Theme::pixelFont(pixelSize, QFont::Bold));
     return label;
 }
 

@@ -2,8 +2,9 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
-#include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "workflow/models/workflow_graph_store.h"
 #include "workflow/widgets/builder_canvas.h"
@@ -176,13 +177,8 @@ QWidget *WorkflowBuilderScreen::buildAppBar()
     });
     row->addWidget(back);
     auto *title = global::makeLabel(tr("Meeting to Automation"), bar);
-    QFont font = title->font();
-    font.setPixelSize(20);
-    font.setWeight(QFont::Medium);
-    title->setFont(font);
-    QPalette pal = title->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    title->setPalette(pal);
+    title->setFont(global::Theme::pixelFont(20, QFont::Medium));
+    global::setTextColor(title, Qt::black);
     title->setMinimumWidth(0);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addSpacing(8);
@@ -207,15 +203,14 @@ QWidget *WorkflowBuilderScreen::buildAppBar()
 QToolButton *
 WorkflowBuilderScreen::addBarButton(const QString &icon, const QString &name, const QString &tip)
 {
-    auto *button = new QToolButton(this);
-    button->setIcon(global::IconFont::icon(icon, QColor(global::Theme::Shade::grey900), 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setAccessibleName(name);
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = QColor(global::Theme::Shade::grey900);
+    look.side = 40;
+    look.clickFocus = true;
+    QToolButton *button = global::makeIconButton(icon, name, this, look);
+    // The tip names the shortcut too.
     button->setToolTip(tip);
-    button->setFixedSize(40, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
     m_buttons.append(button);
     return button;
 }

@@ -5,6 +5,7 @@
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/page_scroll_area.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/row_controls.h"
@@ -221,19 +222,12 @@ QWidget *WorkflowDashboard::buildSectionHeader(const QString &title, QLabel **la
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     auto *text = global::makeLabel(title, header);
-    QFont font = text->font();
-    font.setPixelSize(22);
-    font.setWeight(QFont::Bold);
-    text->setFont(font);
+    text->setFont(global::Theme::pixelFont(22, QFont::Bold));
     row->addWidget(text, 1);
     // The button only redraws the page.
-    auto *refresh = new QToolButton(header);
-    refresh->setIcon(global::IconFont::icon(QStringLiteral("refresh"), accent, 22));
-    refresh->setIconSize(QSize(22, 22));
-    refresh->setAutoRaise(true);
-    refresh->setAccessibleName(tr("Refresh"));
-    refresh->setToolTip(tr("Refresh"));
-    refresh->setCursor(Qt::PointingHandCursor);
+    global::IconButtonLook look;
+    look.color = accent;
+    auto *refresh = global::makeIconButton(QStringLiteral("refresh"), tr("Refresh"), header, look);
     connect(refresh, &QToolButton::clicked, this, [this]() { update(); });
     row->addWidget(refresh);
     if (label)
