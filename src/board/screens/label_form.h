@@ -30,10 +30,6 @@ protected:
                        QString colorText,
                        QString name) override;
     QCoro::Task<> sendDelete(std::shared_ptr<BoardService> service) override;
-    void invalidateList(platform::ProviderContainer &container) override;
-
-private:
-    std::optional<QString> m_labelId;
 };
 
 } // namespace pelorin::board

@@ -33,9 +33,9 @@ StatusForm::StatusForm(QWidget *origin,
                            false},
                      name.value_or(QString()),
                      color.value_or(QColor::fromRgba(defaultColor)),
-                     statusId.has_value())
+                     statusId,
+                     getAllStatusesProvider)
     , m_type(std::move(type))
-    , m_statusId(std::move(statusId))
 {
     setObjectName(QStringLiteral("StatusForm"));
 }
@@ -56,20 +56,15 @@ QCoro::Task<> StatusForm::send(std::shared_ptr<BoardService> service,
                                QString colorText,
                                QString name)
 {
-    if (m_statusId)
-        co_await service->updateStatus(colorText, *m_statusId, name);
+    if (entryId())
+        co_await service->updateStatus(colorText, *entryId(), name);
     else
         co_await service->createStatus(boardId, colorText, name, m_type);
 }
 
 QCoro::Task<> StatusForm::sendDelete(std::shared_ptr<BoardService> service)
 {
-    co_await service->deleteStatus(m_statusId.value_or(QString()));
-}
-
-void StatusForm::invalidateList(platform::ProviderContainer &container)
-{
-    container.invalidate(getAllStatusesProvider);
+    co_await service->deleteStatus(entryId().value_or(QString()));
 }
 
 } // namespace pelorin::board

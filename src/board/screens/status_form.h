@@ -36,11 +36,9 @@ protected:
                        QString colorText,
                        QString name) override;
     QCoro::Task<> sendDelete(std::shared_ptr<BoardService> service) override;
-    void invalidateList(platform::ProviderContainer &container) override;
 
 private:
     QString m_type;
-    std::optional<QString> m_statusId;
 };
 
 } // namespace pelorin::board
