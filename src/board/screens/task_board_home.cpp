@@ -19,6 +19,7 @@
 #include "board/widgets/inline_multi_select.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/busy_bar.h"
+#include "global/widgets/fill_color.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/shimmer_add_button.h"
@@ -209,10 +210,7 @@ QWidget *TaskBoardHome::buildBoardsPage()
     auto *appBar = new QWidget(page);
     appBar->setObjectName(QStringLiteral("boardAppBar"));
     appBar->setFixedHeight(50);
-    appBar->setAutoFillBackground(true);
-    QPalette barPalette = appBar->palette();
-    barPalette.setColor(QPalette::Window, global::Theme::colors().surfaceContainerLow);
-    appBar->setPalette(barPalette);
+    global::setFillColor(appBar, global::Theme::colors().surfaceContainerLow);
     auto *bar = new QHBoxLayout(appBar);
     bar->setContentsMargins(12, 0, 8, 0);
     bar->setSpacing(12);
@@ -242,10 +240,7 @@ QWidget *TaskBoardHome::buildBoardsPage()
     auto *bottomBar = new QWidget(page);
     bottomBar->setObjectName(QStringLiteral("boardViewBar"));
     bottomBar->setAccessibleName(QStringLiteral("Views"));
-    bottomBar->setAutoFillBackground(true);
-    QPalette bottomPalette = bottomBar->palette();
-    bottomPalette.setColor(QPalette::Window, global::Theme::colors().surfaceContainer);
-    bottomBar->setPalette(bottomPalette);
+    global::setFillColor(bottomBar, global::Theme::colors().surfaceContainer);
     auto *items = new QHBoxLayout(bottomBar);
     items->setContentsMargins(4, 4, 4, 4);
     items->setSpacing(0);

@@ -15,6 +15,7 @@
 #include "global/widgets/long_text_dialog.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/rich_text_box.h"
+#include "global/widgets/see_through_list.h"
 #include "global/widgets/theme.h"
 #include "platform/boxes/box.h"
 #include "platform/delta/delta.h"
@@ -81,8 +82,7 @@ EntityComments::EntityComments(platform::ProviderContainer &container,
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMouseTracking(true);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    global::setSeeThrough(m_list);
     m_model = new CommentListModel(m_list);
     m_list->setModel(m_model);
     platform::ProviderContainer *scope = &container;

@@ -10,6 +10,7 @@
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
 #include "platform/date_format/date_format.h"
@@ -204,9 +205,7 @@ QWidget *EventModal::labelled(const QString &caption, QWidget *field)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto *label = global::makeLabel(caption, box);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, global::Theme::colors().onSurfaceVariant);
-    label->setPalette(pal);
+    global::setTextColor(label, global::Theme::colors().onSurfaceVariant);
     label->setBuddy(field);
     field->setParent(box);
     field->setAccessibleName(caption);

@@ -2,6 +2,7 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/fill_color.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/text_color.h"
@@ -29,10 +30,7 @@ WorkflowBuilderScreen::WorkflowBuilderScreen(std::function<void()> back, QWidget
 {
     setObjectName(QStringLiteral("workflowBuilderScreen"));
     setAccessibleName(tr("Meeting to Automation"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    global::setFillColor(this, Qt::white);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,10 +44,7 @@ WorkflowBuilderScreen::WorkflowBuilderScreen(std::function<void()> back, QWidget
     m_palette = new ConnectorPalette(m_body);
     m_divider = new QWidget(m_body);
     m_divider->setFixedWidth(1);
-    m_divider->setAutoFillBackground(true);
-    QPalette dividerPalette = m_divider->palette();
-    dividerPalette.setColor(QPalette::Window, QColor(global::Theme::Shade::grey300));
-    m_divider->setPalette(dividerPalette);
+    global::setFillColor(m_divider, QColor(global::Theme::Shade::grey300));
     m_canvas = new BuilderCanvas(m_store, m_body);
     row->addWidget(m_palette);
     row->addWidget(m_divider);

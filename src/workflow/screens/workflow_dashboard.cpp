@@ -9,6 +9,7 @@
 #include "global/widgets/page_scroll_area.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/row_controls.h"
+#include "global/widgets/see_through_list.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/window_size_watch.h"
@@ -284,8 +285,7 @@ QWidget *WorkflowDashboard::buildWorkflowList()
     m_list->setUniformItemSizes(true);
     m_list->setMouseTracking(true);
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    global::setSeeThrough(m_list);
     new global::RowControls(
         m_list,
         [this](int row, const QRect &rowRect, QPoint at) {

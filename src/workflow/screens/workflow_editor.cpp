@@ -4,6 +4,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/window_size_watch.h"
 #include "platform/date_format/clock.h"
@@ -25,9 +26,7 @@ constexpr int sheetChrome = 48;
 QLabel *fieldLabel(const QString &text, QWidget *buddy)
 {
     auto *label = global::makeLabel(text);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(global::Theme::Shade::grey700));
-    label->setPalette(pal);
+    global::setTextColor(label, QColor(global::Theme::Shade::grey700));
     label->setBuddy(buddy);
     return label;
 }
