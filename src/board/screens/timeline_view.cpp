@@ -8,6 +8,7 @@
 #include "board/widgets/task_rows_proxy.h"
 #include "board/widgets/timeline_chart_delegate.h"
 #include "board/widgets/timeline_header.h"
+#include "global/widgets/divider_line.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -172,11 +173,7 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     });
     left->addWidget(m_list);
     body->addLayout(left);
-    auto *separator = new QFrame(this);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setStyleSheet(
-        QStringLiteral("color: %1;").arg(global::Theme::colors().outlineVariant.name()));
-    body->addWidget(separator);
+    body->addWidget(global::makeDivider(Qt::Vertical, this));
 
     auto *right = new QVBoxLayout;
     right->setSpacing(0);
@@ -188,11 +185,8 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     m_header = new TimelineHeader;
     m_headerScroll->setWidget(m_header);
     right->addWidget(m_headerScroll);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
+    QFrame *line = global::makeDivider(Qt::Horizontal, this);
     line->setFixedHeight(5);
-    line->setStyleSheet(
-        QStringLiteral("color: %1;").arg(global::Theme::colors().outlineVariant.name()));
     right->addWidget(line);
     m_chart = makeRowsView(this);
     m_chart->setObjectName(QStringLiteral("timelineChart"));
