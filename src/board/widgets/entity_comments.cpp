@@ -111,9 +111,10 @@ EntityComments::EntityComments(platform::ProviderContainer &container,
     m_input = new global::RichTextBox(
         QStringLiteral("Write a comment"), QStringLiteral("comment-outline"), 120, this);
     m_input->setStyleSheet(
-        QStringLiteral("QFrame#richTextBox { background: #F5F5F5; border: 1px solid %1; "
+        QStringLiteral("QFrame#richTextBox { background: %1; border: 1px solid %2; "
                        "border-radius: 12px; }")
-            .arg(global::Theme::colors().outlineVariant.name()));
+            .arg(QColor(global::Theme::Shade::grey100).name(),
+                 global::Theme::colors().outlineVariant.name()));
     m_send = new QToolButton(m_input->editorArea());
     m_send->setAccessibleName(QStringLiteral("Send comment"));
     m_send->setToolTip(QStringLiteral("Send comment"));
