@@ -3,6 +3,7 @@
 #include "board/screens/table_view.h"
 #include "board/screens/task_form.h"
 #include "board/services/board_providers.h"
+#include "board/services/selected_board_feed.h"
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/grouped_task_table.h"
 #include "board/widgets/task_deletion.h"
@@ -91,15 +92,7 @@ void GroupedTaskView::start(const char *feedName)
     regroup();
 
     // One subscription, for the board selected now.
-    if (const std::optional<QString> boardId = m_container.read(selectedBoardIdProvider)) {
-        const QString id = *boardId;
-        const QString name = QString::fromLatin1(feedName);
-        m_feed = m_container.listen(
-            boardSocketProvider(id), this, [id, name](const auto &, const auto &next) {
-                if (next.hasValue())
-                    qCInfo(lcGrouped) << "WebSocket connected for" << name << "- board" << id;
-            });
-    }
+    m_feed = listenToSelectedBoardFeed(m_container, this, QString::fromLatin1(feedName));
 }
 
 GroupedTaskTable *GroupedTaskView::tableOf(int group) const

@@ -2,6 +2,7 @@
 
 #include "board/screens/task_form.h"
 #include "board/services/board_providers.h"
+#include "board/services/selected_board_feed.h"
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/task_item_delegate.h"
 #include "board/widgets/task_list_model.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QListView>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -33,8 +33,6 @@
 namespace pelorin::board {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcTimeline, "pelorin.board")
 
 constexpr int listWidth = 250;
 constexpr int rowHeight = TimelineChartDelegate::rowHeight;
@@ -224,14 +222,7 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     container.watch(filteredTasksProvider, this, [this](const QList<Task> &tasks) {
         m_tasks->setTasks(tasks);
     });
-    if (const std::optional<QString> boardId = container.read(selectedBoardIdProvider)) {
-        const QString id = *boardId;
-        m_feed =
-            container.listen(boardSocketProvider(id), this, [id](const auto &, const auto &next) {
-                if (next.hasValue())
-                    qCInfo(lcTimeline) << "WebSocket connected for TimelineView - board" << id;
-            });
-    }
+    m_feed = listenToSelectedBoardFeed(container, this, QStringLiteral("TimelineView"));
     rebuild();
 }
 
