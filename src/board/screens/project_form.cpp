@@ -2,7 +2,6 @@
 
 #include "board/services/board_providers.h"
 #include "board/widgets/entity_comments.h"
-#include "board/widgets/form_field.h"
 #include "global/utils/color_hex.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
