@@ -205,7 +205,7 @@ QListView *CalendarView::makeList(QDate date, bool dayList, QWidget *parent)
                             + platform::DateFormat::formatSkeleton(date, QStringLiteral("yMMMd")));
     const auto open = [this, proxy](const QModelIndex &index) {
         if (index.isValid() && index.row() < proxy->rowCount())
-            TaskForm::openOver(this, m_container, proxy->taskAt(index.row()));
+            BoardDialog::openNew<TaskForm>(this, m_container, proxy->taskAt(index.row()));
     };
     connect(list, &QListView::activated, this, open);
     connect(list, &QListView::clicked, this, open);

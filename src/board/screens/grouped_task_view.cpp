@@ -169,7 +169,7 @@ void GroupedTaskView::regroup()
         connect(table, &GroupedTaskTable::cellTapped, this, &GroupedTaskView::tapCell);
         connect(table, &GroupedTaskTable::editRequested, this, [this](const QString &taskId) {
             if (const std::optional<Task> task = taskWithId(taskId))
-                TaskForm::openOver(this, m_container, *task);
+                BoardDialog::openNew<TaskForm>(this, m_container, *task);
         });
         connect(table, &GroupedTaskTable::deleteRequested, this, [this](const QString &taskId) {
             if (const std::optional<Task> task = taskWithId(taskId))
@@ -208,7 +208,7 @@ void GroupedTaskView::tapCell(const QString &taskId, int column)
     if (!task)
         return;
     if (column == TaskListModel::Title)
-        TaskForm::openOver(this, m_container, *task);
+        BoardDialog::openNew<TaskForm>(this, m_container, *task);
     else
         TaskTableCore::tapEditorCell(m_editors, this, *task, column);
 }

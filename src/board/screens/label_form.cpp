@@ -32,15 +32,6 @@ LabelForm::LabelForm(QWidget *origin,
     setObjectName(QStringLiteral("LabelForm"));
 }
 
-LabelForm *LabelForm::openOver(QWidget *origin,
-                               platform::ProviderContainer &container,
-                               std::optional<QString> name,
-                               std::optional<QColor> color,
-                               std::optional<QString> labelId)
-{
-    return opened(new LabelForm(origin, container, std::move(name), color, std::move(labelId)));
-}
-
 QCoro::Task<> LabelForm::send(std::shared_ptr<BoardService> service,
                               QString boardId,
                               QString colorText,

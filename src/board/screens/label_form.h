@@ -18,12 +18,6 @@ public:
               std::optional<QColor> color = std::nullopt,
               std::optional<QString> labelId = std::nullopt);
 
-    static LabelForm *openOver(QWidget *origin,
-                               platform::ProviderContainer &container,
-                               std::optional<QString> name = std::nullopt,
-                               std::optional<QColor> color = std::nullopt,
-                               std::optional<QString> labelId = std::nullopt);
-
 protected:
     QCoro::Task<> send(std::shared_ptr<BoardService> service,
                        QString boardId,

@@ -153,13 +153,6 @@ ProjectForm::ProjectForm(QWidget *origin,
                                 [this] { submitForm(); });
 }
 
-ProjectForm *ProjectForm::openOver(QWidget *origin,
-                                   platform::ProviderContainer &container,
-                                   std::optional<QJsonObject> project)
-{
-    return opened(new ProjectForm(origin, container, std::move(project)));
-}
-
 bool ProjectForm::isEdit() const
 {
     return textOf(m_project, "id").has_value();

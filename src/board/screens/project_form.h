@@ -41,10 +41,6 @@ public:
                 platform::ProviderContainer &container,
                 std::optional<QJsonObject> project = std::nullopt);
 
-    static ProjectForm *openOver(QWidget *origin,
-                                 platform::ProviderContainer &container,
-                                 std::optional<QJsonObject> project = std::nullopt);
-
     /// Validates and checks, then creates or updates the project; closes only on success.
     QCoro::Task<> submitForm();
 

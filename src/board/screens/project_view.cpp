@@ -92,7 +92,7 @@ void ProjectView::editGroup(const QString &id)
 {
     const QList<Project> projects = m_container.read(getAllProjectsProvider).valueOr({});
     if (const Project *project = withId(projects, id))
-        ProjectForm::openOver(
+        BoardDialog::openNew<ProjectForm>(
             this, m_container, QJsonDocument::fromJson(project->toJson()).object());
 }
 

@@ -52,13 +52,6 @@ SprintForm::SprintForm(QWidget *origin,
                                 [this] { submitForm(); });
 }
 
-SprintForm *SprintForm::openOver(QWidget *origin,
-                                 platform::ProviderContainer &container,
-                                 std::optional<Sprint> sprint)
-{
-    return opened(new SprintForm(origin, container, std::move(sprint)));
-}
-
 bool SprintForm::updates() const
 {
     return m_sprint && m_sprint->id() != QLatin1String("nosprint");

@@ -27,10 +27,6 @@ public:
                platform::ProviderContainer &container,
                std::optional<Sprint> sprint = std::nullopt);
 
-    static SprintForm *openOver(QWidget *origin,
-                                platform::ProviderContainer &container,
-                                std::optional<Sprint> sprint = std::nullopt);
-
     /// Validates and checks, then creates or updates the sprint; closes only on success.
     QCoro::Task<> submitForm();
 

@@ -82,7 +82,7 @@ void SprintView::editGroup(const QString &id)
 {
     const QList<Sprint> sprints = m_container.read(getAllSprintsProvider).valueOr({});
     if (const Sprint *sprint = withId(sprints, id))
-        SprintForm::openOver(this, m_container, *sprint);
+        BoardDialog::openNew<SprintForm>(this, m_container, *sprint);
 }
 
 QCoro::Task<void> SprintView::sendDelete(std::shared_ptr<BoardService> service, QString id)

@@ -40,17 +40,6 @@ StatusForm::StatusForm(QWidget *origin,
     setObjectName(QStringLiteral("StatusForm"));
 }
 
-StatusForm *StatusForm::openOver(QWidget *origin,
-                                 platform::ProviderContainer &container,
-                                 QString type,
-                                 std::optional<QString> name,
-                                 std::optional<QColor> color,
-                                 std::optional<QString> statusId)
-{
-    return opened(new StatusForm(
-        origin, container, std::move(type), std::move(name), color, std::move(statusId)));
-}
-
 QCoro::Task<> StatusForm::send(std::shared_ptr<BoardService> service,
                                QString boardId,
                                QString colorText,

@@ -20,13 +20,6 @@ public:
                std::optional<QColor> color = std::nullopt,
                std::optional<QString> statusId = std::nullopt);
 
-    static StatusForm *openOver(QWidget *origin,
-                                platform::ProviderContainer &container,
-                                QString type,
-                                std::optional<QString> name = std::nullopt,
-                                std::optional<QColor> color = std::nullopt,
-                                std::optional<QString> statusId = std::nullopt);
-
     /// "Project", "Sprint" or "Task": the type with its first letter upper-cased.
     static QString typeLabel(const QString &type);
 

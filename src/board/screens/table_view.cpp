@@ -63,7 +63,7 @@ TableView::TableView(platform::ProviderContainer &container, QWidget *parent)
         tapTask(task, column);
     });
     connect(m_core, &TaskTableCore::editRequested, this, [this](const Task &task) {
-        TaskForm::openOver(this, m_container, task);
+        BoardDialog::openNew<TaskForm>(this, m_container, task);
     });
     connect(m_core, &TaskTableCore::deleteRequested, this, [this](const Task &task) {
         deleteTask(task);
@@ -135,7 +135,7 @@ void TableView::tapCell(int row, int column)
 void TableView::tapTask(const Task &task, int column)
 {
     if (column == TaskListModel::Title)
-        TaskForm::openOver(this, m_container, task);
+        BoardDialog::openNew<TaskForm>(this, m_container, task);
     else
         TaskTableCore::tapEditorCell(m_editors, this, task, column);
 }

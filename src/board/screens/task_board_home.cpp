@@ -194,7 +194,7 @@ QWidget *TaskBoardHome::buildEmptyPage()
                        "8px; padding: 10px 20px; } QPushButton:focus { border: 2px solid %2; }")
             .arg(QColor::fromRgba(addButtonColor).name(), global::Theme::colors().primary.name()));
     connect(m_createFirst, &QPushButton::clicked, this, [this] {
-        BoardForm::openOver(this, m_container);
+        BoardDialog::openNew<BoardForm>(this, m_container);
     });
     column->addWidget(m_createFirst, 0, Qt::AlignHCenter);
     return centred(content);
@@ -392,13 +392,13 @@ void TaskBoardHome::showCreateMenu()
     platform::ProviderContainer *scope = &m_container;
     frame->showBottomSheet(new CreateMenuBottomSheet([scope](QWidget *host, const QString &form) {
         if (form == QLatin1String("TaskForm"))
-            TaskForm::openOver(host, *scope, std::nullopt);
+            BoardDialog::openNew<TaskForm>(host, *scope, std::nullopt);
         else if (form == QLatin1String("ProjectForm"))
-            ProjectForm::openOver(host, *scope);
+            BoardDialog::openNew<ProjectForm>(host, *scope);
         else if (form == QLatin1String("SprintForm"))
-            SprintForm::openOver(host, *scope);
+            BoardDialog::openNew<SprintForm>(host, *scope);
         else if (form == QLatin1String("BoardForm"))
-            BoardForm::openOver(host, *scope);
+            BoardDialog::openNew<BoardForm>(host, *scope);
     }));
 }
 

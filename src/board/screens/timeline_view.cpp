@@ -196,7 +196,7 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     m_chart->viewport()->installEventFilter(this);
     connect(m_chart, &QListView::activated, this, [this](const QModelIndex &index) {
         if (const Task *task = TaskListModel::taskOf(index))
-            TaskForm::openOver(this, m_container, *task);
+            BoardDialog::openNew<TaskForm>(this, m_container, *task);
     });
     right->addWidget(m_chart, 1);
     body->addLayout(right, 1);
@@ -368,7 +368,7 @@ bool TimelineView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseMove) {
             m_chart->viewport()->setCursor(overBar ? Qt::PointingHandCursor : Qt::ArrowCursor);
         } else if (overBar && mouse->button() == Qt::LeftButton) {
-            TaskForm::openOver(this, m_container, *task);
+            BoardDialog::openNew<TaskForm>(this, m_container, *task);
             return true;
         }
     }
