@@ -217,9 +217,13 @@ void WorkflowDashboard::showEvent(QShowEvent *event)
     m_addButton->placeInCorner();
 }
 
-QWidget *WorkflowDashboard::buildSectionHeader(const QString &title, QLabel **label)
+QVBoxLayout *
+WorkflowDashboard::buildSection(QWidget *section, const QString &title, QLabel **label, int spacing)
 {
-    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    auto *header = new QWidget(section);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     auto *text = global::makeLabel(title, header);
@@ -233,16 +237,14 @@ QWidget *WorkflowDashboard::buildSectionHeader(const QString &title, QLabel **la
     row->addWidget(refresh);
     if (label)
         *label = text;
-    return header;
+    column->addWidget(header);
+    return column;
 }
 
 QWidget *WorkflowDashboard::buildTemplateGrid()
 {
     auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(buildSectionHeader(tr("Smart Templates"), nullptr));
+    QVBoxLayout *column = buildSection(section, tr("Smart Templates"), nullptr, 12);
 
     m_templateGrid = new QWidget(section);
     m_templateGrid->setAccessibleName(tr("Smart Templates"));
@@ -268,10 +270,7 @@ QWidget *WorkflowDashboard::buildTemplateGrid()
 QWidget *WorkflowDashboard::buildWorkflowList()
 {
     auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(buildSectionHeader(QString(), &m_workflowsHeader));
+    QVBoxLayout *column = buildSection(section, QString(), &m_workflowsHeader, 8);
 
     m_list = new QListView(section);
     m_list->setObjectName(QStringLiteral("workflowList"));
