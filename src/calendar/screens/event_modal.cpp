@@ -159,29 +159,20 @@ EventModal::EventModal(const std::optional<CalendarEvent> &event,
     });
     layout->addWidget(labelled(QStringLiteral("Calendar"), m_calendar));
 
-    auto *findRow = new QHBoxLayout;
-    findRow->addStretch(1);
     m_findAvailability = makeButton(QStringLiteral("Find Best Availability"),
                                     QStringLiteral("clock"),
                                     global::Theme::ButtonVariant::Text,
                                     this);
     connect(m_findAvailability, &QPushButton::clicked, this, &EventModal::showAvailability);
-    findRow->addWidget(m_findAvailability);
-    layout->addLayout(findRow);
+    layout->addWidget(m_findAvailability, 0, Qt::AlignRight);
 
-    auto *saveRow = new QHBoxLayout;
-    saveRow->addStretch(1);
     m_save = makeButton(editing ? QStringLiteral("Save Changes") : QStringLiteral("Create Event"),
                         {},
                         global::Theme::ButtonVariant::Filled,
                         this);
     connect(m_save, &QPushButton::clicked, this, &EventModal::save);
-    saveRow->addWidget(m_save);
-    saveRow->addStretch(1);
-    layout->addLayout(saveRow);
+    layout->addWidget(m_save, 0, Qt::AlignHCenter);
 
-    auto *joinRow = new QHBoxLayout;
-    joinRow->addStretch(1);
     m_join = makeButton(QStringLiteral("Join Meeting"),
                         QStringLiteral("video"),
                         global::Theme::ButtonVariant::Text,
@@ -190,9 +181,7 @@ EventModal::EventModal(const std::optional<CalendarEvent> &event,
     connect(m_join, &QPushButton::clicked, this, [this]() {
         global::AppFrame::showMessage(this, QStringLiteral("Joining meeting..."));
     });
-    joinRow->addWidget(m_join);
-    joinRow->addStretch(1);
-    layout->addLayout(joinRow);
+    layout->addWidget(m_join, 0, Qt::AlignHCenter);
 
     updateMeetingType();
     updateTimes();
