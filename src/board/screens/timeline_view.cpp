@@ -243,20 +243,18 @@ TaskSort::Field TimelineView::sortKey(SortField field)
 
 void TimelineView::pair(QScrollBar *a, QScrollBar *b, bool &aGuard, bool &bGuard)
 {
-    connect(a, &QScrollBar::valueChanged, this, [b, &aGuard, &bGuard](int value) {
-        if (bGuard)
-            return;
-        aGuard = true;
-        b->setValue(value);
-        aGuard = false;
-    });
-    connect(b, &QScrollBar::valueChanged, this, [a, &aGuard, &bGuard](int value) {
-        if (aGuard)
-            return;
-        bGuard = true;
-        a->setValue(value);
-        bGuard = false;
-    });
+    // from moves to along, unless to's own move started it.
+    const auto follow = [this](QScrollBar *from, QScrollBar *to, bool &fromGuard, bool &toGuard) {
+        connect(from, &QScrollBar::valueChanged, this, [to, &fromGuard, &toGuard](int value) {
+            if (toGuard)
+                return;
+            fromGuard = true;
+            to->setValue(value);
+            fromGuard = false;
+        });
+    };
+    follow(a, b, aGuard, bGuard);
+    follow(b, a, bGuard, aGuard);
 }
 
 void TimelineView::setMode(TimelineMode mode)
