@@ -20,7 +20,6 @@
 #include "platform/state/provider_container.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -86,20 +85,11 @@ Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
     cardLayout->addWidget(m_social);
     cardLayout->addWidget(forgot, 0, Qt::AlignHCenter);
 
-    auto *below = new QWidget(m_scaffold->columnWidget());
-    auto *belowLayout = new QHBoxLayout(below);
-    belowLayout->setContentsMargins(0, 0, 0, 0);
-    belowLayout->setSpacing(2);
-    auto *question = global::makeLabel(QStringLiteral("Don\u2019t have an account?"), below);
-    question->setProperty("authRole", QStringLiteral("onDarkMuted"));
-    question->setFont(AuthLook::font(14));
-    QPushButton *create = AuthLook::makeTextButton(
-        QStringLiteral("Create account"), AuthLook::TextButtonLook::UnderlinedOnDark, below);
-    create->setObjectName(QStringLiteral("createAccountButton"));
-    belowLayout->addStretch(1);
-    belowLayout->addWidget(question);
-    belowLayout->addWidget(create);
-    belowLayout->addStretch(1);
+    QWidget *below = AuthLook::makeRouteLine(QStringLiteral("Don\u2019t have an account?"),
+                                             QStringLiteral("Create account"),
+                                             QStringLiteral("createAccountButton"),
+                                             global::RoutePaths::signup,
+                                             m_scaffold->columnWidget());
 
     m_scaffold->column()->addWidget(m_header);
     m_scaffold->column()->addWidget(card);
@@ -112,10 +102,6 @@ Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
     connect(forgot, &QPushButton::clicked, this, [this] {
         if (platform::Router *router = platform::RouterView::routerOf(this))
             router->push(global::RoutePaths::forgotPassword);
-    });
-    connect(create, &QPushButton::clicked, this, [this] {
-        if (platform::Router *router = platform::RouterView::routerOf(this))
-            router->push(global::RoutePaths::signup);
     });
     connect(m_scaffold, &AuthScaffold::wideChanged, this, &Signin::setWide);
     setWide(m_scaffold->isWide());

@@ -21,7 +21,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -120,20 +119,11 @@ Signup::Signup(platform::ProviderContainer &container, QWidget *parent)
     cardLayout->addWidget(AuthLook::makeOrDivider(card));
     cardLayout->addWidget(m_social);
 
-    auto *below = new QWidget(m_scaffold);
-    auto *belowLayout = new QHBoxLayout(below);
-    belowLayout->setContentsMargins(0, 0, 0, 0);
-    belowLayout->setSpacing(2);
-    auto *question = global::makeLabel(QStringLiteral("Already have an account?"), below);
-    question->setProperty("authRole", QStringLiteral("onDarkMuted"));
-    question->setFont(AuthLook::font(14));
-    QPushButton *signIn = AuthLook::makeTextButton(
-        QStringLiteral("Sign In"), AuthLook::TextButtonLook::UnderlinedOnDark, below);
-    signIn->setObjectName(QStringLiteral("signInButton"));
-    belowLayout->addStretch(1);
-    belowLayout->addWidget(question);
-    belowLayout->addWidget(signIn);
-    belowLayout->addStretch(1);
+    QWidget *below = AuthLook::makeRouteLine(QStringLiteral("Already have an account?"),
+                                             QStringLiteral("Sign In"),
+                                             QStringLiteral("signInButton"),
+                                             global::RoutePaths::login,
+                                             m_scaffold);
 
     m_scaffold->column()->addWidget(m_header);
     m_scaffold->column()->addWidget(card);
@@ -141,10 +131,6 @@ Signup::Signup(platform::ProviderContainer &container, QWidget *parent)
 
     connect(m_create, &QPushButton::clicked, this, [this] { handleSignup(); });
     connect(m_confirm->lineEdit(), &QLineEdit::returnPressed, this, [this] { handleSignup(); });
-    connect(signIn, &QPushButton::clicked, this, [this] {
-        if (platform::Router *router = platform::RouterView::routerOf(this))
-            router->push(global::RoutePaths::login);
-    });
     connect(m_scaffold, &AuthScaffold::wideChanged, this, &Signup::setWide);
     setWide(m_scaffold->isWide());
 }
