@@ -1,7 +1,6 @@
 #include "edit_room_settings_form.h"
 
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -10,6 +9,7 @@
 #include "global/widgets/toggle_switch.h"
 #include "meetings/models/room_rights.h"
 #include "meetings/services/meeting_providers.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_action_button.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "platform/state/provider_container.h"
@@ -60,12 +60,9 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_progress = global::makeBusyBar(QStringLiteral("Loading your role"), this);
-    m_progress->setFixedSize(160, 4);
+    m_progress = makeLoadingBar(QStringLiteral("Loading your role"), this);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("roomSettingsMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
+    m_message = makeStateMessage(QStringLiteral("roomSettingsMessage"), this);
     m_message->setContentsMargins(16, 24, 16, 24);
     m_message->hide();
     column->addWidget(m_message);

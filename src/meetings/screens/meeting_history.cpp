@@ -1,7 +1,6 @@
 #include "meeting_history.h"
 
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
@@ -14,6 +13,7 @@
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/meeting_service.h"
 #include "meetings/widgets/history_card_list.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/meeting_history_list_model.h"
 #include "platform/date_format/clock.h"
@@ -51,9 +51,8 @@ QToolButton *barButton(const QString &name, const QString &tip, QWidget *parent)
 
 QProgressBar *busyBar(const QString &name, QWidget *parent)
 {
-    auto *bar = global::makeBusyBar(QStringLiteral("Loading meeting history"), parent);
+    auto *bar = makeLoadingBar(QStringLiteral("Loading meeting history"), parent);
     bar->setObjectName(name);
-    bar->setFixedSize(160, 4);
     return bar;
 }
 

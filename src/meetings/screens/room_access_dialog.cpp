@@ -3,12 +3,12 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "meetings/models/room_rights.h"
 #include "meetings/services/meeting_providers.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/room_member_list_model.h"
 #include "meetings/widgets/room_member_list_view.h"
@@ -81,12 +81,9 @@ RoomAccessDialog::RoomAccessDialog(platform::ProviderContainer &container,
     auto *heading = global::makeLabel(QStringLiteral("Current Members"), this);
     heading->setFont(Theme::font(11, QFont::DemiBold));
     column->addWidget(heading);
-    m_progress = global::makeBusyBar(QStringLiteral("Loading members"), this);
-    m_progress->setFixedSize(160, 4);
+    m_progress = makeLoadingBar(QStringLiteral("Loading members"), this);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("roomMembersMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
+    m_message = makeStateMessage(QStringLiteral("roomMembersMessage"), this);
     column->addWidget(m_message, 1);
     m_list = new RoomMemberListView(this);
     column->addWidget(m_list, 1);

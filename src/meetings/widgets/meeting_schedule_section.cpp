@@ -1,7 +1,6 @@
 #include "meeting_schedule_section.h"
 
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -9,6 +8,7 @@
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/share_links.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_card_list.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/meeting_sheets.h"
@@ -69,13 +69,10 @@ MeetingScheduleSection::MeetingScheduleSection(platform::ProviderContainer &cont
     dayRow->addStretch(1);
     column->addLayout(dayRow);
 
-    m_progress = global::makeBusyBar(QStringLiteral("Loading meetings"), this);
+    m_progress = makeLoadingBar(QStringLiteral("Loading meetings"), this);
     m_progress->setObjectName(QStringLiteral("upcomingProgress"));
-    m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignHCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("upcomingMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
+    m_message = makeStateMessage(QStringLiteral("upcomingMessage"), this);
     m_message->setContentsMargins(0, 12, 0, 12);
     column->addWidget(m_message);
     m_cards = new MeetingCardList(MeetingListModel::Style::Day, true, this);
