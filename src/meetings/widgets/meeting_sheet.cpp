@@ -99,6 +99,17 @@ global::AppFrame *MeetingSheet::rootFrame(QWidget *context)
     return global::AppFrame::of(context);
 }
 
+QCoro::Task<> MeetingSheet::showOver(QWidget *context,
+                                     std::function<QWidget *(global::AppFrame *)> makeContent)
+{
+    global::AppFrame *frame = rootFrame(context);
+    if (!frame)
+        co_return;
+    QPointer<global::BottomSheet> sheet = frame->showBottomSheet(makeContent(frame));
+    if (sheet)
+        co_await sheet->untilClosed();
+}
+
 void MeetingSheet::setLoading(bool loading)
 {
     m_loading = loading;
