@@ -7,6 +7,7 @@
 #include "global/widgets/plain_label.h"
 #include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/window_size_watch.h"
 #include "meetings/screens/meeting_insights_page.h"
 #include "meetings/screens/participant_list.h"
 #include "meetings/screens/recording_list.h"
@@ -157,6 +158,7 @@ MeetingHistory::MeetingHistory(platform::ProviderContainer &container, QWidget *
     m_container.watch(meetingHistoryProvider, this, [this](const MeetingHistoryState &state) {
         takeState(state);
     });
+    new global::WindowSizeWatch(this, [this] { applyWindowWidth(); });
     applyWindowWidth();
 }
 
@@ -324,18 +326,6 @@ void MeetingHistory::applyWindowWidth()
     m_searchToggle->setChecked(m_searchShown);
     m_search->setVisible(!m_narrow || m_searchShown);
     m_cards->setNarrow(m_narrow);
-}
-
-void MeetingHistory::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    applyWindowWidth();
-}
-
-void MeetingHistory::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    applyWindowWidth();
 }
 
 } // namespace pelorin::meetings
