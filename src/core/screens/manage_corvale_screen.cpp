@@ -20,6 +20,7 @@
 #include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
@@ -232,10 +233,9 @@ void ManageCorvaleScreen::buildForm()
     invite->column()->addWidget(m_invites);
     layout->addWidget(invite);
 
-    m_save = new QPushButton(QStringLiteral("Save Changes"), form);
+    m_save = global::makePushButton(
+        QStringLiteral("Save Changes"), global::Theme::ButtonVariant::Filled, form);
     m_save->setObjectName(QStringLiteral("saveChangesButton"));
-    m_save->setAccessibleName(m_save->text());
-    global::Theme::setButtonVariant(m_save, global::Theme::ButtonVariant::Filled);
     layout->addWidget(m_save);
 
     auto *actions = new QHBoxLayout;

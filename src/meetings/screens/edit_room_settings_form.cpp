@@ -4,6 +4,7 @@
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
@@ -136,10 +137,9 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
         global::IconFont::icon(QStringLiteral("delete"), QColor(global::Theme::Shade::red700)));
     m_delete->setAutoRaise(true);
     footer->addWidget(m_delete);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_footer);
+    m_cancel =
+        global::makePushButton(QStringLiteral("Cancel"), Theme::ButtonVariant::Text, m_footer);
     m_cancel->setObjectName(QStringLiteral("roomSettingsCancel"));
-    m_cancel->setAccessibleName(QStringLiteral("Cancel"));
-    Theme::setButtonVariant(m_cancel, Theme::ButtonVariant::Text);
     footer->addWidget(m_cancel);
     m_save = new QPushButton(QStringLiteral("Save"), m_footer);
     m_save->setObjectName(QStringLiteral("roomSettingsSave"));

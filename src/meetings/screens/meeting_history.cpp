@@ -5,6 +5,7 @@
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/window_size_watch.h"
@@ -85,11 +86,9 @@ MeetingHistory::MeetingHistory(platform::ProviderContainer &container, QWidget *
     m_searchToggle->setCheckable(true);
     m_has->setCheckable(true);
     m_no->setCheckable(true);
-    m_date = new QPushButton(QStringLiteral("Date"), this);
+    m_date = global::makePushButton(QStringLiteral("Date"), Theme::ButtonVariant::Outlined, this);
     m_date->setObjectName(QStringLiteral("historyDate"));
-    m_date->setAccessibleName(QStringLiteral("Date"));
     m_date->setIcon(global::IconFont::icon(QStringLiteral("calendar-blank"), colors.primary));
-    Theme::setButtonVariant(m_date, Theme::ButtonVariant::Outlined);
     m_clearDate = barButton(QStringLiteral("historyClearDate"), QStringLiteral("Clear date"), this);
     m_clearDate->setIcon(global::IconFont::icon(QStringLiteral("close"), colors.onSurfaceVariant));
     m_refresh = barButton(QStringLiteral("historyRefresh"), QStringLiteral("Refresh"), this);

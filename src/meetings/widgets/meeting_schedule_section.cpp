@@ -4,6 +4,7 @@
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/services/meeting_providers.h"
@@ -78,10 +79,9 @@ MeetingScheduleSection::MeetingScheduleSection(platform::ProviderContainer &cont
     m_cards = new MeetingCardList(MeetingListModel::Style::Day, true, this);
     m_cards->setAccessibleName(QStringLiteral("Upcoming meetings"));
     column->addWidget(m_cards);
-    m_seeMore = new QPushButton(QStringLiteral("See More"), this);
+    m_seeMore =
+        global::makePushButton(QStringLiteral("See More"), Theme::ButtonVariant::Text, this);
     m_seeMore->setObjectName(QStringLiteral("upcomingSeeMore"));
-    m_seeMore->setAccessibleName(QStringLiteral("See More"));
-    Theme::setButtonVariant(m_seeMore, Theme::ButtonVariant::Text);
     column->addWidget(m_seeMore, 0, Qt::AlignHCenter);
 
     connect(m_previous, &QToolButton::clicked, this, [this] { stepDay(-1); });
