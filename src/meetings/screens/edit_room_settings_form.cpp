@@ -244,14 +244,21 @@ QCoro::Task<> EditRoomSettingsForm::save()
         QCoro::Task<MeetingRoom> update =
             container.future(updateRoomSettingsProvider(params(std::move(settings))));
         co_await std::move(update);
-        container.invalidate(roomsProvider);
-        if (self) {
-            MeetingDialog::showMessage(self, QStringLiteral("Settings updated"));
-            self->close();
-        }
+        closeAfterChange(self, container, QStringLiteral("Settings updated"));
     } catch (...) {
         MeetingDialog::showMessage(self,
                                    QStringLiteral("Error: ") + global::currentShownFailureText());
+    }
+}
+
+void EditRoomSettingsForm::closeAfterChange(const QPointer<EditRoomSettingsForm> &self,
+                                            platform::ProviderContainer &container,
+                                            const QString &done)
+{
+    container.invalidate(roomsProvider);
+    if (self) {
+        MeetingDialog::showMessage(self, done);
+        self->close();
     }
 }
 
@@ -272,11 +279,7 @@ QCoro::Task<> EditRoomSettingsForm::deleteRoom()
         QCoro::Task<Done> removal =
             container.future(deleteRoomProvider(params(DeleteRoomParams{roomId})));
         co_await std::move(removal);
-        container.invalidate(roomsProvider);
-        if (self) {
-            MeetingDialog::showMessage(self, QStringLiteral("Room deleted"));
-            self->close();
-        }
+        closeAfterChange(self, container, QStringLiteral("Room deleted"));
     } catch (...) {
         MeetingDialog::showMessage(
             self, QStringLiteral("Delete failed: ") + global::currentShownFailureText());
