@@ -1,5 +1,6 @@
 #include "auth_card_page.h"
 
+#include "core/screens/auth_input_field.h"
 #include "core/screens/auth_look.h"
 #include "core/screens/auth_scaffold.h"
 #include "core/screens/brand_header.h"
@@ -45,6 +46,16 @@ bool AuthCardPage::isWide() const
 QWidget *AuthCardPage::column() const
 {
     return m_scaffold->columnWidget();
+}
+
+AuthInputField *AuthCardPage::makeField(const QString &objectName,
+                                        const QString &icon,
+                                        const QString &label,
+                                        bool isPassword)
+{
+    auto *field = new AuthInputField(icon, label, isPassword, AuthInputField::Look::Light, m_card);
+    field->setObjectName(objectName);
+    return field;
 }
 
 void AuthCardPage::addPrimary(LoadingButton *button)

@@ -8,6 +8,7 @@ class QVBoxLayout;
 
 namespace pelorin::core {
 
+class AuthInputField;
 class AuthScaffold;
 class BrandHeader;
 class LoadingButton;
@@ -46,6 +47,11 @@ protected:
     QVBoxLayout *cardLayout() const { return m_cardLayout; }
     /// The parent for a widget under the card.
     QWidget *column() const;
+    /// A field of the card in the light look, named objectName, with icon and label.
+    AuthInputField *makeField(const QString &objectName,
+                              const QString &icon,
+                              const QString &label,
+                              bool isPassword);
     /// Adds the primary button to the card in the primary look, then "OR" and the social
     /// buttons.
     void addPrimary(LoadingButton *button);

@@ -34,19 +34,15 @@ Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
     , m_container(container)
 {
     QFrame *card = this->card();
-    m_email = new AuthInputField(QStringLiteral("email-outline"),
-                                 QStringLiteral("Email address"),
-                                 false,
-                                 AuthInputField::Look::Light,
-                                 card);
-    m_email->setObjectName(QStringLiteral("emailField"));
+    m_email = makeField(QStringLiteral("emailField"),
+                        QStringLiteral("email-outline"),
+                        QStringLiteral("Email address"),
+                        false);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_password = new AuthInputField(QStringLiteral("lock-outline"),
-                                    QStringLiteral("Password"),
-                                    true,
-                                    AuthInputField::Look::Light,
-                                    card);
-    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_password = makeField(QStringLiteral("passwordField"),
+                           QStringLiteral("lock-outline"),
+                           QStringLiteral("Password"),
+                           true);
 
     m_continue = new LoadingButton(QStringLiteral("Continue"), card);
     m_continue->setObjectName(QStringLiteral("continueButton"));

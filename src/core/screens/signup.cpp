@@ -61,26 +61,28 @@ Signup::Signup(platform::ProviderContainer &container, QWidget *parent)
     subtitle->setFont(AuthLook::font(14));
     subtitle->setAlignment(Qt::AlignCenter);
 
-    const auto field =
-        [card](const char *name, const QString &icon, const QString &label, bool isPassword) {
-            auto *input =
-                new AuthInputField(icon, label, isPassword, AuthInputField::Look::Light, card);
-            input->setObjectName(QString::fromLatin1(name));
-            return input;
-        };
-    m_fullName = field(
-        "fullNameField", QStringLiteral("account-outline"), QStringLiteral("Full Name"), false);
-    m_email = field(
-        "emailField", QStringLiteral("email-outline"), QStringLiteral("Email Address"), false);
+    m_fullName = makeField(QStringLiteral("fullNameField"),
+                           QStringLiteral("account-outline"),
+                           QStringLiteral("Full Name"),
+                           false);
+    m_email = makeField(QStringLiteral("emailField"),
+                        QStringLiteral("email-outline"),
+                        QStringLiteral("Email Address"),
+                        false);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_phone = field("phoneField", QStringLiteral("phone"), QStringLiteral("Phone Number"), false);
+    m_phone = makeField(QStringLiteral("phoneField"),
+                        QStringLiteral("phone"),
+                        QStringLiteral("Phone Number"),
+                        false);
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_password =
-        field("passwordField", QStringLiteral("lock-outline"), QStringLiteral("Password"), true);
-    m_confirm = field("confirmPasswordField",
-                      QStringLiteral("lock-plus"),
-                      QStringLiteral("Confirm Password"),
-                      true);
+    m_password = makeField(QStringLiteral("passwordField"),
+                           QStringLiteral("lock-outline"),
+                           QStringLiteral("Password"),
+                           true);
+    m_confirm = makeField(QStringLiteral("confirmPasswordField"),
+                          QStringLiteral("lock-plus"),
+                          QStringLiteral("Confirm Password"),
+                          true);
 
     m_fieldGrid = new QGridLayout;
     m_fieldGrid->setContentsMargins(0, 0, 0, 0);
