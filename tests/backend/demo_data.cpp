@@ -557,6 +557,10 @@ Reply DemoData::corvaleById(const RecordedRequest &request) const
         if (corvale.value(QStringLiteral("id")).toString() == id) {
             if (!corvale.contains(QStringLiteral("privacy")))
                 corvale.insert(QStringLiteral("privacy"), QStringLiteral("private"));
+            // The manage dialog names each member from this reply, the owner too.
+            corvale.insert(QStringLiteral("members"),
+                           completeMembers(corvale.value(QStringLiteral("members")).toArray(),
+                                           demoDirectory(m_profile)));
             return Reply::json(200, corvale);
         }
     }

@@ -38,6 +38,7 @@ private slots:
     void checksToken_data();
     void checksToken();
     void listsTheDemoCorvale();
+    void oneCorvaleNamesItsMembers();
     void signOutEndsTheToken();
     void profileChangesStick();
     void meetingsAroundToday();
@@ -217,6 +218,26 @@ void DemoDataTest::listsTheDemoCorvale()
         call(QStringLiteral("GET"), QStringLiteral("/core/corvales/invited/"), {}, authorization);
     QCOMPARE(invited.status, 200);
     QVERIFY(invited.json.toArray().isEmpty());
+}
+
+void DemoDataTest::oneCorvaleNamesItsMembers()
+{
+    const QByteArray authorization = "Token " + m_demo->issueToken().toLatin1();
+
+    const Answer single = call(QStringLiteral("GET"),
+                               QStringLiteral("/core/corvales/%1/").arg(DemoData::demoCorvaleId),
+                               {},
+                               authorization);
+
+    QCOMPARE(single.status, 200);
+    const QJsonArray members = single.json.toObject().value(QStringLiteral("members")).toArray();
+    QCOMPARE(members.size(), 1);
+    const QJsonObject owner = members.at(0).toObject();
+    QCOMPARE(owner.value(QStringLiteral("role")).toString(), QStringLiteral("owner"));
+    QVERIFY(!owner.value(QStringLiteral("id")).isUndefined());
+    const QJsonObject user = owner.value(QStringLiteral("user")).toObject();
+    QCOMPARE(user.value(QStringLiteral("full_name")).toString(), QStringLiteral("Demo User"));
+    QCOMPARE(user.value(QStringLiteral("email")).toString(), m_demo->email());
 }
 
 void DemoDataTest::signOutEndsTheToken()

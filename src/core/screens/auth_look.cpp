@@ -4,6 +4,8 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -189,6 +191,32 @@ QPushButton *AuthLook::makeTextButton(const QString &text, TextButtonLook look, 
     button->setFont(f);
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return button;
+}
+
+QWidget *AuthLook::makeRouteLine(const QString &question,
+                                 const QString &action,
+                                 const QString &buttonName,
+                                 const QString &route,
+                                 QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *label = global::makeLabel(question, line);
+    label->setProperty("authRole", QStringLiteral("onDarkMuted"));
+    label->setFont(font(14));
+    QPushButton *button = makeTextButton(action, TextButtonLook::UnderlinedOnDark, line);
+    button->setObjectName(buttonName);
+    layout->addStretch(1);
+    layout->addWidget(label);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    QObject::connect(button, &QPushButton::clicked, line, [line, route] {
+        if (platform::Router *router = platform::RouterView::routerOf(line))
+            router->push(route);
+    });
+    return line;
 }
 
 } // namespace pelorin::core

@@ -67,6 +67,13 @@ public:
     enum class TextButtonLook { Link, LinkOnDark, UnderlinedOnDark };
     /// A borderless text button (the links inside and under the cards).
     static QPushButton *makeTextButton(const QString &text, TextButtonLook look, QWidget *parent);
+    /// The line under a card: a dimmed question and an underlined button, named buttonName,
+    /// that opens the account page at route ("Don't have an account?" "Create account").
+    static QWidget *makeRouteLine(const QString &question,
+                                  const QString &action,
+                                  const QString &buttonName,
+                                  const QString &route,
+                                  QWidget *parent);
 };
 
 } // namespace pelorin::core

@@ -1,9 +1,9 @@
 #include "corvale_member_delegate.h"
 
 #include "core/screens/corvale_member_list_model.h"
-#include "global/widgets/avatar.h"
 #include "global/widgets/drop_down_look.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/name_circle.h"
 #include "global/widgets/theme.h"
 
 #include <QPainter>
@@ -27,27 +27,25 @@ bool hasSelector(const QModelIndex &index)
 
 void paintAvatar(QPainter *painter, const QRect &rect, const QModelIndex &index, bool picture)
 {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(rect));
     const QImage image = picture ? index.data(Qt::DecorationRole).value<QImage>() : QImage();
     if (!image.isNull()) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(rect));
         painter->setClipPath(circle);
         painter->drawImage(rect, image);
+        painter->restore();
     } else {
-        const QString name = index.data(CorvaleMemberListModel::NameRole).toString();
-        const QColor background = global::Avatar::colorFor(name);
-        painter->fillPath(circle, background);
         QFont font = painter->font();
         font.setPixelSize(rect.height() * 2 / 5);
         font.setBold(true);
-        painter->setFont(font);
-        painter->setPen(background.lightnessF() > 0.6 ? Qt::black : Qt::white);
-        painter->drawText(
-            rect, Qt::AlignCenter, index.data(CorvaleMemberListModel::InitialRole).toString());
+        global::paintNameCircle(painter,
+                                rect,
+                                index.data(CorvaleMemberListModel::NameRole).toString(),
+                                index.data(CorvaleMemberListModel::InitialRole).toString(),
+                                font);
     }
-    painter->restore();
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 namespace pelorin::core {
 
 CorvaleMemberListModel::CorvaleMemberListModel(QObject *parent)
-    : RecordListModel([](const CorvaleMember &member) { return member.membershipId; }, parent)
+    : RecordRoleModel([](const CorvaleMember &member) { return member.membershipId; }, parent)
 {}
 
 void CorvaleMemberListModel::setMembers(const QList<CorvaleMember> &members,
@@ -55,11 +55,8 @@ void CorvaleMemberListModel::loadPicture(const QString &address)
     });
 }
 
-QVariant CorvaleMemberListModel::data(const QModelIndex &index, int role) const
+QVariant CorvaleMemberListModel::roleData(const CorvaleMember &member, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const CorvaleMember &member = recordAt(index.row());
     const bool manager = CorvaleRoles::isManager(m_currentRole);
     const bool editable = manager && !m_locked.contains(member.membershipId);
     const QString subtitle =

@@ -8,7 +8,7 @@
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
-#include "global/widgets/icon_font.h"
+#include "global/widgets/member_search_field.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/json/json_text.h"
@@ -62,20 +62,10 @@ QWidget *CorvaleMembersCard::buildAddLine()
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(8);
-    m_search = new global::TypeAheadField(line);
-    m_search->setObjectName(QStringLiteral("addMemberSearch"));
-    m_search->setAccessibleName(QStringLiteral("Add Member"));
-    m_search->setPlaceholderText(
-        QStringLiteral("Add Member: Search pelorin users by name or email"));
-    m_search->setToolTip(m_search->placeholderText());
-    m_search
-        ->addAction(global::IconFont::icon(QStringLiteral("account-plus")),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Add Member"));
-    m_search->setEmptyText(QStringLiteral("No users match your search"));
-    m_search->setPromptText(QStringLiteral("Start typing to search for members"));
     // searchUsers hands over its failure as the shown text ("Exception: " and the message).
-    m_search->setErrorText(QStringLiteral("Error: %1"));
+    m_search = global::makeMemberSearchField(
+        QStringLiteral("Add Member: Search pelorin users by name or email"), line);
+    m_search->setObjectName(QStringLiteral("addMemberSearch"));
     m_search->setSuggestionFunction([this](QString text) { return searchUsers(std::move(text)); });
     layout->addWidget(m_search, 1);
     m_addRoleBox = new QComboBox(line);

@@ -11,6 +11,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
 #include "platform/json/json_text.h"
 #include "platform/router/router.h"
@@ -69,10 +70,9 @@ CreateCorvaleForm::CreateCorvaleForm(platform::ProviderContainer &container,
     privacyCard->column()->addWidget(m_privacyText);
     layout->addWidget(privacyCard);
 
-    m_create = new QPushButton(QStringLiteral("Create Corvale"), this);
+    m_create = global::makePushButton(
+        QStringLiteral("Create Corvale"), global::Theme::ButtonVariant::Filled, this);
     m_create->setObjectName(QStringLiteral("createCorvaleButton"));
-    m_create->setAccessibleName(m_create->text());
-    global::Theme::setButtonVariant(m_create, global::Theme::ButtonVariant::Filled);
     layout->addWidget(m_create);
     layout->addStretch(1);
 

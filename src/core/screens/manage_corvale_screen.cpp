@@ -20,6 +20,7 @@
 #include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
@@ -55,6 +56,13 @@ const QColor panelGround(0xF7, 0xF8, 0xFC);
 QString userKeyOf(const QJsonValue &value)
 {
     return platform::textOfValue(value).trimmed().toLower();
+}
+
+// A message over the screen's window, unless the screen is gone.
+void showWhileOpen(QWidget *screen, const QString &text, global::MessageKind kind)
+{
+    if (screen)
+        global::AppFrame::showMessage(screen, text, kind);
 }
 
 QLabel *heading(const QString &text, QWidget *parent)
@@ -225,10 +233,9 @@ void ManageCorvaleScreen::buildForm()
     invite->column()->addWidget(m_invites);
     layout->addWidget(invite);
 
-    m_save = new QPushButton(QStringLiteral("Save Changes"), form);
+    m_save = global::makePushButton(
+        QStringLiteral("Save Changes"), global::Theme::ButtonVariant::Filled, form);
     m_save->setObjectName(QStringLiteral("saveChangesButton"));
-    m_save->setAccessibleName(m_save->text());
-    global::Theme::setButtonVariant(m_save, global::Theme::ButtonVariant::Filled);
     layout->addWidget(m_save);
 
     auto *actions = new QHBoxLayout;
@@ -394,21 +401,32 @@ QCoro::Task<> ManageCorvaleScreen::updateCorvale()
         const bool updated =
             co_await service->updateCorvale(id, name, isPublic, logo, invitedEmails, memberRoles);
         if (!updated) {
-            if (self)
-                global::AppFrame::showMessage(
-                    self, QStringLiteral("Error updating corvale"), global::MessageKind::Error);
+            showWhileOpen(
+                self, QStringLiteral("Error updating corvale"), global::MessageKind::Error);
             co_return;
         }
-        if (self)
-            global::AppFrame::showMessage(self,
-                                          QStringLiteral("Corvale updated successfully!"),
-                                          global::MessageKind::Success);
-        container->invalidate(userCorvalesProvider);
-        if (self)
-            self->closeDialog();
+        closeAfterChange(self, *container, QStringLiteral("Corvale updated successfully!"));
     } catch (...) {
         // A save that cannot be sent ends without a message.
     }
+}
+
+QCoro::Task<bool> ManageCorvaleScreen::confirm(QString title, QString question, QString action)
+{
+    QPointer<ManageCorvaleScreen> self(this);
+    const bool confirmed = co_await global::ConfirmDialog::ask(
+        this, title, question, action, QStringLiteral("Cancel"));
+    co_return confirmed && !self.isNull();
+}
+
+void ManageCorvaleScreen::closeAfterChange(const QPointer<ManageCorvaleScreen> &self,
+                                           platform::ProviderContainer &container,
+                                           const QString &message)
+{
+    showWhileOpen(self, message, global::MessageKind::Success);
+    container.invalidate(userCorvalesProvider);
+    if (self)
+        self->closeDialog();
 }
 
 QCoro::Task<> ManageCorvaleScreen::leaveCorvale()
@@ -417,13 +435,9 @@ QCoro::Task<> ManageCorvaleScreen::leaveCorvale()
     platform::ProviderContainer *container = &m_container;
     const QString id = m_corvaleId;
     try {
-        const bool confirmed = co_await global::ConfirmDialog::ask(
-            this,
-            QStringLiteral("Leave Corvale?"),
-            QStringLiteral("Are you sure you want to exit this corvale?"),
-            QStringLiteral("Leave"),
-            QStringLiteral("Cancel"));
-        if (!confirmed || !self)
+        if (!co_await confirm(QStringLiteral("Leave Corvale?"),
+                              QStringLiteral("Are you sure you want to exit this corvale?"),
+                              QStringLiteral("Leave")))
             co_return;
         if (self->isCurrentUserLastAdmin()) {
             global::AppFrame::showMessage(
@@ -434,16 +448,9 @@ QCoro::Task<> ManageCorvaleScreen::leaveCorvale()
         }
         const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         co_await service->leaveCorvale(id);
-        if (self)
-            global::AppFrame::showMessage(
-                self, QStringLiteral("You left the corvale"), global::MessageKind::Success);
-        container->invalidate(userCorvalesProvider);
-        if (self)
-            self->closeDialog();
+        closeAfterChange(self, *container, QStringLiteral("You left the corvale"));
     } catch (...) {
-        if (self)
-            global::AppFrame::showMessage(
-                self, QStringLiteral("Error leaving corvale"), global::MessageKind::Error);
+        showWhileOpen(self, QStringLiteral("Error leaving corvale"), global::MessageKind::Error);
     }
 }
 
@@ -453,19 +460,14 @@ QCoro::Task<> ManageCorvaleScreen::deleteCorvale()
     platform::ProviderContainer *container = &m_container;
     const QString id = m_corvaleId;
     try {
-        const bool confirmed = co_await global::ConfirmDialog::ask(
-            this,
-            QStringLiteral("Delete Corvale?"),
-            QStringLiteral("This action will mark the corvale as deleted."),
-            QStringLiteral("Delete"),
-            QStringLiteral("Cancel"));
-        if (!confirmed || !self)
+        if (!co_await confirm(QStringLiteral("Delete Corvale?"),
+                              QStringLiteral("This action will mark the corvale as deleted."),
+                              QStringLiteral("Delete")))
             co_return;
         const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         co_await service->deleteCorvale(id);
-        if (self)
-            global::AppFrame::showMessage(
-                self, QStringLiteral("Corvale marked as deleted"), global::MessageKind::Success);
+        showWhileOpen(
+            self, QStringLiteral("Corvale marked as deleted"), global::MessageKind::Success);
         const QJsonArray memberships = co_await container->refresh(userCorvalesProvider);
         QStringList liveIds;
         for (const QJsonValue &item : memberships) {
@@ -492,9 +494,7 @@ QCoro::Task<> ManageCorvaleScreen::deleteCorvale()
         if (self)
             self->closeDialog();
     } catch (...) {
-        if (self)
-            global::AppFrame::showMessage(
-                self, QStringLiteral("Error deleting corvale"), global::MessageKind::Error);
+        showWhileOpen(self, QStringLiteral("Error deleting corvale"), global::MessageKind::Error);
     }
 }
 

@@ -84,6 +84,14 @@ private:
     QCoro::Task<> updateCorvale();
     QCoro::Task<> leaveCorvale();
     QCoro::Task<> deleteCorvale();
+    /// Asks to confirm with action and "Cancel"; true only when confirmed while the screen
+    /// still stands.
+    QCoro::Task<bool> confirm(QString title, QString question, QString action);
+    /// After a change the user's Corvales show: the message, the Corvales reloaded, then the
+    /// dialog closed.
+    static void closeAfterChange(const QPointer<ManageCorvaleScreen> &self,
+                                 platform::ProviderContainer &container,
+                                 const QString &message);
     void buildForm();
     void applyLoaded(const QJsonObject &corvale, const QString &userKey, Reload reload);
     void refreshForm();

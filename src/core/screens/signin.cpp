@@ -2,11 +2,8 @@
 
 #include "core/screens/auth_input_field.h"
 #include "core/screens/auth_look.h"
-#include "core/screens/auth_scaffold.h"
-#include "core/screens/brand_header.h"
 #include "core/screens/extract_first_error_message.h"
 #include "core/screens/loading_button.h"
-#include "core/screens/social_auth_buttons.h"
 #include "core/services/auth_service.h"
 #include "core/services/session.h"
 #include "global/services/secure_storage.h"
@@ -20,7 +17,6 @@
 #include "platform/state/provider_container.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -29,81 +25,43 @@
 namespace pelorin::core {
 
 Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
+    : AuthCardPage({QStringLiteral("Sign in"),
+                    QStringLiteral("Sign in to continue"),
+                    22,
+                    QStringLiteral("Sign in")},
+                   AuthLook::narrowColumn,
+                   parent)
     , m_container(container)
 {
-    // Before the children exist, so that each is styled once, as it is made.
-    setStyleSheet(AuthLook::styleSheet());
-    setAccessibleName(QStringLiteral("Sign in"));
-    m_scaffold = new AuthScaffold(AuthLook::narrowColumn, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
-
-    m_header = new BrandHeader(m_scaffold->columnWidget());
-
-    QFrame *card = AuthLook::makeLightCard(m_scaffold->columnWidget());
-    m_card = card;
-    auto *title = global::makeLabel(QStringLiteral("Sign in to continue"), card);
-    title->setProperty("authRole", QStringLiteral("title"));
-    title->setFont(AuthLook::font(22, QFont::DemiBold));
-    title->setAlignment(Qt::AlignCenter);
-
-    m_email = new AuthInputField(QStringLiteral("email-outline"),
-                                 QStringLiteral("Email address"),
-                                 false,
-                                 AuthInputField::Look::Light,
-                                 card);
-    m_email->setObjectName(QStringLiteral("emailField"));
+    QFrame *card = this->card();
+    m_email = makeField(QStringLiteral("emailField"),
+                        QStringLiteral("email-outline"),
+                        QStringLiteral("Email address"),
+                        false);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_password = new AuthInputField(QStringLiteral("lock-outline"),
-                                    QStringLiteral("Password"),
-                                    true,
-                                    AuthInputField::Look::Light,
-                                    card);
-    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_password = makeField(QStringLiteral("passwordField"),
+                           QStringLiteral("lock-outline"),
+                           QStringLiteral("Password"),
+                           true);
 
     m_continue = new LoadingButton(QStringLiteral("Continue"), card);
     m_continue->setObjectName(QStringLiteral("continueButton"));
-    AuthLook::makePrimary(m_continue, false);
-
-    m_social = new SocialAuthButtons(QStringLiteral("Sign in"), card);
+    cardLayout()->addSpacing(4);
+    cardLayout()->addWidget(m_email);
+    cardLayout()->addWidget(m_password);
+    addPrimary(m_continue);
 
     QPushButton *forgot = AuthLook::makeTextButton(
         QStringLiteral("Forgot password?"), AuthLook::TextButtonLook::Link, card);
     forgot->setObjectName(QStringLiteral("forgotPasswordButton"));
 
-    auto *cardLayout = new QVBoxLayout(card);
-    // The fields reserve a line for their errors below them.
-    cardLayout->setSpacing(10);
-    cardLayout->addWidget(title);
-    cardLayout->addSpacing(4);
-    cardLayout->addWidget(m_email);
-    cardLayout->addWidget(m_password);
-    cardLayout->addSpacing(4);
-    cardLayout->addWidget(m_continue);
-    cardLayout->addWidget(AuthLook::makeOrDivider(card));
-    cardLayout->addWidget(m_social);
-    cardLayout->addWidget(forgot, 0, Qt::AlignHCenter);
+    cardLayout()->addWidget(forgot, 0, Qt::AlignHCenter);
 
-    auto *below = new QWidget(m_scaffold->columnWidget());
-    auto *belowLayout = new QHBoxLayout(below);
-    belowLayout->setContentsMargins(0, 0, 0, 0);
-    belowLayout->setSpacing(2);
-    auto *question = global::makeLabel(QStringLiteral("Don\u2019t have an account?"), below);
-    question->setProperty("authRole", QStringLiteral("onDarkMuted"));
-    question->setFont(AuthLook::font(14));
-    QPushButton *create = AuthLook::makeTextButton(
-        QStringLiteral("Create account"), AuthLook::TextButtonLook::UnderlinedOnDark, below);
-    create->setObjectName(QStringLiteral("createAccountButton"));
-    belowLayout->addStretch(1);
-    belowLayout->addWidget(question);
-    belowLayout->addWidget(create);
-    belowLayout->addStretch(1);
-
-    m_scaffold->column()->addWidget(m_header);
-    m_scaffold->column()->addWidget(card);
-    m_scaffold->column()->addWidget(below);
+    finish(AuthLook::makeRouteLine(QStringLiteral("Don\u2019t have an account?"),
+                                   QStringLiteral("Create account"),
+                                   QStringLiteral("createAccountButton"),
+                                   global::RoutePaths::signup,
+                                   column()));
 
     connect(m_continue, &QPushButton::clicked, this, [this] { handleSignIn(); });
     connect(m_password->lineEdit(), &QLineEdit::returnPressed, this, [this] { handleSignIn(); });
@@ -113,25 +71,6 @@ Signin::Signin(platform::ProviderContainer &container, QWidget *parent)
         if (platform::Router *router = platform::RouterView::routerOf(this))
             router->push(global::RoutePaths::forgotPassword);
     });
-    connect(create, &QPushButton::clicked, this, [this] {
-        if (platform::Router *router = platform::RouterView::routerOf(this))
-            router->push(global::RoutePaths::signup);
-    });
-    connect(m_scaffold, &AuthScaffold::wideChanged, this, &Signin::setWide);
-    setWide(m_scaffold->isWide());
-}
-
-bool Signin::isWide() const
-{
-    return m_scaffold->isWide();
-}
-
-void Signin::setWide(bool wide)
-{
-    m_header->setWide(wide);
-    m_social->setWide(wide);
-    const int margin = wide ? 32 : 24;
-    m_card->layout()->setContentsMargins(margin, margin, margin, margin);
 }
 
 void Signin::setLoading(bool loading)

@@ -2,11 +2,8 @@
 
 #include "core/screens/auth_input_field.h"
 #include "core/screens/auth_look.h"
-#include "core/screens/auth_scaffold.h"
-#include "core/screens/brand_header.h"
 #include "core/screens/extract_first_error_message.h"
 #include "core/screens/loading_button.h"
-#include "core/screens/social_auth_buttons.h"
 #include "core/services/auth_service.h"
 #include "core/services/session.h"
 #include "global/services/secure_storage.h"
@@ -21,7 +18,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -50,51 +46,43 @@ bool isPasswordStrong(const QString &password)
 }
 
 Signup::Signup(platform::ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
+    : AuthCardPage({QStringLiteral("Sign up"),
+                    QStringLiteral("Create Account"),
+                    24,
+                    QStringLiteral("Sign up")},
+                   AuthLook::wideColumn,
+                   parent)
     , m_container(container)
 {
-    // Before the children exist, so that each is styled once, as it is made.
-    setStyleSheet(AuthLook::styleSheet());
-    setAccessibleName(QStringLiteral("Sign up"));
-    m_scaffold = new AuthScaffold(AuthLook::wideColumn, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
-
-    m_header = new BrandHeader(m_scaffold);
-
-    QFrame *card = AuthLook::makeLightCard(m_scaffold);
-    m_card = card;
-    auto *title = global::makeLabel(QStringLiteral("Create Account"), card);
-    title->setProperty("authRole", QStringLiteral("title"));
-    title->setFont(AuthLook::font(24, QFont::DemiBold));
-    title->setAlignment(Qt::AlignCenter);
+    QFrame *card = this->card();
     auto *subtitle =
         global::makeLabel(QStringLiteral("Join Pelorin to collaborate seamlessly"), card, true);
     subtitle->setProperty("authRole", QStringLiteral("muted"));
     subtitle->setFont(AuthLook::font(14));
     subtitle->setAlignment(Qt::AlignCenter);
 
-    const auto field =
-        [card](const char *name, const QString &icon, const QString &label, bool isPassword) {
-            auto *input =
-                new AuthInputField(icon, label, isPassword, AuthInputField::Look::Light, card);
-            input->setObjectName(QString::fromLatin1(name));
-            return input;
-        };
-    m_fullName = field(
-        "fullNameField", QStringLiteral("account-outline"), QStringLiteral("Full Name"), false);
-    m_email = field(
-        "emailField", QStringLiteral("email-outline"), QStringLiteral("Email Address"), false);
+    m_fullName = makeField(QStringLiteral("fullNameField"),
+                           QStringLiteral("account-outline"),
+                           QStringLiteral("Full Name"),
+                           false);
+    m_email = makeField(QStringLiteral("emailField"),
+                        QStringLiteral("email-outline"),
+                        QStringLiteral("Email Address"),
+                        false);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_phone = field("phoneField", QStringLiteral("phone"), QStringLiteral("Phone Number"), false);
+    m_phone = makeField(QStringLiteral("phoneField"),
+                        QStringLiteral("phone"),
+                        QStringLiteral("Phone Number"),
+                        false);
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_password =
-        field("passwordField", QStringLiteral("lock-outline"), QStringLiteral("Password"), true);
-    m_confirm = field("confirmPasswordField",
-                      QStringLiteral("lock-plus"),
-                      QStringLiteral("Confirm Password"),
-                      true);
+    m_password = makeField(QStringLiteral("passwordField"),
+                           QStringLiteral("lock-outline"),
+                           QStringLiteral("Password"),
+                           true);
+    m_confirm = makeField(QStringLiteral("confirmPasswordField"),
+                          QStringLiteral("lock-plus"),
+                          QStringLiteral("Confirm Password"),
+                          true);
 
     m_fieldGrid = new QGridLayout;
     m_fieldGrid->setContentsMargins(0, 0, 0, 0);
@@ -103,64 +91,24 @@ Signup::Signup(platform::ProviderContainer &container, QWidget *parent)
 
     m_create = new LoadingButton(QStringLiteral("Create Account"), card);
     m_create->setObjectName(QStringLiteral("createAccountButton"));
-    AuthLook::makePrimary(m_create, false);
-
-    m_social = new SocialAuthButtons(QStringLiteral("Sign up"), card);
-
-    auto *cardLayout = new QVBoxLayout(card);
-    // The fields reserve a line for their errors below them.
-    cardLayout->setSpacing(10);
-    cardLayout->addWidget(title);
-    cardLayout->addWidget(subtitle);
-    cardLayout->addSpacing(4);
-    cardLayout->addWidget(m_fullName);
-    cardLayout->addLayout(m_fieldGrid);
-    cardLayout->addSpacing(4);
-    cardLayout->addWidget(m_create);
-    cardLayout->addWidget(AuthLook::makeOrDivider(card));
-    cardLayout->addWidget(m_social);
-
-    auto *below = new QWidget(m_scaffold);
-    auto *belowLayout = new QHBoxLayout(below);
-    belowLayout->setContentsMargins(0, 0, 0, 0);
-    belowLayout->setSpacing(2);
-    auto *question = global::makeLabel(QStringLiteral("Already have an account?"), below);
-    question->setProperty("authRole", QStringLiteral("onDarkMuted"));
-    question->setFont(AuthLook::font(14));
-    QPushButton *signIn = AuthLook::makeTextButton(
-        QStringLiteral("Sign In"), AuthLook::TextButtonLook::UnderlinedOnDark, below);
-    signIn->setObjectName(QStringLiteral("signInButton"));
-    belowLayout->addStretch(1);
-    belowLayout->addWidget(question);
-    belowLayout->addWidget(signIn);
-    belowLayout->addStretch(1);
-
-    m_scaffold->column()->addWidget(m_header);
-    m_scaffold->column()->addWidget(card);
-    m_scaffold->column()->addWidget(below);
+    cardLayout()->addWidget(subtitle);
+    cardLayout()->addSpacing(4);
+    cardLayout()->addWidget(m_fullName);
+    cardLayout()->addLayout(m_fieldGrid);
+    addPrimary(m_create);
 
     connect(m_create, &QPushButton::clicked, this, [this] { handleSignup(); });
     connect(m_confirm->lineEdit(), &QLineEdit::returnPressed, this, [this] { handleSignup(); });
-    connect(signIn, &QPushButton::clicked, this, [this] {
-        if (platform::Router *router = platform::RouterView::routerOf(this))
-            router->push(global::RoutePaths::login);
-    });
-    connect(m_scaffold, &AuthScaffold::wideChanged, this, &Signup::setWide);
-    setWide(m_scaffold->isWide());
-}
-
-bool Signup::isWide() const
-{
-    return m_scaffold->isWide();
+    finish(AuthLook::makeRouteLine(QStringLiteral("Already have an account?"),
+                                   QStringLiteral("Sign In"),
+                                   QStringLiteral("signInButton"),
+                                   global::RoutePaths::login,
+                                   column()));
 }
 
 void Signup::setWide(bool wide)
 {
-    m_header->setWide(wide);
-    m_social->setWide(wide);
-    const int margin = wide ? 32 : 24;
-    m_card->layout()->setContentsMargins(margin, margin, margin, margin);
-
+    AuthCardPage::setWide(wide);
     for (AuthInputField *input : {m_email, m_phone, m_password, m_confirm})
         m_fieldGrid->removeWidget(input);
     if (wide) {

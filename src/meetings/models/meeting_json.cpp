@@ -16,6 +16,15 @@ QDateTime parsed(const QString &text, const QString &key, platform::Iso8601::Zon
     return *value;
 }
 
+std::optional<QDateTime>
+optionalParsed(const QJsonObject &json, const QString &key, platform::Iso8601::Zone zone)
+{
+    const std::optional<QString> text = platform::JsonFields::optionalText(json, key);
+    if (!text)
+        return std::nullopt;
+    return parsed(*text, key, zone);
+}
+
 } // namespace
 
 QDateTime sentDateTime(const QJsonObject &json, const QString &key)
@@ -25,10 +34,7 @@ QDateTime sentDateTime(const QJsonObject &json, const QString &key)
 
 std::optional<QDateTime> optionalSentDateTime(const QJsonObject &json, const QString &key)
 {
-    const std::optional<QString> text = platform::JsonFields::optionalText(json, key);
-    if (!text)
-        return std::nullopt;
-    return parsed(*text, key, platform::Iso8601::KeepZone);
+    return optionalParsed(json, key, platform::Iso8601::KeepZone);
 }
 
 QDateTime localDateTime(const QJsonObject &json, const QString &key)
@@ -38,10 +44,7 @@ QDateTime localDateTime(const QJsonObject &json, const QString &key)
 
 std::optional<QDateTime> optionalLocalDateTime(const QJsonObject &json, const QString &key)
 {
-    const std::optional<QString> text = platform::JsonFields::optionalText(json, key);
-    if (!text)
-        return std::nullopt;
-    return parsed(*text, key, platform::Iso8601::ToLocal);
+    return optionalParsed(json, key, platform::Iso8601::ToLocal);
 }
 
 double requiredNumber(const QJsonObject &json, const QString &key)

@@ -1,15 +1,16 @@
 #include "edit_room_settings_form.h"
 
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
 #include "meetings/models/room_rights.h"
 #include "meetings/services/meeting_providers.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_action_button.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "platform/state/provider_container.h"
@@ -60,12 +61,9 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_progress = global::makeBusyBar(QStringLiteral("Loading your role"), this);
-    m_progress->setFixedSize(160, 4);
+    m_progress = makeLoadingBar(QStringLiteral("Loading your role"), this);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("roomSettingsMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
+    m_message = makeStateMessage(QStringLiteral("roomSettingsMessage"), this);
     m_message->setContentsMargins(16, 24, 16, 24);
     m_message->hide();
     column->addWidget(m_message);
@@ -139,10 +137,9 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
         global::IconFont::icon(QStringLiteral("delete"), QColor(global::Theme::Shade::red700)));
     m_delete->setAutoRaise(true);
     footer->addWidget(m_delete);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_footer);
+    m_cancel =
+        global::makePushButton(QStringLiteral("Cancel"), Theme::ButtonVariant::Text, m_footer);
     m_cancel->setObjectName(QStringLiteral("roomSettingsCancel"));
-    m_cancel->setAccessibleName(QStringLiteral("Cancel"));
-    Theme::setButtonVariant(m_cancel, Theme::ButtonVariant::Text);
     footer->addWidget(m_cancel);
     m_save = new QPushButton(QStringLiteral("Save"), m_footer);
     m_save->setObjectName(QStringLiteral("roomSettingsSave"));
@@ -247,14 +244,21 @@ QCoro::Task<> EditRoomSettingsForm::save()
         QCoro::Task<MeetingRoom> update =
             container.future(updateRoomSettingsProvider(params(std::move(settings))));
         co_await std::move(update);
-        container.invalidate(roomsProvider);
-        if (self) {
-            MeetingDialog::showMessage(self, QStringLiteral("Settings updated"));
-            self->close();
-        }
+        closeAfterChange(self, container, QStringLiteral("Settings updated"));
     } catch (...) {
         MeetingDialog::showMessage(self,
                                    QStringLiteral("Error: ") + global::currentShownFailureText());
+    }
+}
+
+void EditRoomSettingsForm::closeAfterChange(const QPointer<EditRoomSettingsForm> &self,
+                                            platform::ProviderContainer &container,
+                                            const QString &done)
+{
+    container.invalidate(roomsProvider);
+    if (self) {
+        MeetingDialog::showMessage(self, done);
+        self->close();
     }
 }
 
@@ -275,11 +279,7 @@ QCoro::Task<> EditRoomSettingsForm::deleteRoom()
         QCoro::Task<Done> removal =
             container.future(deleteRoomProvider(params(DeleteRoomParams{roomId})));
         co_await std::move(removal);
-        container.invalidate(roomsProvider);
-        if (self) {
-            MeetingDialog::showMessage(self, QStringLiteral("Room deleted"));
-            self->close();
-        }
+        closeAfterChange(self, container, QStringLiteral("Room deleted"));
     } catch (...) {
         MeetingDialog::showMessage(
             self, QStringLiteral("Delete failed: ") + global::currentShownFailureText());

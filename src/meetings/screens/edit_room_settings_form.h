@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -68,6 +69,10 @@ private:
     void renderMembership(const platform::AsyncValue<std::optional<QJsonObject>> &value);
     void copyPassword();
     void close();
+    /// After a change of the room: the rooms reloaded, then done said and the form closed.
+    static void closeAfterChange(const QPointer<EditRoomSettingsForm> &self,
+                                 platform::ProviderContainer &container,
+                                 const QString &done);
 
     platform::ProviderContainer &m_container;
     MeetingRoom m_room;

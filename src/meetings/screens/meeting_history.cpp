@@ -1,19 +1,21 @@
 #include "meeting_history.h"
 
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/window_size_watch.h"
 #include "meetings/screens/meeting_insights_page.h"
 #include "meetings/screens/participant_list.h"
 #include "meetings/screens/recording_list.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/meeting_service.h"
 #include "meetings/widgets/history_card_list.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/meeting_history_list_model.h"
 #include "platform/date_format/clock.h"
@@ -51,9 +53,8 @@ QToolButton *barButton(const QString &name, const QString &tip, QWidget *parent)
 
 QProgressBar *busyBar(const QString &name, QWidget *parent)
 {
-    auto *bar = global::makeBusyBar(QStringLiteral("Loading meeting history"), parent);
+    auto *bar = makeLoadingBar(QStringLiteral("Loading meeting history"), parent);
     bar->setObjectName(name);
-    bar->setFixedSize(160, 4);
     return bar;
 }
 
@@ -85,11 +86,9 @@ MeetingHistory::MeetingHistory(platform::ProviderContainer &container, QWidget *
     m_searchToggle->setCheckable(true);
     m_has->setCheckable(true);
     m_no->setCheckable(true);
-    m_date = new QPushButton(QStringLiteral("Date"), this);
+    m_date = global::makePushButton(QStringLiteral("Date"), Theme::ButtonVariant::Outlined, this);
     m_date->setObjectName(QStringLiteral("historyDate"));
-    m_date->setAccessibleName(QStringLiteral("Date"));
     m_date->setIcon(global::IconFont::icon(QStringLiteral("calendar-blank"), colors.primary));
-    Theme::setButtonVariant(m_date, Theme::ButtonVariant::Outlined);
     m_clearDate = barButton(QStringLiteral("historyClearDate"), QStringLiteral("Clear date"), this);
     m_clearDate->setIcon(global::IconFont::icon(QStringLiteral("close"), colors.onSurfaceVariant));
     m_refresh = barButton(QStringLiteral("historyRefresh"), QStringLiteral("Refresh"), this);
@@ -158,6 +157,7 @@ MeetingHistory::MeetingHistory(platform::ProviderContainer &container, QWidget *
     m_container.watch(meetingHistoryProvider, this, [this](const MeetingHistoryState &state) {
         takeState(state);
     });
+    new global::WindowSizeWatch(this, [this] { applyWindowWidth(); });
     applyWindowWidth();
 }
 
@@ -325,18 +325,6 @@ void MeetingHistory::applyWindowWidth()
     m_searchToggle->setChecked(m_searchShown);
     m_search->setVisible(!m_narrow || m_searchShown);
     m_cards->setNarrow(m_narrow);
-}
-
-void MeetingHistory::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    applyWindowWidth();
-}
-
-void MeetingHistory::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    applyWindowWidth();
 }
 
 } // namespace pelorin::meetings

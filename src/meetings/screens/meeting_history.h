@@ -67,10 +67,6 @@ public:
     /// Reloads the history from its first page without waiting, and shows five cards again.
     void refresh();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     void takeState(const MeetingHistoryState &state);
     void render();

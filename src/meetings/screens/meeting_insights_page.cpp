@@ -1,11 +1,11 @@
 #include "meeting_insights_page.h"
 
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/insights_section.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/stat_card.h"
 #include "platform/date_format/date_format.h"
@@ -52,12 +52,9 @@ MeetingInsightsPage::MeetingInsightsPage(platform::ProviderContainer &container,
     setObjectName(QStringLiteral("meetingInsightsPage"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_progress = global::makeBusyBar(QStringLiteral("Loading insights"), this);
-    m_progress->setFixedSize(160, 4);
+    m_progress = makeLoadingBar(QStringLiteral("Loading insights"), this);
     column->addWidget(m_progress, 1, Qt::AlignCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("insightsMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
+    m_message = makeStateMessage(QStringLiteral("insightsMessage"), this);
     column->addWidget(m_message, 1);
     m_scroll = new QScrollArea(this);
     m_scroll->setFocusPolicy(Qt::NoFocus);

@@ -7,6 +7,7 @@
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "meetings/services/meeting_providers.h"
@@ -133,10 +134,9 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
     // A password parameter, also an empty one, shows the field from the start.
     m_password->setVisible(password.has_value());
     body->addWidget(m_password);
-    m_join = new QPushButton(QStringLiteral("Join in Browser"), card);
+    m_join = global::makePushButton(
+        QStringLiteral("Join in Browser"), Theme::ButtonVariant::Filled, card);
     m_join->setObjectName(QStringLiteral("landingJoin"));
-    m_join->setAccessibleName(QStringLiteral("Join in Browser"));
-    Theme::setButtonVariant(m_join, Theme::ButtonVariant::Filled);
     // While joining, the button holds the progress indicator in place of its text.
     auto *joinRow = new QHBoxLayout(m_join);
     joinRow->setContentsMargins(24, 0, 24, 0);
@@ -152,10 +152,9 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
         line(QStringLiteral("Download Our App for the Ultimate Experience"), scaffold, 12, true);
     global::setTextColor(download, Qt::white);
     column->addWidget(download);
-    auto *app = new QPushButton(QStringLiteral("Download Pelorin App"), scaffold);
-    app->setAccessibleName(app->text());
+    auto *app = global::makePushButton(
+        QStringLiteral("Download Pelorin App"), Theme::ButtonVariant::Outlined, scaffold);
     app->setIcon(global::IconFont::icon(QStringLiteral("download"), Theme::colors().primary));
-    Theme::setButtonVariant(app, Theme::ButtonVariant::Outlined);
     column->addWidget(app);
     auto *tiles = new QHBoxLayout;
     for (const auto &[icon, name] : {std::pair{"apple", "macOS"},
@@ -179,9 +178,8 @@ MeetingLandingPage::MeetingLandingPage(platform::ProviderContainer &container,
     auto *footer = new QHBoxLayout;
     footer->addStretch(1);
     for (const char *text : {"Privacy", "Terms"}) {
-        auto *button = new QPushButton(QString::fromLatin1(text), scaffold);
-        button->setAccessibleName(button->text());
-        Theme::setButtonVariant(button, Theme::ButtonVariant::TextOnDark);
+        auto *button = global::makePushButton(
+            QString::fromLatin1(text), Theme::ButtonVariant::TextOnDark, scaffold);
         footer->addWidget(button);
     }
     footer->addStretch(1);

@@ -5,6 +5,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/window_size_watch.h"
 #include "meetings/screens/meeting_history.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/services/meeting_providers.h"
@@ -118,6 +119,7 @@ MeetingsHome::MeetingsHome(platform::ProviderContainer &container, QWidget *pare
 
     // Watching keeps the rooms loading while the page is shown; "New" reads them when pressed.
     m_container.watch(roomsProvider, this, [](const RoomsState &) {});
+    new global::WindowSizeWatch(this, [this] { applyWindowWidth(); });
     applyWindowWidth();
 }
 
@@ -144,18 +146,6 @@ void MeetingsHome::applyWindowWidth()
     m_new->setCompact(compact);
     m_join->setCompact(compact);
     m_schedule->setCompact(compact);
-}
-
-void MeetingsHome::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    applyWindowWidth();
-}
-
-void MeetingsHome::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    applyWindowWidth();
 }
 
 } // namespace pelorin::meetings

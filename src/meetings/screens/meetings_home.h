@@ -34,10 +34,6 @@ public:
     RoomsSection *roomsSection() const { return m_rooms; }
     MeetingHistory *history() const { return m_history; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     void startInPersonalRoom();
     void applyWindowWidth();

@@ -2,10 +2,8 @@
 
 #include "meetings/models/participant_model.h"
 #include "meetings/widgets/meeting_sheet_list.h"
-#include "platform/state/async_value.h"
 
 #include <QCoro/QCoroTask>
-#include <QList>
 
 namespace pelorin::platform {
 class ProviderContainer;
@@ -30,8 +28,6 @@ public:
     ParticipantListModel *participants() const { return m_model; }
 
 private:
-    void render(const platform::AsyncValue<QList<ParticipantModel>> &value);
-
     ParticipantListModel *m_model = nullptr;
 };
 

@@ -1,8 +1,6 @@
 #include "recording_list.h"
 
 #include "global/utils/app_exception.h"
-#include "global/widgets/app_frame.h"
-#include "global/widgets/bottom_sheet.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/image_loader.h"
@@ -56,14 +54,7 @@ void RecordingList::setDesktopActions(std::shared_ptr<global::DesktopActions> ac
 
 void RecordingList::render(const platform::AsyncValue<QList<RecordingModel>> &value)
 {
-    const bool failed = !value.hasValue() && value.hasError();
-    QString text;
-    if (failed)
-        text = QStringLiteral("Error: ") + global::shownFailureText(value.errorMessage());
-    else if (value.hasValue() && value.value().isEmpty())
-        text = QStringLiteral("No recordings found");
-    m_model->setRecords(value.hasValue() ? value.value() : QList<RecordingModel>{});
-    showState(!value.hasValue() && !failed, text);
+    showLoaded(m_model, value, QStringLiteral("No recordings found"));
     loadThumbnails();
 }
 
@@ -199,13 +190,9 @@ bool RecordingList::eventFilter(QObject *watched, QEvent *event)
 QCoro::Task<>
 showRecordingModal(QWidget *context, platform::ProviderContainer &container, QString meetingId)
 {
-    global::AppFrame *frame = MeetingSheet::rootFrame(context);
-    if (!frame)
-        co_return;
-    QPointer<global::BottomSheet> sheet =
-        frame->showBottomSheet(new RecordingList(container, std::move(meetingId)));
-    if (sheet)
-        co_await sheet->untilClosed();
+    return MeetingSheet::showOver(context, [&container, meetingId](global::AppFrame *) {
+        return new RecordingList(container, meetingId);
+    });
 }
 
 } // namespace pelorin::meetings

@@ -1,7 +1,6 @@
 #include "recording_player_screen.h"
 
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -9,6 +8,7 @@
 #include "meetings/screens/recording_list.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/meeting_service.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/meeting_page_rules.h"
 #include "meetings/widgets/recording_player_loader.h"
@@ -65,12 +65,9 @@ RecordingPlayerScreen::RecordingPlayerScreen(platform::ProviderContainer &contai
     const auto &colors = Theme::colors();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_progress = global::makeBusyBar(QStringLiteral("Loading recording"), this);
-    m_progress->setFixedSize(160, 4);
+    m_progress = makeLoadingBar(QStringLiteral("Loading recording"), this);
     column->addWidget(m_progress, 1, Qt::AlignCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("playerMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
+    m_message = makeStateMessage(QStringLiteral("playerMessage"), this);
     m_message->hide();
     column->addWidget(m_message, 1);
 

@@ -3,12 +3,13 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
-#include "global/widgets/icon_font.h"
+#include "global/widgets/member_search_field.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "global/widgets/type_ahead_field.h"
 #include "meetings/models/room_rights.h"
 #include "meetings/services/meeting_providers.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/room_member_list_model.h"
 #include "meetings/widgets/room_member_list_view.h"
@@ -49,18 +50,9 @@ RoomAccessDialog::RoomAccessDialog(platform::ProviderContainer &container,
     addColumn->addWidget(addHeading);
     auto *addRow = new QHBoxLayout;
     addRow->setSpacing(8);
-    m_search = new global::TypeAheadField(m_addArea);
+    m_search = global::makeMemberSearchField(
+        QStringLiteral("Add Member: Search user by name or email"), m_addArea);
     m_search->setObjectName(QStringLiteral("roomMemberSearch"));
-    m_search->setAccessibleName(QStringLiteral("Add Member"));
-    m_search->setPlaceholderText(QStringLiteral("Add Member: Search user by name or email"));
-    m_search->setToolTip(m_search->placeholderText());
-    m_search
-        ->addAction(global::IconFont::icon(QStringLiteral("account-plus")),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Add Member"));
-    m_search->setEmptyText(QStringLiteral("No users match your search"));
-    m_search->setPromptText(QStringLiteral("Start typing to search for members"));
-    m_search->setErrorText(QStringLiteral("Error: %1"));
     m_search->setAfterChoice(global::TypeAheadField::AfterChoice::Typed);
     m_search->setSuggestionFunction([&container](QString text) {
         return searchUsers(container.read(meetingServiceProvider), std::move(text));
@@ -81,12 +73,9 @@ RoomAccessDialog::RoomAccessDialog(platform::ProviderContainer &container,
     auto *heading = global::makeLabel(QStringLiteral("Current Members"), this);
     heading->setFont(Theme::font(11, QFont::DemiBold));
     column->addWidget(heading);
-    m_progress = global::makeBusyBar(QStringLiteral("Loading members"), this);
-    m_progress->setFixedSize(160, 4);
+    m_progress = makeLoadingBar(QStringLiteral("Loading members"), this);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("roomMembersMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
+    m_message = makeStateMessage(QStringLiteral("roomMembersMessage"), this);
     column->addWidget(m_message, 1);
     m_list = new RoomMemberListView(this);
     column->addWidget(m_list, 1);

@@ -1,12 +1,12 @@
 #include "room_schedule_dialog.h"
 
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/toggle_switch.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/share_links.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_card_delegate.h"
 #include "meetings/widgets/meeting_card_list.h"
 #include "meetings/widgets/meeting_dialog.h"
@@ -45,12 +45,9 @@ RoomScheduleDialog::RoomScheduleDialog(platform::ProviderContainer &container,
     switchRow->setContentsMargins(8, 0, 8, 0);
     column->addWidget(switchRow);
 
-    m_progress = global::makeBusyBar(QStringLiteral("Loading meetings"), this);
-    m_progress->setFixedSize(160, 4);
+    m_progress = makeLoadingBar(QStringLiteral("Loading meetings"), this);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("roomScheduleMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
+    m_message = makeStateMessage(QStringLiteral("roomScheduleMessage"), this);
     column->addWidget(m_message, 1);
     m_cards = new MeetingCardList(MeetingListModel::Style::Room, false, this);
     m_cards->setAccessibleName(QStringLiteral("Meetings of ") + m_room.name);

@@ -7,6 +7,7 @@
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
@@ -185,10 +186,9 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     auto *footer = new QHBoxLayout(m_footer);
     footer->setContentsMargins(24, 8, 24, 16);
     footer->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_footer);
+    m_cancel =
+        global::makePushButton(QStringLiteral("Cancel"), Theme::ButtonVariant::Text, m_footer);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setAccessibleName(QStringLiteral("Cancel"));
-    Theme::setButtonVariant(m_cancel, Theme::ButtonVariant::Text);
     const QString action = isEditMode() ? QStringLiteral("Update") : QStringLiteral("Schedule");
     m_submit = new QPushButton(action, m_footer);
     m_submit->setObjectName(QStringLiteral("submitButton"));

@@ -145,6 +145,11 @@ MeetingService::postToRoom(QString roomId, QString action, QByteArray body, QStr
     co_await sendExpecting(std::move(request), anySuccess, withMessage(failurePrefix));
 }
 
+QCoro::Task<void> MeetingService::deleteAt(QStringList segments, FailureText failure)
+{
+    co_await sendExpecting(ApiRequest::remove(std::move(segments)), 204, std::move(failure));
+}
+
 QCoro::Task<QList<Meeting>> MeetingService::fetchMeetingsByDate(QDate day)
 {
     const QString corvaleId = co_await requiredCorvaleId();
@@ -208,9 +213,8 @@ QCoro::Task<Meeting> MeetingService::updateMeeting(QString meetingId,
 
 QCoro::Task<void> MeetingService::deleteMeeting(QString meetingId)
 {
-    ApiRequest request = ApiRequest::remove({meet, meetingsPath, meetingId});
-    co_await sendExpecting(
-        std::move(request), 204, statusInBrackets(QStringLiteral("Failed to delete meeting (")));
+    return deleteAt({meet, meetingsPath, meetingId},
+                    statusInBrackets(QStringLiteral("Failed to delete meeting (")));
 }
 
 QCoro::Task<QJsonObject>
@@ -326,9 +330,8 @@ QCoro::Task<MeetingRoom> MeetingService::updateRoomSettings(QString roomId,
 
 QCoro::Task<void> MeetingService::deleteRoom(QString roomId)
 {
-    ApiRequest request = ApiRequest::remove({meet, roomsPath, roomId});
-    co_await sendExpecting(
-        std::move(request), 204, withMessage(QStringLiteral("Failed to delete room: ")));
+    return deleteAt({meet, roomsPath, roomId},
+                    withMessage(QStringLiteral("Failed to delete room: ")));
 }
 
 QCoro::Task<QList<QJsonObject>> MeetingService::fetchRoomMembers(QString roomId)
@@ -420,9 +423,8 @@ QCoro::Task<QList<RecordingModel>> MeetingService::fetchRecordingsForMeeting(QSt
 
 QCoro::Task<void> MeetingService::deleteRecording(QString recordingId)
 {
-    ApiRequest request = ApiRequest::remove({meet, QStringLiteral("recordings"), recordingId});
-    co_await sendExpecting(
-        std::move(request), 204, statusInBrackets(QStringLiteral("Failed to delete recording (")));
+    return deleteAt({meet, QStringLiteral("recordings"), recordingId},
+                    statusInBrackets(QStringLiteral("Failed to delete recording (")));
 }
 
 } // namespace pelorin::meetings

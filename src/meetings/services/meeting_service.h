@@ -134,6 +134,8 @@ private:
     /// POST "meet/rooms/<id>/<action>" with body; any 2xx, else failurePrefix and the message.
     QCoro::Task<void>
     postToRoom(QString roomId, QString action, QByteArray body, QString failurePrefix);
+    /// DELETE the record at segments; 204, else failure's text.
+    QCoro::Task<void> deleteAt(QStringList segments, FailureText failure);
 
     global::ApiClient m_api;
 };

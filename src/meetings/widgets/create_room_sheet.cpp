@@ -1,6 +1,5 @@
 #include "create_room_sheet.h"
 
-#include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -47,12 +46,8 @@ CreateRoomSheet::CreateRoomSheet(platform::ProviderContainer &container, QWidget
 
 QCoro::Task<> CreateRoomSheet::show(QWidget *context, platform::ProviderContainer &container)
 {
-    global::AppFrame *frame = MeetingSheet::rootFrame(context);
-    if (!frame)
-        co_return;
-    QPointer<global::BottomSheet> sheet = frame->showBottomSheet(new CreateRoomSheet(container));
-    if (sheet)
-        co_await sheet->untilClosed();
+    return MeetingSheet::showOver(
+        context, [&container](global::AppFrame *) { return new CreateRoomSheet(container); });
 }
 
 QCoro::Task<> CreateRoomSheet::create()

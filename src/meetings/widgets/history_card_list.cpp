@@ -1,6 +1,7 @@
 #include "history_card_list.h"
 
 #include "global/widgets/popup_placement.h"
+#include "global/widgets/row_controls.h"
 #include "meetings/widgets/meeting_history_list_model.h"
 
 #include <QKeyEvent>
@@ -95,8 +96,8 @@ void HistoryCardList::keyPressEvent(QKeyEvent *event)
     const int row = currentIndex().isValid() ? currentIndex().row() : -1;
     if (row >= 0) {
         const int key = event->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Menu
-            || (key == Qt::Key_F10 && event->modifiers() & Qt::ShiftModifier)) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter
+            || global::RowControls::isMenuKey(*event)) {
             openMenu(row);
             event->accept();
             return;

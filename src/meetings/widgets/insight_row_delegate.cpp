@@ -1,13 +1,12 @@
 #include "insight_row_delegate.h"
 
-#include "global/widgets/avatar.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/name_circle.h"
 #include "global/widgets/theme.h"
 #include "meetings/widgets/insight_row_list_model.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace pelorin::meetings {
 
@@ -47,28 +46,13 @@ void InsightRowDelegate::paint(QPainter *painter,
     const qreal ratio = painter->device()->devicePixelRatioF();
     if (row.hasLeading) {
         const QRect circle(left, rect.top() + (rect.height() - mark) / 2, mark, mark);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
         if (!row.icon.isEmpty()) {
             painter->drawPixmap(circle.adjusted(6, 6, -6, -6),
                                 global::IconFont::pixmap(row.icon, colors.primary, 24, ratio));
         } else {
-            const QColor background = global::Avatar::colorFor(row.title);
-            const QColor ink = background.lightnessF() > 0.6 ? Qt::black : Qt::white;
-            QPainterPath path;
-            path.addEllipse(QRectF(circle));
-            painter->fillPath(path, background);
-            if (row.initials.isEmpty()) {
-                painter->drawPixmap(
-                    circle.adjusted(7, 7, -7, -7),
-                    global::IconFont::pixmap(QStringLiteral("account"), ink, 22, ratio));
-            } else {
-                painter->setFont(Theme::pixelFont(14, QFont::Bold));
-                painter->setPen(ink);
-                painter->drawText(circle, Qt::AlignCenter, row.initials);
-            }
+            global::paintNameCircle(
+                painter, circle, row.title, row.initials, Theme::pixelFont(14, QFont::Bold));
         }
-        painter->restore();
         left = circle.right() + 1 + 12;
     }
     int right = rect.right() - padX;

@@ -3,14 +3,11 @@
 namespace pelorin::meetings {
 
 InsightRowListModel::InsightRowListModel(QObject *parent)
-    : RecordListModel<InsightRow>([](const InsightRow &row) { return row.id; }, parent)
+    : RecordRoleModel<InsightRow>([](const InsightRow &row) { return row.id; }, parent)
 {}
 
-QVariant InsightRowListModel::data(const QModelIndex &index, int role) const
+QVariant InsightRowListModel::roleData(const InsightRow &row, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const InsightRow &row = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return row.title;

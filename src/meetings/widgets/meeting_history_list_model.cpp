@@ -5,7 +5,7 @@
 namespace pelorin::meetings {
 
 MeetingHistoryListModel::MeetingHistoryListModel(QObject *parent)
-    : RecordListModel<MeetingHistoryModel>(
+    : RecordRoleModel<MeetingHistoryModel>(
         [](const MeetingHistoryModel &entry) { return entry.id; }, parent)
 {}
 
@@ -20,11 +20,8 @@ QString MeetingHistoryListModel::detailsLine(const MeetingHistoryModel &entry)
            + QStringLiteral(" • ") + countText(entry);
 }
 
-QVariant MeetingHistoryListModel::data(const QModelIndex &index, int role) const
+QVariant MeetingHistoryListModel::roleData(const MeetingHistoryModel &entry, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const MeetingHistoryModel &entry = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "global/models/record_list_model.h"
+#include "global/models/record_role_model.h"
 #include "meetings/models/meeting_history_model.h"
 
 namespace pelorin::meetings {
 
 /// The history entries drawn as cards, with the texts a card shows.
-class MeetingHistoryListModel : public global::RecordListModel<MeetingHistoryModel>
+class MeetingHistoryListModel : public global::RecordRoleModel<MeetingHistoryModel>
 {
     Q_OBJECT
 
@@ -20,7 +20,8 @@ public:
     /// Room name, start and count on one line, joined by " • ".
     static QString detailsLine(const MeetingHistoryModel &entry);
 
-    QVariant data(const QModelIndex &index, int role) const override;
+protected:
+    QVariant roleData(const MeetingHistoryModel &entry, int role) const override;
 };
 
 } // namespace pelorin::meetings

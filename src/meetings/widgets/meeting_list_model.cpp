@@ -8,7 +8,7 @@ namespace pelorin::meetings {
 using platform::DateFormat;
 
 MeetingListModel::MeetingListModel(Style style, QObject *parent)
-    : RecordListModel<Meeting>([](const Meeting &meeting) { return meeting.id; }, parent)
+    : RecordRoleModel<Meeting>([](const Meeting &meeting) { return meeting.id; }, parent)
     , m_style(style)
 {
     // Only a meeting that shows something else is redrawn; kept ones are usually the same.
@@ -31,11 +31,8 @@ QString MeetingListModel::idText(const Meeting &meeting) const
     return m_style == Style::Day ? QStringLiteral("ID: ") + grouped : grouped;
 }
 
-QVariant MeetingListModel::data(const QModelIndex &index, int role) const
+QVariant MeetingListModel::roleData(const Meeting &meeting, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const Meeting &meeting = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return meeting.title;

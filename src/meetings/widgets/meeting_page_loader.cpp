@@ -1,7 +1,7 @@
 #include "meeting_page_loader.h"
 
 #include "meetings/widgets/meeting_page_plugin.h"
-#include "meetings/widgets/plugin_library.h"
+#include "meetings/widgets/plugin_slot.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,23 +21,28 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMeetings, "pelorin.meetings")
 
-const QString pluginFile = QStringLiteral("libpelorin_meeting_web.so");
-MeetingPagePlugin *g_override = nullptr;
-MeetingPagePlugin *g_loaded = nullptr;
+PluginSlot<MeetingPagePlugin> &slot()
+{
+    static PluginSlot<MeetingPagePlugin> page(
+        QStringLiteral("libpelorin_meeting_web.so"),
+        {QStringLiteral("The meeting view is not installed."),
+         QStringLiteral("The meeting view could not be loaded."),
+         lcMeetings,
+         "Meeting page plugin"});
+    return page;
+}
 
 } // namespace
 
 QString MeetingPageLoader::pluginPath()
 {
-    return PluginLibrary::path(pluginFile);
+    return slot().path();
 }
 
 MeetingPagePlugin *MeetingPageLoader::plugin(QString *error)
 {
-    if (g_override)
-        return g_override;
-    if (g_loaded)
-        return g_loaded;
+    if (MeetingPagePlugin *ready = slot().ready())
+        return ready;
     // The browser engine needs a real display; without one it would take the program down.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
@@ -57,24 +62,17 @@ MeetingPagePlugin *MeetingPageLoader::plugin(QString *error)
             return nullptr;
         }
     }
-    g_loaded = PluginLibrary::load<MeetingPagePlugin>(
-        pluginFile,
-        {QStringLiteral("The meeting view is not installed."),
-         QStringLiteral("The meeting view could not be loaded."),
-         lcMeetings,
-         "Meeting page plugin"},
-        error);
-    return g_loaded;
+    return slot().load(error);
 }
 
 bool MeetingPageLoader::isLoaded()
 {
-    return g_loaded != nullptr;
+    return slot().isLoaded();
 }
 
 void MeetingPageLoader::setOverride(MeetingPagePlugin *plugin)
 {
-    g_override = plugin;
+    slot().setOverride(plugin);
 }
 
 } // namespace pelorin::meetings

@@ -1,14 +1,15 @@
 #include "meeting_schedule_section.h"
 
 #include "global/utils/app_exception.h"
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/share_links.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_card_list.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/meeting_sheets.h"
@@ -69,22 +70,18 @@ MeetingScheduleSection::MeetingScheduleSection(platform::ProviderContainer &cont
     dayRow->addStretch(1);
     column->addLayout(dayRow);
 
-    m_progress = global::makeBusyBar(QStringLiteral("Loading meetings"), this);
+    m_progress = makeLoadingBar(QStringLiteral("Loading meetings"), this);
     m_progress->setObjectName(QStringLiteral("upcomingProgress"));
-    m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignHCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("upcomingMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
+    m_message = makeStateMessage(QStringLiteral("upcomingMessage"), this);
     m_message->setContentsMargins(0, 12, 0, 12);
     column->addWidget(m_message);
     m_cards = new MeetingCardList(MeetingListModel::Style::Day, true, this);
     m_cards->setAccessibleName(QStringLiteral("Upcoming meetings"));
     column->addWidget(m_cards);
-    m_seeMore = new QPushButton(QStringLiteral("See More"), this);
+    m_seeMore =
+        global::makePushButton(QStringLiteral("See More"), Theme::ButtonVariant::Text, this);
     m_seeMore->setObjectName(QStringLiteral("upcomingSeeMore"));
-    m_seeMore->setAccessibleName(QStringLiteral("See More"));
-    Theme::setButtonVariant(m_seeMore, Theme::ButtonVariant::Text);
     column->addWidget(m_seeMore, 0, Qt::AlignHCenter);
 
     connect(m_previous, &QToolButton::clicked, this, [this] { stepDay(-1); });

@@ -5,6 +5,7 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
 #include "meetings/services/meeting_notifier.h"
@@ -57,15 +58,13 @@ MeetingSheet::MeetingSheet(platform::ProviderContainer &container,
     auto *row = new QHBoxLayout(m_buttons);
     row->setContentsMargins(0, 8, 0, 0);
     row->setSpacing(12);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_buttons);
+    m_cancel =
+        global::makePushButton(QStringLiteral("Cancel"), Theme::ButtonVariant::Outlined, m_buttons);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setAccessibleName(QStringLiteral("Cancel"));
-    Theme::setButtonVariant(m_cancel, Theme::ButtonVariant::Outlined);
-    m_join = new QPushButton(QStringLiteral("Join"), m_buttons);
+    m_join =
+        global::makePushButton(QStringLiteral("Join"), Theme::ButtonVariant::Filled, m_buttons);
     m_join->setObjectName(QStringLiteral("joinButton"));
-    m_join->setAccessibleName(QStringLiteral("Join"));
     m_join->setDefault(true);
-    Theme::setButtonVariant(m_join, Theme::ButtonVariant::Filled);
     row->addWidget(m_cancel, 1);
     row->addWidget(m_join, 1);
     column->addWidget(m_buttons);
@@ -97,6 +96,17 @@ global::AppFrame *MeetingSheet::rootFrame(QWidget *context)
     if (auto *frame = qobject_cast<global::AppFrame *>(context->window()))
         return frame;
     return global::AppFrame::of(context);
+}
+
+QCoro::Task<> MeetingSheet::showOver(QWidget *context,
+                                     std::function<QWidget *(global::AppFrame *)> makeContent)
+{
+    global::AppFrame *frame = rootFrame(context);
+    if (!frame)
+        co_return;
+    QPointer<global::BottomSheet> sheet = frame->showBottomSheet(makeContent(frame));
+    if (sheet)
+        co_await sheet->untilClosed();
 }
 
 void MeetingSheet::setLoading(bool loading)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -44,6 +45,10 @@ public:
 
     /// The window's root frame above context, where the sheets open and messages show.
     static global::AppFrame *rootFrame(QWidget *context);
+    /// Shows what makeContent makes for the root frame above context in a bottom sheet there,
+    /// and returns once the sheet closes; without such a frame nothing is made.
+    static QCoro::Task<> showOver(QWidget *context,
+                                  std::function<QWidget *(global::AppFrame *)> makeContent);
 
 protected:
     MeetingSheet(platform::ProviderContainer &container,

@@ -1,8 +1,8 @@
 #include "meeting_sheet_list.h"
 
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "meetings/widgets/load_state_parts.h"
 
 #include <QAbstractItemDelegate>
 #include <QLabel>
@@ -26,12 +26,9 @@ MeetingSheetList::MeetingSheetList(const QString &title,
     heading->setObjectName(QStringLiteral("sheetHeading"));
     heading->setFont(global::Theme::font(14, QFont::DemiBold));
     column->addWidget(heading);
-    m_progress = global::makeBusyBar(QStringLiteral("Loading ") + title.toLower(), this);
-    m_progress->setFixedSize(160, 4);
+    m_progress = makeLoadingBar(QStringLiteral("Loading ") + title.toLower(), this);
     column->addWidget(m_progress, 0, Qt::AlignCenter);
-    m_message = global::makeLabel(QString(), this, true);
-    m_message->setObjectName(QStringLiteral("sheetMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
+    m_message = makeStateMessage(QStringLiteral("sheetMessage"), this);
     m_message->setMinimumHeight(80);
     column->addWidget(m_message, 1);
     m_list = new QListView(this);

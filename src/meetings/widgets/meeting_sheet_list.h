@@ -1,5 +1,10 @@
 #pragma once
 
+#include "global/models/record_list_model.h"
+#include "global/utils/app_exception.h"
+#include "platform/state/async_value.h"
+
+#include <QList>
 #include <QWidget>
 
 class QAbstractItemDelegate;
@@ -34,6 +39,22 @@ protected:
     /// Shows the progress indicator while loading, else text in place of the rows when it is
     /// not empty, else the rows.
     void showState(bool loading, const QString &text);
+    /// Shows a loaded list: the progress indicator while it loads, "Error: " and the failure,
+    /// emptyText when it holds no record, else its records as model's rows.
+    template <typename Record>
+    void showLoaded(global::RecordListModel<Record> *model,
+                    const platform::AsyncValue<QList<Record>> &value,
+                    const QString &emptyText)
+    {
+        const bool failed = !value.hasValue() && value.hasError();
+        QString text;
+        if (failed)
+            text = QStringLiteral("Error: ") + global::shownFailureText(value.errorMessage());
+        else if (value.hasValue() && value.value().isEmpty())
+            text = emptyText;
+        model->setRecords(value.hasValue() ? value.value() : QList<Record>{});
+        showState(!value.hasValue() && !failed, text);
+    }
 
 private:
     QListView *m_list = nullptr;

@@ -1,25 +1,11 @@
 #include "meeting_sheets.h"
 
-#include "global/widgets/app_frame.h"
-#include "global/widgets/bottom_sheet.h"
 #include "meetings/widgets/instant_meeting_sheet.h"
 #include "meetings/widgets/join_by_id_sheet.h"
 #include "meetings/widgets/join_scheduled_sheet.h"
-
-#include <QPointer>
+#include "meetings/widgets/meeting_sheet.h"
 
 namespace pelorin::meetings {
-
-namespace {
-
-QCoro::Task<> openSheet(global::AppFrame *frame, MeetingSheet *content)
-{
-    QPointer<global::BottomSheet> sheet = frame->showBottomSheet(content);
-    if (sheet)
-        co_await sheet->untilClosed();
-}
-
-} // namespace
 
 QCoro::Task<> showStartInstantMeetingSheet(QWidget *context,
                                            platform::ProviderContainer &container,
@@ -28,28 +14,25 @@ QCoro::Task<> showStartInstantMeetingSheet(QWidget *context,
                                            QString chatid,
                                            bool isHuddle)
 {
-    global::AppFrame *frame = MeetingSheet::rootFrame(context);
-    if (!frame)
-        co_return;
-    co_await openSheet(
-        frame, new InstantMeetingSheet(container, frame, roomId, roomName, chatid, isHuddle));
+    return MeetingSheet::showOver(
+        context, [&container, roomId, roomName, chatid, isHuddle](global::AppFrame *frame) {
+            return new InstantMeetingSheet(container, frame, roomId, roomName, chatid, isHuddle);
+        });
 }
 
 QCoro::Task<> showJoinByIdSheet(QWidget *context, platform::ProviderContainer &container)
 {
-    global::AppFrame *frame = MeetingSheet::rootFrame(context);
-    if (!frame)
-        co_return;
-    co_await openSheet(frame, new JoinByIdSheet(container, frame));
+    return MeetingSheet::showOver(context, [&container](global::AppFrame *frame) {
+        return new JoinByIdSheet(container, frame);
+    });
 }
 
 QCoro::Task<>
 showJoinScheduledSheet(QWidget *context, platform::ProviderContainer &container, Meeting meeting)
 {
-    global::AppFrame *frame = MeetingSheet::rootFrame(context);
-    if (!frame)
-        co_return;
-    co_await openSheet(frame, new JoinScheduledSheet(container, frame, meeting));
+    return MeetingSheet::showOver(context, [&container, meeting](global::AppFrame *frame) {
+        return new JoinScheduledSheet(container, frame, meeting);
+    });
 }
 
 } // namespace pelorin::meetings

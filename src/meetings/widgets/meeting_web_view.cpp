@@ -6,6 +6,7 @@
 #include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "meetings/services/meeting_notifier.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_page_loader.h"
 #include "meetings/widgets/meeting_page_plugin.h"
 #include "meetings/widgets/meeting_page_rules.h"
@@ -105,9 +106,7 @@ MeetingWebView::MeetingWebView(platform::ProviderContainer &container,
     progressColumn->addStretch(1);
     m_stack->addWidget(m_progressPage);
 
-    m_failure = global::makeLabel(QString(), m_stack, true);
-    m_failure->setObjectName(QStringLiteral("meetingFailure"));
-    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure = makeStateMessage(QStringLiteral("meetingFailure"), m_stack);
     global::setTextColor(m_failure, lightText);
     m_failure->setMargin(24);
     m_stack->addWidget(m_failure);

@@ -5,7 +5,7 @@
 namespace pelorin::meetings {
 
 ParticipantListModel::ParticipantListModel(QObject *parent)
-    : RecordListModel<ParticipantModel>(
+    : RecordRoleModel<ParticipantModel>(
         // A participant has no id of its own: who, as what and since when tells them apart.
         [](const ParticipantModel &p) {
             return p.name + QLatin1Char('\n') + p.role + QLatin1Char('\n')
@@ -27,11 +27,8 @@ QString ParticipantListModel::subtitle(const ParticipantModel &participant)
            + left;
 }
 
-QVariant ParticipantListModel::data(const QModelIndex &index, int role) const
+QVariant ParticipantListModel::roleData(const ParticipantModel &participant, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const ParticipantModel &participant = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "global/models/record_list_model.h"
+#include "global/models/record_role_model.h"
 #include "meetings/models/participant_model.h"
 
 namespace pelorin::meetings {
 
 /// The participants of a meeting in the reply's order.
-class ParticipantListModel : public global::RecordListModel<ParticipantModel>
+class ParticipantListModel : public global::RecordRoleModel<ParticipantModel>
 {
     Q_OBJECT
 
@@ -23,7 +23,8 @@ public:
 
     static QString subtitle(const ParticipantModel &participant);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+protected:
+    QVariant roleData(const ParticipantModel &participant, int role) const override;
 };
 
 } // namespace pelorin::meetings

@@ -1,12 +1,10 @@
 #include "participant_row_delegate.h"
 
-#include "global/widgets/avatar.h"
-#include "global/widgets/icon_font.h"
+#include "global/widgets/name_circle.h"
 #include "global/widgets/theme.h"
 #include "meetings/widgets/participant_list_model.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace pelorin::meetings {
 
@@ -19,27 +17,10 @@ void ParticipantRowDelegate::paint(QPainter *painter,
     const QString name = index.data(ParticipantListModel::NameRole).toString();
     const QString initial = index.data(ParticipantListModel::InitialRole).toString();
     const QRect avatar(rect.left() + 16, rect.center().y() - 20, 40, 40);
-    const QColor background = global::Avatar::colorFor(name);
-    const QColor ink = background.lightnessF() > 0.6 ? Qt::black : Qt::white;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(avatar));
-    painter->fillPath(circle, background);
-    if (initial.isEmpty()) {
-        painter->drawPixmap(
-            avatar.adjusted(8, 8, -8, -8),
-            global::IconFont::pixmap(
-                QStringLiteral("account"), ink, 24, painter->device()->devicePixelRatioF()));
-    } else {
-        QFont font = option.font;
-        font.setPixelSize(16);
-        font.setBold(true);
-        painter->setFont(font);
-        painter->setPen(ink);
-        painter->drawText(avatar, Qt::AlignCenter, initial);
-    }
-    painter->restore();
+    QFont initialFont = option.font;
+    initialFont.setPixelSize(16);
+    initialFont.setBold(true);
+    global::paintNameCircle(painter, avatar, name, initial, initialFont);
     const int left = avatar.right() + 1 + 16;
     const int width = std::max(0, rect.right() - 16 - left);
     QFont nameFont = option.font;

@@ -19,7 +19,7 @@ QString dayAndTime(const QDateTime &value)
 } // namespace
 
 RecordingListModel::RecordingListModel(QObject *parent)
-    : RecordListModel<RecordingModel>([](const RecordingModel &r) { return r.id; }, parent)
+    : RecordRoleModel<RecordingModel>([](const RecordingModel &r) { return r.id; }, parent)
 {}
 
 QString RecordingListModel::displayTitle(const RecordingModel &recording)
@@ -56,11 +56,8 @@ void RecordingListModel::setThumbnail(const QString &id, const QImage &image)
         Q_EMIT dataChanged(index(row), index(row), {ThumbnailRole});
 }
 
-QVariant RecordingListModel::data(const QModelIndex &index, int role) const
+QVariant RecordingListModel::roleData(const RecordingModel &recording, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const RecordingModel &recording = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

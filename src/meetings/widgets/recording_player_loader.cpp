@@ -1,6 +1,6 @@
 #include "recording_player_loader.h"
 
-#include "meetings/widgets/plugin_library.h"
+#include "meetings/widgets/plugin_slot.h"
 #include "meetings/widgets/recording_player_plugin.h"
 
 #include <QLoggingCategory>
@@ -11,41 +11,39 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPlayer, "pelorin.meetings.player")
 
-const QString pluginFile = QStringLiteral("libpelorin_recording_player.so");
-RecordingPlayerPlugin *g_override = nullptr;
-RecordingPlayerPlugin *g_loaded = nullptr;
+PluginSlot<RecordingPlayerPlugin> &slot()
+{
+    static PluginSlot<RecordingPlayerPlugin> player(
+        QStringLiteral("libpelorin_recording_player.so"),
+        {QStringLiteral("The recording player is not installed."),
+         QStringLiteral("The recording player could not be loaded."),
+         lcPlayer,
+         "Recording player plugin"});
+    return player;
+}
 
 } // namespace
 
 QString RecordingPlayerLoader::pluginPath()
 {
-    return PluginLibrary::path(pluginFile);
+    return slot().path();
 }
 
 RecordingPlayerPlugin *RecordingPlayerLoader::plugin(QString *error)
 {
-    if (g_override)
-        return g_override;
-    if (!g_loaded) {
-        g_loaded = PluginLibrary::load<RecordingPlayerPlugin>(
-            pluginFile,
-            {QStringLiteral("The recording player is not installed."),
-             QStringLiteral("The recording player could not be loaded."),
-             lcPlayer,
-             "Recording player plugin"},
-            error);
-    }
-    return g_loaded;
+    if (RecordingPlayerPlugin *ready = slot().ready())
+        return ready;
+    return slot().load(error);
 }
 
 bool RecordingPlayerLoader::isLoaded()
 {
-    return g_loaded != nullptr;
+    return slot().isLoaded();
 }
 
 void RecordingPlayerLoader::setOverride(RecordingPlayerPlugin *plugin)
 {
-    g_override = plugin;
+    slot().setOverride(plugin);
 }
 
 } // namespace pelorin::meetings

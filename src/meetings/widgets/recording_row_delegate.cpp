@@ -20,30 +20,24 @@ constexpr int pad = 12;
 constexpr int thumb = 56;
 constexpr int button = 36;
 
-QString iconOf(RecordingRowDelegate::Action action)
+// What a button shows: its glyph, and its tip.
+struct ButtonLook
 {
-    switch (action) {
-    case RecordingRowDelegate::Action::Play:
-        return QStringLiteral("play");
-    case RecordingRowDelegate::Action::Download:
-        return QStringLiteral("download");
-    case RecordingRowDelegate::Action::Delete:
-        break;
-    }
-    return QStringLiteral("delete");
-}
+    QString icon;
+    QString tip;
+};
 
-QString tipOf(RecordingRowDelegate::Action action)
+ButtonLook lookOf(RecordingRowDelegate::Action action)
 {
     switch (action) {
     case RecordingRowDelegate::Action::Play:
-        return QStringLiteral("Play");
+        return {QStringLiteral("play"), QStringLiteral("Play")};
     case RecordingRowDelegate::Action::Download:
-        return QStringLiteral("Download");
+        return {QStringLiteral("download"), QStringLiteral("Download")};
     case RecordingRowDelegate::Action::Delete:
         break;
     }
-    return QStringLiteral("Delete");
+    return {QStringLiteral("delete"), QStringLiteral("Delete")};
 }
 
 } // namespace
@@ -123,7 +117,7 @@ void RecordingRowDelegate::paint(QPainter *painter,
         const QRect place = actionRect(rect, action);
         const QColor ink = action == Action::Delete ? colors.error : colors.onSurfaceVariant;
         painter->drawPixmap(QRect(place.center().x() - 11, place.center().y() - 11, 22, 22),
-                            global::IconFont::pixmap(iconOf(action), ink, 22, ratio));
+                            global::IconFont::pixmap(lookOf(action).icon, ink, 22, ratio));
     }
 }
 
@@ -139,7 +133,7 @@ bool RecordingRowDelegate::helpEvent(QHelpEvent *event,
 {
     return showButtonTip(event, view, option, index, [&option](QPoint point) {
         const std::optional<Action> action = actionAt(option.rect, point);
-        return action ? tipOf(*action) : QString();
+        return action ? lookOf(*action).tip : QString();
     });
 }
 

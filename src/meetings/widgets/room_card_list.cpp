@@ -1,5 +1,6 @@
 #include "room_card_list.h"
 
+#include "global/widgets/row_controls.h"
 #include "meetings/widgets/room_list_model.h"
 
 #include <QKeyEvent>
@@ -100,8 +101,7 @@ void RoomCardList::keyPressEvent(QKeyEvent *event)
             event->accept();
             return;
         }
-        if (event->key() == Qt::Key_Menu
-            || (event->key() == Qt::Key_F10 && event->modifiers() & Qt::ShiftModifier)) {
+        if (global::RowControls::isMenuKey(*event)) {
             openMenu(row);
             event->accept();
             return;

@@ -5,7 +5,7 @@
 namespace pelorin::meetings {
 
 RoomListModel::RoomListModel(QObject *parent)
-    : RecordListModel<MeetingRoom>([](const MeetingRoom &room) { return room.id; }, parent)
+    : RecordRoleModel<MeetingRoom>([](const MeetingRoom &room) { return room.id; }, parent)
 {
     setSame([](const MeetingRoom &a, const MeetingRoom &b) {
         return a.name == b.name && a.roomIdentifier == b.roomIdentifier
@@ -14,11 +14,8 @@ RoomListModel::RoomListModel(QObject *parent)
     });
 }
 
-QVariant RoomListModel::data(const QModelIndex &index, int role) const
+QVariant RoomListModel::roleData(const MeetingRoom &room, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const MeetingRoom &room = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return room.name;

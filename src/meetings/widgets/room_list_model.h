@@ -1,19 +1,20 @@
 #pragma once
 
-#include "global/models/record_list_model.h"
+#include "global/models/record_role_model.h"
 #include "meetings/models/meeting_room.h"
 
 namespace pelorin::meetings {
 
 /// The rooms of the rooms list, one row per room.
-class RoomListModel : public global::RecordListModel<MeetingRoom>
+class RoomListModel : public global::RecordRoleModel<MeetingRoom>
 {
     Q_OBJECT
 
 public:
     explicit RoomListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+protected:
+    QVariant roleData(const MeetingRoom &room, int role) const override;
 };
 
 } // namespace pelorin::meetings

@@ -1,6 +1,5 @@
 #include "rooms_section.h"
 
-#include "global/widgets/busy_bar.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "meetings/screens/edit_room_settings_form.h"
@@ -8,6 +7,7 @@
 #include "meetings/screens/room_schedule_dialog.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/services/share_links.h"
+#include "meetings/widgets/load_state_parts.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/meeting_sheets.h"
 #include "meetings/widgets/room_card_list.h"
@@ -32,9 +32,7 @@ RoomsSection::RoomsSection(platform::ProviderContainer &container, QWidget *pare
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    m_error = global::makeLabel(QString(), this, true);
-    m_error->setObjectName(QStringLiteral("roomsError"));
-    m_error->setAlignment(Qt::AlignCenter);
+    m_error = makeStateMessage(QStringLiteral("roomsError"), this);
     column->addWidget(m_error);
     m_cards = new RoomCardList(this);
     column->addWidget(m_cards);
@@ -53,9 +51,8 @@ RoomsSection::RoomsSection(platform::ProviderContainer &container, QWidget *pare
     connect(m_cards, &RoomCardList::settingsRequested, this, [this](const MeetingRoom &chosen) {
         EditRoomSettingsForm::open(this, m_container, chosen);
     });
-    m_progress = global::makeBusyBar(QStringLiteral("Loading rooms"), this);
+    m_progress = makeLoadingBar(QStringLiteral("Loading rooms"), this);
     m_progress->setObjectName(QStringLiteral("roomsProgress"));
-    m_progress->setFixedSize(160, 4);
     column->addWidget(m_progress, 0, Qt::AlignHCenter);
     m_seeMore = new QPushButton(QStringLiteral("See More"), this);
     m_seeMore->setObjectName(QStringLiteral("roomsSeeMore"));
