@@ -14,6 +14,7 @@
 #include "global/widgets/bottom_room.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/member_role_menu.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLoggingCategory>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -297,22 +297,17 @@ void BoardSettingsTab::openRoleMenu(int row)
         return;
     const QModelIndex index = m_members->index(row);
     const QString memberId = index.data(BoardMemberListModel::IdRole).toString();
-    const QString current = index.data(BoardMemberListModel::MemberRoleRole).toString();
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setAccessibleName(QStringLiteral("Role"));
-    for (const QString &role : BoardMemberListModel::roles()) {
-        QAction *action = menu->addAction(BoardMemberListModel::roleText(role));
-        action->setCheckable(true);
-        action->setChecked(role == current);
-        connect(action, &QAction::triggered, this, [this, memberId, role, current] {
-            // Choosing the member's own role sends nothing.
-            if (role != current)
-                changeRole(memberId, role);
-        });
-    }
+    global::MemberRoleMenu menu;
+    menu.memberName = index.data(BoardMemberListModel::NameRole).toString();
+    menu.current = index.data(BoardMemberListModel::MemberRoleRole).toString();
+    for (const QString &role : BoardMemberListModel::roles())
+        menu.roles.append({BoardMemberListModel::roleText(role), role});
     const QRect cell = BoardMemberDelegate::selectorRect(m_list->visualRect(index));
-    menu->popup(m_list->viewport()->mapToGlobal(cell.bottomLeft()));
+    global::popupMemberRoleMenu(
+        this,
+        std::move(menu),
+        m_list->viewport()->mapToGlobal(cell.bottomLeft()),
+        [this, memberId](const QString &role) { changeRole(memberId, role); });
 }
 
 bool BoardSettingsTab::eventFilter(QObject *watched, QEvent *event)

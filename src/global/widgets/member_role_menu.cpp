@@ -1,5 +1,7 @@
 #include "global/widgets/member_role_menu.h"
 
+#include "global/widgets/popup_placement.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
@@ -35,6 +37,7 @@ QMenu *popupMemberRoleMenu(QWidget *owner,
         if (value == current)
             menu->setActiveAction(action);
     }
+    keepMenuInsideWindow(menu);
     menu->popup(at);
     return menu;
 }

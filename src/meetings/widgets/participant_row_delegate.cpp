@@ -37,10 +37,4 @@ void ParticipantRowDelegate::paint(QPainter *painter,
                    global::Theme::colors().onSurfaceVariant);
 }
 
-QSize ParticipantRowDelegate::sizeHint(const QStyleOptionViewItem &option,
-                                       const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight);
-}
-
 } // namespace pelorin::meetings

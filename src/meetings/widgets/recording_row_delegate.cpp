@@ -121,11 +121,6 @@ void RecordingRowDelegate::paint(QPainter *painter,
     }
 }
 
-QSize RecordingRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight);
-}
-
 bool RecordingRowDelegate::helpEvent(QHelpEvent *event,
                                      QAbstractItemView *view,
                                      const QStyleOptionViewItem &option,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/widgets/painted_row_delegate.h"
+#include "global/widgets/fixed_height_row_delegate.h"
 
 #include <optional>
 
@@ -8,7 +8,7 @@ namespace pelorin::meetings {
 
 /// Paints a recording row: the 56-pixel thumbnail (or a camera icon), the title over the
 /// subtitle, and the play, download and red delete buttons at the right.
-class RecordingRowDelegate : public global::PaintedRowDelegate
+class RecordingRowDelegate : public global::FixedHeightRowDelegate
 {
     Q_OBJECT
 
@@ -17,7 +17,9 @@ public:
 
     enum class Action { Play, Download, Delete };
 
-    using PaintedRowDelegate::PaintedRowDelegate;
+    explicit RecordingRowDelegate(QObject *parent = nullptr)
+        : FixedHeightRowDelegate(rowHeight, parent)
+    {}
 
     static QRect actionRect(const QRect &row, Action action);
     static std::optional<Action> actionAt(const QRect &row, QPoint point);
@@ -25,7 +27,6 @@ public:
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool helpEvent(QHelpEvent *event,
                    QAbstractItemView *view,
                    const QStyleOptionViewItem &option,

@@ -1,5 +1,6 @@
 #include "room_card_list.h"
 
+#include "global/widgets/popup_placement.h"
 #include "global/widgets/row_controls.h"
 #include "meetings/widgets/room_list_model.h"
 
@@ -79,6 +80,7 @@ QMenu *RoomCardList::openMenu(int row)
     entry(QStringLiteral("Schedule"), QStringLiteral("schedule"), Action::Schedule);
     entry(QStringLiteral("Settings"), QStringLiteral("settings"), Action::Settings);
     m_menu = menu;
+    global::keepMenuInsideWindow(menu);
     const QModelIndex index = m_model->index(row);
     QRect anchor = RoomCardDelegate::actionRect(visualRect(index), room, Action::Menu);
     if (anchor.isEmpty())

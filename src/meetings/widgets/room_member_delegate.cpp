@@ -99,9 +99,4 @@ void RoomMemberDelegate::paint(QPainter *painter,
     painter->restore();
 }
 
-QSize RoomMemberDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight);
-}
-
 } // namespace pelorin::meetings

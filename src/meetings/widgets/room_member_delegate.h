@@ -1,19 +1,21 @@
 #pragma once
 
-#include "global/widgets/painted_row_delegate.h"
+#include "global/widgets/fixed_height_row_delegate.h"
 
 namespace pelorin::meetings {
 
 /// Paints one member of a room: the name over the email (one line without an email), and at
 /// the end the role, as a selector when the user may change it, and the red delete button.
-class RoomMemberDelegate : public global::PaintedRowDelegate
+class RoomMemberDelegate : public global::FixedHeightRowDelegate
 {
     Q_OBJECT
 
 public:
     static constexpr int rowHeight = 60;
 
-    using PaintedRowDelegate::PaintedRowDelegate;
+    explicit RoomMemberDelegate(QObject *parent = nullptr)
+        : FixedHeightRowDelegate(rowHeight, parent)
+    {}
 
     /// Where the role selector of the row in rect is drawn (empty for rows without one).
     QRect selectorRect(const QRect &rect, const QModelIndex &index) const;
@@ -23,7 +25,6 @@ public:
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 } // namespace pelorin::meetings
