@@ -22,7 +22,8 @@ public:
 
     explicit MentionCandidateModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
+protected:
+    QVariant recordData(const MentionCandidate &candidate, int role) const override;
 };
 
 /// Paints a candidate: a circle with the first character of its display text, the display

@@ -81,7 +81,7 @@ private:
     bool m_applying = false;
 };
 
-/// A list model over records of type Record with ids; subclasses give data() per role.
+/// A list model over records of type Record with ids; subclasses give recordData() per role.
 template <typename Record>
 class RecordListModel : public RecordListModelBase
 {
@@ -98,6 +98,14 @@ public:
 
     /// Reports a kept row changed only when same() says it differs.
     void setSame(Same same) { m_same = std::move(same); }
+
+    /// The row's record's value for role, from recordData(); none outside the rows.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid() || index.row() >= m_records.size())
+            return {};
+        return recordData(m_records.at(index.row()), role);
+    }
 
     const QList<Record> &records() const { return m_records; }
     const Record &recordAt(int row) const { return m_records.at(row); }
@@ -186,6 +194,15 @@ public:
             insertBlock(
                 m_records, row, records.size(), [&records](qsizetype i) { return records.at(i); });
         });
+    }
+
+protected:
+    /// What a row shows of its record for role; a subclass answers the roles it has.
+    virtual QVariant recordData(const Record &record, int role) const
+    {
+        Q_UNUSED(record)
+        Q_UNUSED(role)
+        return {};
     }
 
 private:
