@@ -35,10 +35,10 @@ void TeamMemberDelegate::paint(QPainter *painter,
                                const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const TeamMemberListModel *>(index.model());
-    if (!model || index.row() >= model->rowCount())
+    const Member *found = global::recordOf<TeamMemberListModel>(index);
+    if (!found)
         return;
-    const Member &member = model->recordAt(index.row());
+    const Member &member = *found;
     const auto &colors = global::Theme::colors();
     painter->save();
     paintRowBackground(painter, option, false);

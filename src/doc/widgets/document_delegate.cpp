@@ -177,10 +177,10 @@ void DocumentDelegate::paint(QPainter *painter,
                              const QStyleOptionViewItem &option,
                              const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const DocumentListModel *>(index.model());
-    if (!model || index.row() >= model->rowCount())
+    const CloudDocument *found = global::recordOf<DocumentListModel>(index);
+    if (!found)
         return;
-    const CloudDocument &document = model->recordAt(index.row());
+    const CloudDocument &document = *found;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     switch (m_mode) {
@@ -323,11 +323,10 @@ bool DocumentDelegate::editorEvent(QEvent *event,
                                    const QModelIndex &index)
 {
     const std::optional<QPoint> at = leftReleaseAt(event);
-    const auto *records = qobject_cast<const DocumentListModel *>(model);
-    if (!at || !records || index.row() >= records->rowCount())
+    const CloudDocument *document = global::recordOf<DocumentListModel>(index);
+    if (!at || !document)
         return PaintedRowDelegate::editorEvent(event, model, option, index);
-    const CloudDocument &document = records->recordAt(index.row());
-    for (const Button &button : buttons(document, option.rect)) {
+    for (const Button &button : buttons(*document, option.rect)) {
         if (button.rect.contains(*at)) {
             Q_EMIT actionTriggered(index.row(), button.action);
             return true;
@@ -345,11 +344,11 @@ bool DocumentDelegate::helpEvent(QHelpEvent *event,
                                  const QStyleOptionViewItem &option,
                                  const QModelIndex &index)
 {
-    const auto *records = qobject_cast<const DocumentListModel *>(index.model());
+    const CloudDocument *document = global::recordOf<DocumentListModel>(index);
     return showButtonTip(event, view, option, index, [&](QPoint point) {
-        if (!records || index.row() >= records->rowCount())
+        if (!document)
             return QString();
-        for (const Button &button : buttons(records->recordAt(index.row()), option.rect)) {
+        for (const Button &button : buttons(*document, option.rect)) {
             if (button.rect.contains(point))
                 return button.name;
         }

@@ -86,6 +86,7 @@ template <typename Record>
 class RecordListModel : public RecordListModelBase
 {
 public:
+    using RecordType = Record;
     using IdOf = std::function<QString(const Record &)>;
     /// Tells whether two records with the same id show the same; without one every kept row
     /// is reported changed.
@@ -210,5 +211,16 @@ private:
     Same m_same;
     QList<Record> m_records;
 };
+
+/// The record of index's row when index is a row of a Model, else null: what a delegate paints
+/// and hit-tests from.
+template <typename Model>
+const typename Model::RecordType *recordOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const Model *>(index.model());
+    if (!model || index.row() < 0 || index.row() >= model->rowCount())
+        return nullptr;
+    return &model->recordAt(index.row());
+}
 
 } // namespace pelorin::global
