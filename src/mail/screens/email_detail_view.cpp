@@ -1,6 +1,7 @@
 #include "email_detail_view.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "mail/widgets/first_character.h"
@@ -101,14 +102,12 @@ QWidget *EmailDetailView::buildAppBar()
     auto *layout = new QHBoxLayout(m_appBar);
     layout->setContentsMargins(8, 0, 16, 0);
     layout->setSpacing(8);
-    auto *back = new QToolButton(m_appBar);
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = Qt::black;
+    auto *back = global::makeIconButton(
+        QStringLiteral("arrow-left"), QStringLiteral("Back"), m_appBar, look);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setToolTip(QStringLiteral("Back"));
-    back->setIcon(global::IconFont::icon(QStringLiteral("arrow-left"), Qt::black, 24));
-    back->setIconSize(QSize(24, 24));
-    back->setAutoRaise(true);
-    back->setCursor(Qt::PointingHandCursor);
     connect(back, &QToolButton::clicked, this, &EmailDetailView::backRequested);
     m_title = global::makeLabel(m_email.subject, m_appBar);
     m_title->setObjectName(QStringLiteral("emailPageTitle"));

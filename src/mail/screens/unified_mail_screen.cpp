@@ -6,6 +6,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "mail/models/unified_mail_state.h"
@@ -158,14 +159,13 @@ QWidget *UnifiedMailScreen::buildAppBar()
     layout->setContentsMargins(12, 0, 16, 0);
     layout->setSpacing(8);
 
-    m_menuButton = new QToolButton(bar);
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = Qt::black;
+    m_menuButton =
+        global::makeIconButton(QStringLiteral("menu"), QStringLiteral("Open accounts"), bar, look);
     m_menuButton->setObjectName(QStringLiteral("accountsMenuButton"));
-    m_menuButton->setAccessibleName(QStringLiteral("Open accounts"));
     m_menuButton->setToolTip(QStringLiteral("Connected Accounts"));
-    m_menuButton->setIcon(global::IconFont::icon(QStringLiteral("menu"), Qt::black, 24));
-    m_menuButton->setIconSize(QSize(24, 24));
-    m_menuButton->setAutoRaise(true);
-    m_menuButton->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_menuButton);
 
     m_title = global::makeLabel(QString(), bar);

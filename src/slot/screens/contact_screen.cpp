@@ -1,6 +1,7 @@
 #include "contact_screen.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "slot/widgets/card_list_view.h"
@@ -30,13 +31,10 @@ ContactScreen::ContactScreen(QWidget *parent)
     auto *title = global::makeLabel(QStringLiteral("Contact"), this);
     title->setFont(SlotLook::font(24));
     header->addWidget(title, 1);
-    m_add = new QToolButton(this);
-    m_add->setIcon(
-        global::IconFont::icon(QStringLiteral("account-plus"), colors.onSurfaceVariant, 24));
-    m_add->setIconSize({24, 24});
-    m_add->setAutoRaise(true);
-    m_add->setAccessibleName(QStringLiteral("Add contact"));
-    m_add->setToolTip(QStringLiteral("Add contact"));
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    m_add = global::makeIconButton(
+        QStringLiteral("account-plus"), QStringLiteral("Add contact"), this, look);
     header->addWidget(m_add);
     layout->addLayout(header);
 

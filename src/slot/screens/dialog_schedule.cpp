@@ -1,6 +1,7 @@
 #include "dialog_schedule.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
@@ -35,13 +36,10 @@ DialogSchedule::DialogSchedule(QWidget *origin)
     auto *title = global::makeLabel(QStringLiteral("My Availability"), body());
     title->setFont(SlotLook::font(24));
     header->addWidget(title, 1);
-    m_close = new QToolButton(body());
-    m_close->setIcon(global::IconFont::icon(
-        QStringLiteral("close-circle-outline"), global::Theme::colors().onSurfaceVariant, 30));
-    m_close->setIconSize({30, 30});
-    m_close->setAutoRaise(true);
-    m_close->setAccessibleName(QStringLiteral("Close"));
-    m_close->setToolTip(QStringLiteral("Close"));
+    global::IconButtonLook look;
+    look.iconSize = 30;
+    m_close = global::makeIconButton(
+        QStringLiteral("close-circle-outline"), QStringLiteral("Close"), body(), look);
     header->addWidget(m_close);
     layout->addLayout(header);
     layout->addSpacing(16);

@@ -2,6 +2,7 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "slot/widgets/avail_time.h"
@@ -186,14 +187,11 @@ QWidget *GeneralSet::buildAgendaSection()
         {"format-bold", "Bold"},
         {"format-italic", "Italic"},
     };
+    global::IconButtonLook look;
+    look.iconSize = 20;
     for (const auto &[icon, name] : formats) {
-        auto *button = new QToolButton(tools);
-        button->setIcon(fieldIcon(QString::fromLatin1(icon)));
-        button->setIconSize({20, 20});
-        button->setAutoRaise(true);
-        button->setAccessibleName(QString::fromLatin1(name));
-        button->setToolTip(QString::fromLatin1(name));
-        toolLayout->addWidget(button);
+        toolLayout->addWidget(global::makeIconButton(
+            QString::fromLatin1(icon), QString::fromLatin1(name), tools, look));
     }
     toolLayout->addStretch(1);
     layout->addWidget(tools);
@@ -239,14 +237,10 @@ QWidget *GeneralSet::buildAvailability()
     layout->setSpacing(captionGap);
     auto *header = new QHBoxLayout;
     header->addWidget(global::makeLabel(QStringLiteral("Availability"), box), 1);
-    auto *add = new QToolButton(box);
-    add->setIcon(global::IconFont::icon(
-        QStringLiteral("plus"), global::Theme::colors().onSurfaceVariant, 24));
-    add->setIconSize({24, 24});
-    add->setAutoRaise(true);
-    add->setAccessibleName(QStringLiteral("Add availability"));
-    add->setToolTip(QStringLiteral("Add availability"));
-    header->addWidget(add);
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    header->addWidget(global::makeIconButton(
+        QStringLiteral("plus"), QStringLiteral("Add availability"), box, look));
     layout->addLayout(header);
     m_availability = new AvailTime(box);
     layout->addWidget(m_availability);
