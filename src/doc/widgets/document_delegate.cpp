@@ -29,21 +29,6 @@ QString dateText(const QDateTime &date)
     return QLocale(QLocale::English).toString(date, QStringLiteral("MMM dd, yyyy"));
 }
 
-QString typeIcon(DocumentType type)
-{
-    switch (type) {
-    case DocumentType::text:
-        return QStringLiteral("file-document");
-    case DocumentType::spreadsheet:
-        return QStringLiteral("table-large");
-    case DocumentType::presentation:
-        return QStringLiteral("file-presentation-box");
-    case DocumentType::other:
-        break;
-    }
-    return QStringLiteral("file");
-}
-
 QString iconOf(DocumentDelegate::Action action)
 {
     switch (action) {
@@ -233,7 +218,8 @@ void DocumentDelegate::paintGridCard(QPainter *painter,
     const QRect band(card.left(), card.top(), card.width(), kBandHeight);
     painter->fillRect(band, colors().primaryContainer);
     painter->restore();
-    drawIcon(painter, band, typeIcon(document.type), colors().onPrimaryContainer, 48);
+    drawIcon(
+        painter, band, CloudDocument::iconName(document.type), colors().onPrimaryContainer, 48);
     paintButtons(painter, buttons(document, option.rect));
 
     const QRect text = card.adjusted(14, kBandHeight + 12, -14, -12);
