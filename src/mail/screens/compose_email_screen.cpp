@@ -45,10 +45,7 @@ ComposeEmailScreen::ComposeEmailScreen(QWidget *parent)
     headerRow->addWidget(m_close);
     layout->addLayout(headerRow);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(MailLook::divider().name()));
-    layout->addWidget(divider);
+    layout->addWidget(MailLook::makeDivider(this));
 
     m_to = new QLineEdit(this);
     m_to->setObjectName(QStringLiteral("composeTo"));

@@ -62,10 +62,7 @@ EmailDetailView::EmailDetailView(const Email &email, bool asPage, QWidget *paren
     subject->setSelectable(true);
     columnLayout->addWidget(subject);
 
-    auto *divider = new QFrame(column);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(MailLook::divider().name()));
-    columnLayout->addWidget(divider);
+    columnLayout->addWidget(MailLook::makeDivider(column));
 
     auto *body = new SpacedTextBlock(bodyText(), 1.5, column);
     body->setObjectName(QStringLiteral("emailBody"));
@@ -94,14 +91,8 @@ QWidget *EmailDetailView::buildAppBar()
 {
     m_appBar = new QWidget(this);
     m_appBar->setObjectName(QStringLiteral("emailPageAppBar"));
-    m_appBar->setAttribute(Qt::WA_StyledBackground, true);
-    m_appBar->setStyleSheet(
-        QStringLiteral("#emailPageAppBar { background: white; border-bottom: 1px solid %1; }")
-            .arg(MailLook::divider().name()));
-    m_appBar->setFixedHeight(56);
-    auto *layout = new QHBoxLayout(m_appBar);
+    QHBoxLayout *layout = MailLook::makeAppBarRow(m_appBar, 56);
     layout->setContentsMargins(8, 0, 16, 0);
-    layout->setSpacing(8);
     global::IconButtonLook look;
     look.iconSize = 24;
     look.color = Qt::black;

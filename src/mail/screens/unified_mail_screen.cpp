@@ -150,14 +150,8 @@ QWidget *UnifiedMailScreen::buildAppBar()
 {
     auto *bar = new QWidget(m_home);
     bar->setObjectName(QStringLiteral("mailAppBar"));
-    bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(
-        QStringLiteral("#mailAppBar { background: white; border-bottom: 1px solid %1; }")
-            .arg(MailLook::divider().name()));
-    bar->setFixedHeight(64);
-    auto *layout = new QHBoxLayout(bar);
+    QHBoxLayout *layout = MailLook::makeAppBarRow(bar, 64);
     layout->setContentsMargins(12, 0, 16, 0);
-    layout->setSpacing(8);
 
     global::IconButtonLook look;
     look.iconSize = 24;
@@ -222,10 +216,7 @@ QWidget *UnifiedMailScreen::buildWideBody()
     m_wideList = new EmailListView(m_listPane);
     m_wideList->setModel(m_model);
     paneLayout->addWidget(m_wideList, 1);
-    auto *divider = new QFrame(m_listPane);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(MailLook::divider().name()));
-    paneLayout->addWidget(divider);
+    paneLayout->addWidget(MailLook::makeDivider(m_listPane));
     layout->addWidget(m_listPane);
 
     m_handle = new PaneDragHandle(body);

@@ -76,10 +76,7 @@ AccountsDrawer::AccountsDrawer(UnifiedMailState *state, QWidget *host)
     m_list->installEventFilter(this);
     layout->addWidget(m_list);
 
-    auto *divider = new QFrame(m_panel);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(MailLook::divider().name()));
-    layout->addWidget(divider);
+    layout->addWidget(MailLook::makeDivider(m_panel));
 
     m_add = new QPushButton(QStringLiteral("Add Account"), m_panel);
     m_add->setObjectName(QStringLiteral("addAccountButton"));
