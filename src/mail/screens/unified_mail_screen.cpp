@@ -5,6 +5,7 @@
 #include "email_detail_view.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
@@ -183,11 +184,8 @@ QWidget *UnifiedMailScreen::buildAppBar()
     m_search->setPlaceholderText(QStringLiteral("Search emails..."));
     m_search->setAccessibleName(QStringLiteral("Search emails"));
     m_search->setClearButtonEnabled(false);
-    // The field's icon is named too: screen readers list it as a button of its own.
-    m_search
-        ->addAction(global::IconFont::icon(QStringLiteral("magnify"), MailLook::grey(), 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Search emails"));
+    global::addLeadingIcon(
+        m_search, QStringLiteral("magnify"), QStringLiteral("Search emails"), MailLook::grey());
     m_search->setStyleSheet(
         QStringLiteral(
             "QLineEdit { background: %1; border: 1px solid transparent; border-radius: 19px; "

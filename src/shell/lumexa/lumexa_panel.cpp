@@ -309,7 +309,6 @@ QWidget *LumexaPanel::buildHeader()
     QToolButton *close = makePanelButton(
         QStringLiteral("close"), colors.onSurface, 20, QStringLiteral("Close panel"), header);
     close->setObjectName(QStringLiteral("lumexaCloseButton"));
-    close->setToolTip(QStringLiteral("Close panel"));
     // The shell may drop the panel from here; nothing of this object is touched afterwards.
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_onClose)

@@ -1,5 +1,6 @@
 #include "contact_screen.h"
 
+#include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
@@ -21,7 +22,6 @@ ContactScreen::ContactScreen(QWidget *parent)
     : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Contact"));
-    const global::Theme::Colors &colors = global::Theme::colors();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 0);
     layout->setSpacing(16);
@@ -41,10 +41,7 @@ ContactScreen::ContactScreen(QWidget *parent)
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(QStringLiteral("Search contacts..."));
     m_search->setAccessibleName(QStringLiteral("Search contacts"));
-    m_search
-        ->addAction(global::IconFont::icon(QStringLiteral("magnify"), colors.onSurfaceVariant, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Search contacts"));
+    global::addLeadingIcon(m_search, QStringLiteral("magnify"), QStringLiteral("Search contacts"));
     m_search->setStyleSheet(QStringLiteral(
         "QLineEdit { background: #EEEEEE; border: 2px solid transparent; border-radius: 24px;"
         " padding: 12px 14px; }"

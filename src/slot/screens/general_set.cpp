@@ -1,6 +1,7 @@
 #include "general_set.h"
 
 #include "global/widgets/app_frame.h"
+#include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
@@ -116,8 +117,7 @@ QWidget *GeneralSet::buildEventTitleField()
     m_title = new QLineEdit(holder);
     m_title->setPlaceholderText(QStringLiteral("Team strategy session"));
     m_title->setAccessibleName(QStringLiteral("Event Title"));
-    m_title->addAction(fieldIcon(QStringLiteral("format-title")), QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Event Title"));
+    global::addLeadingIcon(m_title, QStringLiteral("format-title"), QStringLiteral("Event Title"));
     layout->addWidget(m_title);
     m_titleError = global::makeLabel(QString(), holder);
     m_titleError->setFont(SlotLook::font(12));
@@ -131,8 +131,7 @@ QWidget *GeneralSet::buildLocationPicker()
 {
     m_location = new QLineEdit;
     m_location->setAccessibleName(QStringLiteral("Location"));
-    m_location->addAction(fieldIcon(QStringLiteral("map-marker")), QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Location"));
+    global::addLeadingIcon(m_location, QStringLiteral("map-marker"), QStringLiteral("Location"));
     m_map = m_location->addAction(fieldIcon(QStringLiteral("map")), QLineEdit::TrailingPosition);
     m_map->setText(QStringLiteral("Map"));
     m_map->setToolTip(QStringLiteral("Map"));
