@@ -3,6 +3,7 @@
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
+#include "rail_look.h"
 
 #include <QToolButton>
 
@@ -12,7 +13,7 @@ QToolButton *makeSidebarButton(const QString &icon, const QString &tip, int side
 {
     global::IconButtonLook look;
     look.iconSize = 20;
-    look.color = QColor(255, 255, 255, 200);
+    look.color = RailLook::iconColor();
     look.side = side;
     look.clickFocus = true;
     auto *button = global::makeIconButton(icon, tip, parent, look);
