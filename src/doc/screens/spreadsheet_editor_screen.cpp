@@ -7,6 +7,7 @@
 #include "doc/screens/color_picker_dialog.h"
 #include "doc/screens/comment_dialog.h"
 #include "doc/screens/data_validation_dialog.h"
+#include "doc/screens/file_failure.h"
 #include "doc/screens/find_replace_dialog.h"
 #include "doc/screens/function_selector.h"
 #include "doc/screens/pivot_table_dialog.h"
@@ -745,13 +746,9 @@ QCoro::Task<> SpreadsheetEditorScreen::_importFromExcel()
                 });
             }
         }
-    } catch (const std::exception &error) {
-        if (self)
-            self->showMessage(QStringLiteral("Import error: ") + QString::fromUtf8(error.what()),
-                              true);
     } catch (...) {
         if (self)
-            self->showMessage(QStringLiteral("Import error: unknown failure"), true);
+            self->showMessage(fileFailureText(QStringLiteral("Import error: ")), true);
     }
     if (self)
         self->setLoading(false);
@@ -768,13 +765,9 @@ QCoro::Task<> SpreadsheetEditorScreen::_exportToExcel()
             m_tabs->tabs(), m_importedFileName, m_exportFolder);
         if (self)
             self->showMessage(QStringLiteral("Exported to ") + path);
-    } catch (const std::exception &error) {
-        if (self)
-            self->showMessage(QStringLiteral("Export error: ") + QString::fromUtf8(error.what()),
-                              true);
     } catch (...) {
         if (self)
-            self->showMessage(QStringLiteral("Export error: unknown failure"), true);
+            self->showMessage(fileFailureText(QStringLiteral("Export error: ")), true);
     }
     if (self)
         self->setLoading(false);
