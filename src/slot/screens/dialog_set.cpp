@@ -132,18 +132,8 @@ DialogSet::DialogSet(QWidget *origin)
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    connect(m_startColumn, &QPushButton::clicked, this, [this] {
-        TimePicker::pickFor(this, [this](QTime time) {
-            m_start = time;
-            redrawTimes();
-        });
-    });
-    connect(m_endColumn, &QPushButton::clicked, this, [this] {
-        TimePicker::pickFor(this, [this](QTime time) {
-            m_end = time;
-            redrawTimes();
-        });
-    });
+    TimePicker::pickOnClick(m_startColumn, this, &m_start, [this] { redrawTimes(); });
+    TimePicker::pickOnClick(m_endColumn, this, &m_end, [this] { redrawTimes(); });
     redrawTimes();
 }
 

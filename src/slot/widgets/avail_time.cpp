@@ -38,18 +38,8 @@ AvailTime::AvailTime(QWidget *parent)
     m_endBox = makeTimeBox(this);
     layout->addWidget(m_startBox);
     layout->addWidget(m_endBox);
-    connect(m_startBox, &QPushButton::clicked, this, [this] {
-        TimePicker::pickFor(this, [this](QTime time) {
-            m_start = time;
-            redraw();
-        });
-    });
-    connect(m_endBox, &QPushButton::clicked, this, [this] {
-        TimePicker::pickFor(this, [this](QTime time) {
-            m_end = time;
-            redraw();
-        });
-    });
+    TimePicker::pickOnClick(m_startBox, this, &m_start, [this] { redraw(); });
+    TimePicker::pickOnClick(m_endBox, this, &m_end, [this] { redraw(); });
     redraw();
 }
 
