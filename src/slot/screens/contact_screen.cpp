@@ -42,10 +42,12 @@ ContactScreen::ContactScreen(QWidget *parent)
     m_search->setPlaceholderText(QStringLiteral("Search contacts..."));
     m_search->setAccessibleName(QStringLiteral("Search contacts"));
     global::addLeadingIcon(m_search, QStringLiteral("magnify"), QStringLiteral("Search contacts"));
-    m_search->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #EEEEEE; border: 2px solid transparent; border-radius: 24px;"
-        " padding: 12px 14px; }"
-        "QLineEdit:focus { border: 2px solid #0032A3; }"));
+    m_search->setStyleSheet(
+        QStringLiteral(
+            "QLineEdit { background: %1; border: 2px solid transparent; border-radius: 24px;"
+            " padding: 12px 14px; }"
+            "QLineEdit:focus { border: 2px solid %2; }")
+            .arg(QColor(global::Theme::Shade::grey200).name(), QColor(SlotLook::accent).name()));
     layout->addWidget(m_search);
 
     m_list = new QListView(this);

@@ -46,8 +46,7 @@ DialogSchedule::DialogSchedule(QWidget *origin)
 
     auto *card = new QFrame(body());
     card->setObjectName(QStringLiteral("weeklyScheduleCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#weeklyScheduleCard { background: white; border: 1px "
-                                       "solid #E0E0E0; border-radius: 12px; }"));
+    card->setStyleSheet(SlotLook::cardStyle(card->objectName()));
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(16, 16, 16, 8);
     cardLayout->setSpacing(0);

@@ -58,7 +58,7 @@ QPushButton *makeActionButton(const QString &label, const QString &icon, QWidget
     button->setIcon(global::IconFont::icon(icon, accent, actionIconSize));
     button->setIconSize({actionIconSize, actionIconSize});
     button->setFont(SlotLook::font(14, QFont::Medium));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: #0032A3; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(accent.name()));
     return button;
 }
 } // namespace

@@ -162,8 +162,7 @@ QWidget *GeneralSet::buildAgendaSection()
     auto *frame = new QFrame(holder);
     frame->setObjectName(QStringLiteral("agendaBox"));
     frame->setFixedHeight(150);
-    frame->setStyleSheet(QStringLiteral(
-        "QFrame#agendaBox { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }"));
+    frame->setStyleSheet(SlotLook::cardStyle(frame->objectName()));
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
     m_description = new QPlainTextEdit(frame);
