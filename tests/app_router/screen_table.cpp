@@ -560,22 +560,25 @@ QList<ScreenRow> screenRows()
              return true;
          }},
         {"taskForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
-             return board::TaskForm::openOver(page, container, std::nullopt) != nullptr;
+             return board::BoardDialog::openNew<board::TaskForm>(page, container, std::nullopt)
+                    != nullptr;
          })},
         {"projectForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
-             return board::ProjectForm::openOver(page, container) != nullptr;
+             return board::BoardDialog::openNew<board::ProjectForm>(page, container) != nullptr;
          })},
         {"sprintForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
-             return board::SprintForm::openOver(page, container) != nullptr;
+             return board::BoardDialog::openNew<board::SprintForm>(page, container) != nullptr;
          })},
         {"boardForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
-             return board::BoardForm::openOver(page, container) != nullptr;
+             return board::BoardDialog::openNew<board::BoardForm>(page, container) != nullptr;
          })},
         {"statusForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
-             return board::StatusForm::openOver(page, container, QStringLiteral("task")) != nullptr;
+             return board::BoardDialog::openNew<board::StatusForm>(
+                        page, container, QStringLiteral("task"))
+                    != nullptr;
          })},
         {"labelForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
-             return board::LabelForm::openOver(page, container) != nullptr;
+             return board::BoardDialog::openNew<board::LabelForm>(page, container) != nullptr;
          })},
         // Every remaining dialog, and the frame rule over all of them.
         {"questionnaire", QStringLiteral("/questionnaire"), {}},

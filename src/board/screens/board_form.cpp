@@ -37,11 +37,6 @@ BoardForm::BoardForm(QWidget *origin, platform::ProviderContainer &container)
     m_submit = addSubmitButtons(QStringLiteral("Create Board"), [this] { submitForm(); });
 }
 
-BoardForm *BoardForm::openOver(QWidget *origin, platform::ProviderContainer &container)
-{
-    return opened(new BoardForm(origin, container));
-}
-
 QCoro::Task<> BoardForm::submitForm()
 {
     const bool nameFilled = m_nameField->checkFilled();

@@ -25,8 +25,6 @@ class BoardForm : public BoardDialog
 public:
     BoardForm(QWidget *origin, platform::ProviderContainer &container);
 
-    static BoardForm *openOver(QWidget *origin, platform::ProviderContainer &container);
-
     /// Validates, then creates the board; closes only on success.
     QCoro::Task<> submitForm();
 

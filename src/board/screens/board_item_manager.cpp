@@ -140,9 +140,9 @@ void BoardItemManager::show()
 void BoardItemManager::openNew()
 {
     if (managesLabels())
-        LabelForm::openOver(this, m_container);
+        BoardDialog::openNew<LabelForm>(this, m_container);
     else
-        StatusForm::openOver(this, m_container, m_type);
+        BoardDialog::openNew<StatusForm>(this, m_container, m_type);
 }
 
 void BoardItemManager::editItem(int row)
@@ -154,9 +154,9 @@ void BoardItemManager::editItem(int row)
     const QString name = index.data(BoardItemListModel::NameRole).toString();
     const QColor color = index.data(BoardItemListModel::ColorRole).value<QColor>();
     if (managesLabels())
-        LabelForm::openOver(this, m_container, name, color, id);
+        BoardDialog::openNew<LabelForm>(this, m_container, name, color, id);
     else
-        StatusForm::openOver(this, m_container, m_type, name, color, id);
+        BoardDialog::openNew<StatusForm>(this, m_container, m_type, name, color, id);
 }
 
 QCoro::Task<> BoardItemManager::deleteItem(int row)

@@ -229,62 +229,57 @@ QCoro::Task<> BoardSettingsTab::rename()
 
 QCoro::Task<> BoardSettingsTab::addMember(core::User user)
 {
-    QPointer<BoardSettingsTab> self(this);
-    const QString boardId = m_boardId;
     const QString role = m_role->currentData().toString();
     // The next addition starts from "member" again.
     m_role->setCurrentIndex(int(BoardMemberListModel::roles().indexOf(QStringLiteral("member"))));
-    platform::ProviderContainer *scope = &m_container;
-    try {
-        co_await scope->future(global::encryptionKeyProvider);
-        co_await scope->read(boardServiceProvider)->addBoardMember(boardId, user.id(), role);
-        scope->invalidate(boardMembersProvider(boardId));
-        if (self) {
-            self->m_search->field()->clear();
-            global::AppFrame::showMessage(self, user.name() + QStringLiteral(" added as ") + role);
-        }
-    } catch (...) {
-        if (self)
-            self->failed(global::currentExceptionText());
-    }
+    auto send = [userId = user.id(), role](BoardService &service, QString boardId) {
+        return service.addBoardMember(boardId, userId, role);
+    };
+    if (co_await applyMemberChange(send, user.name() + QStringLiteral(" added as ") + role))
+        m_search->field()->clear();
 }
 
 QCoro::Task<> BoardSettingsTab::changeRole(QString memberId, QString role)
 {
-    QPointer<BoardSettingsTab> self(this);
-    const QString boardId = m_boardId;
-    platform::ProviderContainer *scope = &m_container;
-    try {
-        co_await scope->future(global::encryptionKeyProvider);
-        co_await scope->read(boardServiceProvider)->changeMemberRole(boardId, memberId, role);
-        scope->invalidate(boardMembersProvider(boardId));
-        if (self)
-            global::AppFrame::showMessage(self, QStringLiteral("Role updated"));
-    } catch (...) {
-        if (self)
-            self->failed(global::currentExceptionText());
-    }
+    auto send = [memberId, role](BoardService &service, QString boardId) {
+        return service.changeMemberRole(boardId, memberId, role);
+    };
+    co_await applyMemberChange(send, QStringLiteral("Role updated"));
 }
 
 QCoro::Task<> BoardSettingsTab::removeMember(QString memberId, QString name)
 {
     QPointer<BoardSettingsTab> self(this);
+    const bool yes = co_await confirmDelete(
+        this, QStringLiteral("Are you sure you want to remove this member from the board?"));
+    if (!yes || !self)
+        co_return;
+    auto send = [memberId](BoardService &service, QString boardId) {
+        return service.removeBoardMember(boardId, memberId);
+    };
+    co_await applyMemberChange(send, name + QStringLiteral(" removed"));
+}
+
+QCoro::Task<bool> BoardSettingsTab::applyMemberChange(
+    std::function<QCoro::Task<>(BoardService &, QString boardId)> send, QString done)
+{
+    QPointer<BoardSettingsTab> self(this);
     const QString boardId = m_boardId;
     platform::ProviderContainer *scope = &m_container;
     try {
-        const bool yes = co_await confirmDelete(
-            this, QStringLiteral("Are you sure you want to remove this member from the board?"));
-        if (!yes || !self)
-            co_return;
         co_await scope->future(global::encryptionKeyProvider);
-        co_await scope->read(boardServiceProvider)->removeBoardMember(boardId, memberId);
+        const std::shared_ptr<BoardService> service = scope->read(boardServiceProvider);
+        co_await send(*service, boardId);
         scope->invalidate(boardMembersProvider(boardId));
-        if (self)
-            global::AppFrame::showMessage(self, name + QStringLiteral(" removed"));
+        if (!self)
+            co_return false;
+        global::AppFrame::showMessage(self, done);
+        co_return true;
     } catch (...) {
         if (self)
             self->failed(global::currentExceptionText());
     }
+    co_return false;
 }
 
 QCoro::Task<bool> BoardSettingsTab::confirmDelete(QWidget *parent, QString message)

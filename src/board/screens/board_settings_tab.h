@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +26,7 @@ class ProviderContainer;
 namespace pelorin::board {
 
 class BoardMemberListModel;
+class BoardService;
 class ListStatePages;
 class MemberPicker;
 
@@ -71,6 +74,11 @@ private:
     void showBoard();
     void showMembers();
     void failed(const QString &message);
+    /// Sends a change of the board's members once the key is ready, then marks the members
+    /// stale and shows done; true when it went through and the tab is still there.
+    QCoro::Task<bool>
+    applyMemberChange(std::function<QCoro::Task<>(BoardService &, QString boardId)> send,
+                      QString done);
 
     platform::ProviderContainer &m_container;
     QString m_boardId;

@@ -5,7 +5,8 @@
 #include "board/widgets/calendar_entry_delegate.h"
 #include "board/widgets/task_list_model.h"
 #include "board/widgets/task_rows_proxy.h"
-#include "global/widgets/icon_font.h"
+#include "global/widgets/divider_line.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
@@ -32,26 +33,12 @@ namespace {
 
 constexpr QRgb todayFill = 0xFFE3F2FD;
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(
-        QStringLiteral("color: %1;").arg(global::Theme::colors().outlineVariant.name()));
-    return line;
-}
-
 QToolButton *chevron(const QString &icon, const QString &name, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setIcon(global::IconFont::icon(icon, global::Theme::colors().onSurface, 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = global::Theme::colors().onSurface;
+    return global::makeIconButton(icon, name, parent, look);
 }
 
 } // namespace
@@ -105,7 +92,7 @@ CalendarView::CalendarView(platform::ProviderContainer &container, QWidget *pare
     byRow->addWidget(m_modeBox);
     byRow->addStretch(1);
     column->addLayout(byRow);
-    column->addWidget(divider(this));
+    column->addWidget(global::makeDivider(Qt::Horizontal, this));
 
     m_weekdays = new QWidget(this);
     auto *weekdayRow = new QHBoxLayout(m_weekdays);
@@ -118,7 +105,7 @@ CalendarView::CalendarView(platform::ProviderContainer &container, QWidget *pare
         weekdayRow->addWidget(label, 1);
     }
     column->addWidget(m_weekdays);
-    m_weekdayDivider = divider(this);
+    m_weekdayDivider = global::makeDivider(Qt::Horizontal, this);
     column->addWidget(m_weekdayDivider);
 
     m_body = new QStackedLayout;
@@ -218,7 +205,7 @@ QListView *CalendarView::makeList(QDate date, bool dayList, QWidget *parent)
                             + platform::DateFormat::formatSkeleton(date, QStringLiteral("yMMMd")));
     const auto open = [this, proxy](const QModelIndex &index) {
         if (index.isValid() && index.row() < proxy->rowCount())
-            TaskForm::openOver(this, m_container, proxy->taskAt(index.row()));
+            BoardDialog::openNew<TaskForm>(this, m_container, proxy->taskAt(index.row()));
     };
     connect(list, &QListView::activated, this, open);
     connect(list, &QListView::clicked, this, open);

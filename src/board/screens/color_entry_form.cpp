@@ -9,6 +9,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
+#include "platform/state/future_provider.h"
 #include "platform/state/provider_container.h"
 
 #include <QBoxLayout>
@@ -25,11 +26,13 @@ ColorEntryForm::ColorEntryForm(QWidget *origin,
                                Texts texts,
                                const QString &name,
                                const QColor &color,
-                               bool isEdit)
+                               std::optional<QString> id,
+                               const platform::FutureProvider<QList<QJsonObject>> &list)
     : BoardDialog(origin, texts.title, Sizing{500, 0.45})
     , m_container(container)
     , m_texts(std::move(texts))
-    , m_isEdit(isEdit)
+    , m_id(std::move(id))
+    , m_list(&list)
 {
     std::tie(m_name, m_nameField) =
         addNameField(QStringLiteral("tag-outline"), m_texts.nameLabel, name);
@@ -49,7 +52,7 @@ ColorEntryForm::ColorEntryForm(QWidget *origin,
     bodyLayout()->addStretch(1);
     setColor(color);
 
-    if (m_isEdit) {
+    if (isEdit()) {
         auto *remove = new QPushButton(this);
         remove->setAccessibleName(QStringLiteral("Delete"));
         remove->setToolTip(QStringLiteral("Delete"));
@@ -99,6 +102,11 @@ QCoro::Task<> ColorEntryForm::pickColor()
     Q_UNUSED(self);
 }
 
+void ColorEntryForm::refreshList()
+{
+    m_container.invalidate(*m_list);
+}
+
 QCoro::Task<> ColorEntryForm::submit()
 {
     if (!m_nameField->checkFilled())
@@ -115,12 +123,12 @@ QCoro::Task<> ColorEntryForm::submit()
                     m_name->text().trimmed());
     };
     co_await save(
-        scope, std::move(write), [this, scope] { invalidateList(*scope); }, QString(), QString());
+        scope, std::move(write), [this] { refreshList(); }, QString(), QString());
 }
 
 QCoro::Task<> ColorEntryForm::confirmDelete()
 {
-    if (!m_isEdit)
+    if (!isEdit())
         co_return;
     QPointer<ColorEntryForm> self(this);
     const bool yes =
@@ -132,7 +140,7 @@ QCoro::Task<> ColorEntryForm::confirmDelete()
         return sendDelete(scope->read(boardServiceProvider));
     };
     co_await save(
-        scope, std::move(write), [this, scope] { invalidateList(*scope); }, QString(), QString());
+        scope, std::move(write), [this] { refreshList(); }, QString(), QString());
 }
 
 } // namespace pelorin::board

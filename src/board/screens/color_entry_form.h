@@ -4,15 +4,20 @@
 
 #include <QColor>
 #include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QList>
 
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QToolButton;
 
 namespace pelorin::platform {
 class ProviderContainer;
-}
+template <typename T>
+class FutureProvider;
+} // namespace pelorin::platform
 
 namespace pelorin::board {
 
@@ -34,7 +39,7 @@ public:
     /// Opens the colour picker; a picked swatch becomes the chosen colour.
     QCoro::Task<> pickColor();
 
-    bool isEdit() const { return m_isEdit; }
+    bool isEdit() const { return m_id.has_value(); }
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     QLineEdit *nameField() const { return m_name; }
@@ -57,12 +62,14 @@ protected:
         bool textDelete = false;
     };
 
+    /// id: the entry edited, none for a new one; list: the board's list a save changes.
     ColorEntryForm(QWidget *origin,
                    platform::ProviderContainer &container,
                    Texts texts,
                    const QString &name,
                    const QColor &color,
-                   bool isEdit);
+                   std::optional<QString> id,
+                   const platform::FutureProvider<QList<QJsonObject>> &list);
 
     /// Sends the creation or the update.
     virtual QCoro::Task<> send(std::shared_ptr<BoardService> service,
@@ -71,14 +78,19 @@ protected:
                                QString name) = 0;
     /// Sends the deletion.
     virtual QCoro::Task<> sendDelete(std::shared_ptr<BoardService> service) = 0;
-    /// Marks the changed list stale.
-    virtual void invalidateList(platform::ProviderContainer &container) = 0;
+
+    /// The id of the entry edited, none for a new one.
+    const std::optional<QString> &entryId() const { return m_id; }
 
     platform::ProviderContainer &m_container;
 
 private:
+    /// Marks the board's list a save changed stale.
+    void refreshList();
+
     Texts m_texts;
-    bool m_isEdit = false;
+    std::optional<QString> m_id;
+    const platform::FutureProvider<QList<QJsonObject>> *m_list = nullptr;
     QColor m_color;
     QLineEdit *m_name = nullptr;
     FormField *m_nameField = nullptr;

@@ -3,6 +3,7 @@
 #include "board/screens/table_view.h"
 #include "board/screens/task_form.h"
 #include "board/services/board_providers.h"
+#include "board/services/selected_board_feed.h"
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/grouped_task_table.h"
 #include "board/widgets/task_deletion.h"
@@ -37,13 +38,14 @@ constexpr TaskCellEditors::Column editorColumns[] = {TaskCellEditors::Column::Pr
 
 GroupedTaskView::GroupedTaskView(platform::ProviderContainer &container,
                                  int hiddenColumn,
-                                 const QString &emptyText,
+                                 Wording wording,
                                  QWidget *parent)
     : QScrollArea(parent)
     , m_container(container)
     , m_hiddenColumn(hiddenColumn)
-    , m_emptyText(emptyText)
+    , m_wording(std::move(wording))
 {
+    setAccessibleName(QStringLiteral("Tasks by ") + m_wording.kind.toLower());
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -90,15 +92,7 @@ void GroupedTaskView::start(const char *feedName)
     regroup();
 
     // One subscription, for the board selected now.
-    if (const std::optional<QString> boardId = m_container.read(selectedBoardIdProvider)) {
-        const QString id = *boardId;
-        const QString name = QString::fromLatin1(feedName);
-        m_feed = m_container.listen(
-            boardSocketProvider(id), this, [id, name](const auto &, const auto &next) {
-                if (next.hasValue())
-                    qCInfo(lcGrouped) << "WebSocket connected for" << name << "- board" << id;
-            });
-    }
+    m_feed = listenToSelectedBoardFeed(m_container, this, QString::fromLatin1(feedName));
 }
 
 GroupedTaskTable *GroupedTaskView::tableOf(int group) const
@@ -162,7 +156,7 @@ void GroupedTaskView::regroup()
             [this, id](const QList<Task> &tasks) { return rowsOf(id, tasks); },
             m_editors,
             m_hiddenColumn,
-            m_emptyText);
+            QStringLiteral("No tasks in this ") + m_wording.kind.toLower());
         table->setSortIndicator(m_sortColumn, m_ascending);
         auto *panel = new GroupPanel(group.head, table, m_content);
         panel->setExpanded(m_expanded.at(i));
@@ -175,7 +169,7 @@ void GroupedTaskView::regroup()
         connect(table, &GroupedTaskTable::cellTapped, this, &GroupedTaskView::tapCell);
         connect(table, &GroupedTaskTable::editRequested, this, [this](const QString &taskId) {
             if (const std::optional<Task> task = taskWithId(taskId))
-                TaskForm::openOver(this, m_container, *task);
+                BoardDialog::openNew<TaskForm>(this, m_container, *task);
         });
         connect(table, &GroupedTaskTable::deleteRequested, this, [this](const QString &taskId) {
             if (const std::optional<Task> task = taskWithId(taskId))
@@ -214,7 +208,7 @@ void GroupedTaskView::tapCell(const QString &taskId, int column)
     if (!task)
         return;
     if (column == TaskListModel::Title)
-        TaskForm::openOver(this, m_container, *task);
+        BoardDialog::openNew<TaskForm>(this, m_container, *task);
     else
         TaskTableCore::tapEditorCell(m_editors, this, *task, column);
 }
@@ -244,8 +238,12 @@ QCoro::Task<> GroupedTaskView::deleteGroup(Group group)
     QPointer<GroupedTaskView> self(this);
     platform::ProviderContainer *scope = &m_container;
     try {
-        const bool yes =
-            co_await global::ConfirmDialog::ask(this, deleteTitle(), deleteQuestion(group));
+        const QString question = QStringLiteral("Are you sure you want to delete ")
+                                 + m_wording.kind.toLower() + QStringLiteral(" \"")
+                                 + group.head.title + QStringLiteral("\"? ")
+                                 + m_wording.deleteConsequence;
+        const bool yes = co_await global::ConfirmDialog::ask(
+            this, QStringLiteral("Delete ") + m_wording.kind, question);
         if (!yes || !self)
             co_return;
         co_await scope->future(global::encryptionKeyProvider);
@@ -255,7 +253,9 @@ QCoro::Task<> GroupedTaskView::deleteGroup(Group group)
         if (!self)
             co_return;
         invalidateAfterDelete();
-        global::AppFrame::showMessage(this, deletedMessage(group));
+        global::AppFrame::showMessage(this,
+                                      m_wording.kind + QStringLiteral(" \"") + group.head.title
+                                          + QStringLiteral("\" deleted"));
     } catch (...) {
         const QString message = global::currentExceptionText();
         qCWarning(lcGrouped) << "Board error:" << message;

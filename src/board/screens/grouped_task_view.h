@@ -75,10 +75,19 @@ public:
     static std::optional<TaskSort::Field> sortField(int column);
 
 protected:
+    /// How the view names its groups in its texts.
+    struct Wording
+    {
+        /// The kind of group as a title writes it: "Project", "Sprint".
+        QString kind;
+        /// What deleting a group does to its tasks, the end of the confirmation question.
+        QString deleteConsequence;
+    };
+
     /// hiddenColumn: the table column the view does not show (its own grouping).
     GroupedTaskView(platform::ProviderContainer &container,
                     int hiddenColumn,
-                    const QString &emptyText,
+                    Wording wording,
                     QWidget *parent = nullptr);
 
     /// Watches the lists and subscribes to the feed; subclasses call it last in their
@@ -90,10 +99,16 @@ protected:
     /// The task's grouping key (its project or its sprint, the empty text for none).
     virtual QString keyOf(const Task &task) const = 0;
     virtual void editGroup(const QString &id) = 0;
-    /// The deletion's confirmation title, question and success message for a group.
-    virtual QString deleteTitle() const = 0;
-    virtual QString deleteQuestion(const Group &group) const = 0;
-    virtual QString deletedMessage(const Group &group) const = 0;
+    /// The record of records with id, or null.
+    template <typename Record>
+    static const Record *withId(const QList<Record> &records, const QString &id)
+    {
+        for (const Record &record : records) {
+            if (record.id() == id)
+                return &record;
+        }
+        return nullptr;
+    }
     /// Sends the deletion.
     virtual QCoro::Task<void> sendDelete(std::shared_ptr<BoardService> service, QString id) = 0;
     /// Marks the lists a deletion changed stale.
@@ -118,7 +133,7 @@ private:
     QList<GroupedTaskTable *> m_tables;
     QList<bool> m_expanded;
     int m_hiddenColumn = 0;
-    QString m_emptyText;
+    Wording m_wording;
     int m_sortColumn = 0;
     bool m_ascending = true;
     platform::Subscription m_feed;

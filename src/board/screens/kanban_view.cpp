@@ -132,7 +132,7 @@ KanbanView::KanbanView(platform::ProviderContainer &container, QWidget *parent)
                                 global::Theme::colors().surfaceContainerLow.name(),
                                 global::Theme::colors().primary.name()));
     connect(add, &QPushButton::clicked, this, [this] {
-        StatusForm::openOver(this, m_container, QStringLiteral("task"));
+        BoardDialog::openNew<StatusForm>(this, m_container, QStringLiteral("task"));
     });
     m_addColumn = add;
     m_rowLayout->addWidget(add);
@@ -191,7 +191,7 @@ void KanbanView::rebuildColumns(const QList<QJsonObject> &statuses)
         connect(column, &KanbanColumn::taskTapped, this, [this](const QString &taskId) {
             const int row = m_shown->rowOfId(taskId);
             if (row >= 0)
-                TaskForm::openOver(this, m_container, m_shown->taskAt(row));
+                BoardDialog::openNew<TaskForm>(this, m_container, m_shown->taskAt(row));
         });
         connect(column, &KanbanColumn::deleteRequested, this, [this](const QString &taskId) {
             deleteTask(taskId);

@@ -26,19 +26,10 @@ LabelForm::LabelForm(QWidget *origin,
               true},
         name.value_or(QString()),
         color.value_or(QColor::fromRgba(defaultColor)),
-        labelId.has_value())
-    , m_labelId(std::move(labelId))
+        labelId,
+        getAllLabelsProvider)
 {
     setObjectName(QStringLiteral("LabelForm"));
-}
-
-LabelForm *LabelForm::openOver(QWidget *origin,
-                               platform::ProviderContainer &container,
-                               std::optional<QString> name,
-                               std::optional<QColor> color,
-                               std::optional<QString> labelId)
-{
-    return opened(new LabelForm(origin, container, std::move(name), color, std::move(labelId)));
 }
 
 QCoro::Task<> LabelForm::send(std::shared_ptr<BoardService> service,
@@ -46,20 +37,15 @@ QCoro::Task<> LabelForm::send(std::shared_ptr<BoardService> service,
                               QString colorText,
                               QString name)
 {
-    if (m_labelId)
-        co_await service->updateLabel(colorText, *m_labelId, name);
+    if (entryId())
+        co_await service->updateLabel(colorText, *entryId(), name);
     else
         co_await service->createLabel(boardId, colorText, name);
 }
 
 QCoro::Task<> LabelForm::sendDelete(std::shared_ptr<BoardService> service)
 {
-    co_await service->deleteLabel(m_labelId.value_or(QString()));
-}
-
-void LabelForm::invalidateList(platform::ProviderContainer &container)
-{
-    container.invalidate(getAllLabelsProvider);
+    co_await service->deleteLabel(entryId().value_or(QString()));
 }
 
 } // namespace pelorin::board

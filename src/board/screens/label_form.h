@@ -18,22 +18,12 @@ public:
               std::optional<QColor> color = std::nullopt,
               std::optional<QString> labelId = std::nullopt);
 
-    static LabelForm *openOver(QWidget *origin,
-                               platform::ProviderContainer &container,
-                               std::optional<QString> name = std::nullopt,
-                               std::optional<QColor> color = std::nullopt,
-                               std::optional<QString> labelId = std::nullopt);
-
 protected:
     QCoro::Task<> send(std::shared_ptr<BoardService> service,
                        QString boardId,
                        QString colorText,
                        QString name) override;
     QCoro::Task<> sendDelete(std::shared_ptr<BoardService> service) override;
-    void invalidateList(platform::ProviderContainer &container) override;
-
-private:
-    std::optional<QString> m_labelId;
 };
 
 } // namespace pelorin::board

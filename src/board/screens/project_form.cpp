@@ -1,10 +1,7 @@
 #include "project_form.h"
 
 #include "board/services/board_providers.h"
-#include "board/widgets/date_range_fields.h"
 #include "board/widgets/entity_comments.h"
-#include "board/widgets/form_field.h"
-#include "board/widgets/status_chip_selector.h"
 #include "global/utils/color_hex.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -74,18 +71,18 @@ QColor ProjectForm::parseColor(const std::optional<QString> &text)
 ProjectForm::ProjectForm(QWidget *origin,
                          platform::ProviderContainer &container,
                          std::optional<QJsonObject> project)
-    : BoardDialog(origin,
-                  !project ? QStringLiteral("Create New Project")
-                  : textOf(project, "name").value_or(QString()).isEmpty()
-                      ? QStringLiteral("Edit Project")
-                      : textOf(project, "name").value_or(QString()),
-                  Sizing{1200, 0.9})
-    , m_container(container)
+    : DatedItemForm(origin,
+                    container,
+                    !project ? QStringLiteral("Create New Project")
+                    : textOf(project, "name").value_or(QString()).isEmpty()
+                        ? QStringLiteral("Edit Project")
+                        : textOf(project, "name").value_or(QString()),
+                    Sizing{1200, 0.9},
+                    textOf(project, "status"))
     , m_project(std::move(project))
 {
     setObjectName(QStringLiteral("ProjectForm"));
     setTintedHeader();
-    m_statusId = textOf(m_project, "status");
     m_color = m_project ? parseColor(textOf(m_project, "color")) : QColor::fromRgba(blue);
 
     QVBoxLayout *body = bodyLayout();
@@ -101,21 +98,12 @@ ProjectForm::ProjectForm(QWidget *origin,
         m_description->load(*description);
     body->addWidget(m_description);
 
-    m_dates =
-        new DateRangeFields(dateOf(m_project, "start_date"), dateOf(m_project, "end_date"), this);
-    body->addWidget(m_dates);
-
-    m_status = new StatusChipSelector(container,
-                                      QStringLiteral("project"),
-                                      {QStringLiteral("Project Status"),
-                                       QStringLiteral("No project statuses found."),
-                                       QStringLiteral("Error loading statuses: ")},
-                                      m_statusId,
-                                      this);
-    connect(m_status, &StatusChipSelector::statusChosen, this, [this](const QString &id) {
-        m_statusId = id;
-    });
-    body->addWidget(m_status);
+    addDates(dateOf(m_project, "start_date"), dateOf(m_project, "end_date"));
+    addStatusSelector(QStringLiteral("project"),
+                      {QStringLiteral("Project Status"),
+                       QStringLiteral("No project statuses found."),
+                       QStringLiteral("Error loading statuses: ")},
+                      false);
 
     auto *colors = new QWidget(this);
     auto *colorColumn = new QVBoxLayout(colors);
@@ -165,13 +153,6 @@ ProjectForm::ProjectForm(QWidget *origin,
                                 [this] { submitForm(); });
 }
 
-ProjectForm *ProjectForm::openOver(QWidget *origin,
-                                   platform::ProviderContainer &container,
-                                   std::optional<QJsonObject> project)
-{
-    return opened(new ProjectForm(origin, container, std::move(project)));
-}
-
 bool ProjectForm::isEdit() const
 {
     return textOf(m_project, "id").has_value();
@@ -197,25 +178,14 @@ void ProjectForm::showColors()
 
 QCoro::Task<> ProjectForm::submitForm()
 {
-    if (!m_nameField->checkFilled())
+    const std::optional<CheckedInput> input =
+        checkInput(QStringLiteral("Please select a project status"),
+                   QStringLiteral("Please select a board first"));
+    if (!input)
         co_return;
-    if (!m_statusId) {
-        showMessage(QStringLiteral("Please select a project status"));
-        co_return;
-    }
-    if (const QString problem = m_dates->check(); !problem.isEmpty()) {
-        showMessage(problem);
-        co_return;
-    }
-    const QDate startDay = *m_dates->start();
-    const QDate endDay = *m_dates->end();
     platform::ProviderContainer *scope = &m_container;
-    const std::optional<QString> boardId =
-        selectedBoard(scope, QStringLiteral("Please select a board first"));
-    if (!boardId)
-        co_return;
     const bool editing = isEdit();
-    auto write = [this, scope, startDay, endDay, boardId = *boardId, editing] {
+    auto write = [this, scope, input = *input, editing] {
         const QString colorText = global::colorToHex(m_color);
         const auto service = scope->read(boardServiceProvider);
         const QString name = m_name->text().trimmed();
@@ -223,19 +193,19 @@ QCoro::Task<> ProjectForm::submitForm()
         if (editing) {
             return service->updateProject(colorText,
                                           description,
-                                          QDateTime(endDay, QTime(0, 0)),
+                                          QDateTime(input.end, QTime(0, 0)),
                                           name,
                                           textOf(m_project, "id").value_or(QString()),
-                                          QDateTime(startDay, QTime(0, 0)),
+                                          QDateTime(input.start, QTime(0, 0)),
                                           *m_statusId);
         }
         return service->createProject(name,
                                       description,
-                                      startDay.toString(Qt::ISODate),
-                                      endDay.toString(Qt::ISODate),
+                                      input.start.toString(Qt::ISODate),
+                                      input.end.toString(Qt::ISODate),
                                       *m_statusId,
                                       colorText,
-                                      boardId);
+                                      input.boardId);
     };
     co_await save(
         scope,

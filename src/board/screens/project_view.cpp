@@ -28,10 +28,13 @@ QString dateText(const QString &text)
 
 ProjectView::ProjectView(platform::ProviderContainer &container, QWidget *parent)
     : GroupedTaskView(
-        container, TaskListModel::Project, QStringLiteral("No tasks in this project"), parent)
+        container,
+        TaskListModel::Project,
+        {QStringLiteral("Project"),
+         QStringLiteral("All tasks in this project will be moved to \"No Project\".")},
+        parent)
 {
     setObjectName(QStringLiteral("ProjectView"));
-    setAccessibleName(QStringLiteral("Tasks by project"));
     start("ProjectView");
 }
 
@@ -80,40 +83,17 @@ QList<GroupedTaskView::Group> ProjectView::groupsFor(const QList<Project> &proje
 
 QList<GroupedTaskView::Group> ProjectView::buildGroups() const
 {
-    const auto projects = m_container.read(getAllProjectsProvider);
-    return groupsFor(projects.hasValue() ? projects.value() : QList<Project>(),
+    return groupsFor(m_container.read(getAllProjectsProvider).valueOr({}),
                      m_container.read(selectedProjectIdsProvider),
                      tasks()->tasks());
 }
 
 void ProjectView::editGroup(const QString &id)
 {
-    const auto projects = m_container.read(getAllProjectsProvider);
-    if (!projects.hasValue())
-        return;
-    for (const Project &project : projects.value()) {
-        if (project.id() == id) {
-            ProjectForm::openOver(
-                this, m_container, QJsonDocument::fromJson(project.toJson()).object());
-            return;
-        }
-    }
-}
-
-QString ProjectView::deleteTitle() const
-{
-    return QStringLiteral("Delete Project");
-}
-
-QString ProjectView::deleteQuestion(const Group &group) const
-{
-    return QStringLiteral("Are you sure you want to delete project \"") + group.head.title
-           + QStringLiteral("\"? All tasks in this project will be moved to \"No Project\".");
-}
-
-QString ProjectView::deletedMessage(const Group &group) const
-{
-    return QStringLiteral("Project \"") + group.head.title + QStringLiteral("\" deleted");
+    const QList<Project> projects = m_container.read(getAllProjectsProvider).valueOr({});
+    if (const Project *project = withId(projects, id))
+        BoardDialog::openNew<ProjectForm>(
+            this, m_container, QJsonDocument::fromJson(project->toJson()).object());
 }
 
 QCoro::Task<void> ProjectView::sendDelete(std::shared_ptr<BoardService> service, QString id)

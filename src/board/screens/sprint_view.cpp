@@ -18,11 +18,13 @@ const QString pseudoId = QStringLiteral("nosprint");
 } // namespace
 
 SprintView::SprintView(platform::ProviderContainer &container, QWidget *parent)
-    : GroupedTaskView(
-        container, TaskListModel::Sprint, QStringLiteral("No tasks in this sprint"), parent)
+    : GroupedTaskView(container,
+                      TaskListModel::Sprint,
+                      {QStringLiteral("Sprint"),
+                       QStringLiteral("All tasks in this sprint will be set to null sprint.")},
+                      parent)
 {
     setObjectName(QStringLiteral("SprintView"));
-    setAccessibleName(QStringLiteral("Tasks by sprint"));
     start("SprintView");
 }
 
@@ -71,39 +73,16 @@ QList<GroupedTaskView::Group> SprintView::groupsFor(const QList<Sprint> &sprints
 
 QList<GroupedTaskView::Group> SprintView::buildGroups() const
 {
-    const auto sprints = m_container.read(getAllSprintsProvider);
-    return groupsFor(sprints.hasValue() ? sprints.value() : QList<Sprint>(),
+    return groupsFor(m_container.read(getAllSprintsProvider).valueOr({}),
                      m_container.read(selectedSprintIdsProvider),
                      tasks()->tasks());
 }
 
 void SprintView::editGroup(const QString &id)
 {
-    const auto sprints = m_container.read(getAllSprintsProvider);
-    if (!sprints.hasValue())
-        return;
-    for (const Sprint &sprint : sprints.value()) {
-        if (sprint.id() == id) {
-            SprintForm::openOver(this, m_container, sprint);
-            return;
-        }
-    }
-}
-
-QString SprintView::deleteTitle() const
-{
-    return QStringLiteral("Delete Sprint");
-}
-
-QString SprintView::deleteQuestion(const Group &group) const
-{
-    return QStringLiteral("Are you sure you want to delete sprint \"") + group.head.title
-           + QStringLiteral("\"? All tasks in this sprint will be set to null sprint.");
-}
-
-QString SprintView::deletedMessage(const Group &group) const
-{
-    return QStringLiteral("Sprint \"") + group.head.title + QStringLiteral("\" deleted");
+    const QList<Sprint> sprints = m_container.read(getAllSprintsProvider).valueOr({});
+    if (const Sprint *sprint = withId(sprints, id))
+        BoardDialog::openNew<SprintForm>(this, m_container, *sprint);
 }
 
 QCoro::Task<void> SprintView::sendDelete(std::shared_ptr<BoardService> service, QString id)

@@ -31,9 +31,6 @@ protected:
     QList<Group> buildGroups() const override;
     QString keyOf(const Task &task) const override { return task.sprint().value_or(QString()); }
     void editGroup(const QString &id) override;
-    QString deleteTitle() const override;
-    QString deleteQuestion(const Group &group) const override;
-    QString deletedMessage(const Group &group) const override;
     QCoro::Task<void> sendDelete(std::shared_ptr<BoardService> service, QString id) override;
     void invalidateAfterDelete() override;
 };

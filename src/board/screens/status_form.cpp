@@ -33,22 +33,11 @@ StatusForm::StatusForm(QWidget *origin,
                            false},
                      name.value_or(QString()),
                      color.value_or(QColor::fromRgba(defaultColor)),
-                     statusId.has_value())
+                     statusId,
+                     getAllStatusesProvider)
     , m_type(std::move(type))
-    , m_statusId(std::move(statusId))
 {
     setObjectName(QStringLiteral("StatusForm"));
-}
-
-StatusForm *StatusForm::openOver(QWidget *origin,
-                                 platform::ProviderContainer &container,
-                                 QString type,
-                                 std::optional<QString> name,
-                                 std::optional<QColor> color,
-                                 std::optional<QString> statusId)
-{
-    return opened(new StatusForm(
-        origin, container, std::move(type), std::move(name), color, std::move(statusId)));
 }
 
 QCoro::Task<> StatusForm::send(std::shared_ptr<BoardService> service,
@@ -56,20 +45,15 @@ QCoro::Task<> StatusForm::send(std::shared_ptr<BoardService> service,
                                QString colorText,
                                QString name)
 {
-    if (m_statusId)
-        co_await service->updateStatus(colorText, *m_statusId, name);
+    if (entryId())
+        co_await service->updateStatus(colorText, *entryId(), name);
     else
         co_await service->createStatus(boardId, colorText, name, m_type);
 }
 
 QCoro::Task<> StatusForm::sendDelete(std::shared_ptr<BoardService> service)
 {
-    co_await service->deleteStatus(m_statusId.value_or(QString()));
-}
-
-void StatusForm::invalidateList(platform::ProviderContainer &container)
-{
-    container.invalidate(getAllStatusesProvider);
+    co_await service->deleteStatus(entryId().value_or(QString()));
 }
 
 } // namespace pelorin::board

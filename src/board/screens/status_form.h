@@ -20,13 +20,6 @@ public:
                std::optional<QColor> color = std::nullopt,
                std::optional<QString> statusId = std::nullopt);
 
-    static StatusForm *openOver(QWidget *origin,
-                                platform::ProviderContainer &container,
-                                QString type,
-                                std::optional<QString> name = std::nullopt,
-                                std::optional<QColor> color = std::nullopt,
-                                std::optional<QString> statusId = std::nullopt);
-
     /// "Project", "Sprint" or "Task": the type with its first letter upper-cased.
     static QString typeLabel(const QString &type);
 
@@ -36,11 +29,9 @@ protected:
                        QString colorText,
                        QString name) override;
     QCoro::Task<> sendDelete(std::shared_ptr<BoardService> service) override;
-    void invalidateList(platform::ProviderContainer &container) override;
 
 private:
     QString m_type;
-    std::optional<QString> m_statusId;
 };
 
 } // namespace pelorin::board

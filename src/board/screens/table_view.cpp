@@ -2,6 +2,7 @@
 
 #include "board/screens/task_form.h"
 #include "board/services/board_providers.h"
+#include "board/services/selected_board_feed.h"
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/task_cell_delegate.h"
 #include "board/widgets/task_deletion.h"
@@ -18,19 +19,12 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 
 namespace pelorin::board {
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcTable, "pelorin.board")
-
-} // namespace
 
 TableView::TableView(platform::ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
@@ -69,7 +63,7 @@ TableView::TableView(platform::ProviderContainer &container, QWidget *parent)
         tapTask(task, column);
     });
     connect(m_core, &TaskTableCore::editRequested, this, [this](const Task &task) {
-        TaskForm::openOver(this, m_container, task);
+        BoardDialog::openNew<TaskForm>(this, m_container, task);
     });
     connect(m_core, &TaskTableCore::deleteRequested, this, [this](const Task &task) {
         deleteTask(task);
@@ -92,14 +86,7 @@ TableView::TableView(platform::ProviderContainer &container, QWidget *parent)
     container.watch(getAllStatusesProvider, this, repaint);
 
     // One subscription, for the board selected now.
-    if (const std::optional<QString> boardId = container.read(selectedBoardIdProvider)) {
-        const QString id = *boardId;
-        m_feed =
-            container.listen(boardSocketProvider(id), this, [id](const auto &, const auto &next) {
-                if (next.hasValue())
-                    qCInfo(lcTable) << "WebSocket connected for TableView - board" << id;
-            });
-    }
+    m_feed = listenToSelectedBoardFeed(container, this, QStringLiteral("TableView"));
 }
 
 std::optional<TaskSort::Field> TableView::sortField(int column)
@@ -148,7 +135,7 @@ void TableView::tapCell(int row, int column)
 void TableView::tapTask(const Task &task, int column)
 {
     if (column == TaskListModel::Title)
-        TaskForm::openOver(this, m_container, task);
+        BoardDialog::openNew<TaskForm>(this, m_container, task);
     else
         TaskTableCore::tapEditorCell(m_editors, this, task, column);
 }

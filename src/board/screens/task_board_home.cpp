@@ -19,6 +19,7 @@
 #include "board/widgets/inline_multi_select.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/busy_bar.h"
+#include "global/widgets/fill_color.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/shimmer_add_button.h"
@@ -193,7 +194,7 @@ QWidget *TaskBoardHome::buildEmptyPage()
                        "8px; padding: 10px 20px; } QPushButton:focus { border: 2px solid %2; }")
             .arg(QColor::fromRgba(addButtonColor).name(), global::Theme::colors().primary.name()));
     connect(m_createFirst, &QPushButton::clicked, this, [this] {
-        BoardForm::openOver(this, m_container);
+        BoardDialog::openNew<BoardForm>(this, m_container);
     });
     column->addWidget(m_createFirst, 0, Qt::AlignHCenter);
     return centred(content);
@@ -209,10 +210,7 @@ QWidget *TaskBoardHome::buildBoardsPage()
     auto *appBar = new QWidget(page);
     appBar->setObjectName(QStringLiteral("boardAppBar"));
     appBar->setFixedHeight(50);
-    appBar->setAutoFillBackground(true);
-    QPalette barPalette = appBar->palette();
-    barPalette.setColor(QPalette::Window, global::Theme::colors().surfaceContainerLow);
-    appBar->setPalette(barPalette);
+    global::setFillColor(appBar, global::Theme::colors().surfaceContainerLow);
     auto *bar = new QHBoxLayout(appBar);
     bar->setContentsMargins(12, 0, 8, 0);
     bar->setSpacing(12);
@@ -242,10 +240,7 @@ QWidget *TaskBoardHome::buildBoardsPage()
     auto *bottomBar = new QWidget(page);
     bottomBar->setObjectName(QStringLiteral("boardViewBar"));
     bottomBar->setAccessibleName(QStringLiteral("Views"));
-    bottomBar->setAutoFillBackground(true);
-    QPalette bottomPalette = bottomBar->palette();
-    bottomPalette.setColor(QPalette::Window, global::Theme::colors().surfaceContainer);
-    bottomBar->setPalette(bottomPalette);
+    global::setFillColor(bottomBar, global::Theme::colors().surfaceContainer);
     auto *items = new QHBoxLayout(bottomBar);
     items->setContentsMargins(4, 4, 4, 4);
     items->setSpacing(0);
@@ -397,13 +392,13 @@ void TaskBoardHome::showCreateMenu()
     platform::ProviderContainer *scope = &m_container;
     frame->showBottomSheet(new CreateMenuBottomSheet([scope](QWidget *host, const QString &form) {
         if (form == QLatin1String("TaskForm"))
-            TaskForm::openOver(host, *scope, std::nullopt);
+            BoardDialog::openNew<TaskForm>(host, *scope, std::nullopt);
         else if (form == QLatin1String("ProjectForm"))
-            ProjectForm::openOver(host, *scope);
+            BoardDialog::openNew<ProjectForm>(host, *scope);
         else if (form == QLatin1String("SprintForm"))
-            SprintForm::openOver(host, *scope);
+            BoardDialog::openNew<SprintForm>(host, *scope);
         else if (form == QLatin1String("BoardForm"))
-            BoardForm::openOver(host, *scope);
+            BoardDialog::openNew<BoardForm>(host, *scope);
     }));
 }
 

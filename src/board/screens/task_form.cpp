@@ -200,13 +200,6 @@ TaskForm::TaskForm(QWidget *origin,
             boardSocketProvider(*boardId), this, [](const auto &, const auto &) {});
 }
 
-TaskForm *TaskForm::openOver(QWidget *origin,
-                             platform::ProviderContainer &container,
-                             std::optional<Task> task)
-{
-    return opened(new TaskForm(origin, container, std::move(task)));
-}
-
 QWidget *TaskForm::buildTitleField()
 {
     auto *column = new QWidget(this);

@@ -46,10 +46,6 @@ public:
 
     TaskForm(QWidget *origin, platform::ProviderContainer &container, std::optional<Task> task);
 
-    /// Opens the form over origin's window.
-    static TaskForm *
-    openOver(QWidget *origin, platform::ProviderContainer &container, std::optional<Task> task);
-
     bool isEdit() const { return m_task.has_value(); }
 
     /// Checks, then creates or updates the task; closes only on success.

@@ -2,12 +2,14 @@
 
 #include "board/screens/task_form.h"
 #include "board/services/board_providers.h"
+#include "board/services/selected_board_feed.h"
 #include "board/services/task_filter_providers.h"
 #include "board/widgets/task_item_delegate.h"
 #include "board/widgets/task_list_model.h"
 #include "board/widgets/task_rows_proxy.h"
 #include "board/widgets/timeline_chart_delegate.h"
 #include "board/widgets/timeline_header.h"
+#include "global/widgets/divider_line.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -19,7 +21,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QListView>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -32,8 +33,6 @@
 namespace pelorin::board {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcTimeline, "pelorin.board")
 
 constexpr int listWidth = 250;
 constexpr int rowHeight = TimelineChartDelegate::rowHeight;
@@ -172,11 +171,7 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     });
     left->addWidget(m_list);
     body->addLayout(left);
-    auto *separator = new QFrame(this);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setStyleSheet(
-        QStringLiteral("color: %1;").arg(global::Theme::colors().outlineVariant.name()));
-    body->addWidget(separator);
+    body->addWidget(global::makeDivider(Qt::Vertical, this));
 
     auto *right = new QVBoxLayout;
     right->setSpacing(0);
@@ -188,11 +183,8 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     m_header = new TimelineHeader;
     m_headerScroll->setWidget(m_header);
     right->addWidget(m_headerScroll);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
+    QFrame *line = global::makeDivider(Qt::Horizontal, this);
     line->setFixedHeight(5);
-    line->setStyleSheet(
-        QStringLiteral("color: %1;").arg(global::Theme::colors().outlineVariant.name()));
     right->addWidget(line);
     m_chart = makeRowsView(this);
     m_chart->setObjectName(QStringLiteral("timelineChart"));
@@ -204,7 +196,7 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     m_chart->viewport()->installEventFilter(this);
     connect(m_chart, &QListView::activated, this, [this](const QModelIndex &index) {
         if (const Task *task = TaskListModel::taskOf(index))
-            TaskForm::openOver(this, m_container, *task);
+            BoardDialog::openNew<TaskForm>(this, m_container, *task);
     });
     right->addWidget(m_chart, 1);
     body->addLayout(right, 1);
@@ -230,14 +222,7 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     container.watch(filteredTasksProvider, this, [this](const QList<Task> &tasks) {
         m_tasks->setTasks(tasks);
     });
-    if (const std::optional<QString> boardId = container.read(selectedBoardIdProvider)) {
-        const QString id = *boardId;
-        m_feed =
-            container.listen(boardSocketProvider(id), this, [id](const auto &, const auto &next) {
-                if (next.hasValue())
-                    qCInfo(lcTimeline) << "WebSocket connected for TimelineView - board" << id;
-            });
-    }
+    m_feed = listenToSelectedBoardFeed(container, this, QStringLiteral("TimelineView"));
     rebuild();
 }
 
@@ -258,20 +243,18 @@ TaskSort::Field TimelineView::sortKey(SortField field)
 
 void TimelineView::pair(QScrollBar *a, QScrollBar *b, bool &aGuard, bool &bGuard)
 {
-    connect(a, &QScrollBar::valueChanged, this, [b, &aGuard, &bGuard](int value) {
-        if (bGuard)
-            return;
-        aGuard = true;
-        b->setValue(value);
-        aGuard = false;
-    });
-    connect(b, &QScrollBar::valueChanged, this, [a, &aGuard, &bGuard](int value) {
-        if (aGuard)
-            return;
-        bGuard = true;
-        a->setValue(value);
-        bGuard = false;
-    });
+    // from moves to along, unless to's own move started it.
+    const auto follow = [this](QScrollBar *from, QScrollBar *to, bool &fromGuard, bool &toGuard) {
+        connect(from, &QScrollBar::valueChanged, this, [to, &fromGuard, &toGuard](int value) {
+            if (toGuard)
+                return;
+            fromGuard = true;
+            to->setValue(value);
+            fromGuard = false;
+        });
+    };
+    follow(a, b, aGuard, bGuard);
+    follow(b, a, bGuard, aGuard);
 }
 
 void TimelineView::setMode(TimelineMode mode)
@@ -383,7 +366,7 @@ bool TimelineView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseMove) {
             m_chart->viewport()->setCursor(overBar ? Qt::PointingHandCursor : Qt::ArrowCursor);
         } else if (overBar && mouse->button() == Qt::LeftButton) {
-            TaskForm::openOver(this, m_container, *task);
+            BoardDialog::openNew<TaskForm>(this, m_container, *task);
             return true;
         }
     }

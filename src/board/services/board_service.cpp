@@ -202,6 +202,14 @@ QCoro::Task<QJsonObject> BoardService::createOnBoard(QString resource,
     co_return co_await m_api.object(createRequest(resource, body.toJson(), failurePrefix));
 }
 
+QCoro::Task<QJsonObject> BoardService::updateOnBoard(QString resource,
+                                                     QString id,
+                                                     platform::OrderedJsonObject body,
+                                                     QString failurePrefix)
+{
+    return m_api.object(updateRequest(resource, id, body.toJson(), failurePrefix));
+}
+
 QCoro::Task<Task> BoardService::taskReply(ApiRequest request)
 {
     const QJsonObject object = co_await m_api.object(std::move(request));
@@ -309,11 +317,8 @@ QCoro::Task<QJsonObject> BoardService::updateStatus(QString color, QString statu
     co_await m_api.requireCorvaleId();
     const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
                                            {QStringLiteral("color"), color}};
-    ApiRequest request = updateRequest(QStringLiteral("statuses"),
-                                       statusId,
-                                       body.toJson(),
-                                       QStringLiteral("Failed to update status: "));
-    co_return co_await m_api.object(std::move(request));
+    co_return co_await updateOnBoard(
+        QStringLiteral("statuses"), statusId, body, QStringLiteral("Failed to update status: "));
 }
 
 QCoro::Task<void> BoardService::updateStatusPosition(qint64 position, QString statusId)
@@ -345,11 +350,8 @@ QCoro::Task<QJsonObject> BoardService::updateLabel(QString color, QString labelI
     co_await m_api.requireCorvaleId();
     const platform::OrderedJsonObject body{{QStringLiteral("name"), name},
                                            {QStringLiteral("color"), color}};
-    ApiRequest request = updateRequest(QStringLiteral("labels"),
-                                       labelId,
-                                       body.toJson(),
-                                       QStringLiteral("Failed to update label: "));
-    co_return co_await m_api.object(std::move(request));
+    co_return co_await updateOnBoard(
+        QStringLiteral("labels"), labelId, body, QStringLiteral("Failed to update label: "));
 }
 
 QCoro::Task<void> BoardService::deleteLabel(QString labelId)
@@ -393,11 +395,8 @@ QCoro::Task<Project> BoardService::updateProject(QString color,
                                            {QStringLiteral("end_date"), dayText(endDate)},
                                            {QStringLiteral("status"), statusId},
                                            {QStringLiteral("color"), color}};
-    ApiRequest request = updateRequest(QStringLiteral("projects"),
-                                       projectId,
-                                       body.toJson(),
-                                       QStringLiteral("Failed to update project: "));
-    co_return Project::fromJson(co_await m_api.object(std::move(request)));
+    co_return Project::fromJson(co_await updateOnBoard(
+        QStringLiteral("projects"), projectId, body, QStringLiteral("Failed to update project: ")));
 }
 
 QCoro::Task<void> BoardService::deleteProject(QString projectId)
@@ -435,11 +434,8 @@ QCoro::Task<Sprint> BoardService::updateSprint(QString sprintId,
                                            {QStringLiteral("end_date"), dayText(endDate)},
                                            {QStringLiteral("description"), goal},
                                            {QStringLiteral("status"), statusId}};
-    ApiRequest request = updateRequest(QStringLiteral("sprints"),
-                                       sprintId,
-                                       body.toJson(),
-                                       QStringLiteral("Failed to update sprint: "));
-    co_return Sprint::fromJson(co_await m_api.object(std::move(request)));
+    co_return Sprint::fromJson(co_await updateOnBoard(
+        QStringLiteral("sprints"), sprintId, body, QStringLiteral("Failed to update sprint: ")));
 }
 
 QCoro::Task<void> BoardService::deleteSprint(QString sprintId)
@@ -588,10 +584,8 @@ QCoro::Task<QJsonObject> BoardService::addComment(QString message,
 QCoro::Task<QJsonObject> BoardService::editComment(QString commentId, QString message)
 {
     const platform::OrderedJsonObject body{{QStringLiteral("message"), message}};
-    return m_api.object(updateRequest(QStringLiteral("comments"),
-                                      commentId,
-                                      body.toJson(),
-                                      QStringLiteral("Failed to edit comment: ")));
+    return updateOnBoard(
+        QStringLiteral("comments"), commentId, body, QStringLiteral("Failed to edit comment: "));
 }
 
 QCoro::Task<void> BoardService::deleteComment(QString commentId)

@@ -197,6 +197,11 @@ private:
     /// "Corvale ID not found" first when none is stored.
     QCoro::Task<QJsonObject>
     createOnBoard(QString resource, platform::OrderedJsonObject body, QString failurePrefix);
+    /// PATCH "/board/<resource>/<id>/" of body, accepting 200.
+    QCoro::Task<QJsonObject> updateOnBoard(QString resource,
+                                           QString id,
+                                           platform::OrderedJsonObject body,
+                                           QString failurePrefix);
     /// A task PATCH of one field; throws failurePrefix and the body on any status but 200.
     QCoro::Task<Task> patchTask(QString taskId, QByteArray body, QString failurePrefix);
     /// Sends request and reads the task object of a 200 reply.

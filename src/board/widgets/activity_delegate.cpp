@@ -16,11 +16,6 @@ constexpr int timeWidth = 90;
 
 } // namespace
 
-QSize ActivityDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight);
-}
-
 void ActivityDelegate::paint(QPainter *painter,
                              const QStyleOptionViewItem &option,
                              const QModelIndex &index) const

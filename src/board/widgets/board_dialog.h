@@ -49,10 +49,12 @@ public:
         return PanelDialog::panelGeometry(window, frameSizing(sizing), contentHeight);
     }
 
-    /// Opens dialog over the window and returns it (the forms' openOver).
-    template <typename Dialog>
-    static Dialog *opened(Dialog *dialog)
+    /// Makes a Dialog of args (its origin first), opens it over the origin's window and returns
+    /// it.
+    template <typename Dialog, typename... Args>
+    static Dialog *openNew(Args &&...args)
     {
+        auto *dialog = new Dialog(std::forward<Args>(args)...);
         dialog->open();
         return dialog;
     }

@@ -15,61 +15,60 @@
 
 namespace pelorin::board {
 
-QString BoardHeader::facetLabel(Facet facet)
+namespace {
+
+/// What the header shows and keeps for a facet.
+struct FacetEntry
 {
+    QString label;
+    QString icon;
+    const platform::StateProvider<QStringList> *holder;
+};
+
+FacetEntry entryOf(BoardHeader::Facet facet)
+{
+    using Facet = BoardHeader::Facet;
     switch (facet) {
     case Facet::Project:
-        return QStringLiteral("Project");
+        return {QStringLiteral("Project"),
+                QStringLiteral("folder-outline"),
+                &selectedProjectIdsProvider};
     case Facet::Sprint:
-        return QStringLiteral("Sprint");
+        return {
+            QStringLiteral("Sprint"), QStringLiteral("calendar-blank"), &selectedSprintIdsProvider};
     case Facet::Label:
-        return QStringLiteral("Label");
+        return {QStringLiteral("Label"), QStringLiteral("tag-outline"), &selectedLabelIdsProvider};
     case Facet::Status:
-        return QStringLiteral("Status");
+        return {QStringLiteral("Status"),
+                QStringLiteral("radiobox-marked"),
+                &selectedStatusIdsProvider};
     case Facet::Priority:
-        return QStringLiteral("Priority");
+        return {QStringLiteral("Priority"),
+                QStringLiteral("flag-outline"),
+                &selectedPriorityIdsProvider};
     case Facet::Assignee:
         break;
     }
-    return QStringLiteral("Assignee");
+    return {QStringLiteral("Assignee"),
+            QStringLiteral("account-outline"),
+            &selectedAssigneeIdsProvider};
+}
+
+} // namespace
+
+QString BoardHeader::facetLabel(Facet facet)
+{
+    return entryOf(facet).label;
 }
 
 QString BoardHeader::facetIcon(Facet facet)
 {
-    switch (facet) {
-    case Facet::Project:
-        return QStringLiteral("folder-outline");
-    case Facet::Sprint:
-        return QStringLiteral("calendar-blank");
-    case Facet::Label:
-        return QStringLiteral("tag-outline");
-    case Facet::Status:
-        return QStringLiteral("radiobox-marked");
-    case Facet::Priority:
-        return QStringLiteral("flag-outline");
-    case Facet::Assignee:
-        break;
-    }
-    return QStringLiteral("account-outline");
+    return entryOf(facet).icon;
 }
 
 const platform::StateProvider<QStringList> &BoardHeader::filterHolder(Facet facet)
 {
-    switch (facet) {
-    case Facet::Project:
-        return selectedProjectIdsProvider;
-    case Facet::Sprint:
-        return selectedSprintIdsProvider;
-    case Facet::Label:
-        return selectedLabelIdsProvider;
-    case Facet::Status:
-        return selectedStatusIdsProvider;
-    case Facet::Priority:
-        return selectedPriorityIdsProvider;
-    case Facet::Assignee:
-        break;
-    }
-    return selectedAssigneeIdsProvider;
+    return *entryOf(facet).holder;
 }
 
 InlineMultiSelect *BoardHeader::makeField(Facet facet, QWidget *parent)

@@ -21,7 +21,7 @@ constexpr QRgb editBlue = 0xFF2196F3;
 } // namespace
 
 BoardItemCardDelegate::BoardItemCardDelegate(bool reorderable, QObject *parent)
-    : PaintedRowDelegate(parent)
+    : FixedHeightRowDelegate(rowHeight, parent)
     , m_reorderable(reorderable)
 {}
 
@@ -54,11 +54,6 @@ void BoardItemCardDelegate::setDrag(int draggedRow, int dropPlace)
 {
     m_dragged = draggedRow;
     m_dropPlace = dropPlace;
-}
-
-QSize BoardItemCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return {option.rect.width(), rowHeight};
 }
 
 void BoardItemCardDelegate::paint(QPainter *painter,

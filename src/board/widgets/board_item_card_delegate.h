@@ -1,13 +1,13 @@
 #pragma once
 
-#include "global/widgets/painted_row_delegate.h"
+#include "global/widgets/fixed_height_row_delegate.h"
 
 namespace pelorin::board {
 
 /// Paints one label or status of the board settings as a rounded card: a circle in its colour,
 /// its name, and at the right a blue edit and a red delete button. For statuses it also draws a
 /// grip at the left, dims the row being dragged and marks where it would land.
-class BoardItemCardDelegate : public global::PaintedRowDelegate
+class BoardItemCardDelegate : public global::FixedHeightRowDelegate
 {
     Q_OBJECT
 
@@ -31,7 +31,6 @@ public:
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     bool m_reorderable;

@@ -34,11 +34,6 @@ QRect BoardMemberDelegate::selectorRect(const QRect &rect)
     return QRect(remove.left() - gap - selectorWidth, remove.top(), selectorWidth, buttonSize);
 }
 
-QSize BoardMemberDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight);
-}
-
 void BoardMemberDelegate::paint(QPainter *painter,
                                 const QStyleOptionViewItem &option,
                                 const QModelIndex &index) const

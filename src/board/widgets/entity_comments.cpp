@@ -15,6 +15,7 @@
 #include "global/widgets/long_text_dialog.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/rich_text_box.h"
+#include "global/widgets/see_through_list.h"
 #include "global/widgets/theme.h"
 #include "platform/boxes/box.h"
 #include "platform/delta/delta.h"
@@ -81,8 +82,7 @@ EntityComments::EntityComments(platform::ProviderContainer &container,
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMouseTracking(true);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    global::setSeeThrough(m_list);
     m_model = new CommentListModel(m_list);
     m_list->setModel(m_model);
     platform::ProviderContainer *scope = &container;
@@ -111,9 +111,10 @@ EntityComments::EntityComments(platform::ProviderContainer &container,
     m_input = new global::RichTextBox(
         QStringLiteral("Write a comment"), QStringLiteral("comment-outline"), 120, this);
     m_input->setStyleSheet(
-        QStringLiteral("QFrame#richTextBox { background: #F5F5F5; border: 1px solid %1; "
+        QStringLiteral("QFrame#richTextBox { background: %1; border: 1px solid %2; "
                        "border-radius: 12px; }")
-            .arg(global::Theme::colors().outlineVariant.name()));
+            .arg(QColor(global::Theme::Shade::grey100).name(),
+                 global::Theme::colors().outlineVariant.name()));
     m_send = new QToolButton(m_input->editorArea());
     m_send->setAccessibleName(QStringLiteral("Send comment"));
     m_send->setToolTip(QStringLiteral("Send comment"));

@@ -4,6 +4,7 @@
 #include "board/widgets/task_list_model.h"
 #include "board/widgets/task_rows_proxy.h"
 #include "board/widgets/task_table_core.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>
@@ -39,7 +40,7 @@ GroupedTaskTable::GroupedTaskTable(TaskListModel *tasks,
     QFont font = m_empty->font();
     font.setPixelSize(16);
     m_empty->setFont(font);
-    m_empty->setStyleSheet(QStringLiteral("color: #757575;"));
+    global::setTextColor(m_empty, QColor(global::Theme::Shade::grey600));
     layout->addWidget(m_empty);
 
     m_rows = new TaskRowsProxy(this);

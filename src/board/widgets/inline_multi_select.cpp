@@ -5,6 +5,7 @@
 #include "global/widgets/card_shadow.h"
 #include "global/widgets/check_list_delegate.h"
 #include "global/widgets/drop_down_look.h"
+#include "global/widgets/fill_color.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/popup_closer.h"
 #include "global/widgets/text_color.h"
@@ -175,10 +176,7 @@ void InlineMultiSelect::showPanel()
     auto *panel = new QWidget(host);
     panel->setObjectName(QStringLiteral("facetPanel"));
     panel->setAccessibleName(m_facetLabel + QStringLiteral(" options"));
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, global::Theme::colors().surfaceContainerLowest);
-    panel->setPalette(pal);
+    global::setFillColor(panel, global::Theme::colors().surfaceContainerLowest);
     // Drawn once under the panel: a blur effect would re-render it at each caret blink.
     global::CardShadow::attach(panel, 8, QPoint(0, 4), QColor(0, 0, 0, 60), 0);
 

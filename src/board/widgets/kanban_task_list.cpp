@@ -2,6 +2,7 @@
 
 #include "board/widgets/task_card_delegate.h"
 #include "board/widgets/task_list_model.h"
+#include "global/widgets/see_through_list.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -42,8 +43,7 @@ KanbanTaskList::KanbanTaskList(QWidget *parent)
     setDragEnabled(false);
     setDropIndicatorShown(false);
     setAccessibleName(QStringLiteral("Cards"));
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    global::setSeeThrough(this);
 }
 
 int KanbanTaskList::cardAt(const QPoint &point) const

@@ -103,48 +103,32 @@ QList<TaskCellEditors::Face> TaskCellEditors::entries(Column column) const
 {
     QList<Face> result;
     switch (column) {
-    case Column::Project: {
-        const auto projects = m_container.read(getAllProjectsProvider);
-        if (projects.hasValue()) {
-            for (const Project &project : projects.value())
-                result.append({project.id(), project.name()});
+    case Column::Project:
+        for (const Project &project : m_container.read(getAllProjectsProvider).valueOr({}))
+            result.append({project.id(), project.name()});
+        break;
+    case Column::Sprint:
+        for (const Sprint &sprint : m_container.read(getAllSprintsProvider).valueOr({}))
+            result.append({sprint.id(), sprint.name()});
+        break;
+    case Column::Label:
+        for (const QJsonObject &label : m_container.read(getAllLabelsProvider).valueOr({})) {
+            result.append({textOf(label, QStringLiteral("id")),
+                           textOf(label, QStringLiteral("name")),
+                           true,
+                           opaque(textOf(label, QStringLiteral("color")), labelFallback)});
         }
         break;
-    }
-    case Column::Sprint: {
-        const auto sprints = m_container.read(getAllSprintsProvider);
-        if (sprints.hasValue()) {
-            for (const Sprint &sprint : sprints.value())
-                result.append({sprint.id(), sprint.name()});
+    case Column::Status:
+        for (const QJsonObject &status : m_container.read(getAllStatusesProvider).valueOr({})) {
+            if (textOf(status, QStringLiteral("type")) != u"task")
+                continue;
+            result.append({textOf(status, QStringLiteral("id")),
+                           textOf(status, QStringLiteral("name")),
+                           true,
+                           opaque(textOf(status, QStringLiteral("color")), statusFallback)});
         }
         break;
-    }
-    case Column::Label: {
-        const auto labels = m_container.read(getAllLabelsProvider);
-        if (labels.hasValue()) {
-            for (const QJsonObject &label : labels.value()) {
-                result.append({textOf(label, QStringLiteral("id")),
-                               textOf(label, QStringLiteral("name")),
-                               true,
-                               opaque(textOf(label, QStringLiteral("color")), labelFallback)});
-            }
-        }
-        break;
-    }
-    case Column::Status: {
-        const auto statuses = m_container.read(getAllStatusesProvider);
-        if (statuses.hasValue()) {
-            for (const QJsonObject &status : statuses.value()) {
-                if (textOf(status, QStringLiteral("type")) != u"task")
-                    continue;
-                result.append({textOf(status, QStringLiteral("id")),
-                               textOf(status, QStringLiteral("name")),
-                               true,
-                               opaque(textOf(status, QStringLiteral("color")), statusFallback)});
-            }
-        }
-        break;
-    }
     case Column::Assignee:
         break;
     }

@@ -1,7 +1,7 @@
 #include "calendar_header.h"
 
 #include "calendar/models/calendar_filter.h"
-#include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/date_format.h"
@@ -89,16 +89,14 @@ CalendarHeader::CalendarHeader(QWidget *parent)
 QToolButton *
 CalendarHeader::makeIconButton(const QString &icon, const QString &name, bool withTooltip)
 {
-    auto *button = new QToolButton(this);
-    button->setIcon(global::IconFont::icon(icon, palette().color(QPalette::WindowText), 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAccessibleName(name);
-    if (withTooltip)
-        button->setToolTip(name);
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = palette().color(QPalette::WindowText);
+    look.side = 40;
+    look.clickFocus = true;
+    QToolButton *button = global::makeIconButton(icon, name, this, look);
+    if (!withTooltip)
+        button->setToolTip(QString());
     return button;
 }
 

@@ -10,6 +10,7 @@
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
 #include "platform/date_format/date_format.h"
@@ -53,10 +54,7 @@ QPushButton *makeButton(const QString &text,
 QLabel *makeHeading(const QString &text, int pixelSize, QWidget *parent)
 {
     auto *label = global::makeLabel(text, parent);
-    QFont font = global::Theme::font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(global::Theme::pixelFont(pixelSize, QFont::Bold));
     return label;
 }
 
@@ -161,29 +159,20 @@ EventModal::EventModal(const std::optional<CalendarEvent> &event,
     });
     layout->addWidget(labelled(QStringLiteral("Calendar"), m_calendar));
 
-    auto *findRow = new QHBoxLayout;
-    findRow->addStretch(1);
     m_findAvailability = makeButton(QStringLiteral("Find Best Availability"),
                                     QStringLiteral("clock"),
                                     global::Theme::ButtonVariant::Text,
                                     this);
     connect(m_findAvailability, &QPushButton::clicked, this, &EventModal::showAvailability);
-    findRow->addWidget(m_findAvailability);
-    layout->addLayout(findRow);
+    layout->addWidget(m_findAvailability, 0, Qt::AlignRight);
 
-    auto *saveRow = new QHBoxLayout;
-    saveRow->addStretch(1);
     m_save = makeButton(editing ? QStringLiteral("Save Changes") : QStringLiteral("Create Event"),
                         {},
                         global::Theme::ButtonVariant::Filled,
                         this);
     connect(m_save, &QPushButton::clicked, this, &EventModal::save);
-    saveRow->addWidget(m_save);
-    saveRow->addStretch(1);
-    layout->addLayout(saveRow);
+    layout->addWidget(m_save, 0, Qt::AlignHCenter);
 
-    auto *joinRow = new QHBoxLayout;
-    joinRow->addStretch(1);
     m_join = makeButton(QStringLiteral("Join Meeting"),
                         QStringLiteral("video"),
                         global::Theme::ButtonVariant::Text,
@@ -192,9 +181,7 @@ EventModal::EventModal(const std::optional<CalendarEvent> &event,
     connect(m_join, &QPushButton::clicked, this, [this]() {
         global::AppFrame::showMessage(this, QStringLiteral("Joining meeting..."));
     });
-    joinRow->addWidget(m_join);
-    joinRow->addStretch(1);
-    layout->addLayout(joinRow);
+    layout->addWidget(m_join, 0, Qt::AlignHCenter);
 
     updateMeetingType();
     updateTimes();
@@ -207,9 +194,7 @@ QWidget *EventModal::labelled(const QString &caption, QWidget *field)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto *label = global::makeLabel(caption, box);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, global::Theme::colors().onSurfaceVariant);
-    label->setPalette(pal);
+    global::setTextColor(label, global::Theme::colors().onSurfaceVariant);
     label->setBuddy(field);
     field->setParent(box);
     field->setAccessibleName(caption);

@@ -12,6 +12,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/date_picker_dialog.h"
+#include "global/widgets/fill_color.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
 
@@ -34,10 +35,7 @@ UnifiedCalendarScreen::UnifiedCalendarScreen(const platform::Clock &clock, QWidg
 {
     setObjectName(QStringLiteral("unifiedCalendarScreen"));
     setAccessibleName(QStringLiteral("Calendar"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(global::Theme::Shade::grey100));
-    setPalette(pal);
+    global::setFillColor(this, QColor(global::Theme::Shade::grey100));
 
     CalendarDemoData demo = CalendarDemoData::create(m_state.selectedDate().date());
     m_calendars = demo.calendars;

@@ -6,21 +6,17 @@
 
 namespace pelorin::calendar {
 
-CalendarEventModel::CalendarEventModel(QList<CalendarEvent> events, QObject *parent)
-    : QAbstractListModel(parent)
-    , m_events(std::move(events))
-{}
-
-int CalendarEventModel::rowCount(const QModelIndex &parent) const
+CalendarEventModel::CalendarEventModel(const QList<CalendarEvent> &events, QObject *parent)
+    : KeyedListModel(parent)
 {
-    return parent.isValid() ? 0 : int(m_events.size());
+    setValues(events);
 }
 
 QVariant CalendarEventModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const CalendarEvent &event = m_events.at(index.row());
+    const CalendarEvent &event = valueAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -38,55 +34,42 @@ QVariant CalendarEventModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CalendarEventModel::roleNames() const
 {
-    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    QHash<int, QByteArray> names = KeyedListModel::roleNames();
     names.insert(EventRole, "event");
     names.insert(IdRole, "id");
     names.insert(CalendarIdRole, "calendarId");
     return names;
 }
 
-int CalendarEventModel::rowOfId(const QString &id) const
+int CalendarEventModel::rowOfEvent(const QString &id) const
 {
-    for (qsizetype row = 0; row < m_events.size(); ++row) {
-        if (m_events.at(row).id == id)
-            return int(row);
-    }
-    return -1;
+    return firstRowWhere([&id](const CalendarEvent &event) { return event.id == id; });
 }
 
 QSet<QString> CalendarEventModel::ids() const
 {
     QSet<QString> result;
-    for (const CalendarEvent &event : m_events)
-        result.insert(event.id);
+    for (const global::KeyedRow<CalendarEvent> &row : records())
+        result.insert(row.value.id);
     return result;
 }
 
 bool CalendarEventModel::replaceEvent(const QString &id, const CalendarEvent &event)
 {
-    const int row = rowOfId(id);
+    const int row = rowOfEvent(id);
     if (row < 0)
         return false;
-    m_events[row] = event;
-    const QModelIndex changed = index(row);
-    Q_EMIT dataChanged(changed, changed);
+    replaceValue(row, event);
     return true;
-}
-
-void CalendarEventModel::appendEvent(const CalendarEvent &event)
-{
-    const int row = int(m_events.size());
-    beginInsertRows({}, row, row);
-    m_events.append(event);
-    endInsertRows();
 }
 
 bool CalendarEventModel::moveEvent(const QString &id, const QDateTime &slot)
 {
-    const int row = rowOfId(id);
+    const int row = rowOfEvent(id);
     if (row < 0)
         return false;
-    return replaceEvent(id, m_events.at(row).movedTo(slot));
+    replaceValue(row, valueAt(row).movedTo(slot));
+    return true;
 }
 
 } // namespace pelorin::calendar

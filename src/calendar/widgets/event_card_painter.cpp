@@ -19,10 +19,7 @@ constexpr int feedbackMinWidth = 120;
 
 QFont feedbackFont()
 {
-    QFont font = global::Theme::font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    return font;
+    return global::Theme::pixelFont(12, QFont::Medium);
 }
 } // namespace
 
@@ -45,9 +42,7 @@ QString EventCardPainter::dragFeedbackText(const CalendarEvent &event)
 
 QFont EventCardPainter::cardFont()
 {
-    QFont font = global::Theme::font();
-    font.setPixelSize(10);
-    return font;
+    return global::Theme::pixelFont(10);
 }
 
 int EventCardPainter::cardHeight()

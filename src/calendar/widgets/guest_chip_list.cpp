@@ -1,5 +1,6 @@
 #include "guest_chip_list.h"
 
+#include "global/widgets/see_through_list.h"
 #include "guest_chip_delegate.h"
 #include "guest_list_model.h"
 
@@ -31,8 +32,7 @@ GuestChipList::GuestChipList(GuestListModel *model, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    global::setSeeThrough(this);
 
     connect(m_delegate, &GuestChipDelegate::removeRequested, this, &GuestChipList::removeRequested);
     connect(model, &QAbstractItemModel::rowsInserted, this, &GuestChipList::fitHeight);

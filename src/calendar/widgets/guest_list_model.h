@@ -1,14 +1,15 @@
 #pragma once
 
 #include "calendar/models/guest.h"
+#include "global/models/keyed_list_model.h"
 
-#include <QAbstractListModel>
 #include <QList>
 
 namespace pelorin::calendar {
 
-/// The editor's guests as an item model; the chip list draws it.
-class GuestListModel : public QAbstractListModel
+/// The editor's guests as an item model; the chip list draws it. The same guest may stand
+/// twice, each with its chip.
+class GuestListModel : public global::KeyedListModel<Guest>
 {
     Q_OBJECT
 
@@ -18,19 +19,15 @@ public:
     /// A guest's chip text: the name, " (", the address and ")".
     static QString chipText(const Guest &guest);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
     /// Replaces the whole list (when the editor opens).
-    void setGuests(const QList<Guest> &guests);
+    void setGuests(const QList<Guest> &guests) { setValues(guests); }
     /// Appends a guest.
-    void appendGuest(const Guest &guest);
+    void appendGuest(const Guest &guest) { appendValue(guest); }
     /// Removes the guest at row; a row out of range changes nothing.
-    void removeGuest(int row);
-    const QList<Guest> &guests() const { return m_guests; }
-
-private:
-    QList<Guest> m_guests;
+    void removeGuest(int row) { removeValueAt(row); }
+    QList<Guest> guests() const { return values(); }
 };
 
 } // namespace pelorin::calendar

@@ -42,17 +42,12 @@ QString MonthGridView::moreText(qsizetype eventCount)
 
 QFont MonthGridView::numberFont(bool bold)
 {
-    QFont font = global::Theme::font();
-    font.setPixelSize(13);
-    font.setBold(bold);
-    return font;
+    return global::Theme::pixelFont(13, bold ? QFont::Bold : QFont::Normal);
 }
 
 QFont MonthGridView::moreFont()
 {
-    QFont font = global::Theme::font();
-    font.setPixelSize(10);
-    return font;
+    return global::Theme::pixelFont(10);
 }
 
 int MonthGridView::slotCount() const

@@ -16,9 +16,11 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -48,17 +50,6 @@ struct IconData
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool isNameChar(char c)
@@ -94,10 +85,9 @@ QHash<QString, char32_t> codepointsOf(const QByteArray &css)
             || !(p = take(skipSpaces(p), "content:")) || !(p = take(skipSpaces(p), "\"\\")))
             continue;
         uint code = 0;
-        const char *digits = p;
-        for (int digit = 0; p < end && p - digits < 8 && (digit = hexValue(*p)) >= 0; ++p)
-            code = code * 16 + uint(digit);
-        if (p == digits || p >= end || *p != '"' || code == 0)
+        const auto [afterDigits, error] = std::from_chars(p, std::min(end, p + 8), code, 16);
+        p = afterDigits;
+        if (error != std::errc() || p >= end || *p != '"' || code == 0)
             continue;
         codepoints.insert(QString::fromLatin1(name, nameSize), char32_t(code));
     }

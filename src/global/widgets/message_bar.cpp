@@ -50,7 +50,7 @@ void MessageBar::showMessage(const QString &text,
     m_kind = kind;
     m_label->setText(text);
     QPalette pal = m_label->palette();
-    pal.setColor(QPalette::WindowText, foreground());
+    pal.setColor(QPalette::WindowText, colors().second);
     m_label->setPalette(pal);
     const QString iconName = kind == MessageKind::Success ? QStringLiteral("check-circle")
                              : kind == MessageKind::Error ? QStringLiteral("alert-circle")
@@ -58,7 +58,7 @@ void MessageBar::showMessage(const QString &text,
     const QPixmap icon =
         iconName.isEmpty()
             ? QPixmap()
-            : IconFont::pixmap(iconName, foreground(), iconSize, devicePixelRatioF());
+            : IconFont::pixmap(iconName, colors().second, iconSize, devicePixelRatioF());
     m_icon->setPixmap(icon);
     m_icon->setVisible(!icon.isNull());
     setAccessibleDescription(text);
@@ -100,32 +100,18 @@ void MessageBar::reposition()
     setGeometry((frame->width() - width) / 2, frame->height() - margin - height, width, height);
 }
 
-QColor MessageBar::background() const
+std::pair<QColor, QColor> MessageBar::colors() const
 {
     const auto &c = Theme::colors();
     switch (m_kind) {
     case MessageKind::Success:
-        return c.success;
+        return {c.success, c.onSuccess};
     case MessageKind::Error:
-        return c.error;
+        return {c.error, c.onError};
     case MessageKind::Plain:
         break;
     }
-    return c.inverseSurface;
-}
-
-QColor MessageBar::foreground() const
-{
-    const auto &c = Theme::colors();
-    switch (m_kind) {
-    case MessageKind::Success:
-        return c.onSuccess;
-    case MessageKind::Error:
-        return c.onError;
-    case MessageKind::Plain:
-        break;
-    }
-    return c.inverseOnSurface;
+    return {c.inverseSurface, c.inverseOnSurface};
 }
 
 void MessageBar::paintEvent(QPaintEvent *)
@@ -140,7 +126,7 @@ void MessageBar::paintEvent(QPaintEvent *)
         painter.setBrush(shadow);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0, i, 0, 0), 8, 8);
     }
-    painter.setBrush(background());
+    painter.setBrush(colors().first);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -2), 8, 8);
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <utility>
 
 class QLabel;
 
@@ -43,8 +44,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QColor background() const;
-    QColor foreground() const;
+    /// The fill and the text colour of the current kind.
+    std::pair<QColor, QColor> colors() const;
 
     PlainLabel *m_label = nullptr;
     QLabel *m_icon = nullptr;

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace pelorin::platform {
 
@@ -132,17 +134,6 @@ private:
         return QJsonValue(array);
     }
 
-    static int hexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     std::optional<QString> readString()
     {
         ++m_at;
@@ -191,16 +182,13 @@ private:
             case 'u': {
                 if (m_end - m_at < 4)
                     return std::nullopt;
-                char16_t unit = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int digit = hexDigit(m_at[i]);
-                    if (digit < 0)
-                        return std::nullopt;
-                    unit = char16_t(unit * 16 + digit);
-                }
+                unsigned unit = 0;
+                const auto [afterDigits, error] = std::from_chars(m_at, m_at + 4, unit, 16);
+                if (error != std::errc() || afterDigits != m_at + 4)
+                    return std::nullopt;
                 m_at += 4;
                 // A lone surrogate is kept as it came, as Qt's reader keeps it.
-                text.append(QChar(unit));
+                text.append(QChar(char16_t(unit)));
                 break;
             }
             default:

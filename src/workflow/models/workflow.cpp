@@ -10,30 +10,51 @@ Workflow Workflow::copyWith(bool active) const
     return copy;
 }
 
+namespace {
+
+/// What a built-in workflow is made of.
+struct BuiltIn
+{
+    QString id;
+    QString title;
+    QString description;
+    QString trigger;
+    QStringList actions;
+};
+
+} // namespace
+
 QList<Workflow> Workflow::builtIns(const QDateTime &createdAt)
 {
-    Workflow meeting;
-    meeting.id = QStringLiteral("default-1");
-    meeting.title = QStringLiteral("Meeting to Tasks");
-    meeting.description = QStringLiteral("Auto-generate tasks from recorded meetings");
-    meeting.isDefault = true;
-    meeting.createdAt = createdAt;
-    meeting.triggers = {QStringLiteral("Meeting Ended")};
-    meeting.actions = {QStringLiteral("Generate Notes"),
-                       QStringLiteral("Create Tasks"),
-                       QStringLiteral("Assign Round Robin")};
-
-    Workflow convo;
-    convo.id = QStringLiteral("default-2");
-    convo.title = QStringLiteral("Convo to Tasks");
-    convo.description = QStringLiteral("Auto-generate tasks from conversations on one click");
-    convo.isDefault = true;
-    convo.createdAt = createdAt;
-    convo.triggers = {QStringLiteral("Conversation Detected")};
-    convo.actions = {QStringLiteral("Create Tasks"),
-                     QStringLiteral("Generate Description"),
-                     QStringLiteral("Assign Round Robin")};
-    return {meeting, convo};
+    const QList<BuiltIn> builtIns{
+        {QStringLiteral("default-1"),
+         QStringLiteral("Meeting to Tasks"),
+         QStringLiteral("Auto-generate tasks from recorded meetings"),
+         QStringLiteral("Meeting Ended"),
+         {QStringLiteral("Generate Notes"),
+          QStringLiteral("Create Tasks"),
+          QStringLiteral("Assign Round Robin")}},
+        {QStringLiteral("default-2"),
+         QStringLiteral("Convo to Tasks"),
+         QStringLiteral("Auto-generate tasks from conversations on one click"),
+         QStringLiteral("Conversation Detected"),
+         {QStringLiteral("Create Tasks"),
+          QStringLiteral("Generate Description"),
+          QStringLiteral("Assign Round Robin")}},
+    };
+    QList<Workflow> result;
+    for (const BuiltIn &builtIn : builtIns) {
+        Workflow workflow;
+        workflow.id = builtIn.id;
+        workflow.title = builtIn.title;
+        workflow.description = builtIn.description;
+        workflow.isDefault = true;
+        workflow.createdAt = createdAt;
+        workflow.triggers = {builtIn.trigger};
+        workflow.actions = builtIn.actions;
+        result.append(workflow);
+    }
+    return result;
 }
 
 QString Workflow::idFor(const QDateTime &moment)

@@ -2,8 +2,10 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
-#include "global/widgets/icon_font.h"
+#include "global/widgets/fill_color.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "workflow/models/workflow_graph_store.h"
 #include "workflow/widgets/builder_canvas.h"
@@ -28,10 +30,7 @@ WorkflowBuilderScreen::WorkflowBuilderScreen(std::function<void()> back, QWidget
 {
     setObjectName(QStringLiteral("workflowBuilderScreen"));
     setAccessibleName(tr("Meeting to Automation"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    global::setFillColor(this, Qt::white);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,10 +44,7 @@ WorkflowBuilderScreen::WorkflowBuilderScreen(std::function<void()> back, QWidget
     m_palette = new ConnectorPalette(m_body);
     m_divider = new QWidget(m_body);
     m_divider->setFixedWidth(1);
-    m_divider->setAutoFillBackground(true);
-    QPalette dividerPalette = m_divider->palette();
-    dividerPalette.setColor(QPalette::Window, QColor(global::Theme::Shade::grey300));
-    m_divider->setPalette(dividerPalette);
+    global::setFillColor(m_divider, QColor(global::Theme::Shade::grey300));
     m_canvas = new BuilderCanvas(m_store, m_body);
     row->addWidget(m_palette);
     row->addWidget(m_divider);
@@ -176,13 +172,8 @@ QWidget *WorkflowBuilderScreen::buildAppBar()
     });
     row->addWidget(back);
     auto *title = global::makeLabel(tr("Meeting to Automation"), bar);
-    QFont font = title->font();
-    font.setPixelSize(20);
-    font.setWeight(QFont::Medium);
-    title->setFont(font);
-    QPalette pal = title->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    title->setPalette(pal);
+    title->setFont(global::Theme::pixelFont(20, QFont::Medium));
+    global::setTextColor(title, Qt::black);
     title->setMinimumWidth(0);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addSpacing(8);
@@ -207,15 +198,14 @@ QWidget *WorkflowBuilderScreen::buildAppBar()
 QToolButton *
 WorkflowBuilderScreen::addBarButton(const QString &icon, const QString &name, const QString &tip)
 {
-    auto *button = new QToolButton(this);
-    button->setIcon(global::IconFont::icon(icon, QColor(global::Theme::Shade::grey900), 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setAccessibleName(name);
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = QColor(global::Theme::Shade::grey900);
+    look.side = 40;
+    look.clickFocus = true;
+    QToolButton *button = global::makeIconButton(icon, name, this, look);
+    // The tip names the shortcut too.
     button->setToolTip(tip);
-    button->setFixedSize(40, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
     m_buttons.append(button);
     return button;
 }

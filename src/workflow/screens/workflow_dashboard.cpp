@@ -5,9 +5,11 @@
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/page_scroll_area.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/row_controls.h"
+#include "global/widgets/see_through_list.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/window_size_watch.h"
@@ -114,7 +116,7 @@ void WorkflowDashboard::toggleWorkflow(const QString &id)
     const int row = m_workflows->rowOf(id);
     if (row < 0)
         return;
-    const Workflow &workflow = m_workflows->workflows().at(row);
+    const Workflow &workflow = m_workflows->workflowAt(row);
     m_workflows->replace(workflow.copyWith(!workflow.isActive));
 }
 
@@ -125,7 +127,7 @@ QCoro::Task<> WorkflowDashboard::deleteWorkflow(QString id)
         const int row = m_workflows->rowOf(id);
         if (row < 0)
             co_return;
-        if (m_workflows->workflows().at(row).isDefault) {
+        if (m_workflows->workflowAt(row).isDefault) {
             showNotification(tr("Default workflows cannot be deleted"));
             co_return;
         }
@@ -171,7 +173,7 @@ void WorkflowDashboard::openCardMenu(int row, QPoint globalPos)
 {
     if (row < 0 || row >= m_workflows->rowCount())
         return;
-    const Workflow workflow = m_workflows->workflows().at(row);
+    const Workflow workflow = m_workflows->workflowAt(row);
     if (m_cardMenu)
         m_cardMenu->close();
     auto *menu = new QMenu(this);
@@ -194,7 +196,7 @@ void WorkflowDashboard::openCardMenu(int row, QPoint globalPos)
     connect(edit, &QAction::triggered, this, [this, id]() {
         const int current = m_workflows->rowOf(id);
         if (current >= 0)
-            showWorkflowEditor(m_workflows->workflows().at(current));
+            showWorkflowEditor(m_workflows->workflowAt(current));
     });
     m_cardMenu = menu;
     menu->popup(globalPos);
@@ -215,39 +217,34 @@ void WorkflowDashboard::showEvent(QShowEvent *event)
     m_addButton->placeInCorner();
 }
 
-QWidget *WorkflowDashboard::buildSectionHeader(const QString &title, QLabel **label)
+QVBoxLayout *
+WorkflowDashboard::buildSection(QWidget *section, const QString &title, QLabel **label, int spacing)
 {
-    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    auto *header = new QWidget(section);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     auto *text = global::makeLabel(title, header);
-    QFont font = text->font();
-    font.setPixelSize(22);
-    font.setWeight(QFont::Bold);
-    text->setFont(font);
+    text->setFont(global::Theme::pixelFont(22, QFont::Bold));
     row->addWidget(text, 1);
     // The button only redraws the page.
-    auto *refresh = new QToolButton(header);
-    refresh->setIcon(global::IconFont::icon(QStringLiteral("refresh"), accent, 22));
-    refresh->setIconSize(QSize(22, 22));
-    refresh->setAutoRaise(true);
-    refresh->setAccessibleName(tr("Refresh"));
-    refresh->setToolTip(tr("Refresh"));
-    refresh->setCursor(Qt::PointingHandCursor);
+    global::IconButtonLook look;
+    look.color = accent;
+    auto *refresh = global::makeIconButton(QStringLiteral("refresh"), tr("Refresh"), header, look);
     connect(refresh, &QToolButton::clicked, this, [this]() { update(); });
     row->addWidget(refresh);
     if (label)
         *label = text;
-    return header;
+    column->addWidget(header);
+    return column;
 }
 
 QWidget *WorkflowDashboard::buildTemplateGrid()
 {
     auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(buildSectionHeader(tr("Smart Templates"), nullptr));
+    QVBoxLayout *column = buildSection(section, tr("Smart Templates"), nullptr, 12);
 
     m_templateGrid = new QWidget(section);
     m_templateGrid->setAccessibleName(tr("Smart Templates"));
@@ -273,10 +270,7 @@ QWidget *WorkflowDashboard::buildTemplateGrid()
 QWidget *WorkflowDashboard::buildWorkflowList()
 {
     auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(buildSectionHeader(QString(), &m_workflowsHeader));
+    QVBoxLayout *column = buildSection(section, QString(), &m_workflowsHeader, 8);
 
     m_list = new QListView(section);
     m_list->setObjectName(QStringLiteral("workflowList"));
@@ -290,8 +284,7 @@ QWidget *WorkflowDashboard::buildWorkflowList()
     m_list->setUniformItemSizes(true);
     m_list->setMouseTracking(true);
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    global::setSeeThrough(m_list);
     new global::RowControls(
         m_list,
         [this](int row, const QRect &rowRect, QPoint at) {

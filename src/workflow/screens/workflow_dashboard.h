@@ -16,6 +16,7 @@ class QListView;
 class QPushButton;
 class QScrollArea;
 class QVariantAnimation;
+class QVBoxLayout;
 
 namespace pelorin::global {
 class ShimmerAddButton;
@@ -76,7 +77,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildSectionHeader(const QString &title, QLabel **label);
+    /// Lays out section as a column under a header of title and the refresh button; label takes
+    /// the title's label when given.
+    QVBoxLayout *buildSection(QWidget *section, const QString &title, QLabel **label, int spacing);
     QWidget *buildTemplateGrid();
     QWidget *buildWorkflowList();
     void showMoreTemplates();

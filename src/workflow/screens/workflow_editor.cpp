@@ -2,7 +2,9 @@
 
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/window_size_watch.h"
 #include "platform/date_format/clock.h"
@@ -24,9 +26,7 @@ constexpr int sheetChrome = 48;
 QLabel *fieldLabel(const QString &text, QWidget *buddy)
 {
     auto *label = global::makeLabel(text);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(global::Theme::Shade::grey700));
-    label->setPalette(pal);
+    global::setTextColor(label, QColor(global::Theme::Shade::grey700));
     label->setBuddy(buddy);
     return label;
 }
@@ -48,20 +48,13 @@ WorkflowEditor::WorkflowEditor(std::optional<Workflow> workflow,
     layout->setSpacing(12);
 
     auto *row = new QHBoxLayout;
-    m_close = new QToolButton(this);
-    m_close->setIcon(
-        global::IconFont::icon(QStringLiteral("close"), QColor(global::Theme::Shade::grey800), 24));
-    m_close->setIconSize(QSize(24, 24));
-    m_close->setAutoRaise(true);
-    m_close->setAccessibleName(tr("Close"));
-    m_close->setToolTip(tr("Close"));
-    m_close->setCursor(Qt::PointingHandCursor);
+    global::IconButtonLook closeLook;
+    closeLook.iconSize = 24;
+    closeLook.color = QColor(global::Theme::Shade::grey800);
+    m_close = global::makeIconButton(QStringLiteral("close"), tr("Close"), this, closeLook);
     row->addWidget(m_close);
     auto *title = global::makeLabel(heading, this);
-    QFont font = title->font();
-    font.setPixelSize(20);
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
+    title->setFont(global::Theme::pixelFont(20, QFont::DemiBold));
     row->addWidget(title, 1);
     m_save = new QPushButton(
         global::IconFont::icon(QStringLiteral("content-save"), Qt::white, 18), tr("Save"), this);

@@ -1,24 +1,18 @@
 #include "workflow_list_model.h"
 
-#include <algorithm>
-
 namespace pelorin::workflow {
 
-WorkflowListModel::WorkflowListModel(QList<Workflow> workflows, QObject *parent)
-    : QAbstractListModel(parent)
-    , m_workflows(std::move(workflows))
-{}
-
-int WorkflowListModel::rowCount(const QModelIndex &parent) const
+WorkflowListModel::WorkflowListModel(const QList<Workflow> &workflows, QObject *parent)
+    : KeyedListModel(parent)
 {
-    return parent.isValid() ? 0 : int(m_workflows.size());
+    setValues(workflows);
 }
 
 QVariant WorkflowListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_workflows.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Workflow &workflow = m_workflows.at(index.row());
+    const Workflow &workflow = workflowAt(index.row());
     switch (role) {
     case IdRole:
         return workflow.id;
@@ -46,25 +40,17 @@ QVariant WorkflowListModel::data(const QModelIndex &index, int role) const
 
 int WorkflowListModel::rowOf(const QString &id) const
 {
-    for (int row = 0; row < m_workflows.size(); ++row) {
-        if (m_workflows.at(row).id == id)
-            return row;
-    }
-    return -1;
+    return firstRowWhere([&id](const Workflow &workflow) { return workflow.id == id; });
 }
 
 int WorkflowListModel::activeCount() const
 {
-    return int(std::count_if(
-        m_workflows.cbegin(), m_workflows.cend(), [](const Workflow &w) { return w.isActive; }));
+    return countWhere([](const Workflow &workflow) { return workflow.isActive; });
 }
 
 void WorkflowListModel::append(const Workflow &workflow)
 {
-    const int row = int(m_workflows.size());
-    beginInsertRows({}, row, row);
-    m_workflows.append(workflow);
-    endInsertRows();
+    appendValue(workflow);
     Q_EMIT activeCountChanged(activeCount());
 }
 
@@ -73,21 +59,14 @@ bool WorkflowListModel::replace(const Workflow &workflow)
     const int row = rowOf(workflow.id);
     if (row < 0)
         return false;
-    m_workflows[row] = workflow;
-    Q_EMIT dataChanged(index(row), index(row));
+    replaceValue(row, workflow);
     Q_EMIT activeCountChanged(activeCount());
     return true;
 }
 
 void WorkflowListModel::removeAll(const QString &id)
 {
-    for (int row = int(m_workflows.size()) - 1; row >= 0; --row) {
-        if (m_workflows.at(row).id != id)
-            continue;
-        beginRemoveRows({}, row, row);
-        m_workflows.removeAt(row);
-        endRemoveRows();
-    }
+    removeWhere([&id](const Workflow &workflow) { return workflow.id == id; });
     Q_EMIT activeCountChanged(activeCount());
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "global/models/keyed_list_model.h"
 #include "workflow/models/workflow.h"
-
-#include <QAbstractListModel>
 
 namespace pelorin::workflow {
 
 /// The dashboard's workflows for its card list; every change is a row insert, remove or
-/// change.
-class WorkflowListModel : public QAbstractListModel
+/// change. Two workflows saved in the same millisecond share an id, and both keep a card.
+class WorkflowListModel : public global::KeyedListModel<Workflow>
 {
     Q_OBJECT
 
@@ -22,12 +21,13 @@ public:
         TriggerTextRole,
     };
 
-    explicit WorkflowListModel(QList<Workflow> workflows, QObject *parent = nullptr);
+    explicit WorkflowListModel(const QList<Workflow> &workflows, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    const QList<Workflow> &workflows() const { return m_workflows; }
+    /// The workflows in list order.
+    QList<Workflow> workflows() const { return values(); }
+    const Workflow &workflowAt(int row) const { return valueAt(row); }
     /// The row of the first workflow with this id, or -1.
     int rowOf(const QString &id) const;
     /// The number of workflows whose isActive is yes.
@@ -42,9 +42,6 @@ public:
 Q_SIGNALS:
     /// The number of active workflows may have changed.
     void activeCountChanged(int count);
-
-private:
-    QList<Workflow> m_workflows;
 };
 
 } // namespace pelorin::workflow

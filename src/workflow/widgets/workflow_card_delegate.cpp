@@ -133,9 +133,4 @@ void WorkflowCardDelegate::paint(QPainter *painter,
     painter->restore();
 }
 
-QSize WorkflowCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return {option.rect.width(), cardHeight + spacing};
-}
-
 } // namespace pelorin::workflow

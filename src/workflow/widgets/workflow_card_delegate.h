@@ -1,12 +1,12 @@
 #pragma once
 
-#include "global/widgets/painted_row_delegate.h"
+#include "global/widgets/fixed_height_row_delegate.h"
 
 namespace pelorin::workflow {
 
 /// Paints a workflow card: the status indicator, title and description, the menu button and
 /// the grey strip with the triggers.
-class WorkflowCardDelegate : public global::PaintedRowDelegate
+class WorkflowCardDelegate : public global::FixedHeightRowDelegate
 {
     Q_OBJECT
 
@@ -16,7 +16,9 @@ public:
     /// The module's accent colour.
     static constexpr QRgb accent = 0xFF0032A3;
 
-    using PaintedRowDelegate::PaintedRowDelegate;
+    explicit WorkflowCardDelegate(QObject *parent = nullptr)
+        : FixedHeightRowDelegate(cardHeight + spacing, parent)
+    {}
 
     /// Where the menu button of the card in rowRect lies.
     static QRect menuButtonRect(const QRect &rowRect);
@@ -26,7 +28,6 @@ public:
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 } // namespace pelorin::workflow

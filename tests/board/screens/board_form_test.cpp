@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 using namespace pelorin;
+using board::BoardDialog;
 using board::BoardForm;
 using testing::BoardViewsFixture;
 using testing::FormHost;
@@ -29,7 +30,7 @@ private Q_SLOTS:
     {
         BoardViewsFixture f;
         FormHost host;
-        auto *form = BoardForm::openOver(host.page, *f.env.container);
+        auto *form = BoardDialog::openNew<BoardForm>(host.page, *f.env.container);
         QCOMPARE(form->titleLabel()->text(), QStringLiteral("Create New Board"));
         form->submitButton()->click();
         QCOMPARE(form->nameFormField()->error(), QStringLiteral("Required field"));
@@ -46,7 +47,7 @@ private Q_SLOTS:
                          "/board/boards/corvale/c1/",
                          Reply::raw(200, R"([{"id":"b1","name":"One"}])", "application/json"));
         FormHost host;
-        QPointer<BoardForm> form = BoardForm::openOver(host.page, *f.env.container);
+        QPointer<BoardForm> form = BoardDialog::openNew<BoardForm>(host.page, *f.env.container);
         form->nameField()->setText(QStringLiteral("   "));
         form->descriptionField()->setPlainText(QStringLiteral(" Plans "));
         form->memberPicker()->addUser(core::User("u2", "Bo", "bo@x.io"));
@@ -68,7 +69,7 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.settings().remove(global::SettingsKeys::currentWorkspaceId);
         FormHost host;
-        auto *form = BoardForm::openOver(host.page, *f.env.container);
+        auto *form = BoardDialog::openNew<BoardForm>(host.page, *f.env.container);
         form->nameField()->setText(QStringLiteral("B"));
         form->descriptionField()->setPlainText(QStringLiteral("D"));
         form->submitButton()->click();

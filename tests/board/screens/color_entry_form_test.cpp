@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 using namespace pelorin;
+using board::BoardDialog;
 using board::LabelForm;
 using board::StatusForm;
 using testing::BoardViewsFixture;
@@ -44,13 +45,13 @@ private Q_SLOTS:
         QFETCH(QString, primary);
         BoardViewsFixture f;
         FormHost host;
-        auto *form = edit ? StatusForm::openOver(host.page,
-                                                 *f.env.container,
-                                                 type,
-                                                 QStringLiteral("Doing"),
-                                                 QColor(Qt::red),
-                                                 QStringLiteral("s1"))
-                          : StatusForm::openOver(host.page, *f.env.container, type);
+        auto *form = edit ? BoardDialog::openNew<StatusForm>(host.page,
+                                                             *f.env.container,
+                                                             type,
+                                                             QStringLiteral("Doing"),
+                                                             QColor(Qt::red),
+                                                             QStringLiteral("s1"))
+                          : BoardDialog::openNew<StatusForm>(host.page, *f.env.container, type);
         QCOMPARE(form->titleLabel()->text(), title);
         QCOMPARE(form->submitButton()->text(), primary);
         QCOMPARE(form->deleteControl() != nullptr, edit);
@@ -62,16 +63,16 @@ private Q_SLOTS:
     {
         BoardViewsFixture f;
         FormHost host;
-        auto *fresh = LabelForm::openOver(host.page, *f.env.container);
+        auto *fresh = BoardDialog::openNew<LabelForm>(host.page, *f.env.container);
         QCOMPARE(fresh->titleLabel()->text(), QStringLiteral("New Label"));
         QCOMPARE(fresh->submitButton()->text(), QStringLiteral("Create Label"));
         QCOMPARE(fresh->color().rgba(), 0xFF3F51B5u);
         fresh->dismiss();
-        auto *edited = LabelForm::openOver(host.page,
-                                           *f.env.container,
-                                           QStringLiteral("bug"),
-                                           QColor(Qt::blue),
-                                           QStringLiteral("l1"));
+        auto *edited = BoardDialog::openNew<LabelForm>(host.page,
+                                                       *f.env.container,
+                                                       QStringLiteral("bug"),
+                                                       QColor(Qt::blue),
+                                                       QStringLiteral("l1"));
         QCOMPARE(edited->titleLabel()->text(), QStringLiteral("Edit Label"));
         QCOMPARE(edited->submitButton()->text(), QStringLiteral("Update Label"));
         auto *remove = qobject_cast<QPushButton *>(edited->deleteControl());
@@ -86,7 +87,8 @@ private Q_SLOTS:
         FormHost host;
         f.env.container->watch(board::getAllStatusesProvider, &host.frame, [](const auto &) {});
         QVERIFY(f.waitForRequests("GET", "/board/statuses/"));
-        QPointer<StatusForm> form = StatusForm::openOver(host.page, *f.env.container, "task");
+        QPointer<StatusForm> form =
+            BoardDialog::openNew<StatusForm>(host.page, *f.env.container, "task");
         form->nameField()->setText(QStringLiteral("  Blocked "));
         // Enter in the name field presses the primary button.
         QTest::keyClick(form->nameField(), Qt::Key_Return);
@@ -108,11 +110,11 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.backend.on("PATCH", "/board/labels/l1/", Reply::json(200, QJsonObject{}));
         FormHost host;
-        auto *form = LabelForm::openOver(host.page,
-                                         *f.env.container,
-                                         QStringLiteral("bug"),
-                                         QColor(0x11, 0x22, 0x33),
-                                         QStringLiteral("l1"));
+        auto *form = BoardDialog::openNew<LabelForm>(host.page,
+                                                     *f.env.container,
+                                                     QStringLiteral("bug"),
+                                                     QColor(0x11, 0x22, 0x33),
+                                                     QStringLiteral("l1"));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QVERIFY(f.waitForRequests("PATCH", "/board/labels/l1/"));
         const QByteArray body = f.env.backend.requestsTo("PATCH", "/board/labels/l1/").first().body;
@@ -123,7 +125,7 @@ private Q_SLOTS:
     {
         BoardViewsFixture f;
         FormHost host;
-        auto *form = LabelForm::openOver(host.page, *f.env.container);
+        auto *form = BoardDialog::openNew<LabelForm>(host.page, *f.env.container);
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QCOMPARE(form->nameFormField()->error(), QStringLiteral("Required field"));
         QTest::qWait(50);
@@ -135,7 +137,7 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.container->notifier(board::selectedBoardIdProvider).setState(std::nullopt);
         FormHost host;
-        auto *form = StatusForm::openOver(host.page, *f.env.container, "task");
+        auto *form = BoardDialog::openNew<StatusForm>(host.page, *f.env.container, "task");
         form->nameField()->setText(QStringLiteral("x"));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QTest::qWait(100);
@@ -151,7 +153,7 @@ private Q_SLOTS:
         FormHost host;
         f.env.container->watch(board::getAllLabelsProvider, &host.frame, [](const auto &) {});
         QVERIFY(f.waitForRequests("GET", "/board/labels/"));
-        auto *form = LabelForm::openOver(host.page, *f.env.container);
+        auto *form = BoardDialog::openNew<LabelForm>(host.page, *f.env.container);
         form->nameField()->setText(QStringLiteral("bug"));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(host.message(), QStringLiteral("Exception: Failed to create label: taken"));
@@ -166,7 +168,7 @@ private Q_SLOTS:
     {
         BoardViewsFixture f;
         FormHost host;
-        auto *form = StatusForm::openOver(host.page, *f.env.container, "task");
+        auto *form = BoardDialog::openNew<StatusForm>(host.page, *f.env.container, "task");
         form->colorButton()->click();
         board::BoardDialog *picker = nullptr;
         QTRY_VERIFY((picker = [&]() -> board::BoardDialog * {
@@ -190,12 +192,12 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.backend.on("DELETE", "/board/statuses/s1/", Reply::raw(204, QByteArray()));
         FormHost host;
-        QPointer<StatusForm> form = StatusForm::openOver(host.page,
-                                                         *f.env.container,
-                                                         "task",
-                                                         QStringLiteral("To Do"),
-                                                         QColor(Qt::gray),
-                                                         QStringLiteral("s1"));
+        QPointer<StatusForm> form = BoardDialog::openNew<StatusForm>(host.page,
+                                                                     *f.env.container,
+                                                                     "task",
+                                                                     QStringLiteral("To Do"),
+                                                                     QColor(Qt::gray),
+                                                                     QStringLiteral("s1"));
         static_cast<QPushButton *>(form->deleteControl())->click();
         QTRY_VERIFY(FormHost::confirmation());
         QCOMPARE(FormHost::confirmation()->windowTitle(), QStringLiteral("Delete Status"));

@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 using namespace pelorin;
+using board::BoardDialog;
 using board::ProjectForm;
 using testing::BoardViewsFixture;
 using testing::FormHost;
@@ -65,7 +66,7 @@ private Q_SLOTS:
     {
         BoardViewsFixture f;
         FormHost host;
-        auto *form = ProjectForm::openOver(host.page, *f.env.container);
+        auto *form = BoardDialog::openNew<ProjectForm>(host.page, *f.env.container);
         QCOMPARE(form->titleLabel()->text(), QStringLiteral("Create New Project"));
         form->submitButton()->click();
         QCOMPARE(form->nameFormField()->error(), QStringLiteral("Required field"));
@@ -87,7 +88,7 @@ private Q_SLOTS:
     {
         BoardViewsFixture f;
         FormHost host;
-        auto *form = ProjectForm::openOver(host.page, *f.env.container);
+        auto *form = BoardDialog::openNew<ProjectForm>(host.page, *f.env.container);
         form->dates()->setDate(true, QDate(2025, 5, 1));
         form->dates()->setDate(false, QDate(2025, 5, 3));
         form->dates()->setDate(true, QDate(2025, 5, 4));
@@ -102,7 +103,7 @@ private Q_SLOTS:
         FormHost host;
         f.env.container->watch(board::getAllProjectsProvider, &host.frame, [](const auto &) {});
         QVERIFY(f.waitForRequests("GET", "/board/projects/"));
-        QPointer<ProjectForm> form = ProjectForm::openOver(host.page, *f.env.container);
+        QPointer<ProjectForm> form = BoardDialog::openNew<ProjectForm>(host.page, *f.env.container);
         form->nameField()->setText(QStringLiteral(" Apollo "));
         chooseStatus(form, QStringLiteral("Active"));
         form->dates()->setDate(true, QDate(2025, 5, 10));
@@ -144,7 +145,7 @@ private Q_SLOTS:
                               {"status", "gone"},
                               {"color", "#123456"},
                               {"createdAt", QJsonValue()}};
-        auto *form = ProjectForm::openOver(host.page, *f.env.container, map);
+        auto *form = BoardDialog::openNew<ProjectForm>(host.page, *f.env.container, map);
         QCOMPARE(form->titleLabel()->text(), QStringLiteral("Apollo"));
         QCOMPARE(form->submitButton()->text(), QStringLiteral("Update Project"));
         QVERIFY(form->comments());
@@ -170,7 +171,7 @@ private Q_SLOTS:
             "/board/statuses/",
             Reply::raw(200, R"([{"id":"s1","name":"To Do","type":"task"}])", "application/json"));
         FormHost host;
-        auto *form = ProjectForm::openOver(host.page, *f.env.container);
+        auto *form = BoardDialog::openNew<ProjectForm>(host.page, *f.env.container);
         QTRY_COMPARE(form->statusSelector()->messageText(),
                      QStringLiteral("No project statuses found."));
     }
@@ -185,7 +186,7 @@ private Q_SLOTS:
                               {"start_date", "2025-01-02"},
                               {"end_date", "2025-01-02"},
                               {"status", "s3"}};
-        auto *form = ProjectForm::openOver(host.page, *f.env.container, map);
+        auto *form = BoardDialog::openNew<ProjectForm>(host.page, *f.env.container, map);
         form->submitButton()->click();
         QTRY_COMPARE(host.message(), QStringLiteral("Please select a board first"));
     }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 using namespace pelorin;
+using board::BoardDialog;
 using board::Sprint;
 using board::SprintForm;
 using testing::BoardViewsFixture;
@@ -51,7 +52,7 @@ private Q_SLOTS:
         f.env.backend.on(
             "GET", "/board/statuses/", Reply::raw(200, sprintStatuses, "application/json"));
         FormHost host;
-        auto *form = SprintForm::openOver(host.page, *f.env.container);
+        auto *form = BoardDialog::openNew<SprintForm>(host.page, *f.env.container);
         QCOMPARE(form->titleLabel()->text(), QStringLiteral("Create New Sprint"));
         form->submitButton()->click();
         QCOMPARE(form->nameFormField()->error(), QStringLiteral("Required field"));
@@ -73,7 +74,7 @@ private Q_SLOTS:
         f.env.container->watch(board::getAllSprintsProvider, &host.frame, [](const auto &) {});
         QVERIFY(f.waitForRequests("GET", "/board/sprints/"));
         QPointer<SprintForm> form =
-            SprintForm::openOver(host.page, *f.env.container, sprint("sp1"));
+            BoardDialog::openNew<SprintForm>(host.page, *f.env.container, sprint("sp1"));
         QCOMPARE(form->titleLabel()->text(), QStringLiteral("Edit Sprint"));
         QCOMPARE(form->submitButton()->text(), QStringLiteral("Update Sprint"));
         QCOMPARE(form->goalField()->toPlainText(), QStringLiteral("Ship it"));
@@ -100,7 +101,8 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.backend.on("POST", "/board/sprints/", Reply::json(201, QJsonObject{{"id", "n"}}));
         FormHost host;
-        auto *form = SprintForm::openOver(host.page, *f.env.container, sprint("nosprint"));
+        auto *form =
+            BoardDialog::openNew<SprintForm>(host.page, *f.env.container, sprint("nosprint"));
         QVERIFY(!form->updates());
         form->submitButton()->click();
         QVERIFY(f.waitForRequests("POST", "/board/sprints/"));
@@ -115,7 +117,7 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.backend.on("PATCH", "/board/sprints/sp1/", Reply::raw(500, "down", "text/plain"));
         FormHost host;
-        auto *form = SprintForm::openOver(host.page, *f.env.container, sprint("sp1"));
+        auto *form = BoardDialog::openNew<SprintForm>(host.page, *f.env.container, sprint("sp1"));
         form->submitButton()->click();
         QTRY_COMPARE(host.message(),
                      QStringLiteral("Error: Exception: Failed to update sprint: down"));

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 
 using namespace pelorin;
+using board::BoardDialog;
 using board::TaskForm;
 using testing::BoardViewsFixture;
 using testing::Reply;
@@ -52,7 +53,8 @@ private Q_SLOTS:
         BoardViewsFixture f;
         f.env.backend.on("POST", "/board/tasks/", Reply::json(201, QJsonObject{{"id", "n1"}}));
         testing::FormHost host;
-        QPointer<TaskForm> form = TaskForm::openOver(host.page, *f.env.container, std::nullopt);
+        QPointer<TaskForm> form =
+            BoardDialog::openNew<TaskForm>(host.page, *f.env.container, std::nullopt);
         QTRY_VERIFY(!form->statusChips()->chips().isEmpty());
         QTRY_COMPARE(QApplication::focusWidget(), form->titleField());
         testing::typeText(QStringLiteral("Ship it"));

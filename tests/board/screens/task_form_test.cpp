@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 using namespace pelorin;
+using board::BoardDialog;
 using board::TaskForm;
 using testing::BoardViewsFixture;
 using testing::Reply;
@@ -44,7 +45,7 @@ struct Host
 
     TaskForm *open(BoardViewsFixture &f, std::optional<board::Task> task = std::nullopt)
     {
-        return TaskForm::openOver(page, *f.env.container, std::move(task));
+        return BoardDialog::openNew<TaskForm>(page, *f.env.container, std::move(task));
     }
 };
 

@@ -59,8 +59,33 @@ private Q_SLOTS:
                               QStringLiteral("Retro"),
                               QStringLiteral("Dentist Appointment"),
                               QString()}));
-        QCOMPARE(model.rowOfId(QStringLiteral("99")), 3);
+        QCOMPARE(model.rowOfEvent(QStringLiteral("99")), 3);
         QVERIFY(model.ids().contains(QStringLiteral("99")));
+    }
+
+    // An event saved with an id the list holds already gets a row of its own; a change by id
+    // goes to the first of them.
+    void repeatedIdKeepsBothRows()
+    {
+        CalendarEventModel model(CalendarDemoData::create(today).events);
+        CalendarEvent twin = model.events().at(0);
+        twin.title = QStringLiteral("Twin");
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.appendEvent(twin);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(titles(model).last(), QStringLiteral("Twin"));
+        CalendarEvent edited = twin;
+        edited.title = QStringLiteral("Launch");
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model.replaceEvent(twin.id, edited));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(titles(model),
+                 (QStringList{QStringLiteral("Launch"),
+                              QStringLiteral("Team Retrospective"),
+                              QStringLiteral("Dentist Appointment"),
+                              QStringLiteral("Twin")}));
     }
 
     void filterModelFollowsTheChoice_data()

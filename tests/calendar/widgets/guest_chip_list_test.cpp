@@ -27,6 +27,21 @@ private Q_SLOTS:
         QCOMPARE(list.height(), 0);
     }
 
+    // The same guest added twice shows two chips; removing one leaves the other.
+    void repeatedGuestKeepsBothChips()
+    {
+        GuestListModel model;
+        const Guest ada{QStringLiteral("ada"), QStringLiteral("ada@example.com")};
+        model.setGuests({ada, ada});
+        model.appendGuest(ada);
+        QCOMPARE(model.rowCount(), 3);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.removeGuest(1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 1);
+        QCOMPARE(model.guests(), (QList<Guest>{ada, ada}));
+    }
+
     void closeGlyphAndDeleteKeyAskForRemoval()
     {
         GuestListModel model;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/state/async_value.h"
-#include "platform/state/detail/element_base.h"
+#include "platform/state/detail/computed_element.h"
 #include "platform/state/detail/future_waiter.h"
 #include "platform/state/provider_disposed_error.h"
 
@@ -25,19 +25,12 @@ QCoro::Task<> runFutureComputation(std::weak_ptr<ElementBase> element,
 /// Holder of an asynchronous value: each computation is a coroutine; only the newest one
 /// publishes its outcome.
 template <typename T>
-class FutureElement final : public ElementBase
+class FutureElement final : public ComputedElement<std::function<QCoro::Task<T>(Ref &)>>
 {
-public:
-    using Compute = std::function<QCoro::Task<T>(Ref &)>;
+    using Base = ComputedElement<std::function<QCoro::Task<T>(Ref &)>>;
 
-    FutureElement(ProviderContainer *container,
-                  ProviderId id,
-                  QString name,
-                  Lifetime lifetime,
-                  Compute compute)
-        : ElementBase(container, std::move(id), std::move(name), lifetime)
-        , m_compute(std::move(compute))
-    {}
+public:
+    using Base::Base;
 
     const AsyncValue<T> &value() const { return m_state; }
 
@@ -52,18 +45,18 @@ public:
             return;
         }
         m_waiters.push_back(std::move(waiter));
-        holdWaiter();
+        this->holdWaiter();
     }
 
     void complete(quint64 generation, std::optional<T> value, std::exception_ptr error)
     {
-        if (isDisposed() || generation != this->generation())
+        if (this->isDisposed() || generation != this->generation())
             return;
         auto waiters = std::exchange(m_waiters, {});
         AsyncValue<T> previous = std::exchange(
             m_state, error ? AsyncValue<T>::error(error) : AsyncValue<T>::data(*value));
-        publish(&previous, &m_state, false);
-        releaseWaiters(static_cast<int>(waiters.size()));
+        this->publish(&previous, &m_state, false);
+        this->releaseWaiters(static_cast<int>(waiters.size()));
         // Only locals from here on: a resumed waiter may change or drop this holder.
         for (auto &waiter : waiters)
             waiter->resolve(value, error);
@@ -77,12 +70,13 @@ protected:
         AsyncValue<T> previous = m_state;
         m_state = keepPrevious && (m_state.hasValue() || m_state.hasError()) ? m_state.reloading()
                                                                              : AsyncValue<T>();
-        const quint64 current = generation();
+        const quint64 current = this->generation();
         if (reason != BuildReason::First)
-            publish(&previous, &m_state, true);
+            this->publish(&previous, &m_state, true);
         // A watcher may have restarted this holder meanwhile; that run is the newest then.
-        if (current == generation())
-            runFutureComputation<T>(weak_from_this(), current, makeRef(), m_compute);
+        if (current == this->generation())
+            runFutureComputation<T>(
+                this->weak_from_this(), current, this->makeRef(), this->compute());
     }
 
     void release() override
@@ -90,7 +84,7 @@ protected:
         auto waiters = std::exchange(m_waiters, {});
         if (waiters.empty())
             return;
-        releaseWaiters(static_cast<int>(waiters.size()));
+        this->releaseWaiters(static_cast<int>(waiters.size()));
         // Resumed later: the container may be in the middle of its destructor now.
         if (auto *application = QCoreApplication::instance()) {
             QMetaObject::invokeMethod(
@@ -105,7 +99,6 @@ protected:
     }
 
 private:
-    Compute m_compute;
     AsyncValue<T> m_state;
     std::vector<std::shared_ptr<FutureWaiter<T>>> m_waiters;
 };

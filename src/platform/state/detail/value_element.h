@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/state/detail/element_base.h"
+#include "platform/state/detail/computed_element.h"
 
 #include <functional>
 #include <optional>
@@ -11,50 +11,39 @@ namespace pelorin::platform::detail {
 
 /// Holder of a plain or settable value computed synchronously.
 template <typename T>
-class ValueElement final : public ElementBase
+class ValueElement final : public ComputedElement<std::function<T(Ref &)>>
 {
-public:
-    using Compute = std::function<T(Ref &)>;
+    using Base = ComputedElement<std::function<T(Ref &)>>;
 
-    ValueElement(ProviderContainer *container,
-                 ProviderId id,
-                 QString name,
-                 Lifetime lifetime,
-                 Compute compute)
-        : ElementBase(container, std::move(id), std::move(name), lifetime)
-        , m_compute(std::move(compute))
-    {}
+public:
+    using Base::Base;
 
     const T &value() const
     {
         if (!m_value)
-            throw std::logic_error("Circular dependency through " + name().toStdString());
+            throw std::logic_error("Circular dependency through " + this->name().toStdString());
         return *m_value;
     }
 
-    void set(T next)
-    {
-        if (m_value && sameValue(*m_value, next))
-            return;
-        std::optional<T> previous = std::exchange(m_value, std::move(next));
-        if (previous)
-            publish(&*previous, &*m_value, false);
-    }
+    void set(T next) { store(std::move(next), false); }
 
 protected:
     void build(BuildReason) override
     {
-        Ref ref = makeRef();
-        T next = m_compute(ref);
+        Ref ref = this->makeRef();
+        store(this->compute()(ref), true);
+    }
+
+private:
+    void store(T next, bool rebuilt)
+    {
         if (m_value && sameValue(*m_value, next))
             return;
         std::optional<T> previous = std::exchange(m_value, std::move(next));
         if (previous)
-            publish(&*previous, &*m_value, true);
+            this->publish(&*previous, &*m_value, rebuilt);
     }
 
-private:
-    Compute m_compute;
     std::optional<T> m_value;
 };
 

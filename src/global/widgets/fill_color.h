@@ -1,0 +1,11 @@
+#pragma once
+
+class QColor;
+class QWidget;
+
+namespace pelorin::global {
+
+/// Fills widget's background with color (its palette's window colour, painted by the widget).
+void setFillColor(QWidget *widget, const QColor &color);
+
+} // namespace pelorin::global
