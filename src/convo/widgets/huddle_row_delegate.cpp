@@ -18,11 +18,6 @@ QRect HuddleRowDelegate::menuRect(const QRect &row)
     return QRect(row.right() - 8 - 32, row.center().y() - 16, 32, 32);
 }
 
-QSize HuddleRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight);
-}
-
 void HuddleRowDelegate::paint(QPainter *painter,
                               const QStyleOptionViewItem &option,
                               const QModelIndex &index) const

@@ -38,12 +38,6 @@ QVariant MentionCandidateModel::recordData(const MentionCandidate &candidate, in
     }
 }
 
-QSize MentionCandidateDelegate::sizeHint(const QStyleOptionViewItem &option,
-                                         const QModelIndex &) const
-{
-    return QSize(option.rect.width(), 48);
-}
-
 void MentionCandidateDelegate::paint(QPainter *painter,
                                      const QStyleOptionViewItem &option,
                                      const QModelIndex &index) const

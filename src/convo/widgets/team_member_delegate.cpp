@@ -11,7 +11,7 @@
 namespace pelorin::convo {
 
 TeamMemberDelegate::TeamMemberDelegate(Mode mode, QObject *parent)
-    : PaintedRowDelegate(parent)
+    : FixedHeightRowDelegate(rowHeight, parent)
     , m_mode(mode)
 {}
 
@@ -24,11 +24,6 @@ QRect TeamMemberDelegate::roleRect(const QRect &row)
 {
     const QRect remove = removeRect(row);
     return QRect(remove.left() - 8 - 120, row.center().y() - 16, 120, 32);
-}
-
-QSize TeamMemberDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight);
 }
 
 void TeamMemberDelegate::paint(QPainter *painter,

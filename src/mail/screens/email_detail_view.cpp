@@ -1,5 +1,6 @@
 #include "email_detail_view.h"
 
+#include "global/widgets/divider_line.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
@@ -62,7 +63,7 @@ EmailDetailView::EmailDetailView(const Email &email, bool asPage, QWidget *paren
     subject->setSelectable(true);
     columnLayout->addWidget(subject);
 
-    columnLayout->addWidget(MailLook::makeDivider(column));
+    columnLayout->addWidget(global::makeDivider(Qt::Horizontal, column, MailLook::divider()));
 
     auto *body = new SpacedTextBlock(bodyText(), 1.5, column);
     body->setObjectName(QStringLiteral("emailBody"));

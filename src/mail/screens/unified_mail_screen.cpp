@@ -5,6 +5,7 @@
 #include "email_detail_view.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/divider_line.h"
 #include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
@@ -214,7 +215,7 @@ QWidget *UnifiedMailScreen::buildWideBody()
     m_wideList = new EmailListView(m_listPane);
     m_wideList->setModel(m_model);
     paneLayout->addWidget(m_wideList, 1);
-    paneLayout->addWidget(MailLook::makeDivider(m_listPane));
+    paneLayout->addWidget(global::makeDivider(Qt::Horizontal, m_listPane, MailLook::divider()));
     layout->addWidget(m_listPane);
 
     m_handle = new PaneDragHandle(body);

@@ -2,7 +2,6 @@
 
 #include "global/widgets/theme.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QWidget>
 
@@ -72,14 +71,6 @@ QLineEdit:focus, QPlainTextEdit:focus { border-color: %1; }
                               .arg(QColor(Shade::blue500).name(),
                                    QColor(Shade::blue600).name(),
                                    QColor(Shade::blue700).name()));
-}
-
-QFrame *MailLook::makeDivider(QWidget *parent)
-{
-    auto *rule = new QFrame(parent);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: %1;").arg(divider().name()));
-    return rule;
 }
 
 QHBoxLayout *MailLook::makeAppBarRow(QWidget *bar, int height)

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QString>
 
-class QFrame;
 class QHBoxLayout;
 class QWidget;
 
@@ -28,8 +27,6 @@ public:
     static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
     /// Gives widget (and so its children) the mail font and the blue button and field looks.
     static void apply(QWidget *widget);
-    /// A thin horizontal rule in the divider grey.
-    static QFrame *makeDivider(QWidget *parent);
     /// Makes bar (named already) a white app bar height high over the divider line; returns
     /// the row its controls go in, 8 apart.
     static QHBoxLayout *makeAppBarRow(QWidget *bar, int height);
