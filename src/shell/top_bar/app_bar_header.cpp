@@ -3,6 +3,7 @@
 #include "global/services/module_hooks.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/field_icon.h"
+#include "global/widgets/fill_color.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/theme.h"
@@ -44,10 +45,7 @@ AppBarHeader::AppBarHeader(platform::ProviderContainer &container,
 {
     setObjectName(QStringLiteral("appBarHeader"));
     setAccessibleName(QStringLiteral("Top bar"));
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
+    setFillColor(this, Qt::white);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     m_rows = new QVBoxLayout(this);
