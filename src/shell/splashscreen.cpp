@@ -2,7 +2,9 @@
 
 #include "global/utils/route_paths.h"
 #include "global/widgets/assets.h"
+#include "global/widgets/fill_color.h"
 #include "global/widgets/startup_warmup.h"
+#include "global/widgets/theme.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 
@@ -23,10 +25,8 @@ Splashscreen::Splashscreen(QWidget *parent)
     , m_logo(new QLabel(this))
 {
     setAccessibleName(QStringLiteral("Pelorin"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x00, 0x32, 0xA3));
-    setPalette(palette);
+    // The brand blue the theme is seeded from.
+    global::setFillColor(this, QColor(global::Theme::seedColor));
 
     m_logo->setAccessibleName(QStringLiteral("Pelorin logo"));
     m_logo->setFixedSize(logoSize, logoSize);

@@ -2,25 +2,12 @@
 
 namespace pelorin::convo {
 
-MessagesPage::MessagesPage(QList<Message> messages,
-                           std::optional<QString> nextUrl,
-                           bool isLoadingMore,
-                           bool hasMore)
-    : m_messages(std::move(messages))
-    , m_nextUrl(std::move(nextUrl))
-    , m_isLoadingMore(isLoadingMore)
-    , m_hasMore(hasMore)
-{}
-
 MessagesPage MessagesPage::copyWith(std::optional<QList<Message>> messages,
                                     std::optional<QString> nextUrl,
                                     std::optional<bool> isLoadingMore,
                                     std::optional<bool> hasMore) const
 {
-    return MessagesPage(messages ? std::move(*messages) : m_messages,
-                        nextUrl ? std::move(nextUrl) : m_nextUrl,
-                        isLoadingMore.value_or(m_isLoadingMore),
-                        hasMore.value_or(m_hasMore));
+    return replaced<MessagesPage>(std::move(messages), std::move(nextUrl), isLoadingMore, hasMore);
 }
 
 } // namespace pelorin::convo

@@ -343,29 +343,27 @@ bool ChatsHome::eventFilter(QObject *watched, QEvent *event)
 
 QCoro::Task<> ChatsHome::openNewChat()
 {
+    QCoro::Task<std::optional<Chat>> dialog = NewChatPage::open(this, m_container);
+    co_await openStartedChat(std::move(dialog), "New chat:");
+}
+
+QCoro::Task<> ChatsHome::createNewTeam()
+{
+    QCoro::Task<std::optional<Chat>> dialog = TeamForm::open(this, m_container);
+    co_await openStartedChat(std::move(dialog), "New team:");
+}
+
+QCoro::Task<> ChatsHome::openStartedChat(QCoro::Task<std::optional<Chat>> dialog, const char *what)
+{
     QPointer<ChatsHome> self(this);
     try {
-        const std::optional<Chat> started = co_await NewChatPage::open(this, m_container);
+        const std::optional<Chat> started = co_await std::move(dialog);
         if (!self || !started)
             co_return;
         m_container.invalidate(getTeamsProvider);
         onChatSelected(*started);
     } catch (...) {
-        qCWarning(lcChatsHome) << "New chat:" << global::currentExceptionText();
-    }
-}
-
-QCoro::Task<> ChatsHome::createNewTeam()
-{
-    QPointer<ChatsHome> self(this);
-    try {
-        const std::optional<Chat> team = co_await TeamForm::open(this, m_container);
-        if (!self || !team)
-            co_return;
-        m_container.invalidate(getTeamsProvider);
-        onChatSelected(*team);
-    } catch (...) {
-        qCWarning(lcChatsHome) << "New team:" << global::currentExceptionText();
+        qCWarning(lcChatsHome) << what << global::currentExceptionText();
     }
 }
 

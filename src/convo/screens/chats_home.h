@@ -67,6 +67,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Opens the conversation that dialog started, the team list reloaded; what names the
+    /// dialog in a failure's log line.
+    QCoro::Task<> openStartedChat(QCoro::Task<std::optional<Chat>> dialog, const char *what);
     void applyTeams();
     void watchFirstLoad();
     QCoro::Task<> openFeed(QString channelId);

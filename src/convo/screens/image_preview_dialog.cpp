@@ -1,6 +1,7 @@
 #include "image_preview_dialog.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/image_loader.h"
 #include "global/widgets/theme.h"
 
@@ -152,15 +153,14 @@ ImagePreviewDialog::ImagePreviewDialog(QUrl url, QWidget *parent, global::ImageL
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("closePreview"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setIcon(global::IconFont::icon(QStringLiteral("close"), Qt::white, 22));
-    close->setAutoRaise(true);
-    close->setIconSize(QSize(22, 22));
     // Laid over the picture by hand, so it gets its round size here.
-    close->setFixedSize(36, 36);
+    global::IconButtonLook look;
+    look.iconSize = 22;
+    look.color = Qt::white;
+    look.side = 36;
+    auto *close =
+        global::makeIconButton(QStringLiteral("close"), QStringLiteral("Close"), this, look);
+    close->setObjectName(QStringLiteral("closePreview"));
     close->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0,0,0,120);"
                                         " border-radius: 18px; padding: 7px; }"));
     close->raise();

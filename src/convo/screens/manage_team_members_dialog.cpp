@@ -8,6 +8,7 @@
 #include "convo/widgets/team_member_list_model.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
@@ -50,11 +51,7 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
     m_search->setObjectName(QStringLiteral("addMemberSearch"));
     m_search->setPlaceholderText(QStringLiteral("Add Member: Search user by name or email"));
     m_search->setAccessibleName(QStringLiteral("Add Member"));
-    m_search
-        ->addAction(global::IconFont::icon(
-                        QStringLiteral("account-plus"), Theme::colors().onSurfaceVariant, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Add Member"));
+    global::addLeadingIcon(m_search, QStringLiteral("account-plus"), QStringLiteral("Add Member"));
     m_search->setEmptyText(QStringLiteral("No matching users found"));
     m_search->setErrorText(QStringLiteral("Error: %1"));
     m_search->setAfterChoice(global::TypeAheadField::AfterChoice::Cleared);

@@ -6,6 +6,7 @@
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
@@ -28,11 +29,7 @@ NewChatPage::NewChatPage(platform::ProviderContainer &container, QWidget *parent
     m_search->setObjectName(QStringLiteral("newChatSearch"));
     m_search->setPlaceholderText(QStringLiteral("Start typing to find someone..."));
     m_search->setAccessibleName(QStringLiteral("Find someone"));
-    m_search
-        ->addAction(global::IconFont::icon(
-                        QStringLiteral("magnify"), global::Theme::colors().onSurfaceVariant, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Search"));
+    global::addLeadingIcon(m_search, QStringLiteral("magnify"), QStringLiteral("Search"));
     m_search->setPromptText(QStringLiteral("Start typing to search"));
     m_search->setEmptyText(QStringLiteral("No users match your search"));
     // A failed search ends without suggestions.

@@ -8,6 +8,7 @@
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/chip.h"
+#include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -65,11 +66,7 @@ QWidget *TeamForm::buildNameField()
     m_name = new QLineEdit(box);
     m_name->setObjectName(QStringLiteral("teamName"));
     m_name->setAccessibleName(QStringLiteral("Team Name"));
-    m_name
-        ->addAction(global::IconFont::icon(
-                        QStringLiteral("account-multiple"), Theme::colors().onSurfaceVariant, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Team Name"));
+    global::addLeadingIcon(m_name, QStringLiteral("account-multiple"), QStringLiteral("Team Name"));
     label->setBuddy(m_name);
     m_nameError = global::makeLabel(QString(), box);
     m_nameError->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::colors().error.name()));
@@ -90,11 +87,8 @@ QWidget *TeamForm::buildMemberField()
     m_picker = new global::TypeAheadField(box);
     m_picker->setObjectName(QStringLiteral("teamMembers"));
     m_picker->setAccessibleName(QStringLiteral("Add Team Members"));
-    m_picker
-        ->addAction(global::IconFont::icon(
-                        QStringLiteral("account-plus"), Theme::colors().onSurfaceVariant, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Add Team Members"));
+    global::addLeadingIcon(
+        m_picker, QStringLiteral("account-plus"), QStringLiteral("Add Team Members"));
     m_picker->setPromptText(QStringLiteral("Start typing to search for members"));
     m_picker->setEmptyText(QStringLiteral("No users match your search"));
     m_picker->setErrorText(QStringLiteral("Error: %1"));

@@ -25,20 +25,23 @@ const QString chatSegment = QStringLiteral("chat");
 const QString channelsSegment = QStringLiteral("channels");
 const QString messagesSegment = QStringLiteral("messages");
 
-QStringList channelPath(const QString &channelId, const QString &action = QString())
+/// A channel's or message's address under "chat", with the action after the id when given.
+QStringList recordPath(const QString &kind, const QString &id, const QString &action)
 {
-    QStringList segments{chatSegment, channelsSegment, channelId};
+    QStringList segments{chatSegment, kind, id};
     if (!action.isEmpty())
         segments.append(action);
     return segments;
 }
 
+QStringList channelPath(const QString &channelId, const QString &action = QString())
+{
+    return recordPath(channelsSegment, channelId, action);
+}
+
 QStringList messagePath(const QString &messageId, const QString &action = QString())
 {
-    QStringList segments{chatSegment, messagesSegment, messageId};
-    if (!action.isEmpty())
-        segments.append(action);
-    return segments;
+    return recordPath(messagesSegment, messageId, action);
 }
 
 /// Chat queries write an empty value as "key=": only a none value stands alone.
@@ -48,20 +51,14 @@ ApiRequest chatQuery(ApiRequest request)
     return request;
 }
 
-QList<Chat> readChats(const QJsonArray &list, const QString &key)
+/// The records of a reply's list; key names the list in a failure's text.
+template <typename Record>
+QList<Record> readRecords(const QJsonArray &list, const QString &key)
 {
-    QList<Chat> chats;
+    QList<Record> records;
     for (const QJsonValue &element : list)
-        chats.append(Chat::fromJson(Reader::objectElement(element, key)));
-    return chats;
-}
-
-QList<Message> readMessages(const QJsonArray &list, const QString &key)
-{
-    QList<Message> messages;
-    for (const QJsonValue &element : list)
-        messages.append(Message::fromJson(Reader::objectElement(element, key)));
-    return messages;
+        records.append(Record::fromJson(Reader::objectElement(element, key)));
+    return records;
 }
 
 /// A POST without a body that succeeds with 200.
@@ -78,6 +75,22 @@ ApiRequest archiving(const QString &channelId, bool archived, const QString &fai
     body.append(QStringLiteral("is_archived"), archived);
     return ApiRequest::patch(channelPath(channelId), body.toJson())
         .expecting({200}, Failure::withMessage(failurePrefix));
+}
+
+/// A team member change: the user and, when given, the role, posted to the channel's action.
+ApiRequest memberChange(const QString &channelId,
+                        const QString &action,
+                        const QString &userId,
+                        const std::optional<QString> &role,
+                        QList<int> statuses,
+                        const QString &failurePrefix)
+{
+    platform::OrderedJsonObject body;
+    body.append(QStringLiteral("user_id"), userId);
+    if (role)
+        body.append(QStringLiteral("role"), *role);
+    return ApiRequest::post(channelPath(channelId, action), body.toJson())
+        .expecting(std::move(statuses), Failure::withMessage(failurePrefix));
 }
 
 MultipartPart textPart(const QString &name, const QString &value)
@@ -139,7 +152,7 @@ QCoro::Task<QList<Chat>> ChatService::getTeams()
                                   {{QStringLiteral("corvale_id"), corvaleId}}))
             .expecting({200}, Failure::withMessage(QStringLiteral("Failed to load teams: ")));
     const auto reply = co_await m_api.array(std::move(request));
-    co_return readChats(reply, channelsSegment);
+    co_return readRecords<Chat>(reply, channelsSegment);
 }
 
 QCoro::Task<void> ChatService::markRead(QString channelId)
@@ -225,7 +238,7 @@ QCoro::Task<QList<Message>> ChatService::getPinnedMessages(QString channelId)
     const QString key = QStringLiteral("results");
     if (!reply.value(key).isArray())
         throw platform::JsonError(QStringLiteral("\"results\" is not a list"));
-    co_return readMessages(reply.value(key).toArray(), key);
+    co_return readRecords<Message>(reply.value(key).toArray(), key);
 }
 
 QCoro::Task<void> ChatService::togglePin(QString messageId)
@@ -339,33 +352,34 @@ QCoro::Task<QList<Member>> ChatService::getChannelMembers(QString channelId)
 
 QCoro::Task<Chat> ChatService::addTeamMember(QString role, QString channelId, QString userId)
 {
-    platform::OrderedJsonObject body;
-    body.append(QStringLiteral("user_id"), userId);
-    body.append(QStringLiteral("role"), role);
-    ApiRequest request =
-        ApiRequest::post(channelPath(channelId, QStringLiteral("add-member")), body.toJson())
-            .expecting({200, 201}, Failure::withMessage(QStringLiteral("Add member failed: ")));
+    ApiRequest request = memberChange(channelId,
+                                      QStringLiteral("add-member"),
+                                      userId,
+                                      role,
+                                      {200, 201},
+                                      QStringLiteral("Add member failed: "));
     co_return co_await channelReply(std::move(request));
 }
 
 QCoro::Task<Chat> ChatService::removeTeamMember(QString channelId, QString userId)
 {
-    platform::OrderedJsonObject body;
-    body.append(QStringLiteral("user_id"), userId);
-    ApiRequest request =
-        ApiRequest::post(channelPath(channelId, QStringLiteral("remove-member")), body.toJson())
-            .expecting({200}, Failure::withMessage(QStringLiteral("Remove member failed: ")));
+    ApiRequest request = memberChange(channelId,
+                                      QStringLiteral("remove-member"),
+                                      userId,
+                                      std::nullopt,
+                                      {200},
+                                      QStringLiteral("Remove member failed: "));
     co_return co_await channelReply(std::move(request));
 }
 
 QCoro::Task<Chat> ChatService::changeTeamMemberRole(QString role, QString channelId, QString userId)
 {
-    platform::OrderedJsonObject body;
-    body.append(QStringLiteral("user_id"), userId);
-    body.append(QStringLiteral("role"), role);
-    ApiRequest request =
-        ApiRequest::post(channelPath(channelId, QStringLiteral("change-role")), body.toJson())
-            .expecting({200}, Failure::withMessage(QStringLiteral("Change role failed: ")));
+    ApiRequest request = memberChange(channelId,
+                                      QStringLiteral("change-role"),
+                                      userId,
+                                      role,
+                                      {200},
+                                      QStringLiteral("Change role failed: "));
     co_return co_await channelReply(std::move(request));
 }
 
@@ -418,7 +432,7 @@ QCoro::Task<QList<Chat>> ChatService::getSharedGroups(QString userId)
                                   {{QStringLiteral("user_id"), userId}}))
             .expecting({200}, Failure::fixed(QStringLiteral("Failed to load shared groups")));
     const auto reply = co_await m_api.array(std::move(request));
-    co_return readChats(reply, key);
+    co_return readRecords<Chat>(reply, key);
 }
 
 QCoro::Task<platform::PaginatedResponse<Attachment>>

@@ -15,11 +15,8 @@ AttachmentListModel::AttachmentListModel(QObject *parent)
     });
 }
 
-QVariant AttachmentListModel::data(const QModelIndex &index, int role) const
+QVariant AttachmentListModel::recordData(const Attachment &attachment, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const Attachment &attachment = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

@@ -15,8 +15,6 @@ class AttachmentListModel : public global::RecordListModel<Attachment>
 public:
     explicit AttachmentListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
-
     /// The files tab's picture test: type "image", or an address ending in .png, .jpg or .jpeg.
     static bool isImage(const Attachment &attachment);
     /// The pins tab's wider test, which also takes .gif and .webp.
@@ -26,6 +24,9 @@ public:
     /// The sender ("Unknown" without one), " · " and the upload time in local time, or now
     /// when the time cannot be read.
     static QString detailsOf(const Attachment &attachment, const QDateTime &now);
+
+protected:
+    QVariant recordData(const Attachment &attachment, int role) const override;
 };
 
 } // namespace pelorin::convo

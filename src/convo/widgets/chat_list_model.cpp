@@ -41,11 +41,8 @@ ChatListModel::ChatListModel(QObject *parent)
     });
 }
 
-QVariant ChatListModel::data(const QModelIndex &index, int role) const
+QVariant ChatListModel::recordData(const Chat &chat, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const Chat &chat = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

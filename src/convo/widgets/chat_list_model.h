@@ -19,8 +19,6 @@ class ChatListModel : public global::RecordListModel<Chat>
 public:
     explicit ChatListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
-
     /// The most of a last message a row shows or names.
     static constexpr qsizetype previewChars = 300;
     /// A row's line of the last message: its beginning on one line. Eliding or naming the whole
@@ -36,6 +34,9 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     /// Replaces the channel with the same id, if listed; only its row repaints.
     void updateChat(const Chat &chat);
+
+protected:
+    QVariant recordData(const Chat &chat, int role) const override;
 
 private:
     QString m_currentId;

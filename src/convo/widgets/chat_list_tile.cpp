@@ -22,7 +22,7 @@ constexpr int bandIcon = 22;
 } // namespace
 
 ChatListTile::ChatListTile(MessageImageStore *images, QObject *parent)
-    : PaintedRowDelegate(parent)
+    : FixedHeightRowDelegate(rowHeight, parent)
     , m_images(images)
 {}
 
@@ -79,11 +79,6 @@ void ChatListTile::setSwipe(const QString &id, int offset)
 {
     m_swipeId = id;
     m_swipeOffset = id.isEmpty() ? 0 : offset;
-}
-
-QSize ChatListTile::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight);
 }
 
 void ChatListTile::paint(QPainter *painter,

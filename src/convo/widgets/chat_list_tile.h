@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convo/models/chat.h"
-#include "global/widgets/painted_row_delegate.h"
+#include "global/widgets/fixed_height_row_delegate.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -19,7 +19,7 @@ class MessageImageStore;
 /// message with its time and the unread pill, and the star button at the end. A row being
 /// swiped is drawn moved aside over its coloured band (archive on the left, delete on the
 /// right). All texts are painted as plain text.
-class ChatListTile : public global::PaintedRowDelegate
+class ChatListTile : public global::FixedHeightRowDelegate
 {
     Q_OBJECT
 
@@ -59,7 +59,6 @@ public:
     QString swipeId() const { return m_swipeId; }
     int swipeOffset() const { return m_swipeOffset; }
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

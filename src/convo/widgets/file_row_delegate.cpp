@@ -23,9 +23,8 @@ FileRowDelegate::FileRowDelegate(MessageImageStore *images, QString baseUrl, QOb
 
 QSize FileRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const AttachmentListModel *>(index.model());
-    const bool captioned = model && index.row() < model->rowCount()
-                           && !model->recordAt(index.row()).caption().value_or(QString()).isEmpty();
+    const Attachment *file = global::recordOf<AttachmentListModel>(index);
+    const bool captioned = file && !file->caption().value_or(QString()).isEmpty();
     return QSize(option.rect.width(), captioned ? 84 : 66);
 }
 
@@ -33,10 +32,10 @@ void FileRowDelegate::paint(QPainter *painter,
                             const QStyleOptionViewItem &option,
                             const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const AttachmentListModel *>(index.model());
-    if (!model || index.row() >= model->rowCount())
+    const Attachment *found = global::recordOf<AttachmentListModel>(index);
+    if (!found)
         return;
-    const Attachment &file = model->recordAt(index.row());
+    const Attachment &file = *found;
     const auto &colors = global::Theme::colors();
     painter->save();
     paintRowBackground(painter, option, false);

@@ -12,11 +12,8 @@ HuddleListModel::HuddleListModel(QObject *parent)
     });
 }
 
-QVariant HuddleListModel::data(const QModelIndex &index, int role) const
+QVariant HuddleListModel::recordData(const HuddleCall &call, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const HuddleCall &call = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return call.callerName();

@@ -13,12 +13,13 @@ class HuddleListModel : public global::RecordListModel<HuddleCall>
 public:
     explicit HuddleListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
-
     /// Whether the entry's type is "missed", whatever its case.
     static bool isMissed(const HuddleCall &call);
     /// The type as received, " • " and the time in local time ("4:05 PM").
     static QString subtitleOf(const HuddleCall &call);
+
+protected:
+    QVariant recordData(const HuddleCall &call, int role) const override;
 };
 
 } // namespace pelorin::convo

@@ -18,19 +18,14 @@ QRect HuddleRowDelegate::menuRect(const QRect &row)
     return QRect(row.right() - 8 - 32, row.center().y() - 16, 32, 32);
 }
 
-QSize HuddleRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight);
-}
-
 void HuddleRowDelegate::paint(QPainter *painter,
                               const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const HuddleListModel *>(index.model());
-    if (!model || index.row() >= model->rowCount())
+    const HuddleCall *found = global::recordOf<HuddleListModel>(index);
+    if (!found)
         return;
-    const HuddleCall &call = model->recordAt(index.row());
+    const HuddleCall &call = *found;
     const auto &colors = global::Theme::colors();
     painter->save();
     paintRowBackground(painter, option, false);
@@ -49,7 +44,7 @@ void HuddleRowDelegate::paint(QPainter *painter,
                         global::IconFont::pixmap(
                             QStringLiteral("dots-vertical"), colors.onSurfaceVariant, 22, ratio));
     // A thin divider between entries.
-    if (index.row() + 1 < model->rowCount()) {
+    if (index.row() + 1 < index.model()->rowCount()) {
         painter->setPen(colors.outlineVariant);
         painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
     }

@@ -24,11 +24,8 @@ MentionCandidateModel::MentionCandidateModel(QObject *parent)
     setSame([](const MentionCandidate &a, const MentionCandidate &b) { return a == b; });
 }
 
-QVariant MentionCandidateModel::data(const QModelIndex &index, int role) const
+QVariant MentionCandidateModel::recordData(const MentionCandidate &candidate, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const MentionCandidate &candidate = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return candidate.value(displayKey);
@@ -39,12 +36,6 @@ QVariant MentionCandidateModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-}
-
-QSize MentionCandidateDelegate::sizeHint(const QStyleOptionViewItem &option,
-                                         const QModelIndex &) const
-{
-    return QSize(option.rect.width(), 48);
 }
 
 void MentionCandidateDelegate::paint(QPainter *painter,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "global/models/record_list_model.h"
-#include "global/widgets/painted_row_delegate.h"
+#include "global/widgets/fixed_height_row_delegate.h"
 
 #include <QMap>
 #include <QString>
@@ -22,19 +22,21 @@ public:
 
     explicit MentionCandidateModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
+protected:
+    QVariant recordData(const MentionCandidate &candidate, int role) const override;
 };
 
 /// Paints a candidate: a circle with the first character of its display text, the display
 /// text and its id in grey.
-class MentionCandidateDelegate : public global::PaintedRowDelegate
+class MentionCandidateDelegate : public global::FixedHeightRowDelegate
 {
     Q_OBJECT
 
 public:
-    using PaintedRowDelegate::PaintedRowDelegate;
+    explicit MentionCandidateDelegate(QObject *parent = nullptr)
+        : FixedHeightRowDelegate(48, parent)
+    {}
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

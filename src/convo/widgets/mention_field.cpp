@@ -15,7 +15,7 @@ namespace {
 
 const QString idKey = QStringLiteral("id");
 const QString displayKey = QStringLiteral("display");
-const QColor mentionPurple(0x7B, 0x1F, 0xA2);
+const QColor mentionPurple(global::Theme::Shade::purple700);
 // The outline of the composer's field and of its suggestion list.
 const QColor fieldOutline(0xC4, 0xC6, 0xD0);
 

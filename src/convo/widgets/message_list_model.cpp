@@ -69,11 +69,8 @@ QList<ConversationRow> MessageListModel::visibleRows() const
     return rows;
 }
 
-QVariant MessageListModel::data(const QModelIndex &index, int role) const
+QVariant MessageListModel::recordData(const ConversationRow &row, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const ConversationRow &row = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

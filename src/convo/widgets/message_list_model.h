@@ -34,11 +34,12 @@ public:
     /// The whole grouped list.
     const QList<ConversationRow> &groupedRows() const { return m_grouped; }
 
-    QVariant data(const QModelIndex &index, int role) const override;
-
     /// A row's text for screen readers: the sender, the time, the text, the files, the
     /// reactions and the marks.
     static QString describe(const ConversationRow &row);
+
+protected:
+    QVariant recordData(const ConversationRow &row, int role) const override;
 
 private:
     QList<ConversationRow> visibleRows() const;

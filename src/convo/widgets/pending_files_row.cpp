@@ -17,14 +17,13 @@ public:
         : RecordListModel([](const PendingFile &file) { return file.key; }, parent)
     {}
 
-    QVariant data(const QModelIndex &index, int role) const override
+protected:
+    QVariant recordData(const PendingFile &file, int role) const override
     {
-        if (!index.isValid() || index.row() >= rowCount())
-            return {};
         if (role == Qt::DisplayRole)
-            return recordAt(index.row()).name;
+            return file.name;
         if (role == Qt::AccessibleTextRole)
-            return recordAt(index.row()).name + QStringLiteral(", press Delete to remove");
+            return file.name + QStringLiteral(", press Delete to remove");
         return {};
     }
 };

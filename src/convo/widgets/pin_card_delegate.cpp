@@ -20,14 +20,6 @@ constexpr int padding = 12;
 constexpr int headerHeight = 32;
 constexpr int footerHeight = 32;
 
-const Message *messageAt(const QModelIndex &index)
-{
-    const auto *model = qobject_cast<const PinnedMessageListModel *>(index.model());
-    if (!model || index.row() >= model->rowCount())
-        return nullptr;
-    return &model->recordAt(index.row());
-}
-
 QRect textBox(const QRect &card)
 {
     return QRect(card.left() + padding,
@@ -47,7 +39,7 @@ PinCardDelegate::PinCardDelegate(QListView *view, MessageImageStore *images, QSt
 
 int PinCardDelegate::bodyHeight(const QModelIndex &index, int width) const
 {
-    const Message *message = messageAt(index);
+    const Message *message = global::recordOf<PinnedMessageListModel>(index);
     if (!message)
         return 0;
     if (!message->attachments().isEmpty())
@@ -71,7 +63,7 @@ QSize PinCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex 
 
 QRect PinCardDelegate::imageRect(const QRect &row, const QModelIndex &index) const
 {
-    const Message *message = messageAt(index);
+    const Message *message = global::recordOf<PinnedMessageListModel>(index);
     if (!message || message->attachments().isEmpty()
         || !AttachmentListModel::isPinnedImage(message->attachments().first()))
         return {};
@@ -91,7 +83,7 @@ void PinCardDelegate::paint(QPainter *painter,
                             const QStyleOptionViewItem &option,
                             const QModelIndex &index) const
 {
-    const Message *message = messageAt(index);
+    const Message *message = global::recordOf<PinnedMessageListModel>(index);
     if (!message)
         return;
     const auto &colors = global::Theme::colors();

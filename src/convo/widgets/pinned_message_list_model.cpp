@@ -9,11 +9,8 @@ PinnedMessageListModel::PinnedMessageListModel(QObject *parent)
     : RecordListModel([](const Message &message) { return message.id(); }, parent)
 {}
 
-QVariant PinnedMessageListModel::data(const QModelIndex &index, int role) const
+QVariant PinnedMessageListModel::recordData(const Message &message, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const Message &message = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return message.content().value_or(QString());

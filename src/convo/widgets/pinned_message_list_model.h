@@ -13,13 +13,14 @@ class PinnedMessageListModel : public global::RecordListModel<Message>
 public:
     explicit PinnedMessageListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
-
     /// The card's time: created_at in local time as "July 10, 2024 • 4:05 PM"; empty when
     /// created_at is no readable time.
     static QString timeOf(const Message &message);
     /// The avatar's character: the sender's first ("?" for an empty name), as written.
     static QString initialOf(const Message &message);
+
+protected:
+    QVariant recordData(const Message &message, int role) const override;
 };
 
 } // namespace pelorin::convo

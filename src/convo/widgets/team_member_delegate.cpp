@@ -11,7 +11,7 @@
 namespace pelorin::convo {
 
 TeamMemberDelegate::TeamMemberDelegate(Mode mode, QObject *parent)
-    : PaintedRowDelegate(parent)
+    : FixedHeightRowDelegate(rowHeight, parent)
     , m_mode(mode)
 {}
 
@@ -26,19 +26,14 @@ QRect TeamMemberDelegate::roleRect(const QRect &row)
     return QRect(remove.left() - 8 - 120, row.center().y() - 16, 120, 32);
 }
 
-QSize TeamMemberDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight);
-}
-
 void TeamMemberDelegate::paint(QPainter *painter,
                                const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const TeamMemberListModel *>(index.model());
-    if (!model || index.row() >= model->rowCount())
+    const Member *found = global::recordOf<TeamMemberListModel>(index);
+    if (!found)
         return;
-    const Member &member = model->recordAt(index.row());
+    const Member &member = *found;
     const auto &colors = global::Theme::colors();
     painter->save();
     paintRowBackground(painter, option, false);

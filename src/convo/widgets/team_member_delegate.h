@@ -1,13 +1,13 @@
 #pragma once
 
-#include "global/widgets/painted_row_delegate.h"
+#include "global/widgets/fixed_height_row_delegate.h"
 
 namespace pelorin::convo {
 
 /// Paints a member row: a circle with the name's first character, the name, and below it
 /// either "Role: " and the role with a role button and a red remove button at the end (the
 /// members dialog), or the e-mail with the coloured role at the end when shown (the profile).
-class TeamMemberDelegate : public global::PaintedRowDelegate
+class TeamMemberDelegate : public global::FixedHeightRowDelegate
 {
     Q_OBJECT
 
@@ -23,7 +23,6 @@ public:
     static QRect roleRect(const QRect &row);
     static QRect removeRect(const QRect &row);
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

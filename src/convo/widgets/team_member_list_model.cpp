@@ -14,11 +14,8 @@ TeamMemberListModel::TeamMemberListModel(QObject *parent)
     });
 }
 
-QVariant TeamMemberListModel::data(const QModelIndex &index, int role) const
+QVariant TeamMemberListModel::recordData(const Member &member, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const Member &member = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return member.name();

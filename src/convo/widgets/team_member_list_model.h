@@ -13,14 +13,15 @@ class TeamMemberListModel : public global::RecordListModel<Member>
 public:
     explicit TeamMemberListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
-
     /// The role as shown: the first character upper-cased, the rest unchanged.
     static QString capitalize(const QString &text);
     /// "admin" red, "moderator" blue, anything else grey (compared in lower case).
     static QColor getRoleColor(const QString &role);
     /// The circle's character: the name's first ("?" for an empty name), as written.
     static QString initialOf(const QString &name);
+
+protected:
+    QVariant recordData(const Member &member, int role) const override;
 };
 
 } // namespace pelorin::convo

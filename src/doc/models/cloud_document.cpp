@@ -66,19 +66,40 @@ DocumentType CloudDocument::typeFromExtension(const QString &path)
     return DocumentType::other;
 }
 
-QString CloudDocument::untitledName(DocumentType type)
+namespace {
+
+// What a new document of a type is called, and the icon its card shows.
+struct TypeNames
+{
+    QString untitled;
+    QString icon;
+};
+
+TypeNames namesOf(DocumentType type)
 {
     switch (type) {
     case DocumentType::text:
-        return QStringLiteral("Untitled Document");
+        return {QStringLiteral("Untitled Document"), QStringLiteral("file-document")};
     case DocumentType::spreadsheet:
-        return QStringLiteral("Untitled Spreadsheet");
+        return {QStringLiteral("Untitled Spreadsheet"), QStringLiteral("table-large")};
     case DocumentType::presentation:
-        return QStringLiteral("Untitled Presentation");
+        return {QStringLiteral("Untitled Presentation"), QStringLiteral("file-presentation-box")};
     case DocumentType::other:
         break;
     }
-    return QStringLiteral("Untitled Other");
+    return {QStringLiteral("Untitled Other"), QStringLiteral("file")};
+}
+
+} // namespace
+
+QString CloudDocument::untitledName(DocumentType type)
+{
+    return namesOf(type).untitled;
+}
+
+QString CloudDocument::iconName(DocumentType type)
+{
+    return namesOf(type).icon;
 }
 
 QList<CloudDocument> CloudDocument::sorted(QList<CloudDocument> documents, const QString &sortKey)

@@ -39,6 +39,8 @@ struct CloudDocument
     static DocumentType typeFromExtension(const QString &path);
     /// "Untitled " and the type's word ("Document", "Spreadsheet", "Presentation", "Other").
     static QString untitledName(DocumentType type);
+    /// The icon a card of the type shows.
+    static QString iconName(DocumentType type);
     /// A copy of documents in the order shown: by name in UTF-16 code units when sortKey is
     /// "name", else newest first.
     static QList<CloudDocument> sorted(QList<CloudDocument> documents, const QString &sortKey);

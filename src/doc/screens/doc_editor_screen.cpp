@@ -1,5 +1,6 @@
 #include "doc/screens/doc_editor_screen.h"
 
+#include "doc/screens/file_failure.h"
 #include "doc/services/docx_file_service.h"
 #include "doc/widgets/loading_page.h"
 #include "global/widgets/app_frame.h"
@@ -211,16 +212,10 @@ QCoro::Task<> DocEditorScreen::_importDocx()
                 self->m_editor->setTextCursor(cursor);
             }
         }
-    } catch (const std::exception &error) {
-        if (self)
-            global::AppFrame::showMessage(self,
-                                          QStringLiteral("Error importing file: ")
-                                              + QString::fromUtf8(error.what()),
-                                          global::MessageKind::Error);
     } catch (...) {
         if (self)
             global::AppFrame::showMessage(self,
-                                          QStringLiteral("Error importing file: unknown failure"),
+                                          fileFailureText(QStringLiteral("Error importing file: ")),
                                           global::MessageKind::Error);
     }
     if (self) {
@@ -245,16 +240,10 @@ QCoro::Task<> DocEditorScreen::_exportDocx()
             co_await DocxFileService::exportDocument(std::move(delta), kTitle, m_exportFolder);
         if (self)
             global::AppFrame::showMessage(self, QStringLiteral("Exported to ") + path);
-    } catch (const std::exception &error) {
-        if (self)
-            global::AppFrame::showMessage(self,
-                                          QStringLiteral("Error exporting: ")
-                                              + QString::fromUtf8(error.what()),
-                                          global::MessageKind::Error);
     } catch (...) {
         if (self)
             global::AppFrame::showMessage(self,
-                                          QStringLiteral("Error exporting: unknown failure"),
+                                          fileFailureText(QStringLiteral("Error exporting: ")),
                                           global::MessageKind::Error);
     }
     if (self) {

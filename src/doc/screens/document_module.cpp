@@ -17,6 +17,7 @@
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
 #include "global/widgets/row_controls.h"
+#include "global/widgets/see_through_list.h"
 #include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
@@ -108,8 +109,7 @@ DocumentModule::DocumentModule(QWidget *parent,
     m_view->setUniformItemSizes(true);
     m_view->setMovement(QListView::Static);
     m_view->setResizeMode(QListView::Adjust);
-    m_view->viewport()->setAutoFillBackground(false);
-    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    global::setSeeThrough(m_view);
     new global::RowControls(m_view, {}, [this](int row, const QRect &, const QKeyEvent &key) {
         if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
             && m_viewMode == ViewMode::grid) {

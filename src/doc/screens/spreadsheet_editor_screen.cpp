@@ -7,6 +7,7 @@
 #include "doc/screens/color_picker_dialog.h"
 #include "doc/screens/comment_dialog.h"
 #include "doc/screens/data_validation_dialog.h"
+#include "doc/screens/file_failure.h"
 #include "doc/screens/find_replace_dialog.h"
 #include "doc/screens/function_selector.h"
 #include "doc/screens/pivot_table_dialog.h"
@@ -19,6 +20,7 @@
 #include "doc/widgets/loading_page.h"
 #include "doc/widgets/sheet_filter_proxy_model.h"
 #include "doc/widgets/sheet_grid_view.h"
+#include "doc/widgets/sheet_look.h"
 #include "doc/widgets/sheet_table_model.h"
 #include "doc/widgets/sheet_tabs_bar.h"
 #include "doc/widgets/spreadsheet_ribbon.h"
@@ -67,12 +69,6 @@ QString initialTabName()
     return QStringLiteral("Sheet1");
 }
 
-// The light look is the program's own: its primary colour marks actions and the chosen tab.
-QString accentName(bool dark)
-{
-    return dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name();
-}
-
 } // namespace
 
 SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
@@ -86,7 +82,7 @@ SpreadsheetEditorScreen::SpreadsheetEditorScreen(QWidget *parent,
     // The look goes on before the children are made, so each is styled once, as it is made.
     applyStyleSheet();
     // The title bar's icons are drawn on a worker while the parts are made.
-    const QColor accent(accentName(m_darkMode));
+    const QColor accent = SheetLook::accent(m_darkMode);
     global::IconFont::drawAhead({{QStringLiteral("download"), accent, kTitleIconSize},
                                  {QStringLiteral("content-save"), accent, kTitleIconSize},
                                  {QStringLiteral("cloud-upload"), accent, kTitleIconSize}});
@@ -644,10 +640,10 @@ void SpreadsheetEditorScreen::applyStyleSheet()
     m_styledDark = dark;
     const QString page = dark ? QStringLiteral("#121212") : QStringLiteral("#FFFFFF");
     const QString panel = dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#F5F5F5");
-    const QString text = dark ? QStringLiteral("#EEEEEE") : QStringLiteral("#212121");
-    const QString border = dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0");
+    const QString text = SheetLook::text(dark).name();
+    const QString border = SheetLook::border(dark).name();
     const global::Theme::Colors &colors = global::Theme::colors();
-    const QString accent = accentName(dark);
+    const QString accent = SheetLook::accent(dark).name();
     setStyleSheet(
         QStringLiteral(
             "#spreadsheetEditor { background: %1; }"
@@ -681,7 +677,7 @@ void SpreadsheetEditorScreen::applyTheme()
     const bool dark = m_darkMode;
     const QColor icon =
         dark ? QColor(global::Theme::Shade::grey200) : QColor(global::Theme::Shade::grey800);
-    const QColor accentColor(accentName(dark));
+    const QColor accentColor = SheetLook::accent(dark);
     m_backButton->setIcon(global::IconFont::icon(QStringLiteral("arrow-left"), icon, 22));
     m_importButton->setIcon(
         global::IconFont::icon(QStringLiteral("download"), accentColor, kTitleIconSize));
@@ -745,13 +741,9 @@ QCoro::Task<> SpreadsheetEditorScreen::_importFromExcel()
                 });
             }
         }
-    } catch (const std::exception &error) {
-        if (self)
-            self->showMessage(QStringLiteral("Import error: ") + QString::fromUtf8(error.what()),
-                              true);
     } catch (...) {
         if (self)
-            self->showMessage(QStringLiteral("Import error: unknown failure"), true);
+            self->showMessage(fileFailureText(QStringLiteral("Import error: ")), true);
     }
     if (self)
         self->setLoading(false);
@@ -768,13 +760,9 @@ QCoro::Task<> SpreadsheetEditorScreen::_exportToExcel()
             m_tabs->tabs(), m_importedFileName, m_exportFolder);
         if (self)
             self->showMessage(QStringLiteral("Exported to ") + path);
-    } catch (const std::exception &error) {
-        if (self)
-            self->showMessage(QStringLiteral("Export error: ") + QString::fromUtf8(error.what()),
-                              true);
     } catch (...) {
         if (self)
-            self->showMessage(QStringLiteral("Export error: unknown failure"), true);
+            self->showMessage(fileFailureText(QStringLiteral("Export error: ")), true);
     }
     if (self)
         self->setLoading(false);

@@ -29,21 +29,6 @@ QString dateText(const QDateTime &date)
     return QLocale(QLocale::English).toString(date, QStringLiteral("MMM dd, yyyy"));
 }
 
-QString typeIcon(DocumentType type)
-{
-    switch (type) {
-    case DocumentType::text:
-        return QStringLiteral("file-document");
-    case DocumentType::spreadsheet:
-        return QStringLiteral("table-large");
-    case DocumentType::presentation:
-        return QStringLiteral("file-presentation-box");
-    case DocumentType::other:
-        break;
-    }
-    return QStringLiteral("file");
-}
-
 QString iconOf(DocumentDelegate::Action action)
 {
     switch (action) {
@@ -177,10 +162,10 @@ void DocumentDelegate::paint(QPainter *painter,
                              const QStyleOptionViewItem &option,
                              const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const DocumentListModel *>(index.model());
-    if (!model || index.row() >= model->rowCount())
+    const CloudDocument *found = global::recordOf<DocumentListModel>(index);
+    if (!found)
         return;
-    const CloudDocument &document = model->recordAt(index.row());
+    const CloudDocument &document = *found;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     switch (m_mode) {
@@ -233,7 +218,8 @@ void DocumentDelegate::paintGridCard(QPainter *painter,
     const QRect band(card.left(), card.top(), card.width(), kBandHeight);
     painter->fillRect(band, colors().primaryContainer);
     painter->restore();
-    drawIcon(painter, band, typeIcon(document.type), colors().onPrimaryContainer, 48);
+    drawIcon(
+        painter, band, CloudDocument::iconName(document.type), colors().onPrimaryContainer, 48);
     paintButtons(painter, buttons(document, option.rect));
 
     const QRect text = card.adjusted(14, kBandHeight + 12, -14, -12);
@@ -323,11 +309,10 @@ bool DocumentDelegate::editorEvent(QEvent *event,
                                    const QModelIndex &index)
 {
     const std::optional<QPoint> at = leftReleaseAt(event);
-    const auto *records = qobject_cast<const DocumentListModel *>(model);
-    if (!at || !records || index.row() >= records->rowCount())
+    const CloudDocument *document = global::recordOf<DocumentListModel>(index);
+    if (!at || !document)
         return PaintedRowDelegate::editorEvent(event, model, option, index);
-    const CloudDocument &document = records->recordAt(index.row());
-    for (const Button &button : buttons(document, option.rect)) {
+    for (const Button &button : buttons(*document, option.rect)) {
         if (button.rect.contains(*at)) {
             Q_EMIT actionTriggered(index.row(), button.action);
             return true;
@@ -345,11 +330,11 @@ bool DocumentDelegate::helpEvent(QHelpEvent *event,
                                  const QStyleOptionViewItem &option,
                                  const QModelIndex &index)
 {
-    const auto *records = qobject_cast<const DocumentListModel *>(index.model());
+    const CloudDocument *document = global::recordOf<DocumentListModel>(index);
     return showButtonTip(event, view, option, index, [&](QPoint point) {
-        if (!records || index.row() >= records->rowCount())
+        if (!document)
             return QString();
-        for (const Button &button : buttons(records->recordAt(index.row()), option.rect)) {
+        for (const Button &button : buttons(*document, option.rect)) {
             if (button.rect.contains(point))
                 return button.name;
         }

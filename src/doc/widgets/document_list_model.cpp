@@ -9,11 +9,8 @@ DocumentListModel::DocumentListModel(QObject *parent)
     setSame([](const CloudDocument &a, const CloudDocument &b) { return a == b; });
 }
 
-QVariant DocumentListModel::data(const QModelIndex &index, int role) const
+QVariant DocumentListModel::recordData(const CloudDocument &document, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const CloudDocument &document = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

@@ -13,7 +13,8 @@ class DocumentListModel : public global::RecordListModel<CloudDocument>
 public:
     explicit DocumentListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
+protected:
+    QVariant recordData(const CloudDocument &document, int role) const override;
 };
 
 } // namespace pelorin::doc

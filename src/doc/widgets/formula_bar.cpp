@@ -1,5 +1,6 @@
 #include "doc/widgets/formula_bar.h"
 
+#include "doc/widgets/sheet_look.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
@@ -69,8 +70,8 @@ void FormulaBar::setDark(bool dark)
                                  "#formulaBar QLabel { color: %3; }"
                                  "#formulaField { background: %1; color: %3; border: none; }")
                       .arg(dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#FFFFFF"),
-                           dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0"),
-                           dark ? QStringLiteral("#EEEEEE") : QStringLiteral("#212121")));
+                           SheetLook::border(dark).name(),
+                           SheetLook::text(dark).name()));
 }
 
 void FormulaBar::paintIcons()

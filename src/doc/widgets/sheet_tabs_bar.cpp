@@ -1,5 +1,6 @@
 #include "doc/widgets/sheet_tabs_bar.h"
 
+#include "doc/widgets/sheet_look.h"
 #include "doc/widgets/workbook_tabs_model.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
@@ -166,7 +167,7 @@ void SheetTabsBar::setDark(bool dark)
     setStyleSheet(QStringLiteral("#sheetTabsBar, #sheetTabsBar QListView { background: %1; }"
                                  "#sheetTabsBar { border-top: 1px solid %2; }")
                       .arg(dark ? QStringLiteral("#252525") : QStringLiteral("#FAFAFA"),
-                           dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0")));
+                           SheetLook::border(dark).name()));
     if (!m_list)
         return;
     static_cast<SheetTabDelegate *>(m_list->itemDelegate())->dark = dark;

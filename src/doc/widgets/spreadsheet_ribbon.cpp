@@ -1,5 +1,6 @@
 #include "doc/widgets/spreadsheet_ribbon.h"
 
+#include "doc/widgets/sheet_look.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -469,10 +470,7 @@ void SpreadsheetRibbon::setDark(bool dark)
                        " padding: 6px 14px; border: none; }"
                        "#spreadsheetRibbon QTabBar::tab:selected { border-bottom: 2px solid %4;"
                        " font-weight: 600; }")
-            .arg(panel,
-                 text,
-                 hover,
-                 dark ? QStringLiteral("#90CAF9") : global::Theme::colors().primary.name()));
+            .arg(panel, text, hover, SheetLook::accent(dark).name()));
     paintIcons();
 }
 

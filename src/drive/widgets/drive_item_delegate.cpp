@@ -54,10 +54,10 @@ void DriveItemDelegate::paint(QPainter *painter,
                               const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const DriveItemListModel *>(index.model());
-    if (!model || index.row() >= model->rowCount())
+    const DriveItem *found = global::recordOf<DriveItemListModel>(index);
+    if (!found)
         return;
-    const DriveItem &item = model->recordAt(index.row());
+    const DriveItem &item = *found;
     const global::Theme::Colors &colors = global::Theme::colors();
     const QColor statusColor = DriveItem::statusColor(item.syncStatus);
     painter->save();

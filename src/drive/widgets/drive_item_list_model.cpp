@@ -8,11 +8,8 @@ DriveItemListModel::DriveItemListModel(QObject *parent)
     setSame([](const DriveItem &a, const DriveItem &b) { return a == b; });
 }
 
-QVariant DriveItemListModel::data(const QModelIndex &index, int role) const
+QVariant DriveItemListModel::recordData(const DriveItem &item, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const DriveItem &item = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

@@ -13,7 +13,8 @@ class DriveItemListModel : public global::RecordListModel<DriveItem>
 public:
     explicit DriveItemListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
+protected:
+    QVariant recordData(const DriveItem &item, int role) const override;
 };
 
 } // namespace pelorin::drive

@@ -81,11 +81,12 @@ private:
     bool m_applying = false;
 };
 
-/// A list model over records of type Record with ids; subclasses give data() per role.
+/// A list model over records of type Record with ids; subclasses give recordData() per role.
 template <typename Record>
 class RecordListModel : public RecordListModelBase
 {
 public:
+    using RecordType = Record;
     using IdOf = std::function<QString(const Record &)>;
     /// Tells whether two records with the same id show the same; without one every kept row
     /// is reported changed.
@@ -98,6 +99,14 @@ public:
 
     /// Reports a kept row changed only when same() says it differs.
     void setSame(Same same) { m_same = std::move(same); }
+
+    /// The row's record's value for role, from recordData(); none outside the rows.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid() || index.row() >= m_records.size())
+            return {};
+        return recordData(m_records.at(index.row()), role);
+    }
 
     const QList<Record> &records() const { return m_records; }
     const Record &recordAt(int row) const { return m_records.at(row); }
@@ -188,10 +197,30 @@ public:
         });
     }
 
+protected:
+    /// What a row shows of its record for role; a subclass answers the roles it has.
+    virtual QVariant recordData(const Record &record, int role) const
+    {
+        Q_UNUSED(record)
+        Q_UNUSED(role)
+        return {};
+    }
+
 private:
     IdOf m_idOf;
     Same m_same;
     QList<Record> m_records;
 };
+
+/// The record of index's row when index is a row of a Model, else null: what a delegate paints
+/// and hit-tests from.
+template <typename Model>
+const typename Model::RecordType *recordOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const Model *>(index.model());
+    if (!model || index.row() < 0 || index.row() >= model->rowCount())
+        return nullptr;
+    return &model->recordAt(index.row());
+}
 
 } // namespace pelorin::global

@@ -63,9 +63,11 @@ public:
         static constexpr QRgb blue700 = 0xFF1976D2;
         static constexpr QRgb blue900 = 0xFF0D47A1;
         static constexpr QRgb green500 = 0xFF4CAF50;
+        static constexpr QRgb green800 = 0xFF2E7D32;
         static constexpr QRgb orange500 = 0xFFFF9800;
         static constexpr QRgb indigo500 = 0xFF3F51B5;
         static constexpr QRgb purple500 = 0xFF9C27B0;
+        static constexpr QRgb purple700 = 0xFF7B1FA2;
     };
 
     /// Looks of a QPushButton under the theme's style sheet.

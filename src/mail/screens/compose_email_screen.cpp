@@ -2,6 +2,7 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/divider_line.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
@@ -45,10 +46,7 @@ ComposeEmailScreen::ComposeEmailScreen(QWidget *parent)
     headerRow->addWidget(m_close);
     layout->addLayout(headerRow);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(MailLook::divider().name()));
-    layout->addWidget(divider);
+    layout->addWidget(global::makeDivider(Qt::Horizontal, this, MailLook::divider()));
 
     m_to = new QLineEdit(this);
     m_to->setObjectName(QStringLiteral("composeTo"));

@@ -1,6 +1,8 @@
 #include "email_detail_view.h"
 
+#include "global/widgets/divider_line.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "mail/widgets/first_character.h"
@@ -61,10 +63,7 @@ EmailDetailView::EmailDetailView(const Email &email, bool asPage, QWidget *paren
     subject->setSelectable(true);
     columnLayout->addWidget(subject);
 
-    auto *divider = new QFrame(column);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(MailLook::divider().name()));
-    columnLayout->addWidget(divider);
+    columnLayout->addWidget(global::makeDivider(Qt::Horizontal, column, MailLook::divider()));
 
     auto *body = new SpacedTextBlock(bodyText(), 1.5, column);
     body->setObjectName(QStringLiteral("emailBody"));
@@ -93,22 +92,14 @@ QWidget *EmailDetailView::buildAppBar()
 {
     m_appBar = new QWidget(this);
     m_appBar->setObjectName(QStringLiteral("emailPageAppBar"));
-    m_appBar->setAttribute(Qt::WA_StyledBackground, true);
-    m_appBar->setStyleSheet(
-        QStringLiteral("#emailPageAppBar { background: white; border-bottom: 1px solid %1; }")
-            .arg(MailLook::divider().name()));
-    m_appBar->setFixedHeight(56);
-    auto *layout = new QHBoxLayout(m_appBar);
+    QHBoxLayout *layout = MailLook::makeAppBarRow(m_appBar, 56);
     layout->setContentsMargins(8, 0, 16, 0);
-    layout->setSpacing(8);
-    auto *back = new QToolButton(m_appBar);
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = Qt::black;
+    auto *back = global::makeIconButton(
+        QStringLiteral("arrow-left"), QStringLiteral("Back"), m_appBar, look);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setToolTip(QStringLiteral("Back"));
-    back->setIcon(global::IconFont::icon(QStringLiteral("arrow-left"), Qt::black, 24));
-    back->setIconSize(QSize(24, 24));
-    back->setAutoRaise(true);
-    back->setCursor(Qt::PointingHandCursor);
     connect(back, &QToolButton::clicked, this, &EmailDetailView::backRequested);
     m_title = global::makeLabel(m_email.subject, m_appBar);
     m_title->setObjectName(QStringLiteral("emailPageTitle"));

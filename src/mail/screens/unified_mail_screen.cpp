@@ -5,7 +5,10 @@
 #include "email_detail_view.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/divider_line.h"
+#include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "mail/models/unified_mail_state.h"
@@ -149,23 +152,16 @@ QWidget *UnifiedMailScreen::buildAppBar()
 {
     auto *bar = new QWidget(m_home);
     bar->setObjectName(QStringLiteral("mailAppBar"));
-    bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(
-        QStringLiteral("#mailAppBar { background: white; border-bottom: 1px solid %1; }")
-            .arg(MailLook::divider().name()));
-    bar->setFixedHeight(64);
-    auto *layout = new QHBoxLayout(bar);
+    QHBoxLayout *layout = MailLook::makeAppBarRow(bar, 64);
     layout->setContentsMargins(12, 0, 16, 0);
-    layout->setSpacing(8);
 
-    m_menuButton = new QToolButton(bar);
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = Qt::black;
+    m_menuButton =
+        global::makeIconButton(QStringLiteral("menu"), QStringLiteral("Open accounts"), bar, look);
     m_menuButton->setObjectName(QStringLiteral("accountsMenuButton"));
-    m_menuButton->setAccessibleName(QStringLiteral("Open accounts"));
     m_menuButton->setToolTip(QStringLiteral("Connected Accounts"));
-    m_menuButton->setIcon(global::IconFont::icon(QStringLiteral("menu"), Qt::black, 24));
-    m_menuButton->setIconSize(QSize(24, 24));
-    m_menuButton->setAutoRaise(true);
-    m_menuButton->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_menuButton);
 
     m_title = global::makeLabel(QString(), bar);
@@ -189,11 +185,8 @@ QWidget *UnifiedMailScreen::buildAppBar()
     m_search->setPlaceholderText(QStringLiteral("Search emails..."));
     m_search->setAccessibleName(QStringLiteral("Search emails"));
     m_search->setClearButtonEnabled(false);
-    // The field's icon is named too: screen readers list it as a button of its own.
-    m_search
-        ->addAction(global::IconFont::icon(QStringLiteral("magnify"), MailLook::grey(), 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Search emails"));
+    global::addLeadingIcon(
+        m_search, QStringLiteral("magnify"), QStringLiteral("Search emails"), MailLook::grey());
     m_search->setStyleSheet(
         QStringLiteral(
             "QLineEdit { background: %1; border: 1px solid transparent; border-radius: 19px; "
@@ -222,10 +215,7 @@ QWidget *UnifiedMailScreen::buildWideBody()
     m_wideList = new EmailListView(m_listPane);
     m_wideList->setModel(m_model);
     paneLayout->addWidget(m_wideList, 1);
-    auto *divider = new QFrame(m_listPane);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(MailLook::divider().name()));
-    paneLayout->addWidget(divider);
+    paneLayout->addWidget(global::makeDivider(Qt::Horizontal, m_listPane, MailLook::divider()));
     layout->addWidget(m_listPane);
 
     m_handle = new PaneDragHandle(body);

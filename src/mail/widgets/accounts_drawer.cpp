@@ -2,6 +2,7 @@
 
 #include "account_list_delegate.h"
 #include "account_list_model.h"
+#include "global/widgets/divider_line.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -76,10 +77,7 @@ AccountsDrawer::AccountsDrawer(UnifiedMailState *state, QWidget *host)
     m_list->installEventFilter(this);
     layout->addWidget(m_list);
 
-    auto *divider = new QFrame(m_panel);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(MailLook::divider().name()));
-    layout->addWidget(divider);
+    layout->addWidget(global::makeDivider(Qt::Horizontal, m_panel, MailLook::divider()));
 
     m_add = new QPushButton(QStringLiteral("Add Account"), m_panel);
     m_add->setObjectName(QStringLiteral("addAccountButton"));

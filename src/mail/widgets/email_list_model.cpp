@@ -15,11 +15,10 @@ EmailListModel::EmailListModel(UnifiedMailState *state, QObject *parent)
     connect(state, &UnifiedMailState::emailChanged, this, &EmailListModel::followEmail);
 }
 
-QVariant EmailListModel::data(const QModelIndex &index, int role) const
+QVariant EmailListModel::recordData(const int &emailIndex, int role) const
 {
-    if (!m_state || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!m_state)
         return {};
-    const int emailIndex = recordAt(index.row());
     const Email &email = m_state->emails().at(emailIndex);
     switch (role) {
     case Qt::DisplayRole:

@@ -30,11 +30,13 @@ public:
 
     explicit EmailListModel(UnifiedMailState *state, QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     /// Position in the state's message list of the message at row.
     int emailIndexAt(int row) const { return recordAt(row); }
+
+protected:
+    QVariant recordData(const int &emailIndex, int role) const override;
 
 private:
     void followFilter();

@@ -2,6 +2,7 @@
 
 #include "global/widgets/theme.h"
 
+#include <QHBoxLayout>
 #include <QWidget>
 
 namespace pelorin::mail {
@@ -70,6 +71,17 @@ QLineEdit:focus, QPlainTextEdit:focus { border-color: %1; }
                               .arg(QColor(Shade::blue500).name(),
                                    QColor(Shade::blue600).name(),
                                    QColor(Shade::blue700).name()));
+}
+
+QHBoxLayout *MailLook::makeAppBarRow(QWidget *bar, int height)
+{
+    bar->setAttribute(Qt::WA_StyledBackground, true);
+    bar->setStyleSheet(QStringLiteral("#%1 { background: white; border-bottom: 1px solid %2; }")
+                           .arg(bar->objectName(), divider().name()));
+    bar->setFixedHeight(height);
+    auto *row = new QHBoxLayout(bar);
+    row->setSpacing(8);
+    return row;
 }
 
 } // namespace pelorin::mail

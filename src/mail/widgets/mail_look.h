@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QHBoxLayout;
 class QWidget;
 
 namespace pelorin::mail {
@@ -26,6 +27,9 @@ public:
     static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
     /// Gives widget (and so its children) the mail font and the blue button and field looks.
     static void apply(QWidget *widget);
+    /// Makes bar (named already) a white app bar height high over the divider line; returns
+    /// the row its controls go in, 8 apart.
+    static QHBoxLayout *makeAppBarRow(QWidget *bar, int height);
 };
 
 } // namespace pelorin::mail

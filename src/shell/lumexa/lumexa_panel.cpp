@@ -4,6 +4,7 @@
 #include "global/utils/sleep_while_alive.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/page_scroll_area.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/popup_placement.h"
@@ -70,19 +71,17 @@ QPixmap brainPixmap(const QColor &color, int size, qreal ratio)
     return pixmap;
 }
 
-QToolButton *makeIconButton(const QString &iconName,
-                            const QColor &color,
-                            int iconSize,
-                            const QString &name,
-                            QWidget *parent)
+// The kit's icon button in the panel's colour and size.
+QToolButton *makePanelButton(const QString &iconName,
+                             const QColor &color,
+                             int iconSize,
+                             const QString &name,
+                             QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setIcon(IconFont::icon(iconName, color, iconSize));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setAutoRaise(true);
-    button->setAccessibleName(name);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    IconButtonLook look;
+    look.iconSize = iconSize;
+    look.color = color;
+    return global::makeIconButton(iconName, name, parent, look);
 }
 
 QLabel *makeTimeLabel(const QDateTime &time, QWidget *parent)
@@ -108,18 +107,25 @@ QWidget *alignedRow(QWidget *card, Qt::Alignment side)
     return row;
 }
 
+// A message's rounded card in background, named name; its column of parts, spacing apart.
+QVBoxLayout *messageCard(QFrame *card, const QString &name, const QColor &background, int spacing)
+{
+    card->setObjectName(name);
+    card->setMaximumWidth(cardMaxWidth);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }")
+                            .arg(name, background.name()));
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(12, 10, 12, 8);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 QWidget *userMessage(const LumexaMessage &message)
 {
     const auto &colors = Theme::colors();
     auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("lumexaUserMessage"));
-    card->setMaximumWidth(cardMaxWidth);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#lumexaUserMessage { background: %1; border-radius: 12px; }")
-            .arg(colors.primaryContainer.name()));
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(12, 10, 12, 8);
-    layout->setSpacing(4);
+    QVBoxLayout *layout =
+        messageCard(card, QStringLiteral("lumexaUserMessage"), colors.primaryContainer, 4);
     auto *content = makeLabel(message.content, card, true);
     content->setObjectName(QStringLiteral("lumexaMessageContent"));
     content->setFont(Theme::font(12));
@@ -135,14 +141,8 @@ QWidget *aiMessage(const LumexaMessage &message)
 {
     const auto &colors = Theme::colors();
     auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("lumexaAiMessage"));
-    card->setMaximumWidth(cardMaxWidth);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#lumexaAiMessage { background: %1; border-radius: 12px; }")
-            .arg(colors.surfaceContainerHigh.name()));
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(12, 10, 12, 8);
-    layout->setSpacing(6);
+    QVBoxLayout *layout =
+        messageCard(card, QStringLiteral("lumexaAiMessage"), colors.surfaceContainerHigh, 6);
 
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
@@ -306,10 +306,9 @@ QWidget *LumexaPanel::buildHeader()
     m_indicators = new LumexaServiceIndicators(m_services, header);
     row->addWidget(m_indicators);
 
-    QToolButton *close = makeIconButton(
+    QToolButton *close = makePanelButton(
         QStringLiteral("close"), colors.onSurface, 20, QStringLiteral("Close panel"), header);
     close->setObjectName(QStringLiteral("lumexaCloseButton"));
-    close->setToolTip(QStringLiteral("Close panel"));
     // The shell may drop the panel from here; nothing of this object is touched afterwards.
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_onClose)
@@ -330,7 +329,7 @@ QWidget *LumexaPanel::buildInputBar()
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
 
-    QToolButton *add = makeIconButton(
+    QToolButton *add = makePanelButton(
         QStringLiteral("library-plus"), colors.primary, 24, QStringLiteral("Add"), bar);
     add->setObjectName(QStringLiteral("lumexaAddButton"));
     add->setPopupMode(QToolButton::InstantPopup);
@@ -375,17 +374,17 @@ QWidget *LumexaPanel::buildInputBar()
     });
     fieldRow->addWidget(m_input, 1, Qt::AlignBottom);
     // The microphone is shown but does nothing yet.
-    QToolButton *microphone = makeIconButton(QStringLiteral("microphone"),
-                                             colors.onSurfaceVariant,
-                                             20,
-                                             QStringLiteral("Microphone"),
-                                             field);
+    QToolButton *microphone = makePanelButton(QStringLiteral("microphone"),
+                                              colors.onSurfaceVariant,
+                                              20,
+                                              QStringLiteral("Microphone"),
+                                              field);
     microphone->setObjectName(QStringLiteral("lumexaMicrophoneButton"));
     fieldRow->addWidget(microphone, 0, Qt::AlignBottom);
     row->addWidget(field, 1, Qt::AlignBottom);
 
     m_sendButton =
-        makeIconButton(QStringLiteral("send"), colors.onPrimary, 20, QStringLiteral("Send"), bar);
+        makePanelButton(QStringLiteral("send"), colors.onPrimary, 20, QStringLiteral("Send"), bar);
     m_sendButton->setObjectName(QStringLiteral("lumexaSendButton"));
     Theme::makeRoundFilled(m_sendButton);
     connect(

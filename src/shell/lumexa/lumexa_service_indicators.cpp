@@ -1,6 +1,7 @@
 #include "lumexa_service_indicators.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/popup_placement.h"
 #include "global/widgets/theme.h"
 
@@ -58,15 +59,12 @@ LumexaServiceIndicators::LumexaServiceIndicators(const ConnectedServices &servic
     if (connected.size() <= shownCount)
         return;
 
-    m_overflowButton = new QToolButton(this);
+    global::IconButtonLook look;
+    look.iconSize = 18;
+    look.side = circleDiameter;
+    m_overflowButton = global::makeIconButton(
+        QStringLiteral("dots-horizontal"), QStringLiteral("More connected services"), this, look);
     m_overflowButton->setObjectName(QStringLiteral("lumexaServicesOverflow"));
-    m_overflowButton->setIcon(
-        IconFont::icon(QStringLiteral("dots-horizontal"), Theme::colors().onSurfaceVariant, 18));
-    m_overflowButton->setIconSize(QSize(18, 18));
-    m_overflowButton->setFixedSize(circleDiameter, circleDiameter);
-    m_overflowButton->setAutoRaise(true);
-    m_overflowButton->setToolTip(QStringLiteral("More connected services"));
-    m_overflowButton->setAccessibleName(QStringLiteral("More connected services"));
     m_overflowButton->setPopupMode(QToolButton::InstantPopup);
     m_overflowButton->setStyleSheet(
         QStringLiteral("QToolButton { border-radius: %1px; } QToolButton::menu-indicator { "

@@ -5,6 +5,7 @@
 #include "global/utils/signal_waiter.h"
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
 #include "shell/notifications/notification_menu_popup.h"
@@ -34,16 +35,14 @@ NotificationDropdownMenu::NotificationDropdownMenu(platform::ProviderContainer &
     // Room for the badge to stand out beyond the bell's top-right corner.
     setFixedSize(buttonSize + badgeOverhang, buttonSize + badgeOverhang);
 
-    m_bell = new QToolButton(this);
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = Theme::colors().onSurface;
+    look.clickFocus = true;
+    m_bell = global::makeIconButton(
+        QStringLiteral("bell-outline"), QStringLiteral("Notifications"), this, look);
     m_bell->setObjectName(QStringLiteral("notificationBell"));
-    m_bell->setAccessibleName(QStringLiteral("Notifications"));
-    m_bell->setToolTip(QStringLiteral("Notifications"));
-    m_bell->setAutoRaise(true);
-    m_bell->setCursor(Qt::PointingHandCursor);
-    m_bell->setIcon(IconFont::icon(QStringLiteral("bell-outline"), Theme::colors().onSurface, 24));
-    m_bell->setIconSize(QSize(24, 24));
     m_bell->setGeometry(0, badgeOverhang, buttonSize, buttonSize);
-    m_bell->setFocusPolicy(Qt::StrongFocus);
     m_bell->setStyleSheet(
         QStringLiteral("QToolButton { border: none; border-radius: %1px; }"
                        "QToolButton:hover { background: %2; }"

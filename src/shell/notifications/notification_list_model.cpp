@@ -8,11 +8,8 @@ NotificationListModel::NotificationListModel(QObject *parent)
     : RecordListModel([](const global::NotificationModel &item) { return item.id; }, parent)
 {}
 
-QVariant NotificationListModel::data(const QModelIndex &index, int role) const
+QVariant NotificationListModel::recordData(const global::NotificationModel &item, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const global::NotificationModel &item = recordAt(index.row());
     const QString title = item.actor + QLatin1Char(' ') + item.verb;
     switch (role) {
     case Qt::DisplayRole:

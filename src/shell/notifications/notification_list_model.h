@@ -22,7 +22,8 @@ public:
 
     explicit NotificationListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+protected:
+    QVariant recordData(const global::NotificationModel &item, int role) const override;
 };
 
 } // namespace pelorin::shell

@@ -10,6 +10,7 @@
 #include "global/widgets/avatar.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/field_icon.h"
 #include "global/widgets/file_picker.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -209,9 +210,7 @@ SettingsScreens::buildEditableField(QLineEdit *&field, const QString &label, con
     field = new QLineEdit(this);
     field->setAccessibleName(label);
     field->setPlaceholderText(label);
-    // The field's icon is named too: screen readers list it as a button of its own.
-    field->addAction(IconFont::icon(icon, SettingsLook::brandBlue, 20), QLineEdit::LeadingPosition)
-        ->setText(label);
+    addLeadingIcon(field, icon, label, SettingsLook::brandBlue);
     SettingsLook::makeField(field);
     return field;
 }

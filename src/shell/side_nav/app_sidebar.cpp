@@ -20,6 +20,7 @@
 #include "module_table.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
+#include "rail_look.h"
 #include "sidebar_button.h"
 
 #include <QFrame>
@@ -71,13 +72,7 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
 {
     setObjectName(QStringLiteral("appSidebar"));
     setAccessibleName(QStringLiteral("App sidebar"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    // The kit draws the scroll bar and the focus ring light on the dark rail.
-    setProperty("darkSurface", true);
-    setStyleSheet(QStringLiteral("#appSidebar { background: #0F1E42; }"
-                                 " QToolButton { border: none; border-radius: 19px; }"
-                                 " QToolButton:hover { background: rgba(255,255,255,0.12); }"
-                                 " QScrollArea, #moduleList { background: transparent; }"));
+    RailLook::apply(this, RailLook::appSidebar, 19, QStringLiteral("moduleList"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 12, 4, 10);
@@ -241,8 +236,8 @@ void AppSidebar::updateCollapseIcon()
     const bool turning = m_controller && m_controller->state() == QAbstractAnimation::Running;
     const qreal turn = turning ? m_controller->currentValue().toReal() : (m_collapsed ? 1.0 : 0.0);
     const qreal ratio = devicePixelRatioF();
-    QPixmap base = IconFont::pixmap(
-        QStringLiteral("chevron-double-left"), QColor(255, 255, 255, 200), 20, ratio);
+    QPixmap base =
+        IconFont::pixmap(QStringLiteral("chevron-double-left"), RailLook::iconColor(), 20, ratio);
     if (base.isNull())
         return;
     // The controller turns the arrow half a turn while the bar collapses.

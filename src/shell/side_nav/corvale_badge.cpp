@@ -3,6 +3,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/image_loader.h"
 #include "global/widgets/theme.h"
+#include "rail_look.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -54,7 +55,7 @@ void CorvaleBadge::paintEvent(QPaintEvent *)
         painter.drawEllipse(centre, outer + 3, outer + 3);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(QColor(0x7F, 0xA2, 0xF0), 2));
+        painter.setPen(QPen(QColor(RailLook::focusBlue), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(centre, 20.5, 20.5);
         painter.setPen(Qt::NoPen);

@@ -1,6 +1,7 @@
 #include "deleted_corvale_dialog.h"
 
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,8 +46,9 @@ DeletedCorvaleDialog::DeletedCorvaleDialog(const CorvaleEntry &entry,
     if (entry.isAdmin) {
         m_cancelDeletion = addButton(QStringLiteral("Cancel Deletion"), true);
         m_cancelDeletion->setStyleSheet(
-            QStringLiteral("QPushButton { background: #2E7D32; color: white; border: none;"
-                           " border-radius: 18px; padding: 8px 18px; }"));
+            QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                           " border-radius: 18px; padding: 8px 18px; }")
+                .arg(QColor(global::Theme::Shade::green800).name()));
         connect(m_cancelDeletion, &QPushButton::clicked, this, [this] {
             accept();
             emit cancelDeletionRequested();

@@ -2,6 +2,8 @@
 
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
+#include "rail_look.h"
 
 #include <QToolButton>
 
@@ -9,15 +11,12 @@ namespace pelorin::shell {
 
 QToolButton *makeSidebarButton(const QString &icon, const QString &tip, int side, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setIcon(global::IconFont::icon(icon, QColor(255, 255, 255, 200), 20));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(side, side);
-    button->setFocusPolicy(Qt::StrongFocus);
+    global::IconButtonLook look;
+    look.iconSize = 20;
+    look.color = RailLook::iconColor();
+    look.side = side;
+    look.clickFocus = true;
+    auto *button = global::makeIconButton(icon, tip, parent, look);
     global::FocusRules::activateOnEnter(button);
     return button;
 }

@@ -7,6 +7,7 @@ list(APPEND SHELL_SOURCES
     side_nav/corvale_switch.cpp side_nav/corvale_switch.h
     side_nav/deleted_corvale_dialog.cpp side_nav/deleted_corvale_dialog.h
     side_nav/module_table.cpp side_nav/module_table.h
+    side_nav/rail_look.cpp side_nav/rail_look.h
     side_nav/shell_gate.cpp side_nav/shell_gate.h
     side_nav/side_navigation.cpp side_nav/side_navigation.h
     side_nav/sidebar_button.cpp side_nav/sidebar_button.h

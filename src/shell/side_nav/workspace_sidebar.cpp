@@ -21,6 +21,7 @@
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "rail_look.h"
 #include "sidebar_button.h"
 
 #include <QLoggingCategory>
@@ -71,13 +72,7 @@ WorkspaceSidebar::WorkspaceSidebar(platform::ProviderContainer &container,
     setObjectName(QStringLiteral("workspaceSidebar"));
     setAccessibleName(QStringLiteral("Corvale Switcher"));
     setFixedWidth(stripWidth);
-    setAttribute(Qt::WA_StyledBackground, true);
-    // The kit draws the scroll bar and the focus ring light on the dark rail.
-    setProperty("darkSurface", true);
-    setStyleSheet(QStringLiteral("#workspaceSidebar { background: #0A1633; }"
-                                 " QToolButton { border: none; border-radius: 18px; }"
-                                 " QToolButton:hover { background: rgba(255,255,255,0.12); }"
-                                 " QScrollArea, #corvaleList { background: transparent; }"));
+    RailLook::apply(this, RailLook::corvaleStrip, 18, QStringLiteral("corvaleList"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 10, 0, 10);
@@ -179,7 +174,8 @@ void WorkspaceSidebar::rebuild()
     add->setIconSize(QSize(16, 16));
     add->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,0.16);"
                                       " border-radius: 13px; }"
-                                      "QToolButton:focus { border: 2px solid #7FA2F0; }"));
+                                      "QToolButton:focus { border: 2px solid %1; }")
+                           .arg(QColor(RailLook::focusBlue).name()));
     connect(add, &QToolButton::clicked, this, &WorkspaceSidebar::showAddCorvaleDialog);
     m_listLayout->addSpacing(4);
     m_listLayout->addWidget(add, 0, Qt::AlignHCenter);

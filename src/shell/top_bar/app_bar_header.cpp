@@ -2,6 +2,8 @@
 
 #include "global/services/module_hooks.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/field_icon.h"
+#include "global/widgets/fill_color.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/theme.h"
@@ -43,10 +45,7 @@ AppBarHeader::AppBarHeader(platform::ProviderContainer &container,
 {
     setObjectName(QStringLiteral("appBarHeader"));
     setAccessibleName(QStringLiteral("Top bar"));
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
+    setFillColor(this, Qt::white);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     m_rows = new QVBoxLayout(this);
@@ -159,10 +158,7 @@ void AppBarHeader::placeSearchField()
     field->setFixedHeight(searchHeight);
     field->setClearButtonEnabled(false);
     // The field's icon is named too: screen readers list it as a button of its own.
-    field
-        ->addAction(IconFont::icon(QStringLiteral("magnify"), Theme::colors().onSurfaceVariant, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Search"));
+    addLeadingIcon(field, QStringLiteral("magnify"), QStringLiteral("Search"));
     field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none;"
                                         " border-radius: 8px; padding: 0 12px 0 4px; }")
                              .arg(Theme::colors().surfaceContainerHigh.name()));

@@ -80,7 +80,8 @@ BookingFilterSheet::BookingFilterSheet(QWidget *parent)
     global::Theme::setButtonVariant(m_reset, global::Theme::ButtonVariant::Outlined);
     m_apply = new QPushButton(QStringLiteral("Apply"), this);
     global::Theme::setButtonVariant(m_apply, global::Theme::ButtonVariant::Filled);
-    m_apply->setStyleSheet(QStringLiteral("QPushButton { background: #1976D2; color: white; }"));
+    m_apply->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
+                               .arg(QColor(SlotLook::actionBlue).name()));
     for (QPushButton *button : {m_reset, m_apply}) {
         button->setAccessibleName(button->text());
         buttons->addWidget(button, 1);

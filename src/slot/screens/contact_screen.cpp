@@ -1,6 +1,8 @@
 #include "contact_screen.h"
 
+#include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "slot/widgets/card_list_view.h"
@@ -20,7 +22,6 @@ ContactScreen::ContactScreen(QWidget *parent)
     : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Contact"));
-    const global::Theme::Colors &colors = global::Theme::colors();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 0);
     layout->setSpacing(16);
@@ -30,27 +31,23 @@ ContactScreen::ContactScreen(QWidget *parent)
     auto *title = global::makeLabel(QStringLiteral("Contact"), this);
     title->setFont(SlotLook::font(24));
     header->addWidget(title, 1);
-    m_add = new QToolButton(this);
-    m_add->setIcon(
-        global::IconFont::icon(QStringLiteral("account-plus"), colors.onSurfaceVariant, 24));
-    m_add->setIconSize({24, 24});
-    m_add->setAutoRaise(true);
-    m_add->setAccessibleName(QStringLiteral("Add contact"));
-    m_add->setToolTip(QStringLiteral("Add contact"));
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    m_add = global::makeIconButton(
+        QStringLiteral("account-plus"), QStringLiteral("Add contact"), this, look);
     header->addWidget(m_add);
     layout->addLayout(header);
 
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(QStringLiteral("Search contacts..."));
     m_search->setAccessibleName(QStringLiteral("Search contacts"));
-    m_search
-        ->addAction(global::IconFont::icon(QStringLiteral("magnify"), colors.onSurfaceVariant, 20),
-                    QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Search contacts"));
-    m_search->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #EEEEEE; border: 2px solid transparent; border-radius: 24px;"
-        " padding: 12px 14px; }"
-        "QLineEdit:focus { border: 2px solid #0032A3; }"));
+    global::addLeadingIcon(m_search, QStringLiteral("magnify"), QStringLiteral("Search contacts"));
+    m_search->setStyleSheet(
+        QStringLiteral(
+            "QLineEdit { background: %1; border: 2px solid transparent; border-radius: 24px;"
+            " padding: 12px 14px; }"
+            "QLineEdit:focus { border: 2px solid %2; }")
+            .arg(QColor(global::Theme::Shade::grey200).name(), QColor(SlotLook::accent).name()));
     layout->addWidget(m_search);
 
     m_list = new QListView(this);

@@ -1,6 +1,7 @@
 #include "dialog_schedule.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
@@ -35,21 +36,17 @@ DialogSchedule::DialogSchedule(QWidget *origin)
     auto *title = global::makeLabel(QStringLiteral("My Availability"), body());
     title->setFont(SlotLook::font(24));
     header->addWidget(title, 1);
-    m_close = new QToolButton(body());
-    m_close->setIcon(global::IconFont::icon(
-        QStringLiteral("close-circle-outline"), global::Theme::colors().onSurfaceVariant, 30));
-    m_close->setIconSize({30, 30});
-    m_close->setAutoRaise(true);
-    m_close->setAccessibleName(QStringLiteral("Close"));
-    m_close->setToolTip(QStringLiteral("Close"));
+    global::IconButtonLook look;
+    look.iconSize = 30;
+    m_close = global::makeIconButton(
+        QStringLiteral("close-circle-outline"), QStringLiteral("Close"), body(), look);
     header->addWidget(m_close);
     layout->addLayout(header);
     layout->addSpacing(16);
 
     auto *card = new QFrame(body());
     card->setObjectName(QStringLiteral("weeklyScheduleCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#weeklyScheduleCard { background: white; border: 1px "
-                                       "solid #E0E0E0; border-radius: 12px; }"));
+    card->setStyleSheet(SlotLook::cardStyle(card->objectName()));
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(16, 16, 16, 8);
     cardLayout->setSpacing(0);

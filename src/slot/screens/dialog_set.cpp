@@ -3,6 +3,7 @@
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/theme.h"
 #include "slot/widgets/lit_save_btn.h"
 #include "slot/widgets/slot_look.h"
 #include "slot/widgets/time_picker.h"
@@ -23,10 +24,12 @@ namespace {
 const QColor blue = QColor::fromRgba(SlotLook::settingsBlue);
 constexpr int minimumDescriptionLines = 5;
 
-const QString fieldStyle = QStringLiteral(
-    "QLineEdit, QPlainTextEdit { border: 1px solid #9E9E9E; border-radius: 12px; padding: 12px;"
-    " background: white; }"
-    "QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid #2196F3; padding: 11px; }");
+const QString fieldStyle =
+    QStringLiteral(
+        "QLineEdit, QPlainTextEdit { border: 1px solid %1; border-radius: 12px; padding: 12px;"
+        " background: white; }"
+        "QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid %2; padding: 11px; }")
+        .arg(QColor(global::Theme::Shade::grey500).name(), blue.name());
 
 QLabel *sectionCaption(const QString &text, QWidget *parent)
 {
@@ -106,8 +109,10 @@ DialogSet::DialogSet(QWidget *origin)
 
     auto *panel = new QFrame(content);
     panel->setObjectName(QStringLiteral("timePanel"));
-    panel->setStyleSheet(QStringLiteral("QFrame#timePanel { background: #E3F2FD; border: 1px solid "
-                                        "#2196F3; border-radius: 12px; }"));
+    panel->setStyleSheet(
+        QStringLiteral(
+            "QFrame#timePanel { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(QColor(global::Theme::Shade::blue50).name(), blue.name()));
     auto *panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(16, 12, 16, 12);
     m_startColumn = buildTimeColumn(QStringLiteral("Start"), m_startText);
@@ -132,18 +137,8 @@ DialogSet::DialogSet(QWidget *origin)
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    connect(m_startColumn, &QPushButton::clicked, this, [this] {
-        TimePicker::pickFor(this, [this](QTime time) {
-            m_start = time;
-            redrawTimes();
-        });
-    });
-    connect(m_endColumn, &QPushButton::clicked, this, [this] {
-        TimePicker::pickFor(this, [this](QTime time) {
-            m_end = time;
-            redrawTimes();
-        });
-    });
+    TimePicker::pickOnClick(m_startColumn, this, &m_start, [this] { redrawTimes(); });
+    TimePicker::pickOnClick(m_endColumn, this, &m_end, [this] { redrawTimes(); });
     redrawTimes();
 }
 
@@ -181,9 +176,10 @@ QPushButton *DialogSet::buildTimeColumn(const QString &caption, QLabel *&timeTex
         QStringLiteral("QPushButton { background: transparent; border: 2px solid transparent;"
                        " border-radius: 8px; padding: 0px; min-height: %1px; min-width: %2px; }"
                        "QPushButton:hover { background: rgba(33, 150, 243, 0.08); }"
-                       "QPushButton:focus { border-color: #2196F3; }")
+                       "QPushButton:focus { border-color: %3; }")
             .arg(height)
-            .arg(width));
+            .arg(width)
+            .arg(blue.name()));
     return column;
 }
 

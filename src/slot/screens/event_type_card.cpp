@@ -2,6 +2,7 @@
 
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "slot/widgets/slot_look.h"
@@ -57,7 +58,7 @@ QPushButton *makeActionButton(const QString &label, const QString &icon, QWidget
     button->setIcon(global::IconFont::icon(icon, accent, actionIconSize));
     button->setIconSize({actionIconSize, actionIconSize});
     button->setFont(SlotLook::font(14, QFont::Medium));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: #0032A3; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(accent.name()));
     return button;
 }
 } // namespace
@@ -124,13 +125,11 @@ EventTypeCard::EventTypeCard(QWidget *parent)
     m_narrowCopy = makeCopyButton(m_narrowRow);
     narrow->addWidget(m_narrowCopy);
     narrow->addStretch(1);
-    m_menuButton = new QToolButton(m_narrowRow);
-    m_menuButton->setIcon(global::IconFont::icon(
-        QStringLiteral("dots-vertical"), QColor::fromRgba(SlotLook::accent), 24));
-    m_menuButton->setIconSize({24, 24});
-    m_menuButton->setAutoRaise(true);
-    m_menuButton->setAccessibleName(QStringLiteral("More actions"));
-    m_menuButton->setToolTip(QStringLiteral("More actions"));
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    look.color = QColor::fromRgba(SlotLook::accent);
+    m_menuButton = global::makeIconButton(
+        QStringLiteral("dots-vertical"), QStringLiteral("More actions"), m_narrowRow, look);
     narrow->addWidget(m_menuButton);
     layout->addWidget(m_narrowRow);
 
@@ -151,13 +150,11 @@ EventTypeCard::EventTypeCard(QWidget *parent)
 
 QToolButton *EventTypeCard::makeCopyButton(QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setIcon(global::IconFont::icon(
-        QStringLiteral("content-copy"), QColor::fromRgba(SlotLook::accent), actionIconSize));
-    button->setIconSize({actionIconSize, actionIconSize});
-    button->setAutoRaise(true);
-    button->setAccessibleName(QStringLiteral("Copy link"));
-    button->setToolTip(QStringLiteral("Copy link"));
+    global::IconButtonLook look;
+    look.iconSize = actionIconSize;
+    look.color = QColor::fromRgba(SlotLook::accent);
+    auto *button = global::makeIconButton(
+        QStringLiteral("content-copy"), QStringLiteral("Copy link"), parent, look);
     connect(button, &QToolButton::clicked, this, &EventTypeCard::copyRequested);
     return button;
 }

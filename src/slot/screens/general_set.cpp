@@ -1,7 +1,9 @@
 #include "general_set.h"
 
 #include "global/widgets/app_frame.h"
+#include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "slot/widgets/avail_time.h"
@@ -115,8 +117,7 @@ QWidget *GeneralSet::buildEventTitleField()
     m_title = new QLineEdit(holder);
     m_title->setPlaceholderText(QStringLiteral("Team strategy session"));
     m_title->setAccessibleName(QStringLiteral("Event Title"));
-    m_title->addAction(fieldIcon(QStringLiteral("format-title")), QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Event Title"));
+    global::addLeadingIcon(m_title, QStringLiteral("format-title"), QStringLiteral("Event Title"));
     layout->addWidget(m_title);
     m_titleError = global::makeLabel(QString(), holder);
     m_titleError->setFont(SlotLook::font(12));
@@ -130,8 +131,7 @@ QWidget *GeneralSet::buildLocationPicker()
 {
     m_location = new QLineEdit;
     m_location->setAccessibleName(QStringLiteral("Location"));
-    m_location->addAction(fieldIcon(QStringLiteral("map-marker")), QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Location"));
+    global::addLeadingIcon(m_location, QStringLiteral("map-marker"), QStringLiteral("Location"));
     m_map = m_location->addAction(fieldIcon(QStringLiteral("map")), QLineEdit::TrailingPosition);
     m_map->setText(QStringLiteral("Map"));
     m_map->setToolTip(QStringLiteral("Map"));
@@ -162,8 +162,7 @@ QWidget *GeneralSet::buildAgendaSection()
     auto *frame = new QFrame(holder);
     frame->setObjectName(QStringLiteral("agendaBox"));
     frame->setFixedHeight(150);
-    frame->setStyleSheet(QStringLiteral(
-        "QFrame#agendaBox { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }"));
+    frame->setStyleSheet(SlotLook::cardStyle(frame->objectName()));
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
     m_description = new QPlainTextEdit(frame);
@@ -186,14 +185,11 @@ QWidget *GeneralSet::buildAgendaSection()
         {"format-bold", "Bold"},
         {"format-italic", "Italic"},
     };
+    global::IconButtonLook look;
+    look.iconSize = 20;
     for (const auto &[icon, name] : formats) {
-        auto *button = new QToolButton(tools);
-        button->setIcon(fieldIcon(QString::fromLatin1(icon)));
-        button->setIconSize({20, 20});
-        button->setAutoRaise(true);
-        button->setAccessibleName(QString::fromLatin1(name));
-        button->setToolTip(QString::fromLatin1(name));
-        toolLayout->addWidget(button);
+        toolLayout->addWidget(global::makeIconButton(
+            QString::fromLatin1(icon), QString::fromLatin1(name), tools, look));
     }
     toolLayout->addStretch(1);
     layout->addWidget(tools);
@@ -239,14 +235,10 @@ QWidget *GeneralSet::buildAvailability()
     layout->setSpacing(captionGap);
     auto *header = new QHBoxLayout;
     header->addWidget(global::makeLabel(QStringLiteral("Availability"), box), 1);
-    auto *add = new QToolButton(box);
-    add->setIcon(global::IconFont::icon(
-        QStringLiteral("plus"), global::Theme::colors().onSurfaceVariant, 24));
-    add->setIconSize({24, 24});
-    add->setAutoRaise(true);
-    add->setAccessibleName(QStringLiteral("Add availability"));
-    add->setToolTip(QStringLiteral("Add availability"));
-    header->addWidget(add);
+    global::IconButtonLook look;
+    look.iconSize = 24;
+    header->addWidget(global::makeIconButton(
+        QStringLiteral("plus"), QStringLiteral("Add availability"), box, look));
     layout->addLayout(header);
     m_availability = new AvailTime(box);
     layout->addWidget(m_availability);

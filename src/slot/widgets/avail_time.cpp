@@ -1,5 +1,6 @@
 #include "avail_time.h"
 
+#include "global/widgets/theme.h"
 #include "slot_look.h"
 #include "time_picker.h"
 
@@ -15,12 +16,17 @@ QPushButton *makeTimeBox(QWidget *parent)
     box->setCursor(Qt::PointingHandCursor);
     box->setFont(SlotLook::font(14));
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    using Shade = global::Theme::Shade;
     box->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; color: #212121; border: 1px solid #E0E0E0;"
+        QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
                        " border-radius: 12px; padding: 16px 8px; font-weight: 400; }"
-                       "QPushButton:hover { background: #F5F5F5; }"
+                       "QPushButton:hover { background: %3; }"
                        "QPushButton:pressed { background: #E8EAF6; }"
-                       "QPushButton:focus { border: 2px solid #0032A3; padding: 15px 7px; }"));
+                       "QPushButton:focus { border: 2px solid %4; padding: 15px 7px; }")
+            .arg(QColor(Shade::grey900).name(),
+                 QColor(SlotLook::hairline).name(),
+                 QColor(Shade::grey100).name(),
+                 QColor(SlotLook::accent).name()));
     return box;
 }
 } // namespace
@@ -38,18 +44,8 @@ AvailTime::AvailTime(QWidget *parent)
     m_endBox = makeTimeBox(this);
     layout->addWidget(m_startBox);
     layout->addWidget(m_endBox);
-    connect(m_startBox, &QPushButton::clicked, this, [this] {
-        TimePicker::pickFor(this, [this](QTime time) {
-            m_start = time;
-            redraw();
-        });
-    });
-    connect(m_endBox, &QPushButton::clicked, this, [this] {
-        TimePicker::pickFor(this, [this](QTime time) {
-            m_end = time;
-            redraw();
-        });
-    });
+    TimePicker::pickOnClick(m_startBox, this, &m_start, [this] { redraw(); });
+    TimePicker::pickOnClick(m_endBox, this, &m_end, [this] { redraw(); });
     redraw();
 }
 

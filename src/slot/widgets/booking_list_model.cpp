@@ -15,11 +15,8 @@ BookingListModel::BookingListModel(QList<Booking> bookings, QObject *parent)
     setRecords(std::move(bookings));
 }
 
-QVariant BookingListModel::data(const QModelIndex &index, int role) const
+QVariant BookingListModel::recordData(const Booking &booking, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Booking &booking = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:

@@ -22,8 +22,10 @@ public:
 
     explicit BookingListModel(QList<Booking> bookings, QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant recordData(const Booking &booking, int role) const override;
 };
 
 } // namespace pelorin::slot

@@ -1,5 +1,7 @@
 #include "card_list_view.h"
 
+#include "global/widgets/see_through_list.h"
+
 #include <QListView>
 
 namespace pelorin::slot {
@@ -12,8 +14,7 @@ void CardListView::configure(QListView *view)
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setResizeMode(QListView::Adjust);
     view->setMouseTracking(true);
-    view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    view->viewport()->setAutoFillBackground(false);
+    global::setSeeThrough(view);
 }
 
 } // namespace pelorin::slot

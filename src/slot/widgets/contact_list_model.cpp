@@ -9,11 +9,8 @@ ContactListModel::ContactListModel(QList<Contact> contacts, QObject *parent)
     setRecords(std::move(contacts));
 }
 
-QVariant ContactListModel::data(const QModelIndex &index, int role) const
+QVariant ContactListModel::recordData(const Contact &contact, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Contact &contact = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:

@@ -16,7 +16,8 @@ public:
 
     explicit ContactListModel(QList<Contact> contacts, QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+protected:
+    QVariant recordData(const Contact &contact, int role) const override;
 };
 
 } // namespace pelorin::slot

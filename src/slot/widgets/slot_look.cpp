@@ -17,6 +17,13 @@ QFont SlotLook::font(int pixelSize, QFont::Weight weight)
     return f;
 }
 
+QString SlotLook::cardStyle(const QString &name)
+{
+    return QStringLiteral(
+               "QFrame#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
+        .arg(name, QColor(hairline).name());
+}
+
 void SlotLook::setTextColor(QWidget *widget, const QColor &color)
 {
     QPalette palette = widget->palette();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 class QPainter;
 class QRectF;
@@ -24,6 +25,9 @@ public:
 
     /// The application's font family at a size in logical pixels.
     static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+    /// The style sheet that draws the frame named name as a white card with a hairline edge,
+    /// rounded by 12.
+    static QString cardStyle(const QString &name);
     /// Gives widget a fixed text colour through its palette.
     static void setTextColor(QWidget *widget, const QColor &color);
     /// Paints a rounded surface of the given fill with a soft shadow whose depth follows the

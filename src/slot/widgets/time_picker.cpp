@@ -7,6 +7,7 @@
 #include "slot_log.h"
 #include "slot_look.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -96,6 +97,19 @@ QCoro::Task<> TimePicker::pickFor(QWidget *origin, std::function<void(QTime)> on
     } catch (const std::exception &error) {
         qCWarning(lcSlot) << "Time not picked:" << error.what();
     }
+}
+
+void TimePicker::pickOnClick(QAbstractButton *button,
+                             QWidget *origin,
+                             std::optional<QTime> *time,
+                             std::function<void()> changed)
+{
+    QObject::connect(button, &QAbstractButton::clicked, origin, [origin, time, changed] {
+        pickFor(origin, [time, changed](QTime picked) {
+            *time = picked;
+            changed();
+        });
+    });
 }
 
 QString TimePicker::format(QTime time)

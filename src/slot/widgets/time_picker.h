@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QPushButton;
 class QTimeEdit;
 
@@ -27,6 +28,12 @@ public:
     /// Opens a picker over origin's window at the current time of day and hands a chosen time
     /// to onPicked, unless origin has gone by then; a dismissed picker calls nothing.
     static QCoro::Task<> pickFor(QWidget *origin, std::function<void(QTime)> onPicked);
+    /// A click on button opens pickFor over origin: a chosen time goes into *time (a member of
+    /// origin), then changed() runs.
+    static void pickOnClick(QAbstractButton *button,
+                            QWidget *origin,
+                            std::optional<QTime> *time,
+                            std::function<void()> changed);
     /// A time of day in the locale's short time format ("9:05 AM").
     static QString format(QTime time);
 

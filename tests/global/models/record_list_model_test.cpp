@@ -21,11 +21,12 @@ public:
         : RecordListModel([](const Row &row) { return row.id; })
     {}
 
-    QVariant data(const QModelIndex &index, int role) const override
+protected:
+    QVariant recordData(const Row &row, int role) const override
     {
-        if (!index.isValid() || role != Qt::DisplayRole)
+        if (role != Qt::DisplayRole)
             return {};
-        return recordAt(index.row()).id + QLatin1Char(':') + recordAt(index.row()).text;
+        return row.id + QLatin1Char(':') + row.text;
     }
 };
 
@@ -213,6 +214,19 @@ private slots:
         QCOMPARE(shown(model), shownAfter);
         for (int at = 0; at < model.rowCount(); ++at)
             QCOMPARE(model.rowOfId(model.recordAt(at).id), at);
+    }
+
+    void answersOnlyForItsRows()
+    {
+        RowModel model;
+        model.setRecords(rows(QStringLiteral("a:1 b:2")));
+        QCOMPARE(model.data(model.index(1)).toString(), QStringLiteral("b:2"));
+        QVERIFY(!model.data(model.index(1), Qt::ToolTipRole).isValid());
+        QVERIFY(!model.data(QModelIndex()).isValid());
+        // An index kept past the list's shrinking reads nothing.
+        const QModelIndex stale = model.index(1);
+        model.setRecords(rows(QStringLiteral("a:1")));
+        QVERIFY(!model.data(stale).isValid());
     }
 
     void keptRowKeepsItsPersistentIndex()
