@@ -68,11 +68,8 @@ QString ActivityListModel::userText(const QJsonObject &activity)
     return email.isEmpty() ? QStringLiteral("Unknown User") : email;
 }
 
-QVariant ActivityListModel::data(const QModelIndex &index, int role) const
+QVariant ActivityListModel::recordData(const QJsonObject &activity, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const QJsonObject &activity = recordAt(index.row());
     switch (role) {
     case DetailsRole:
         return textOf(activity, QStringLiteral("details"));

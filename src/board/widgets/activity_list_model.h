@@ -33,7 +33,8 @@ public:
     /// The full name, else the e-mail, else "Unknown User".
     static QString userText(const QJsonObject &activity);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+protected:
+    QVariant recordData(const QJsonObject &activity, int role) const override;
 
 private:
     QDateTime m_now;

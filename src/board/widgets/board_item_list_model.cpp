@@ -16,11 +16,8 @@ BoardItemListModel::BoardItemListModel(QColor fallback, QObject *parent)
     setSame([](const QJsonObject &a, const QJsonObject &b) { return a == b; });
 }
 
-QVariant BoardItemListModel::data(const QModelIndex &index, int role) const
+QVariant BoardItemListModel::recordData(const QJsonObject &item, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const QJsonObject &item = recordAt(index.row());
     switch (role) {
     case IdRole:
         return platform::textOfValue(item.value(QStringLiteral("id")));

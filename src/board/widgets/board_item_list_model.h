@@ -22,7 +22,8 @@ public:
 
     explicit BoardItemListModel(QColor fallback, QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+protected:
+    QVariant recordData(const QJsonObject &item, int role) const override;
 
 private:
     QColor m_fallback;

@@ -1,13 +1,12 @@
 #include "board_member_delegate.h"
 
 #include "board/widgets/board_member_list_model.h"
-#include "global/widgets/avatar.h"
 #include "global/widgets/drop_down_look.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/name_circle.h"
 #include "global/widgets/theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace pelorin::board {
 
@@ -47,17 +46,11 @@ void BoardMemberDelegate::paint(QPainter *painter,
     const QString name = index.data(BoardMemberListModel::NameRole).toString();
     const QRect avatar(
         rect.left() + 12, rect.center().y() - avatarSize / 2, avatarSize, avatarSize);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(avatar));
-    const QColor background = global::Avatar::colorFor(name);
-    painter->fillPath(circle, background);
     QFont initial = option.font;
     initial.setPixelSize(16);
     initial.setBold(true);
-    painter->setFont(initial);
-    painter->setPen(background.lightnessF() > 0.6 ? Qt::black : Qt::white);
-    painter->drawText(
-        avatar, Qt::AlignCenter, index.data(BoardMemberListModel::InitialRole).toString());
+    global::paintNameCircle(
+        painter, avatar, name, index.data(BoardMemberListModel::InitialRole).toString(), initial);
     // Name and e-mail, cut to the room left of the selector.
     const QRect selector = selectorRect(rect);
     const int left = avatar.right() + 12;

@@ -38,11 +38,8 @@ BoardMemberListModel::BoardMemberListModel(QObject *parent)
     setSame([](const QJsonObject &a, const QJsonObject &b) { return a == b; });
 }
 
-QVariant BoardMemberListModel::data(const QModelIndex &index, int role) const
+QVariant BoardMemberListModel::recordData(const QJsonObject &member, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const QJsonObject &member = recordAt(index.row());
     const QString name = textOf(member, "name");
     switch (role) {
     case IdRole:

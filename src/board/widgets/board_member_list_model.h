@@ -30,7 +30,8 @@ public:
 
     explicit BoardMemberListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+protected:
+    QVariant recordData(const QJsonObject &member, int role) const override;
 };
 
 } // namespace pelorin::board

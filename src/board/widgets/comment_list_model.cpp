@@ -54,11 +54,8 @@ bool CommentListModel::isOwn(const QJsonObject &comment, const std::optional<QSt
     return platform::textOfValue(id) == *userId;
 }
 
-QVariant CommentListModel::data(const QModelIndex &index, int role) const
+QVariant CommentListModel::recordData(const QJsonObject &comment, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const QJsonObject &comment = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return plainMessage(comment);

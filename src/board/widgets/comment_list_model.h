@@ -24,7 +24,8 @@ public:
     /// Whether the comment is the user's own: its author's id as text equals userId.
     static bool isOwn(const QJsonObject &comment, const std::optional<QString> &userId);
 
-    QVariant data(const QModelIndex &index, int role) const override;
+protected:
+    QVariant recordData(const QJsonObject &comment, int role) const override;
 };
 
 } // namespace pelorin::board

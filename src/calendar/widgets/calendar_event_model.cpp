@@ -12,11 +12,8 @@ CalendarEventModel::CalendarEventModel(const QList<CalendarEvent> &events, QObje
     setValues(events);
 }
 
-QVariant CalendarEventModel::data(const QModelIndex &index, int role) const
+QVariant CalendarEventModel::valueData(const CalendarEvent &event, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const CalendarEvent &event = valueAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

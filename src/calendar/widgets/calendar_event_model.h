@@ -20,7 +20,6 @@ public:
 
     explicit CalendarEventModel(const QList<CalendarEvent> &events, QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     /// The events in list order.
@@ -37,6 +36,9 @@ public:
     /// Moves the first event with id to start at slot, keeping its length and its place in the
     /// list; returns false when there is none.
     bool moveEvent(const QString &id, const QDateTime &slot);
+
+protected:
+    QVariant valueData(const CalendarEvent &event, int role) const override;
 };
 
 } // namespace pelorin::calendar

@@ -11,11 +11,8 @@ QString GuestListModel::chipText(const Guest &guest)
     return guest.name + QStringLiteral(" (") + guest.email + QLatin1Char(')');
 }
 
-QVariant GuestListModel::data(const QModelIndex &index, int role) const
+QVariant GuestListModel::valueData(const Guest &guest, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Guest &guest = valueAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

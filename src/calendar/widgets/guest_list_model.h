@@ -19,8 +19,6 @@ public:
     /// A guest's chip text: the name, " (", the address and ")".
     static QString chipText(const Guest &guest);
 
-    QVariant data(const QModelIndex &index, int role) const override;
-
     /// Replaces the whole list (when the editor opens).
     void setGuests(const QList<Guest> &guests) { setValues(guests); }
     /// Appends a guest.
@@ -28,6 +26,9 @@ public:
     /// Removes the guest at row; a row out of range changes nothing.
     void removeGuest(int row) { removeValueAt(row); }
     QList<Guest> guests() const { return values(); }
+
+protected:
+    QVariant valueData(const Guest &guest, int role) const override;
 };
 
 } // namespace pelorin::calendar

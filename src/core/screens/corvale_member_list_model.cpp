@@ -7,7 +7,7 @@
 namespace pelorin::core {
 
 CorvaleMemberListModel::CorvaleMemberListModel(QObject *parent)
-    : RecordRoleModel([](const CorvaleMember &member) { return member.membershipId; }, parent)
+    : RecordListModel([](const CorvaleMember &member) { return member.membershipId; }, parent)
 {}
 
 void CorvaleMemberListModel::setMembers(const QList<CorvaleMember> &members,
@@ -55,7 +55,7 @@ void CorvaleMemberListModel::loadPicture(const QString &address)
     });
 }
 
-QVariant CorvaleMemberListModel::roleData(const CorvaleMember &member, int role) const
+QVariant CorvaleMemberListModel::recordData(const CorvaleMember &member, int role) const
 {
     const bool manager = CorvaleRoles::isManager(m_currentRole);
     const bool editable = manager && !m_locked.contains(member.membershipId);

@@ -2,7 +2,7 @@
 
 #include "core/models/corvale_member.h"
 #include "core/models/corvale_roles.h"
-#include "global/models/record_role_model.h"
+#include "global/models/record_list_model.h"
 
 #include <QHash>
 #include <QImage>
@@ -12,7 +12,7 @@ namespace pelorin::core {
 
 /// The members of a Corvale as the manage dialog lists them, with what the current user may do
 /// to each: the role rules of CorvaleRoles decide which rows are locked.
-class CorvaleMemberListModel : public global::RecordRoleModel<CorvaleMember>
+class CorvaleMemberListModel : public global::RecordListModel<CorvaleMember>
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ public:
     QString currentRole() const { return m_currentRole; }
 
 protected:
-    QVariant roleData(const CorvaleMember &member, int role) const override;
+    QVariant recordData(const CorvaleMember &member, int role) const override;
 
 private:
     void loadPicture(const QString &address);

@@ -19,7 +19,7 @@ struct KeyedRow
 
 /// A RecordListModel over values whose ids may repeat (two saved in the same moment, a guest
 /// added twice): each value gets a key of its own when it enters the list, so every value keeps
-/// a row and rows change, move and go by key. Subclasses give data() per role.
+/// a row and rows change, move and go by key. Subclasses give valueData() per role.
 template <typename Value>
 class KeyedListModel : public RecordListModel<KeyedRow<Value>>
 {
@@ -90,6 +90,15 @@ public:
         QList<KeyedRow<Value>> kept = this->records();
         kept.removeIf([&](const KeyedRow<Value> &row) { return match(row.value); });
         this->setRecords(std::move(kept));
+    }
+
+protected:
+    /// What a row shows of its value for role; a subclass answers the roles it has.
+    virtual QVariant valueData(const Value &value, int role) const = 0;
+
+    QVariant recordData(const KeyedRow<Value> &row, int role) const final
+    {
+        return valueData(row.value, role);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "growing_list_view.h"
 
+#include "global/widgets/see_through_list.h"
+
 #include <QMouseEvent>
 
 namespace pelorin::global {
@@ -20,8 +22,7 @@ GrowingListView::GrowingListView(QWidget *parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setSeeThrough(this);
 }
 
 void GrowingListView::setRowsModel(QAbstractItemModel *model)

@@ -3,10 +3,10 @@
 namespace pelorin::meetings {
 
 InsightRowListModel::InsightRowListModel(QObject *parent)
-    : RecordRoleModel<InsightRow>([](const InsightRow &row) { return row.id; }, parent)
+    : RecordListModel<InsightRow>([](const InsightRow &row) { return row.id; }, parent)
 {}
 
-QVariant InsightRowListModel::roleData(const InsightRow &row, int role) const
+QVariant InsightRowListModel::recordData(const InsightRow &row, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "global/models/record_role_model.h"
+#include "global/models/record_list_model.h"
 #include "meetings/widgets/insight_row.h"
 
 namespace pelorin::meetings {
 
 /// The rows of one insights section.
-class InsightRowListModel : public global::RecordRoleModel<InsightRow>
+class InsightRowListModel : public global::RecordListModel<InsightRow>
 {
     Q_OBJECT
 
@@ -14,7 +14,7 @@ public:
     explicit InsightRowListModel(QObject *parent = nullptr);
 
 protected:
-    QVariant roleData(const InsightRow &row, int role) const override;
+    QVariant recordData(const InsightRow &row, int role) const override;
 };
 
 } // namespace pelorin::meetings

@@ -1,6 +1,7 @@
 #include "insights_section.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/see_through_list.h"
 #include "global/widgets/theme.h"
 #include "meetings/widgets/insight_row_delegate.h"
 #include "meetings/widgets/insight_row_list_model.h"
@@ -44,8 +45,7 @@ InsightsSection::InsightsSection(const QString &title,
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    global::setSeeThrough(m_list);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_list);
     m_model->setRecords(rows);

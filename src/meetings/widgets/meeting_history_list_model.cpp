@@ -5,7 +5,7 @@
 namespace pelorin::meetings {
 
 MeetingHistoryListModel::MeetingHistoryListModel(QObject *parent)
-    : RecordRoleModel<MeetingHistoryModel>(
+    : RecordListModel<MeetingHistoryModel>(
         [](const MeetingHistoryModel &entry) { return entry.id; }, parent)
 {}
 
@@ -20,7 +20,7 @@ QString MeetingHistoryListModel::detailsLine(const MeetingHistoryModel &entry)
            + QStringLiteral(" • ") + countText(entry);
 }
 
-QVariant MeetingHistoryListModel::roleData(const MeetingHistoryModel &entry, int role) const
+QVariant MeetingHistoryListModel::recordData(const MeetingHistoryModel &entry, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:

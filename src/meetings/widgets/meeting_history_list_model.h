@@ -1,12 +1,12 @@
 #pragma once
 
-#include "global/models/record_role_model.h"
+#include "global/models/record_list_model.h"
 #include "meetings/models/meeting_history_model.h"
 
 namespace pelorin::meetings {
 
 /// The history entries drawn as cards, with the texts a card shows.
-class MeetingHistoryListModel : public global::RecordRoleModel<MeetingHistoryModel>
+class MeetingHistoryListModel : public global::RecordListModel<MeetingHistoryModel>
 {
     Q_OBJECT
 
@@ -21,7 +21,7 @@ public:
     static QString detailsLine(const MeetingHistoryModel &entry);
 
 protected:
-    QVariant roleData(const MeetingHistoryModel &entry, int role) const override;
+    QVariant recordData(const MeetingHistoryModel &entry, int role) const override;
 };
 
 } // namespace pelorin::meetings

@@ -8,7 +8,7 @@ namespace pelorin::meetings {
 using platform::DateFormat;
 
 MeetingListModel::MeetingListModel(Style style, QObject *parent)
-    : RecordRoleModel<Meeting>([](const Meeting &meeting) { return meeting.id; }, parent)
+    : RecordListModel<Meeting>([](const Meeting &meeting) { return meeting.id; }, parent)
     , m_style(style)
 {
     // Only a meeting that shows something else is redrawn; kept ones are usually the same.
@@ -31,7 +31,7 @@ QString MeetingListModel::idText(const Meeting &meeting) const
     return m_style == Style::Day ? QStringLiteral("ID: ") + grouped : grouped;
 }
 
-QVariant MeetingListModel::roleData(const Meeting &meeting, int role) const
+QVariant MeetingListModel::recordData(const Meeting &meeting, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/models/record_role_model.h"
+#include "global/models/record_list_model.h"
 #include "meetings/models/meeting.h"
 
 namespace pelorin::meetings {
@@ -8,7 +8,7 @@ namespace pelorin::meetings {
 /// Meetings as cards: the day's list of the upcoming section (start as the hour and minute,
 /// "ID: " before the grouped join ID) or a room's schedule (start as date, hour and minute, the
 /// grouped join ID alone).
-class MeetingListModel : public global::RecordRoleModel<Meeting>
+class MeetingListModel : public global::RecordListModel<Meeting>
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ public:
     QString idText(const Meeting &meeting) const;
 
 protected:
-    QVariant roleData(const Meeting &meeting, int role) const override;
+    QVariant recordData(const Meeting &meeting, int role) const override;
 
 private:
     Style m_style;

@@ -5,7 +5,7 @@
 namespace pelorin::meetings {
 
 ParticipantListModel::ParticipantListModel(QObject *parent)
-    : RecordRoleModel<ParticipantModel>(
+    : RecordListModel<ParticipantModel>(
         // A participant has no id of its own: who, as what and since when tells them apart.
         [](const ParticipantModel &p) {
             return p.name + QLatin1Char('\n') + p.role + QLatin1Char('\n')
@@ -27,7 +27,7 @@ QString ParticipantListModel::subtitle(const ParticipantModel &participant)
            + left;
 }
 
-QVariant ParticipantListModel::roleData(const ParticipantModel &participant, int role) const
+QVariant ParticipantListModel::recordData(const ParticipantModel &participant, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "global/models/record_role_model.h"
+#include "global/models/record_list_model.h"
 #include "meetings/models/participant_model.h"
 
 namespace pelorin::meetings {
 
 /// The participants of a meeting in the reply's order.
-class ParticipantListModel : public global::RecordRoleModel<ParticipantModel>
+class ParticipantListModel : public global::RecordListModel<ParticipantModel>
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ public:
     static QString subtitle(const ParticipantModel &participant);
 
 protected:
-    QVariant roleData(const ParticipantModel &participant, int role) const override;
+    QVariant recordData(const ParticipantModel &participant, int role) const override;
 };
 
 } // namespace pelorin::meetings

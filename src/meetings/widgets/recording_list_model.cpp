@@ -19,7 +19,7 @@ QString dayAndTime(const QDateTime &value)
 } // namespace
 
 RecordingListModel::RecordingListModel(QObject *parent)
-    : RecordRoleModel<RecordingModel>([](const RecordingModel &r) { return r.id; }, parent)
+    : RecordListModel<RecordingModel>([](const RecordingModel &r) { return r.id; }, parent)
 {}
 
 QString RecordingListModel::displayTitle(const RecordingModel &recording)
@@ -56,7 +56,7 @@ void RecordingListModel::setThumbnail(const QString &id, const QImage &image)
         Q_EMIT dataChanged(index(row), index(row), {ThumbnailRole});
 }
 
-QVariant RecordingListModel::roleData(const RecordingModel &recording, int role) const
+QVariant RecordingListModel::recordData(const RecordingModel &recording, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:

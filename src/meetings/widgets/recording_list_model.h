@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global/models/record_role_model.h"
+#include "global/models/record_list_model.h"
 #include "meetings/models/recording_model.h"
 
 #include <QHash>
@@ -10,7 +10,7 @@ namespace pelorin::meetings {
 
 /// A meeting's recordings as rows: the display title, the subtitle and the thumbnail once
 /// loaded.
-class RecordingListModel : public global::RecordRoleModel<RecordingModel>
+class RecordingListModel : public global::RecordListModel<RecordingModel>
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ public:
     void setThumbnail(const QString &id, const QImage &image);
 
 protected:
-    QVariant roleData(const RecordingModel &recording, int role) const override;
+    QVariant recordData(const RecordingModel &recording, int role) const override;
 
 private:
     QHash<QString, QImage> m_thumbnails;

@@ -5,7 +5,7 @@
 namespace pelorin::meetings {
 
 RoomListModel::RoomListModel(QObject *parent)
-    : RecordRoleModel<MeetingRoom>([](const MeetingRoom &room) { return room.id; }, parent)
+    : RecordListModel<MeetingRoom>([](const MeetingRoom &room) { return room.id; }, parent)
 {
     setSame([](const MeetingRoom &a, const MeetingRoom &b) {
         return a.name == b.name && a.roomIdentifier == b.roomIdentifier
@@ -14,7 +14,7 @@ RoomListModel::RoomListModel(QObject *parent)
     });
 }
 
-QVariant RoomListModel::roleData(const MeetingRoom &room, int role) const
+QVariant RoomListModel::recordData(const MeetingRoom &room, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "global/models/record_role_model.h"
+#include "global/models/record_list_model.h"
 #include "meetings/models/meeting_room.h"
 
 namespace pelorin::meetings {
 
 /// The rooms of the rooms list, one row per room.
-class RoomListModel : public global::RecordRoleModel<MeetingRoom>
+class RoomListModel : public global::RecordListModel<MeetingRoom>
 {
     Q_OBJECT
 
@@ -14,7 +14,7 @@ public:
     explicit RoomListModel(QObject *parent = nullptr);
 
 protected:
-    QVariant roleData(const MeetingRoom &room, int role) const override;
+    QVariant recordData(const MeetingRoom &room, int role) const override;
 };
 
 } // namespace pelorin::meetings

@@ -16,7 +16,7 @@ QString textAt(const QJsonObject &object, const QString &key)
 } // namespace
 
 RoomMemberListModel::RoomMemberListModel(QObject *parent)
-    : RecordRoleModel<QJsonObject>(&RoomMemberListModel::idOf, parent)
+    : RecordListModel<QJsonObject>(&RoomMemberListModel::idOf, parent)
 {
     setSame([](const QJsonObject &a, const QJsonObject &b) { return a == b; });
 }
@@ -40,13 +40,13 @@ void RoomMemberListModel::setEditable(bool editable)
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }
 
-QVariant RoomMemberListModel::roleData(const QJsonObject &member, int role) const
+QVariant RoomMemberListModel::recordData(const QJsonObject &member, int role) const
 {
     const QString memberRole = textAt(member, QStringLiteral("role"));
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: {
-        QString text = roleData(member, NameRole).toString();
+        QString text = recordData(member, NameRole).toString();
         const QString email = textAt(member, QStringLiteral("email"));
         if (!email.isEmpty())
             text += QStringLiteral(", ") + email;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "global/models/record_role_model.h"
+#include "global/models/record_list_model.h"
 
 #include <QJsonObject>
 
 namespace pelorin::meetings {
 
 /// The members of a room as the access dialog lists them, and whether the user may change them.
-class RoomMemberListModel : public global::RecordRoleModel<QJsonObject>
+class RoomMemberListModel : public global::RecordListModel<QJsonObject>
 {
     Q_OBJECT
 
@@ -39,7 +39,7 @@ public:
     bool isEditable() const { return m_editable; }
 
 protected:
-    QVariant roleData(const QJsonObject &member, int role) const override;
+    QVariant recordData(const QJsonObject &member, int role) const override;
 
 private:
     bool m_editable = false;

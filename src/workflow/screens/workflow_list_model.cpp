@@ -8,11 +8,8 @@ WorkflowListModel::WorkflowListModel(const QList<Workflow> &workflows, QObject *
     setValues(workflows);
 }
 
-QVariant WorkflowListModel::data(const QModelIndex &index, int role) const
+QVariant WorkflowListModel::valueData(const Workflow &workflow, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const Workflow &workflow = workflowAt(index.row());
     switch (role) {
     case IdRole:
         return workflow.id;

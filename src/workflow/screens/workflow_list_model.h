@@ -23,8 +23,6 @@ public:
 
     explicit WorkflowListModel(const QList<Workflow> &workflows, QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
-
     /// The workflows in list order.
     QList<Workflow> workflows() const { return values(); }
     const Workflow &workflowAt(int row) const { return valueAt(row); }
@@ -42,6 +40,9 @@ public:
 Q_SIGNALS:
     /// The number of active workflows may have changed.
     void activeCountChanged(int count);
+
+protected:
+    QVariant valueData(const Workflow &workflow, int role) const override;
 };
 
 } // namespace pelorin::workflow
