@@ -98,6 +98,10 @@ function(pelorin_add_test)
     # Tests reach shared test code as "tests/...".
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     _pelorin_use_pch(${target})
+    # The tests read icons and images from the build's assets, so building one test copies them.
+    if(TARGET pelorin_assets)
+        add_dependencies(${target} pelorin_assets)
+    endif()
     if(NOT ARG_LABEL)
         set(ARG_LABEL misc)
     endif()
