@@ -10,8 +10,8 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/field_icon.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/member_role_menu.h"
 #include "global/widgets/plain_label.h"
-#include "global/widgets/popup_placement.h"
 #include "global/widgets/row_controls.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
@@ -22,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSet>
@@ -226,19 +225,16 @@ QMenu *ManageTeamMembersDialog::openRoleMenu(int row, QPoint at)
     if (row < 0 || row >= m_model->rowCount())
         return nullptr;
     const Member member = m_model->recordAt(row);
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setAccessibleName(QStringLiteral("Role of ") + member.name());
-    for (const QString &role : roles()) {
-        QAction *action = menu->addAction(TeamMemberListModel::capitalize(role));
-        action->setCheckable(true);
-        action->setChecked(role == member.role());
-        connect(
-            action, &QAction::triggered, this, [this, member, role] { changeRole(member, role); });
-    }
-    global::keepMenuInsideWindow(menu);
-    menu->popup(m_list->viewport()->mapToGlobal(at));
-    return menu;
+    global::MemberRoleMenu menu;
+    menu.memberName = member.name();
+    menu.current = member.role();
+    for (const QString &role : roles())
+        menu.roles.append({TeamMemberListModel::capitalize(role), role});
+    return global::popupMemberRoleMenu(
+        this,
+        std::move(menu),
+        m_list->viewport()->mapToGlobal(at),
+        [this, member](const QString &role) { changeRole(member, role); });
 }
 
 } // namespace pelorin::convo

@@ -1,6 +1,6 @@
 #include "mention_candidate_model.h"
 
-#include "global/widgets/avatar.h"
+#include "global/widgets/name_circle.h"
 #include "global/widgets/theme.h"
 
 #include <QPainter>
@@ -46,16 +46,12 @@ void MentionCandidateDelegate::paint(QPainter *painter,
     const QString display = index.data(Qt::DisplayRole).toString();
     const QString id = index.data(MentionCandidateModel::IdRole).toString();
     const QRect rect = option.rect;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
     const QRect circle(rect.left() + 12, rect.center().y() - 14, 28, 28);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(global::Avatar::colorFor(display));
-    painter->drawEllipse(circle);
-    painter->setPen(Qt::white);
-    painter->setFont(global::Theme::font(10, QFont::DemiBold));
-    painter->drawText(circle, Qt::AlignCenter, display.left(1).toUpper());
-    painter->restore();
+    global::paintNameCircle(painter,
+                            circle,
+                            display,
+                            display.left(1).toUpper(),
+                            global::Theme::font(10, QFont::DemiBold));
     const int left = circle.right() + 12;
     drawElidedText(painter,
                    QRect(left, rect.top() + 5, rect.right() - left - 8, 20),
