@@ -1,6 +1,7 @@
 #include "form_dialog.h"
 
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
 
 #include <QHBoxLayout>
@@ -49,11 +50,9 @@ void FormDialog::reject()
 
 QPushButton *FormDialog::addButton(const QString &text, bool primary)
 {
-    auto *button = new QPushButton(text, panel());
-    button->setAccessibleName(text);
+    QPushButton *button = makePushButton(
+        text, primary ? Theme::ButtonVariant::Filled : Theme::ButtonVariant::Text, panel());
     button->setAutoDefault(false);
-    Theme::setButtonVariant(button,
-                            primary ? Theme::ButtonVariant::Filled : Theme::ButtonVariant::Text);
     if (text == QLatin1String("Cancel") || text == QLatin1String("Close"))
         connect(button, &QPushButton::clicked, this, &FormDialog::reject);
     bottomBar()->addWidget(button);

@@ -4,6 +4,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
 #include "page_scroll_area.h"
 
@@ -172,9 +173,8 @@ QHBoxLayout *PanelDialog::bottomBar()
 
 QPushButton *PanelDialog::addCancelButton()
 {
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), panel());
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
-    Theme::setButtonVariant(cancel, Theme::ButtonVariant::Text);
+    QPushButton *cancel =
+        makePushButton(QStringLiteral("Cancel"), Theme::ButtonVariant::Text, panel());
     connect(cancel, &QPushButton::clicked, this, &PanelDialog::dismiss);
     bottomBar()->addWidget(cancel);
     return cancel;
@@ -182,10 +182,8 @@ QPushButton *PanelDialog::addCancelButton()
 
 QPushButton *PanelDialog::addPrimaryButton(const QString &text)
 {
-    auto *primary = new QPushButton(text, panel());
-    primary->setAccessibleName(text);
+    QPushButton *primary = makePushButton(text, Theme::ButtonVariant::Filled, panel());
     primary->setDefault(true);
-    Theme::setButtonVariant(primary, Theme::ButtonVariant::Filled);
     bottomBar()->addWidget(primary);
     return primary;
 }

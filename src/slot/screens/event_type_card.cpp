@@ -4,6 +4,7 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
 #include "slot/widgets/slot_look.h"
 
@@ -52,9 +53,7 @@ QString twoLines(const QString &text, const QFont &font, int width)
 QPushButton *makeActionButton(const QString &label, const QString &icon, QWidget *parent)
 {
     const QColor accent = QColor::fromRgba(SlotLook::accent);
-    auto *button = new QPushButton(label, parent);
-    button->setAccessibleName(label);
-    global::Theme::setButtonVariant(button, global::Theme::ButtonVariant::Text);
+    QPushButton *button = global::makePushButton(label, global::Theme::ButtonVariant::Text, parent);
     button->setIcon(global::IconFont::icon(icon, accent, actionIconSize));
     button->setIconSize({actionIconSize, actionIconSize});
     button->setFont(SlotLook::font(14, QFont::Medium));
