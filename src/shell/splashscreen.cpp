@@ -2,7 +2,7 @@
 
 #include "global/utils/route_paths.h"
 #include "global/widgets/assets.h"
-#include "global/widgets/fill_color.h"
+#include "global/widgets/palette_colors.h"
 #include "global/widgets/startup_warmup.h"
 #include "global/widgets/theme.h"
 #include "platform/router/router.h"

@@ -1,7 +1,7 @@
 #include "form_field.h"
 
+#include "global/widgets/palette_colors.h"
 #include "global/widgets/plain_label.h"
-#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>

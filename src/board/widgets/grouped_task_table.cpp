@@ -4,7 +4,7 @@
 #include "board/widgets/task_list_model.h"
 #include "board/widgets/task_rows_proxy.h"
 #include "board/widgets/task_table_core.h"
-#include "global/widgets/text_color.h"
+#include "global/widgets/palette_colors.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>

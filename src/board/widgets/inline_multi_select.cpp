@@ -5,10 +5,9 @@
 #include "global/widgets/card_shadow.h"
 #include "global/widgets/check_list_delegate.h"
 #include "global/widgets/drop_down_look.h"
-#include "global/widgets/fill_color.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/palette_colors.h"
 #include "global/widgets/popup_closer.h"
-#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>

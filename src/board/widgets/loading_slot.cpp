@@ -1,8 +1,8 @@
 #include "loading_slot.h"
 
 #include "global/widgets/busy_bar.h"
+#include "global/widgets/palette_colors.h"
 #include "global/widgets/plain_label.h"
-#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 
 #include <QBoxLayout>

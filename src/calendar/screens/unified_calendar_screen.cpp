@@ -12,7 +12,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/date_picker_dialog.h"
-#include "global/widgets/fill_color.h"
+#include "global/widgets/palette_colors.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
 

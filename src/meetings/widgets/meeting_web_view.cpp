@@ -2,8 +2,8 @@
 
 #include "global/widgets/busy_bar.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/palette_colors.h"
 #include "global/widgets/plain_label.h"
-#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "meetings/services/meeting_notifier.h"
 #include "meetings/widgets/load_state_parts.h"

@@ -1,8 +1,8 @@
 #include "stat_card.h"
 
 #include "global/widgets/icon_font.h"
+#include "global/widgets/palette_colors.h"
 #include "global/widgets/plain_label.h"
-#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 
 #include <QHBoxLayout>

@@ -2,10 +2,9 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
-#include "global/widgets/fill_color.h"
 #include "global/widgets/icon_tool_button.h"
+#include "global/widgets/palette_colors.h"
 #include "global/widgets/plain_label.h"
-#include "global/widgets/text_color.h"
 #include "global/widgets/theme.h"
 #include "workflow/models/workflow_graph_store.h"
 #include "workflow/widgets/builder_canvas.h"
