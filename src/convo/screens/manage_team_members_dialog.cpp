@@ -75,7 +75,7 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("teamMemberList"));
     m_list->setAccessibleName(QStringLiteral("Members"));
-    m_list->setToolTip(QStringLiteral("The menu key changes the role; Delete removes"));
+    m_list->setToolTip(QStringLiteral("Enter or the menu key changes the role; Delete removes"));
     m_model = new TeamMemberListModel(m_list);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new TeamMemberDelegate(TeamMemberDelegate::Mode::Manage, m_list));
@@ -95,15 +95,17 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
             return false;
         },
         [this](int row, const QRect &rowRect, const QKeyEvent &key) {
-            if (global::RowControls::isMenuKey(key)) {
-                openRoleMenu(row, TeamMemberDelegate::roleRect(rowRect).bottomLeft());
-                return true;
-            }
-            if (key.key() == Qt::Key_Delete) {
-                removeMember(m_model->recordAt(row).id());
-                return true;
-            }
-            return false;
+            // The menu key as well as the keys every member list takes.
+            const auto openMenu = [this, rowRect](int menuRow) {
+                return openRoleMenu(menuRow, TeamMemberDelegate::roleRect(rowRect).bottomLeft())
+                       != nullptr;
+            };
+            const auto remove = [this](int removedRow) {
+                removeMember(m_model->recordAt(removedRow).id());
+            };
+            if (global::RowControls::isMenuKey(key))
+                return openMenu(row);
+            return global::takeMemberRowKey(key, m_model->index(row), openMenu, remove);
         });
     m_states = new ListStates(m_list, QStringLiteral("Loading members"), this);
     m_message = m_states->textLabel();

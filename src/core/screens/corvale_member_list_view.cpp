@@ -79,7 +79,7 @@ void CorvaleMemberListView::keyPressEvent(QKeyEvent *event)
     const auto remove = [this](int row) {
         requestRemoval(row);
     };
-    if (!global::takeMemberRowKey(event, currentIndex(), openMenu, remove))
+    if (!global::takeMemberRowKey(*event, currentIndex(), openMenu, remove))
         GrowingListView::keyPressEvent(event);
 }
 

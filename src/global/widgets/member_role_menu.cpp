@@ -42,14 +42,14 @@ QMenu *popupMemberRoleMenu(QWidget *owner,
     return menu;
 }
 
-bool takeMemberRowKey(QKeyEvent *event,
+bool takeMemberRowKey(const QKeyEvent &event,
                       const QModelIndex &current,
                       const std::function<bool(int)> &openMenu,
                       const std::function<void(int)> &remove)
 {
     if (!current.isValid())
         return false;
-    switch (event->key()) {
+    switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
@@ -64,7 +64,6 @@ bool takeMemberRowKey(QKeyEvent *event,
     default:
         return false;
     }
-    event->accept();
     return true;
 }
 

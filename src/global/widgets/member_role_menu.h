@@ -37,7 +37,7 @@ QMenu *popupMemberRoleMenu(QWidget *owner,
 /// The keys of a member list on its current row: Enter, Space or F2 open the row's role menu
 /// (openMenu tells whether the row has one), Delete or Backspace ask for its removal. True
 /// when the key was taken; any other key, or none current, is left to the view.
-bool takeMemberRowKey(QKeyEvent *event,
+bool takeMemberRowKey(const QKeyEvent &event,
                       const QModelIndex &current,
                       const std::function<bool(int)> &openMenu,
                       const std::function<void(int)> &remove);

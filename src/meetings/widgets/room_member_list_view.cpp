@@ -69,7 +69,7 @@ void RoomMemberListView::keyPressEvent(QKeyEvent *event)
     const auto remove = [this](int row) {
         requestRemoval(row);
     };
-    if (!global::takeMemberRowKey(event, currentIndex(), openMenu, remove))
+    if (!global::takeMemberRowKey(*event, currentIndex(), openMenu, remove))
         QListView::keyPressEvent(event);
 }
 

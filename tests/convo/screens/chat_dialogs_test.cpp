@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -488,6 +489,63 @@ private slots:
         QTRY_COMPARE(fixture.frame.currentMessage(), message);
         if (status == 200)
             QCOMPARE(fixture.env.backend.requestsTo("GET", "/chat/channels/t1/members/").size(), 2);
+        fixture.frame.setContent(nullptr);
+    }
+
+    void membersDialogRowKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("opensMenu");
+        QTest::newRow("enter") << int(Qt::Key_Return) << true;
+        QTest::newRow("space") << int(Qt::Key_Space) << true;
+        QTest::newRow("f2") << int(Qt::Key_F2) << true;
+        QTest::newRow("menuKey") << int(Qt::Key_Menu) << true;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << false;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << false;
+    }
+
+    // The team's member list takes the keys every member list takes.
+    void membersDialogRowKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, opensMenu);
+        Fixture fixture;
+        fixture.env.backend.on(
+            "GET",
+            "/chat/channels/:id/members/",
+            Reply::json(200,
+                        QJsonArray{QJsonObject{{"id", "1"}, {"name", "Me"}, {"role", "admin"}},
+                                   QJsonObject{{"id", "2"}, {"name", "Ana"}, {"role", "member"}}}));
+        fixture.env.backend.on("POST",
+                               "/chat/channels/:id/remove-member/",
+                               Reply::json(200, QJsonObject{{"id", "t1"}}));
+        Chat::Fields fields;
+        fields.id = "t1";
+        fields.name = "Core";
+        fields.isGroup = true;
+        fields.members =
+            QList<convo::Member>{convo::Member::withId("1"), convo::Member::withId("2")};
+        convo::ManageTeamMembersDialog dialog(Chat(fields), *fixture.env.container);
+        fixture.frame.setContent(&dialog);
+        QTRY_COMPARE(dialog.stateIndex(), 2);
+        auto *list = dialog.findChild<QListView *>("teamMemberList");
+        QVERIFY(list);
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QTest::keyClick(list, Qt::Key(key));
+        if (opensMenu) {
+            QMenu *menu = nullptr;
+            QTRY_VERIFY((menu = dialog.findChild<QMenu *>()) && menu->isVisible());
+            QCOMPARE(menu->accessibleName(), QStringLiteral("Role of Ana"));
+            menu->close();
+        } else {
+            QTRY_COMPARE(
+                fixture.env.backend.requestsTo("POST", "/chat/channels/t1/remove-member/").size(),
+                1);
+        }
         fixture.frame.setContent(nullptr);
     }
 
