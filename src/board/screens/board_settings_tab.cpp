@@ -329,19 +329,18 @@ bool BoardSettingsTab::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex index = m_list->currentIndex();
-        if (index.isValid()
-            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-                || key->key() == Qt::Key_Space)) {
-            openRoleMenu(index.row());
+        const auto openMenu = [this](int row) {
+            openRoleMenu(row);
             return true;
-        }
-        if (index.isValid() && key->key() == Qt::Key_Delete) {
+        };
+        const auto remove = [this](int row) {
+            const QModelIndex index = m_members->index(row);
             removeMember(index.data(BoardMemberListModel::IdRole).toString(),
                          index.data(BoardMemberListModel::NameRole).toString());
+        };
+        if (global::takeMemberRowKey(
+                *static_cast<QKeyEvent *>(event), m_list->currentIndex(), openMenu, remove))
             return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
