@@ -17,6 +17,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/backend/demo_data.h"
 #include "tests/backend/fake_backend.h"
+#include "tests/support/settle.h"
 #include "tests/support/user_input.h"
 #include "tests/support/wait_for_task.h"
 
@@ -199,7 +200,7 @@ private slots:
             paths.append(request.path);
         QVERIFY2(paths.indexOf(corvales) >= 0 && paths.indexOf(corvales) < paths.indexOf(channels),
                  qPrintable(paths.join(QLatin1Char(' '))));
-        QTest::qWait(200);
+        QVERIFY(testing::waitUntilSettled(&run.window, run.container));
         QCOMPARE(backend.requestsTo(QStringLiteral("GET"), corvales).size(), 1);
     }
 
@@ -487,7 +488,7 @@ private slots:
         QVERIFY(!run.window.findChild<meetings::MeetingLandingHost *>());
         QVERIFY(!run.window.findChild<meetings::MeetingDialog *>());
         QTest::keyClick(page, Qt::Key_Escape);
-        QTest::qWait(50);
+        QVERIFY(testing::waitUntilSettled(&run.window, run.container));
         QCOMPARE(run.router().currentLocation(), join);
     }
 

@@ -2,19 +2,13 @@
 
 #include "global/services/http_client.h"
 #include "platform/state/provider_container.h"
+#include "tests/support/quiet.h"
 
-#include <QAbstractAnimation>
-#include <QDeadlineTimer>
 #include <QNetworkReply>
-#include <QTest>
-#include <QWidget>
 
 namespace pelorin::testing {
 
 namespace {
-
-// Turns of the loop in a row that must find everything quiet.
-constexpr int quietTurns = 3;
 
 bool requestsRunning(platform::ProviderContainer &container)
 {
@@ -31,33 +25,21 @@ bool requestsRunning(platform::ProviderContainer &container)
     return false;
 }
 
-bool animating(const QWidget *window)
-{
-    const QList<QAbstractAnimation *> animations = window->findChildren<QAbstractAnimation *>();
-    for (const QAbstractAnimation *animation : animations) {
-        // A spinner turns for ever; only what ends is waited for.
-        if (animation->state() == QAbstractAnimation::Running && animation->totalDuration() >= 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool waitUntilSettled(QWidget *window,
                       platform::ProviderContainer &container,
                       std::chrono::milliseconds timeout)
 {
-    const QDeadlineTimer deadline(timeout);
-    int quiet = 0;
-    while (!deadline.hasExpired()) {
-        QTest::qWait(10);
-        if (requestsRunning(container) || (window && animating(window)))
-            quiet = 0;
-        else if (++quiet >= quietTurns)
-            return true;
-    }
-    return false;
+    return quiet::waitWhileBusy([&] { return requestsRunning(container) || quiet::busy({window}); },
+                                timeout);
+}
+
+bool waitUntilSettled(platform::ProviderContainer &container, std::chrono::milliseconds timeout)
+{
+    return quiet::waitWhileBusy(
+        [&] { return requestsRunning(container) || quiet::busy(QApplication::topLevelWidgets()); },
+        timeout);
 }
 
 } // namespace pelorin::testing

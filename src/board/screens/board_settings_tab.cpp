@@ -235,7 +235,9 @@ QCoro::Task<> BoardSettingsTab::addMember(core::User user)
     auto send = [userId = user.id(), role](BoardService &service, QString boardId) {
         return service.addBoardMember(boardId, userId, role);
     };
-    if (co_await applyMemberChange(send, user.name() + QStringLiteral(" added as ") + role))
+    const QString done = user.name() + QStringLiteral(" added as ") + role;
+    const bool applied = co_await applyMemberChange(send, done);
+    if (applied)
         m_search->field()->clear();
 }
 

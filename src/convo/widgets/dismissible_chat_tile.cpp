@@ -324,8 +324,11 @@ QCoro::Task<bool> DismissibleChatTile::confirmDeleteWithBottomSheet(QString id)
 QCoro::Task<> DismissibleChatTile::confirmThenDelete(Chat chat, bool afterNextFrame)
 {
     QPointer<DismissibleChatTile> self(this);
-    if (afterNextFrame && !co_await global::sleepWhileAlive(this, std::chrono::milliseconds(0)))
-        co_return;
+    if (afterNextFrame) {
+        const bool alive = co_await global::sleepWhileAlive(this, std::chrono::milliseconds(0));
+        if (!alive)
+            co_return;
+    }
     const bool yes = co_await confirmDeleteWithBottomSheet(chat.id());
     if (!self || !yes)
         co_return;

@@ -435,9 +435,11 @@ QCoro::Task<> ManageCorvaleScreen::leaveCorvale()
     platform::ProviderContainer *container = &m_container;
     const QString id = m_corvaleId;
     try {
-        if (!co_await confirm(QStringLiteral("Leave Corvale?"),
-                              QStringLiteral("Are you sure you want to exit this corvale?"),
-                              QStringLiteral("Leave")))
+        const QString title = QStringLiteral("Leave Corvale?");
+        const QString question = QStringLiteral("Are you sure you want to exit this corvale?");
+        const QString action = QStringLiteral("Leave");
+        const bool confirmed = co_await confirm(title, question, action);
+        if (!confirmed)
             co_return;
         if (self->isCurrentUserLastAdmin()) {
             global::AppFrame::showMessage(
@@ -460,9 +462,11 @@ QCoro::Task<> ManageCorvaleScreen::deleteCorvale()
     platform::ProviderContainer *container = &m_container;
     const QString id = m_corvaleId;
     try {
-        if (!co_await confirm(QStringLiteral("Delete Corvale?"),
-                              QStringLiteral("This action will mark the corvale as deleted."),
-                              QStringLiteral("Delete")))
+        const QString title = QStringLiteral("Delete Corvale?");
+        const QString question = QStringLiteral("This action will mark the corvale as deleted.");
+        const QString action = QStringLiteral("Delete");
+        const bool confirmed = co_await confirm(title, question, action);
+        if (!confirmed)
             co_return;
         const std::shared_ptr<CorvaleService> service = co_await readyCorvaleService(container);
         co_await service->deleteCorvale(id);

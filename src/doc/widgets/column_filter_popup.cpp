@@ -13,6 +13,7 @@ ColumnFilterPopup::ColumnFilterPopup(const QString &columnTitle,
                                      SheetFilterProxyModel::ColumnFilter filter,
                                      QWidget *parent)
     : QFrame(parent, Qt::Popup)
+    , m_delay(this)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);

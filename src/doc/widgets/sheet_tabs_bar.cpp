@@ -83,6 +83,7 @@ public:
 SheetTabsBar::SheetTabsBar(WorkbookTabsModel *tabs, QWidget *parent)
     : QWidget(parent)
     , m_tabs(tabs)
+    , m_pendingSwitch(this)
 {
     setObjectName(QStringLiteral("sheetTabsBar"));
     setAttribute(Qt::WA_StyledBackground);

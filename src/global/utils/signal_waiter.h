@@ -14,7 +14,7 @@ namespace pelorin::global {
 /// a destroyed object does not leave the awaiting coroutine suspended for ever. The coroutine
 /// resumes from the event loop, never inside the emitting call.
 /// Bind the result to a variable (`const bool fired = co_await ...`): Debian's GCC 12 miscompiles
-/// a co_await written inside an if condition.
+/// a temporary awaiter awaited inside an if condition, resuming a handle it no longer holds.
 class SignalWaiter
 {
 public:

@@ -1,5 +1,7 @@
 #include "global/utils/sleep_while_alive.h"
 
+#include "global/utils/pending_work.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -55,6 +57,7 @@ private:
 
 QCoro::Task<bool> sleepWhileAlive(QObject *owner, std::chrono::milliseconds duration)
 {
+    const PendingWork::Scope pending;
     OwnedTimerAwaiter wait(owner, duration);
     const bool elapsed = co_await wait;
     co_return elapsed;

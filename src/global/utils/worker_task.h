@@ -1,5 +1,7 @@
 #pragma once
 
+#include "global/utils/pending_work.h"
+
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QFuture>
@@ -26,7 +28,8 @@ QFuture<std::invoke_result_t<Work>> startOnWorker(Work work)
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([job, promise] {
+    auto pending = std::make_shared<PendingWork::Scope>();
+    QThreadPool::globalInstance()->start([job, promise, pending] {
         try {
             promise->addResult((*job)());
         } catch (...) {
@@ -43,6 +46,8 @@ template <typename Work>
 QCoro::Task<std::invoke_result_t<Work>> onWorker(Work work)
 {
     using Result = std::invoke_result_t<Work>;
+    // Until the result is back on the caller's thread, or the caller is gone.
+    const PendingWork::Scope pending;
     struct Outcome
     {
         std::optional<Result> value;
@@ -63,7 +68,8 @@ QCoro::Task<std::invoke_result_t<Work>> onWorker(Work work)
         promise->addResult(std::move(done));
         promise->finish();
     });
-    // No temporaries inside a co_await expression: GCC 12 may destroy them twice.
+    // Bound to a variable, never awaited inside a condition: Debian's GCC 12 miscompiles a
+    // temporary awaiter there (the coroutine await test shows the crash).
     Outcome outcome = co_await future;
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);

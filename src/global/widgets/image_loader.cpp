@@ -1,5 +1,6 @@
 #include "image_loader.h"
 
+#include "global/utils/pending_work.h"
 #include "global/utils/signal_waiter.h"
 
 #include <QBuffer>
@@ -104,6 +105,7 @@ QCoro::Task<QImage> ImageLoader::load(QUrl url)
 
 QCoro::Task<QImage> ImageLoader::fetch(QUrl url)
 {
+    const PendingWork::Scope pending;
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(int(m_timeout.count()));

@@ -8,6 +8,7 @@ namespace pelorin::global {
 LongPressDetector::LongPressDetector(QWidget *target)
     : QObject(target)
     , m_target(target)
+    , m_timer(this)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(holdMs);

@@ -118,7 +118,8 @@ QCoro::Task<> TypeAheadField::lookUp(quint64 request, QString text, bool debounc
     QPointer<TypeAheadField> self(this);
     try {
         if (debounced && m_debounce.count() > 0) {
-            if (!co_await global::sleepWhileAlive(this, m_debounce))
+            const bool waited = co_await global::sleepWhileAlive(this, m_debounce);
+            if (!waited)
                 co_return;
             if (!self || request != self->m_requestCount)
                 co_return;

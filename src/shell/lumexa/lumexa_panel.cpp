@@ -472,7 +472,8 @@ QCoro::Task<> LumexaPanel::scrollToBottom()
 {
     QPointer<LumexaPanel> self(this);
     // Wait for the frame in which the new entries are laid out, so the maximum is known.
-    if (!co_await global::sleepWhileAlive(this, std::chrono::milliseconds(0)))
+    const bool alive = co_await global::sleepWhileAlive(this, std::chrono::milliseconds(0));
+    if (!alive)
         co_return;
     QScrollBar *bar = self->m_list->verticalScrollBar();
     self->m_scrollAnimation->stop();

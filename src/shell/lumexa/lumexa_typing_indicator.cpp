@@ -68,7 +68,8 @@ qreal LumexaTypingIndicator::dotOffset(int index) const
 QCoro::Task<> LumexaTypingIndicator::restartDot(int index, std::chrono::milliseconds delay)
 {
     QPointer<LumexaTypingIndicator> self(this);
-    if (!co_await global::sleepWhileAlive(this, delay))
+    const bool alive = co_await global::sleepWhileAlive(this, delay);
+    if (!alive)
         co_return;
     // Start the repetition again from the dot's current height, rising.
     QVariantAnimation *animation = self->m_dots[std::size_t(index)];

@@ -163,7 +163,7 @@ private slots:
         s.tab->nameField()->setText(typed);
         s.tab->saveButton()->click();
         if (sent == 0) {
-            QTest::qWait(100);
+            QVERIFY(s.f.settled());
             QVERIFY(s.f.env.backend.requestsTo("PATCH", "/board/boards/b1/").isEmpty());
             return;
         }
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(menu->actions().at(0)->isChecked());
         menu->actions().at(menuEntry)->trigger();
         if (message.isEmpty()) {
-            QTest::qWait(100);
+            QVERIFY(s.f.settled());
             QVERIFY(s.f.env.backend.requestsTo("POST", "/board/boards/b1/change-role/").isEmpty());
             return;
         }
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
         QTest::mouseClick(yes ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
         if (!yes) {
-            QTest::qWait(100);
+            QVERIFY(s.f.settled());
             QVERIFY(
                 s.f.env.backend.requestsTo("POST", "/board/boards/b1/remove-member/").isEmpty());
             return;

@@ -35,7 +35,7 @@ private Q_SLOTS:
         form->submitButton()->click();
         QCOMPARE(form->nameFormField()->error(), QStringLiteral("Required field"));
         QCOMPARE(form->descriptionFormField()->error(), QStringLiteral("Required field"));
-        QTest::qWait(50);
+        QVERIFY(f.settled());
         QVERIFY(f.env.backend.requestsTo("POST", "/board/boards/").isEmpty());
     }
 

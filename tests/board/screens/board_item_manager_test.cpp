@@ -262,7 +262,7 @@ private slots:
         Shown shown(f, "task");
         QVERIFY(shown.loaded(3));
         shown.manager->reorder(from, to);
-        QTest::qWait(50);
+        QVERIFY(f.settled());
         QCOMPARE(shown.names(), (QStringList{"Alpha", "Beta", "Gamma"}));
         QVERIFY(shown.positionsSent().isEmpty());
     }
@@ -326,7 +326,7 @@ private slots:
         QTest::mouseClick(yes ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
         const QString deletePath = list + id + u'/';
         if (!yes) {
-            QTest::qWait(50);
+            QVERIFY(f.settled());
             QVERIFY(f.env.backend.requestsTo("DELETE", deletePath).isEmpty());
             return;
         }

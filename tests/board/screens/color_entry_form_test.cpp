@@ -128,7 +128,7 @@ private Q_SLOTS:
         auto *form = BoardDialog::openNew<LabelForm>(host.page, *f.env.container);
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QCOMPARE(form->nameFormField()->error(), QStringLiteral("Required field"));
-        QTest::qWait(50);
+        QVERIFY(f.settled());
         QVERIFY(f.env.backend.requestsTo("POST", "/board/labels/").isEmpty());
     }
 
@@ -140,7 +140,7 @@ private Q_SLOTS:
         auto *form = BoardDialog::openNew<StatusForm>(host.page, *f.env.container, "task");
         form->nameField()->setText(QStringLiteral("x"));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
-        QTest::qWait(100);
+        QVERIFY(f.settled());
         QVERIFY(f.env.backend.requestsTo("POST", "/board/statuses/").isEmpty());
         QVERIFY(!form->isClosing());
         QVERIFY(host.message().isEmpty());
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(!form->isClosing());
         QCOMPARE(form->nameField()->text(), QStringLiteral("bug"));
         // Nothing was made stale: the labels were fetched once.
-        QTest::qWait(50);
+        QVERIFY(f.settled());
         QCOMPARE(f.env.backend.requestsTo("GET", "/board/labels/").size(), 1);
     }
 
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QTRY_VERIFY(FormHost::confirmation());
         QCOMPARE(FormHost::confirmation()->windowTitle(), QStringLiteral("Delete Status"));
         QTest::mouseClick(FormHost::confirmation()->cancelButton(), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(f.settled());
         QVERIFY(f.env.backend.requestsTo("DELETE", "/board/statuses/s1/").isEmpty());
         QVERIFY(form && !form->isClosing());
         static_cast<QPushButton *>(form->deleteControl())->click();

@@ -380,7 +380,7 @@ private slots:
             board::TaskCellEditors::Column::Label, QStringLiteral("a"), choice);
         QVERIFY(!view.editors()->openTask(board::TaskCellEditors::Column::Label));
         if (patches == 0) {
-            QTest::qWait(100);
+            QVERIFY(f.settled());
             QVERIFY(f.env.backend.requestsTo("PATCH", "/board/tasks/a/").isEmpty());
             return;
         }
@@ -404,7 +404,7 @@ private slots:
         // A reload that keeps three groups keeps the flags.
         f.env.container->invalidate(board::getAllTasksProvider);
         QVERIFY(f.waitForRequests("GET", "/board/tasks/", 2));
-        QTest::qWait(50);
+        QVERIFY(f.settled());
         QCOMPARE(view.expandedFlags(), (QList<bool>{true, false, true}));
         // Choosing one project changes the number of groups: all open again.
         f.env.container->set(board::selectedProjectIdsProvider, QStringList{"p1", "p2"});
@@ -469,7 +469,7 @@ private slots:
                           Qt::LeftButton);
         const QString deletePath = sprint ? "/board/sprints/sp1/" : "/board/projects/p1/";
         if (!answer) {
-            QTest::qWait(100);
+            QVERIFY(f.settled());
             QCOMPARE(f.env.backend.requestsTo("DELETE", deletePath).size(), 0);
             return;
         }

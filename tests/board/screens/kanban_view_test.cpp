@@ -194,7 +194,7 @@ private slots:
         if (confirm) {
             QVERIFY(f.waitForRequests("DELETE", "/board/tasks/c/"));
         } else {
-            QTest::qWait(100);
+            QVERIFY(f.settled());
             QVERIFY(f.env.backend.requestsTo("DELETE", "/board/tasks/c/").isEmpty());
         }
     }

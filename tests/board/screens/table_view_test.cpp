@@ -91,7 +91,7 @@ private slots:
             headings.append(
                 shown.view->table()->model()->headerData(column, Qt::Horizontal).toString());
         QCOMPARE(headings, TaskListModel::headings);
-        QTest::qWait(100);
+        QVERIFY(f.settled());
         QCOMPARE(shown.view->table()->model()->rowCount(), 0);
     }
 
@@ -151,7 +151,7 @@ private slots:
                 },
                 3000));
         } else {
-            QTest::qWait(100);
+            QVERIFY(f.settled());
             QVERIFY(f.env.backend.requestsTo("DELETE", "/board/tasks/b/").isEmpty());
         }
     }
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(shown.view->hasFeedSubscription());
         QVERIFY(QTest::qWaitFor([&] { return f.env.backend.connectedFeeds().size() == 1; }, 5000));
         f.env.container->notifier(board::selectedBoardIdProvider).setState(QStringLiteral("b2"));
-        QTest::qWait(100);
+        QVERIFY(f.settled());
         QCOMPARE(f.env.backend.connectedFeeds().size(), 1);
     }
 

@@ -4,6 +4,7 @@
 #include "board/services/task_filter_providers.h"
 #include "global/services/settings_keys.h"
 #include "platform/boxes/box.h"
+#include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
 
 #include <QJsonArray>
@@ -93,6 +94,10 @@ struct BoardViewsFixture
             [&] { return env.container->read(board::filteredTasksProvider).size() == count; },
             5000);
     }
+
+    /// Waits until every request, worker, debounce and animation under way has ended: what has
+    /// not been sent by then will not be.
+    bool settled() { return waitUntilSettled(*env.container); }
 
     /// Waits until a request with method and path was recorded count times.
     bool waitForRequests(const QString &method, const QString &path, qsizetype count = 1)

@@ -160,7 +160,7 @@ private Q_SLOTS:
         Thread t;
         QVERIFY(t.loaded(3));
         t.comments->sendButton()->click();
-        QTest::qWait(50);
+        QVERIFY(t.f.settled());
         QVERIFY(t.f.env.backend.requestsTo("POST", "/board/comments/").isEmpty());
     }
 

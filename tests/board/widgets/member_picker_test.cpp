@@ -47,7 +47,7 @@ private Q_SLOTS:
             QCOMPARE(request.queryValue("search"), typed);
             QCOMPARE(request.queryValue("board_id"), QStringLiteral("b1"));
         } else {
-            QTest::qWait(400);
+            QVERIFY(f.settled());
             QVERIFY(f.env.backend.requestsTo("GET", "/users/board-members/").isEmpty());
             QCOMPARE(picker.field()->statusText(), status);
         }

@@ -105,7 +105,7 @@ private slots:
         editors.dismiss(Column::Status);
         QCOMPARE(editors.openTask(Column::Status), std::nullopt);
         QCOMPARE(changed.size(), 2);
-        QTest::qWait(50);
+        QVERIFY(f.settled());
         QVERIFY(f.env.backend.requestsTo("PATCH", "/board/tasks/t1/").isEmpty());
     }
 

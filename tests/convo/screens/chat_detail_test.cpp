@@ -496,7 +496,7 @@ private slots:
         const int marks = screen.requestsTo("POST", "/chat/channels/dm-1/mark_read/");
         screen.detail->mentionField()->setPlainText("   \n  ");
         screen.clickSend();
-        QTest::qWait(50);
+        QVERIFY(testing::waitUntilSettled(*screen.env.container));
         QCOMPARE(screen.requestsTo("POST", "/chat/messages/"), 0);
         QCOMPARE(screen.ids(), QStringList{"m0"});
         QCOMPARE(screen.requestsTo("POST", "/chat/channels/dm-1/mark_read/"), marks);
@@ -746,7 +746,7 @@ private slots:
                      .queryValue("scope"),
                  scope);
         // The message stays until the feed reports its deletion.
-        QTest::qWait(20);
+        QVERIFY(testing::waitUntilSettled(*screen.env.container));
         QCOMPARE(screen.ids(), QStringList{"m1"});
     }
 
@@ -855,7 +855,7 @@ private slots:
         screen.clickHeaderButton("Delete Selected");
         screen.chooseSheetEntry("Delete for Me");
         QVERIFY(!screen.detail->isSelectionMode());
-        QTest::qWait(20);
+        QVERIFY(testing::waitUntilSettled(*screen.env.container));
         QCOMPARE(screen.requestsTo("DELETE", "/chat/messages/m1/"), 0);
 
         // Two selected: one request each, in the order chosen, side by side.
@@ -952,7 +952,7 @@ private slots:
         for (const QString &id : members)
             list.append(convo::Member::withId(id));
         Screen screen({}, chatOf(false, false, std::nullopt, list));
-        QTest::qWait(100);
+        QVERIFY(testing::waitUntilSettled(*screen.env.container));
         QTRY_COMPARE(screen.requestsTo("GET", "/users/user-profile/2/"), profileRequests);
         if (profileRequests)
             QTRY_COMPARE(screen.detail->otherUserPicture().value_or(QString()), "/p/2.png");

@@ -21,6 +21,7 @@
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
+#include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
 
 #include <QBuffer>
@@ -79,7 +80,7 @@ struct Fixture
         frame.show();
     }
 
-    ~Fixture() { QTest::qWait(50); }
+    ~Fixture() { testing::waitUntilSettled(*env.container); }
 
     /// Types text in the field and waits for the popup to settle.
     static void type(global::TypeAheadField *field, const QString &text)
@@ -780,7 +781,7 @@ private slots:
         // Hidden, the tab lets go; shown again it starts from the first page.
         tab->hide();
         QVERIFY(!tab->isWatching());
-        QTest::qWait(20);
+        QVERIFY(testing::waitUntilSettled(*fixture.env.container));
         tab->show();
         QVERIFY(tab->isWatching());
         QTRY_COMPARE(fixture.env.backend.requestsTo("GET", "/chat/attachments/").size(), 3);

@@ -410,7 +410,7 @@ private slots:
         }
         screen.build();
         QTRY_VERIFY(screen.listed());
-        QTest::qWait(50);
+        QVERIFY(testing::waitUntilSettled(*screen.env.container));
         if (feedChannel.isEmpty()) {
             QVERIFY(!screen.home->feed());
         } else {
@@ -444,7 +444,7 @@ private slots:
         screen.env.backend.on("GET", "/chat/channels/", Reply::json(200, demoChannels()));
         screen.env.container->invalidate(convo::getTeamsProvider);
         QTRY_COMPARE(screen.list()->modelOf(Section::DMs)->rowCount(), 2);
-        QTest::qWait(50);
+        QVERIFY(testing::waitUntilSettled(*screen.env.container));
         QVERIFY(!screen.home->feed());
     }
 
@@ -478,7 +478,7 @@ private slots:
                          Qt::NoModifier);
         QApplication::sendEvent(starred->viewport(), &move);
         QTest::mouseRelease(starred->viewport(), Qt::LeftButton, {}, row + QPoint(40, 0));
-        QTest::qWait(300);
+        QVERIFY(testing::waitUntilSettled(*screen.env.container));
         QCOMPARE(screen.env.backend.requestsTo("PATCH", "/chat/channels/s1/").size(), 1);
         QVERIFY(!screen.home->currentChat());
     }
@@ -658,7 +658,7 @@ private slots:
         QTRY_VERIFY(dms->isBusy("d2"));
         // A second request while its sheet is open stacks nothing.
         dms->showChatOptions("d2");
-        QTest::qWait(20);
+        QVERIFY(testing::waitUntilSettled(*screen.env.container));
         QCOMPARE(screen.frame.findChildren<global::BottomSheet *>().size(), 1);
         screen.answerSheet("Archive Chat");
         QTRY_COMPARE(screen.env.backend.requestsTo("PATCH", "/chat/channels/d2/").size(), 1);
@@ -720,7 +720,7 @@ private slots:
             dialog->finish(Chat(fields));
         else
             dialog->dismiss();
-        QTest::qWait(50);
+        QVERIFY(testing::waitUntilSettled(*screen.env.container));
         QCOMPARE(screen.home->currentChat().has_value(), withResult);
         if (withResult) {
             // Selected at once, before the reloaded list holds its row.

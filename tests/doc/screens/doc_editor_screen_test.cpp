@@ -9,6 +9,7 @@
 #include "platform/docx/docx_reader.h"
 #include "platform/docx/docx_writer.h"
 #include "tests/support/docx_packages.h"
+#include "tests/support/quiet.h"
 #include "tests/support/shown_dialog.h"
 
 #include <QDir>
@@ -182,7 +183,7 @@ private Q_SLOTS:
     {
         QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
         m_editor->exportButton()->click();
-        QTest::qWait(50);
+        QVERIFY(pelorin::testing::waitUntilQuiet());
         QCOMPARE(loading.count(), 0);
         QVERIFY(message().isEmpty());
         QVERIFY(exported().isEmpty());
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QSignalSpy loading(m_editor.data(), &DocEditorScreen::loadingChanged);
         m_editor->importButton()->click();
         answerReplace(false);
-        QTest::qWait(50);
+        QVERIFY(pelorin::testing::waitUntilQuiet());
         QCOMPARE(m_plan->calls, 0);
         QCOMPARE(loading.count(), 0);
         QVERIFY(message().isEmpty());
@@ -290,7 +291,7 @@ private Q_SLOTS:
         m_editor->importButton()->click();
         answerReplace(true);
         QTRY_COMPARE(m_plan->calls, 1);
-        QTest::qWait(50);
+        QVERIFY(pelorin::testing::waitUntilQuiet());
         QCOMPARE(loading.count(), 0);
         QVERIFY(message().isEmpty());
         QCOMPARE(m_editor->editor()->toPlainText(), QStringLiteral("stays"));
@@ -372,7 +373,7 @@ private Q_SLOTS:
         m_frame->setContent(new QWidget);
         QTRY_VERIFY(m_editor.isNull());
         Q_EMIT gate.opened();
-        QTest::qWait(100);
+        QVERIFY(pelorin::testing::waitUntilQuiet());
         QVERIFY(message().isEmpty());
     }
 

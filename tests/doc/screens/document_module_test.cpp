@@ -8,6 +8,7 @@
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "platform/date_format/fixed_clock.h"
+#include "tests/support/quiet.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -221,7 +222,7 @@ private Q_SLOTS:
     void cancelledPickAddsNothing()
     {
         m_home->uploadButton()->click();
-        QTest::qWait(50);
+        QVERIFY(pelorin::testing::waitUntilQuiet());
         QCOMPARE(m_home->documents().size(), 3);
     }
 

@@ -23,6 +23,7 @@
 #include "global/widgets/form_dialog.h"
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
+#include "tests/support/quiet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -378,7 +379,7 @@ private Q_SLOTS:
         dialog->field()->setText(QStringLiteral("Budget"));
         dialog->button(QStringLiteral("Rename"))->click();
         QCOMPARE(m_editor->tabs()->tabs()[1].name(), QStringLiteral("Budget"));
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QVERIFY(pelorin::testing::waitUntilQuiet());
         QCOMPARE(m_editor->tabs()->currentIndex(), 0);
 
         // An empty name keeps the old one.

@@ -5,6 +5,7 @@
 #include "drive/widgets/drive_item_list_model.h"
 #include "global/widgets/app_frame.h"
 #include "platform/date_format/fixed_clock.h"
+#include "tests/support/quiet.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -332,7 +333,7 @@ private Q_SLOTS:
         // A cancelled pick starts nothing.
         m_plan->folder.reset();
         m_drive->_syncLocalFolder();
-        QTest::qWait(20);
+        QVERIFY(pelorin::testing::waitUntilQuiet());
         QCOMPARE(m_drive->syncRuns().size(), 2);
     }
 
@@ -342,7 +343,7 @@ private Q_SLOTS:
         m_drive->_syncLocalFolder();
         QTRY_COMPARE(m_drive->syncRuns().size(), 1);
         m_frame->setContent(new QWidget);
-        QTest::qWait(400);
+        QVERIFY(pelorin::testing::waitUntilQuiet());
     }
 
     void sidebarBecomesADrawerBelow600_data()

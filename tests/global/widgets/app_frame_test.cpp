@@ -2,6 +2,7 @@
 
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/message_bar.h"
+#include "tests/support/quiet.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
@@ -241,7 +242,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         frame.holdFirstFrame(&page, std::chrono::seconds(10));
         frame.releaseFirstFrame(&startup);
-        QTest::qWait(50);
+        QVERIFY(pelorin::testing::waitUntilQuiet());
         QVERIFY(frame.isHoldingFirstFrame());
         QCOMPARE(paints.count, 0);
 

@@ -15,6 +15,7 @@
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
 #include "platform/delta/delta_document.h"
+#include "tests/support/quiet.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -402,7 +403,8 @@ private slots:
             QTRY_COMPARE(pressed.size(), 1);
             QCOMPARE(pressed.first().first().toPoint(), at);
         } else if (gesture != u"click") {
-            QTest::qWait(LongPressDetector::holdMs + 200);
+            // A hold still counting would fire before this returns.
+            QVERIFY(pelorin::testing::waitUntilQuiet());
         }
         QTest::mouseRelease(&target, button, {}, end);
         QCOMPARE(pressed.size(), longPresses);

@@ -5,6 +5,7 @@
 #include "global/widgets/toggle_switch.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "tests/meetings/meet_tab_fixtures.h"
+#include "tests/support/settle.h"
 #include "tests/support/shown_dialog.h"
 
 #include <QAction>
@@ -178,7 +179,7 @@ private slots:
         s.form->passwordField()->setText(password);
         QTest::mouseClick(s.form->saveButton(), Qt::LeftButton);
         if (!sent) {
-            QTest::qWait(30);
+            QVERIFY(testing::waitUntilSettled(*s.tab.env.container));
             QVERIFY(s.patches().isEmpty());
             QCOMPARE(s.form->nameError()->isVisible(), nameError);
             QCOMPARE(s.form->passwordError()->isVisible(), passwordError);
@@ -226,7 +227,7 @@ private slots:
         QTRY_VERIFY((ask = testing::shownDialog<global::ConfirmDialog>()));
         QTest::mouseClick(confirm ? ask->confirmButton() : ask->cancelButton(), Qt::LeftButton);
         if (!confirm) {
-            QTest::qWait(30);
+            QVERIFY(testing::waitUntilSettled(*s.tab.env.container));
             QVERIFY(s.tab.env.backend.requestsTo("DELETE", "/meet/rooms/r1/").isEmpty());
             QVERIFY(s.dialog && !s.dialog->isHidden());
             return;

@@ -8,6 +8,7 @@
 #include "meetings/widgets/history_card_list.h"
 #include "meetings/widgets/meeting_history_list_model.h"
 #include "tests/meetings/meet_tab_fixtures.h"
+#include "tests/support/settle.h"
 #include "tests/support/shown_dialog.h"
 
 #include <QApplication>
@@ -366,7 +367,7 @@ private slots:
         QCOMPARE(ask->accessibleName(), QStringLiteral("Delete \"Meeting 1\"?"));
         QTest::mouseClick(confirm ? ask->confirmButton() : ask->cancelButton(), Qt::LeftButton);
         if (!confirm) {
-            QTest::qWait(30);
+            QVERIFY(testing::waitUntilSettled(*h.tab.env.container));
             QVERIFY(h.tab.env.backend.requestsTo("DELETE", "/meet/meetings/h1/").isEmpty());
             return;
         }

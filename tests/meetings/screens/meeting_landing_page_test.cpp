@@ -3,6 +3,7 @@
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/theme.h"
 #include "tests/meetings/meet_tab_fixtures.h"
+#include "tests/support/settle.h"
 
 #include <QHash>
 #include <QLabel>
@@ -124,7 +125,7 @@ private slots:
         l.press();
         QVERIFY(l.page->nameError()->isVisible());
         QVERIFY(l.page->joinButton()->isEnabled());
-        QTest::qWait(30);
+        QVERIFY(testing::waitUntilSettled(*l.tab.env.container));
         QVERIFY(l.sent().isEmpty());
     }
 

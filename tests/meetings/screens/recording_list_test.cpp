@@ -11,6 +11,7 @@
 #include "tests/backend/fake_backend.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 #include "tests/meetings/widgets/fake_recording_player_plugin.h"
+#include "tests/support/settle.h"
 #include "tests/support/shown_dialog.h"
 
 #include <QApplication>
@@ -245,7 +246,7 @@ private slots:
         QCOMPARE(ask->accessibleName(), QStringLiteral("Delete \"Recording at 14:07\"?"));
         QTest::mouseClick(confirm ? ask->confirmButton() : ask->cancelButton(), Qt::LeftButton);
         if (!confirm) {
-            QTest::qWait(30);
+            QVERIFY(testing::waitUntilSettled(*s.tab.env.container));
             QVERIFY(s.tab.env.backend.requestsTo("DELETE", "/meet/recordings/a/").isEmpty());
             return;
         }

@@ -7,6 +7,7 @@
 #include "meetings/widgets/room_member_list_model.h"
 #include "meetings/widgets/room_member_list_view.h"
 #include "tests/meetings/meet_tab_fixtures.h"
+#include "tests/support/settle.h"
 #include "tests/support/user_input.h"
 
 #include <QComboBox>
@@ -211,7 +212,7 @@ private slots:
         a.content->searchField()->refresh();
         QTRY_COMPARE(a.content->searchField()->statusText(),
                      QStringLiteral("Start typing to search for members"));
-        QTest::qWait(50);
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
         QVERIFY(a.tab.env.backend.requestsTo("GET", "/users/other-members/").isEmpty());
     }
 
@@ -321,7 +322,7 @@ private slots:
         QVERIFY(menu);
         // The member's own role again sends nothing.
         menu->actions().at(0)->trigger();
-        QTest::qWait(20);
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
         QVERIFY(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/change_role/").isEmpty());
         menu = a.content->memberList()->openRoleMenu(1);
         const int before = a.loads();

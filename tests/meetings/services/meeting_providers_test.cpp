@@ -7,6 +7,7 @@
 #include "meetings/services/meeting_notifier.h"
 #include "meetings/services/meetings_module.h"
 #include "platform/boxes/box.h"
+#include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for_task.h"
 
@@ -206,7 +207,7 @@ private slots:
         Q_UNUSED(reload);
         QTRY_VERIFY(!f.container().exists(meetingHistoryProvider));
         QTRY_COMPARE(f.env.backend.requests().size(), 1);
-        QTest::qWait(200);
+        QVERIFY(testing::waitUntilSettled(*f.env.container));
         QVERIFY(!f.container().exists(meetingHistoryProvider));
     }
 
@@ -330,7 +331,7 @@ private slots:
         f.env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("c2"));
         meetings::meetingsModuleHooks().corvaleSwitched(f.container());
         QTRY_COMPARE(f.env.backend.requests().size(), 3);
-        QTest::qWait(100);
+        QVERIFY(testing::waitUntilSettled(*f.env.container));
         QStringList lines;
         for (const RecordedRequest &request : f.env.backend.requests())
             lines.append(request.path + QLatin1Char('?') + request.rawQuery);

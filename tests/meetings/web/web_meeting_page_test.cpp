@@ -59,12 +59,8 @@ struct Page
 
     bool waitForTitle(const QString &title)
     {
-        for (int i = 0; i < 200; ++i) {
-            if (script(QStringLiteral("document.title")) == title)
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
+        return QTest::qWaitFor([&] { return script(QStringLiteral("document.title")) == title; },
+                               20000);
     }
 
     QWidget window;

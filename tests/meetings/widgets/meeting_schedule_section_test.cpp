@@ -6,6 +6,7 @@
 #include "meetings/widgets/meeting_card_list.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "tests/meetings/meet_tab_fixtures.h"
+#include "tests/support/settle.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -155,7 +156,7 @@ private slots:
         QCOMPARE(s.section->shownDay(), QDateTime(QDate(2025, 1, 5), QTime(0, 0)));
         QTRY_COMPARE(s.fetchesOf(QDate(2025, 1, 5)), 2);
         s.section->pickDate(QDate(2025, 1, 5));
-        QTest::qWait(50);
+        QVERIFY(testing::waitUntilSettled(*s.tab.env.container));
         QCOMPARE(s.fetchesOf(QDate(2025, 1, 5)), 2);
     }
 

@@ -11,6 +11,7 @@
 #include "meetings/widgets/room_list_model.h"
 #include "platform/state/provider_container.h"
 #include "tests/meetings/meet_tab_fixtures.h"
+#include "tests/support/settle.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -334,7 +335,7 @@ private slots:
             QTRY_COMPARE(r.tab.env.backend.requestsTo("GET", "/meet/rooms/").size(),
                          pagesBefore + 1);
         } else {
-            QTest::qWait(100);
+            QVERIFY(testing::waitUntilSettled(*r.tab.env.container));
             QVERIFY(sheet);
             QCOMPARE(sheet->nameField()->text(), typed);
             QVERIFY(r.tab.frame.currentMessage().isEmpty());

@@ -21,6 +21,7 @@
 #include "shell/side_nav/side_navigation.h"
 #include "shell/side_nav/workspace_sidebar.h"
 #include "tests/backend/demo_data.h"
+#include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/user_input.h"
 
@@ -141,9 +142,7 @@ struct Shell
 
     bool waitForPhase(shell::ShellGate::Phase phase)
     {
-        for (int i = 0; i < 200 && gate()->phase() != phase; ++i)
-            QTest::qWait(20);
-        return gate()->phase() == phase;
+        return QTest::qWaitFor([&] { return gate()->phase() == phase; }, 4000);
     }
 
     int corvaleRequests() const
@@ -158,7 +157,8 @@ struct Shell
     {
         if (!waitForPhase(shell::ShellGate::Phase::Frame))
             return false;
-        QTest::qWait(50);
+        if (!testing::waitUntilSettled(*env.container))
+            return false;
         // The gate's load is the frame's list: it is not asked for a second time.
         return corvaleRequests() == 1 && gate()->phase() == shell::ShellGate::Phase::Frame;
     }
