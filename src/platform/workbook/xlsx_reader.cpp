@@ -568,7 +568,7 @@ private:
             if (!m_inInline && !m_hasInlineText && !m_hasValue)
                 return;
             text = textOf((m_hasInlineText ? m_inlineText : m_value).bytes);
-            if (m_hasInlineText && m_inlineText.bytes.contains('_'))
+            if (m_hasInlineText && holdsByte(m_inlineText.bytes, '_'))
                 text = decodeEscapes(text);
             break;
         case CellType::FormulaString:
@@ -733,7 +733,7 @@ public:
             if (m_strings.size() >= m_limits.maxCells)
                 throw tooLarge();
             QString text = exact(QString::fromUtf8(m_current.bytes));
-            if (m_current.bytes.contains('_'))
+            if (holdsByte(m_current.bytes, '_'))
                 text = decodeEscapes(text);
             if (text.size() > m_limits.maxCellChars)
                 throw cellTextTooLong(m_limits);

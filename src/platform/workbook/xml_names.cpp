@@ -1,6 +1,7 @@
 #include "platform/workbook/xml_names.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace pelorin::platform {
@@ -168,15 +169,23 @@ bool isPart(QByteArrayView part)
 
 bool XmlNames::isLocalName(QByteArrayView name)
 {
-    return !name.contains(':') && isPart(name);
+    return isQualifiedName(name) && std::memchr(name.data(), ':', size_t(name.size())) == nullptr;
 }
 
 bool XmlNames::isQualifiedName(QByteArrayView name)
 {
-    const qsizetype colon = name.indexOf(':');
+    // One pass over the few bytes of a name, where a search for the colon would cost more.
+    qsizetype colon = -1;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == ':') {
+            if (colon >= 0)
+                return false;
+            colon = i;
+        }
+    }
     if (colon < 0)
         return isPart(name);
-    return isPart(name.first(colon)) && isLocalName(name.sliced(colon + 1));
+    return isPart(name.first(colon)) && isPart(name.sliced(colon + 1));
 }
 
 } // namespace pelorin::platform

@@ -3,6 +3,7 @@
 #include "platform/workbook/xml_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -158,6 +159,30 @@ std::optional<QByteArray> declaredEncoding(QByteArrayView declaration)
     if (close < 0)
         corrupted();
     return declaration.sliced(i + 1, close - i - 1).toByteArray();
+}
+
+// Whether a name is plainly one: ASCII letters, digits, '.', '-' and '_' after a letter or '_',
+// without a prefix. Nearly every name of a sheet is; the others go to XmlNames.
+bool isPlainName(QByteArrayView name)
+{
+    static constexpr auto kKinds = [] {
+        // 1: may go on a name, 2: may also begin one.
+        std::array<unsigned char, 256> kinds{};
+        for (int c = 'a'; c <= 'z'; ++c)
+            kinds[size_t(c)] = kinds[size_t(c - 'a' + 'A')] = 3;
+        kinds['_'] = 3;
+        for (int c = '0'; c <= '9'; ++c)
+            kinds[size_t(c)] = 1;
+        kinds['.'] = kinds['-'] = 1;
+        return kinds;
+    }();
+    if (name.isEmpty() || kKinds[uchar(name[0])] != 3)
+        return false;
+    for (qsizetype i = 1; i < name.size(); ++i) {
+        if (kKinds[uchar(name[i])] == 0)
+            return false;
+    }
+    return true;
 }
 
 // The namespaces a prefix may not be bound to but by the reserved prefix "xml", and not at all.
@@ -457,9 +482,10 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
     if (i == size)
         return Step::NeedMore;
     const QByteArrayView name = data.sliced(at + 1, i - at - 1);
-    if (!XmlNames::isQualifiedName(name))
+    const bool plainName = isPlainName(name);
+    if (!plainName && !XmlNames::isQualifiedName(name))
         corrupted();
-    bool prefixed = name.contains(':');
+    bool prefixed = !plainName && holdsByte(name, ':');
 
     // Plain values are views of the input; the others are decoded once the tag is whole.
     m_attributes.clear();
@@ -494,7 +520,8 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
         if (i == size)
             return Step::NeedMore;
         const QByteArrayView attributeName = data.sliced(nameStart, i - nameStart);
-        if (!XmlNames::isQualifiedName(attributeName))
+        const bool plainAttributeName = isPlainName(attributeName);
+        if (!plainAttributeName && !XmlNames::isQualifiedName(attributeName))
             corrupted();
         while (i < size && isSpace(data[i]))
             ++i;
@@ -516,7 +543,7 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
             return Step::NeedMore;
         const QByteArrayView value = data.sliced(i, close - i);
         const bool plain = isPlainValue(value);
-        if (!plain && value.contains('<'))
+        if (!plain && holdsByte(value, '<'))
             corrupted();
         i = close + 1;
         m_rawAttributes.append({attributeName, value});
@@ -526,11 +553,20 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
             continue;
         }
         allPlain = allPlain && plain;
-        prefixed = prefixed || attributeName.contains(':');
+        prefixed = prefixed || (!plainAttributeName && holdsByte(attributeName, ':'));
         m_attributes.append({localName(attributeName), value});
     }
-    if (prefixed || m_rawAttributes.size() > 1)
+    if (prefixed) {
         bindNamespaces(name);
+    } else {
+        // No prefix anywhere: attributes repeat only by their names.
+        for (qsizetype a = 0; a + 1 < m_rawAttributes.size(); ++a) {
+            for (qsizetype b = a + 1; b < m_rawAttributes.size(); ++b) {
+                if (m_rawAttributes[a].name == m_rawAttributes[b].name)
+                    corrupted();
+            }
+        }
+    }
 
     if (!allPlain) {
         // Into one buffer; the views into it are taken once it no longer grows.
@@ -564,7 +600,8 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
     m_handler.onStart(local, m_attributes);
     if (isEmptyElement) {
         m_handler.onEnd(local);
-        unbindNamespaces();
+        if (!m_bindings.empty() && m_bindings.back().depth >= m_openStarts.size())
+            unbindNamespaces();
         if (m_openStarts.empty())
             m_place = Place::AfterRoot;
     }
@@ -588,7 +625,8 @@ XmlScanner::Step XmlScanner::scanEndTag(qsizetype &at)
         corrupted();
     m_openStarts.pop_back();
     m_openNames.resize(size_t(start));
-    unbindNamespaces();
+    if (!m_bindings.empty() && m_bindings.back().depth >= m_openStarts.size())
+        unbindNamespaces();
     at = close + 1;
     m_handler.onEnd(localName(name));
     if (m_openStarts.empty())
@@ -606,9 +644,9 @@ void XmlScanner::handleText(QByteArrayView raw)
         return;
     }
     // "]]>" ends character data, and never stands in text.
-    if (raw.contains(']') && raw.contains("]]>"))
+    if (holdsByte(raw, ']') && raw.contains("]]>"))
         corrupted();
-    if (raw.contains('&') || raw.contains('\r')) {
+    if (holdsByte(raw, '&') || holdsByte(raw, '\r')) {
         m_decoded.clear();
         decode(raw, false, m_decoded);
         m_handler.onText(QByteArrayView(m_decoded.data(), qsizetype(m_decoded.size())));

@@ -20,6 +20,13 @@ bool isLiteral(QByteArrayView bytes, const char (&literal)[N])
     return bytes.size() == qsizetype(N - 1) && std::memcmp(bytes.data(), literal, N - 1) == 0;
 }
 
+/// Whether the bytes hold c: QByteArrayView::contains goes through a general search, which costs
+/// more than the few bytes of a name or a cell's text.
+inline bool holdsByte(QByteArrayView bytes, char c)
+{
+    return !bytes.isEmpty() && std::memchr(bytes.data(), c, size_t(bytes.size())) != nullptr;
+}
+
 /// Reads the XML of a large office part straight from its UTF-8 bytes, as they arrive, handing
 /// each element and text to a Handler as views: no string is made for a name or a value the
 /// handler does not keep. It is far quicker than QXmlStreamReader on a sheet of millions of
