@@ -19,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QJsonParseError error;
     const QJsonDocument qt = QJsonDocument::fromJson(json, &error);
     const std::optional<QJsonValue> quick = parseJson(json);
+    // Whichever reader the text is given to, it reads the same.
+    const std::optional<QJsonValue> chosen = readJsonDocument(json);
+    if (chosen.has_value() != quick.has_value()
+        || (chosen && json.indexOf("\xef\xbb\xbf", 1) < 0
+            && chosen->toVariant() != quick->toVariant()))
+        std::abort();
     if (error.error != QJsonParseError::NoError) {
         if (quick)
             std::abort();

@@ -228,6 +228,10 @@ void FakeBackend::acceptFeeds()
             continue;
         }
         m_feeds.append(Feed{socket, info});
+        const bool closing =
+            std::any_of(m_closingFeedPrefixes.cbegin(),
+                        m_closingFeedPrefixes.cend(),
+                        [&info](const QString &prefix) { return info.path.startsWith(prefix); });
         connect(socket,
                 &QWebSocket::textMessageReceived,
                 this,
@@ -236,6 +240,8 @@ void FakeBackend::acceptFeeds()
                 });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] { removeFeed(socket); });
         emit feedConnected(info.path);
+        if (closing)
+            socket->close(QWebSocketProtocol::CloseCodeNormal);
     }
 }
 
@@ -372,11 +378,46 @@ void FakeBackend::sendReply(QTcpSocket *socket, const RecordedRequest &request, 
     if (reply.stall) {
         // The rest never comes; the socket stays open until the client closes it.
         socket->write(head + reply.body.left(reply.stallAfterBytes));
+        m_stalledReplies.append(socket);
+        return;
+    }
+    if (reply.cutAfterBytes >= 0) {
+        // The reset comes once the part sent has left.
+        socket->write(head + reply.body.left(reply.cutAfterBytes));
+        const auto resetWhenSent = [this, socket, request, status = reply.status] {
+            if (socket->bytesToWrite() > 0)
+                return;
+            socket->abort();
+            socket->deleteLater();
+            emit requestAnswered(request, status);
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, resetWhenSent);
         return;
     }
     socket->write(head + reply.body);
     socket->disconnectFromHost();
     emit requestAnswered(request, reply.status);
+}
+
+int FakeBackend::resetStalledReplies()
+{
+    int reset = 0;
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_stalledReplies)) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            socket->abort();
+            socket->deleteLater();
+            ++reset;
+        }
+    }
+    m_stalledReplies.clear();
+    return reset;
+}
+
+void FakeBackend::setClosingFeedsAtOnce(const QString &pathPrefix, bool closing)
+{
+    m_closingFeedPrefixes.removeAll(pathPrefix);
+    if (closing)
+        m_closingFeedPrefixes.append(pathPrefix);
 }
 
 void FakeBackend::drip(QTcpSocket *socket, const RecordedRequest &request, const Reply &reply)

@@ -73,6 +73,12 @@ public:
     /// Cuts the connection of every feed whose path starts with pathPrefix, without a close
     /// handshake. Returns how many were cut.
     int dropFeed(const QString &pathPrefix);
+    /// Resets the connection of every reply left stalled part-way (Reply::stalledAfter), as a
+    /// server that dies mid-body. Returns how many were reset.
+    int resetStalledReplies();
+    /// Closes every feed whose path starts with pathPrefix right after its handshake (a
+    /// normal close), as a server that takes a feed and ends it at once; false ends that.
+    void setClosingFeedsAtOnce(const QString &pathPrefix, bool closing);
 
 signals:
     void requestReceived(const pelorin::testing::RecordedRequest &request);
@@ -104,6 +110,8 @@ private:
     void drip(QTcpSocket *socket, const RecordedRequest &request, const Reply &reply);
     void stream(QTcpSocket *socket, const RecordedRequest &request, const Reply &reply);
     void removeFeed(QWebSocket *socket);
+    QList<QPointer<QTcpSocket>> m_stalledReplies;
+    QStringList m_closingFeedPrefixes;
     const Route *matchRoute(RecordedRequest &request) const;
 
     QTcpServer m_server;

@@ -64,6 +64,13 @@ Reply Reply::stalled()
     return reply;
 }
 
+Reply Reply::cutAfter(qsizetype bytes) const
+{
+    Reply copy = *this;
+    copy.cutAfterBytes = bytes;
+    return copy;
+}
+
 Reply Reply::stalledAfter(qsizetype bytes) const
 {
     Reply copy = *this;

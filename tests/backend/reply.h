@@ -21,6 +21,9 @@ struct Reply
     /// and keeps the connection open until the client gives up.
     bool stall = false;
     qsizetype stallAfterBytes = -1;
+    /// Set (0 or more): the head with the whole body's length and this many bytes of the body,
+    /// then the connection is reset.
+    qsizetype cutAfterBytes = -1;
     /// Set: the body goes one byte each this many milliseconds after the head.
     int dripMs = 0;
     /// Set (0 or more): a chunked body of this many bytes without a declared length, written as
@@ -40,6 +43,9 @@ struct Reply
     static Reply stalled();
     /// Sends the head of this reply and bytes of its body, then nothing more.
     Reply stalledAfter(qsizetype bytes) const;
+    /// Sends the head of this reply (with its whole length) and bytes of its body, then resets
+    /// the connection.
+    Reply cutAfter(qsizetype bytes) const;
     /// Sends the head at once and the body one byte every milliseconds.
     Reply dripping(int milliseconds) const;
     /// A 200 whose chunked body of bytes "x" has no declared length.

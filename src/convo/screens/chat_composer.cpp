@@ -226,12 +226,19 @@ QCoro::Task<> ChatComposer::sendMessage()
         auto service = container->read(chatServiceProvider);
         const Message reply = co_await service->sendMessage(channelId, text, chatFiles, tempId);
         // The reply takes the local copy's place at once; the feed's echo then changes nothing.
-        container->notifier(messagesProvider(channelId)).handleWebSocketMessage(reply, tempId);
+        MessagesNotifier &messages = container->notifier(messagesProvider(channelId));
+        messages.handleWebSocketMessage(reply, tempId);
+        messages.takeConfirmedSend(tempId);
     } catch (...) {
         const QString error = global::currentShownFailureText();
-        if (localId)
+        // The feed's echo came first: the server holds the message, which took the local
+        // copy's place. Whatever then broke the reply, the send succeeded, and the text stays
+        // out of the composer, so that a second Send makes no second copy.
+        const bool confirmed =
+            localId && container->notifier(messagesProvider(channelId)).takeConfirmedSend(*localId);
+        if (localId && !confirmed)
             container->notifier(messagesProvider(channelId)).removeMessage(*localId);
-        if (self) {
+        if (self && !confirmed) {
             if (cleared) {
                 // Nothing typed or picked is lost: the text returns to an empty composer and
                 // the files rejoin the pending ones.

@@ -46,6 +46,7 @@ public:
     bool isDisposed() const { return m_feed.isStopped(); }
     /// The connection, for owners that follow its state.
     const global::FeedSocket &feed() const { return m_feed; }
+    global::FeedSocket &feed() { return m_feed; }
 
     /// Applies one frame; a frame that is not a JSON object, lacks a required key or names an
     /// unknown type changes nothing. Never throws. A long frame is decoded on a worker, and the

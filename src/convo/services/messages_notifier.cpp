@@ -97,9 +97,16 @@ void MessagesNotifier::addOptimisticMessage(Message message)
 
 void MessagesNotifier::handleWebSocketMessage(Message message, std::optional<QString> tempId)
 {
+    if (tempId && !tempId->isEmpty() && message.sender().id() == signedInUserId())
+        m_confirmedSends.insert(*tempId);
     changeMessages([this, &message, &tempId](QList<Message> &messages) {
         mergeInto(messages, std::move(message), tempId);
     });
+}
+
+bool MessagesNotifier::takeConfirmedSend(const QString &tempId)
+{
+    return m_confirmedSends.remove(tempId);
 }
 
 void MessagesNotifier::mergeInto(QList<Message> &messages,

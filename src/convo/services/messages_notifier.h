@@ -4,6 +4,7 @@
 #include "convo/services/paged_notifier.h"
 
 #include <QCoro/QCoroTask>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -41,6 +42,9 @@ public:
     /// temporary id when the signed-in user sent it, else in place of the message of the same
     /// id, else appended.
     void handleWebSocketMessage(Message message, std::optional<QString> tempId);
+    /// Whether a message of the signed-in user carrying this temporary id has come (the feed's
+    /// echo of a send, or the send's reply): the server holds it. Forgets the id.
+    bool takeConfirmedSend(const QString &tempId);
     /// Replaces every message of the same id; appends nothing.
     void updatePinStatus(Message message);
     /// Removes every message with that id.
@@ -65,6 +69,8 @@ private:
     void changeMessages(Fn change);
 
     QString m_channelId;
+    // The temporary ids of sends the server has confirmed, until their sender asks.
+    QSet<QString> m_confirmedSends;
 };
 
 } // namespace pelorin::convo

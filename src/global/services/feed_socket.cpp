@@ -29,6 +29,8 @@ FeedSocket::FeedSocket(QString label, AddressFactory factory, QObject *parent)
 {
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] { connectNext(++m_generation); });
+    m_steadyTimer.setSingleShot(true);
+    connect(&m_steadyTimer, &QTimer::timeout, this, [this] { m_retry = 0; });
     m_handshakeTimer.setSingleShot(true);
     connect(&m_handshakeTimer, &QTimer::timeout, this, [this] {
         // An unanswered handshake would otherwise hold the feed for ever.
@@ -131,7 +133,9 @@ void FeedSocket::attach(QWebSocket *socket)
             return;
         m_handshakeTimer.stop();
         const bool afterGap = m_retry > 0;
-        m_retry = 0;
+        // An accepted handshake alone does not end the back-off: a feed closed at once would
+        // otherwise be reopened every second.
+        m_steadyTimer.start(m_steadyAfter);
         m_connectedNow = true;
         qCDebug(lcFeed) << "feed" << m_label << "connected";
         emit connected();
@@ -160,6 +164,7 @@ void FeedSocket::discardSocket()
     m_socket = nullptr;
     m_connectedNow = false;
     m_handshakeTimer.stop();
+    m_steadyTimer.stop();
 }
 
 void FeedSocket::handleEnd(QWebSocket *socket)

@@ -52,6 +52,14 @@ bool isConnectionError(QNetworkReply::NetworkError error)
     }
 }
 
+// Whether the reply broke off on its way (reset, closed early, shorter than its length, a
+// malformed body framing). Qt names a reply's 4xx or 5xx status as an error too; that reply is
+// whole.
+bool brokeOff(QNetworkReply::NetworkError error)
+{
+    return isConnectionError(error) || error == QNetworkReply::ProtocolFailure;
+}
+
 // The clients alive, on the interface thread.
 QSet<HttpClient *> &liveClients()
 {
@@ -324,9 +332,10 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply,
                             QStringLiteral("The server redirected too many times"));
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        // No reply at all. Queries are cut from the text so no address with a token leaks.
-        const auto error = reply->error();
+    const auto error = reply->error();
+    if (!status.isValid() || brokeOff(error)) {
+        // No reply at all, or one that did not arrive whole, whatever its head said: its body is
+        // never read. Queries are cut from the text so no address with a token leaks.
         QString message = reply->errorString();
         message.remove(QRegularExpression(QStringLiteral("\\?\\S*")));
         qCWarning(lcNet) << "Request failed:" << error;

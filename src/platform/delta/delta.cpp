@@ -44,8 +44,7 @@ QByteArray Delta::emptyDocumentJson()
 
 std::optional<Delta> Delta::fromJson(const QByteArray &json)
 {
-    // Not Qt's reader: a long text with a line break in it would take it seconds.
-    const std::optional<QJsonValue> document = parseJson(json);
+    const std::optional<QJsonValue> document = readJsonDocument(json);
     if (!document || !document->isArray())
         return std::nullopt;
     Delta delta;

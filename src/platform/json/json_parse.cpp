@@ -1,12 +1,14 @@
 #include "json_parse.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QStringDecoder>
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace pelorin::platform {
@@ -260,6 +262,31 @@ private:
 std::optional<QJsonValue> parseJson(QByteArrayView json)
 {
     return Reader(json).document();
+}
+
+std::optional<QJsonValue> readJsonDocument(const QByteArray &json)
+{
+    // A long string shows as a long stretch between two quotes (or a long stretch of blanks or
+    // digits, where either reader does as well).
+    constexpr qsizetype kLongString = 4096;
+    const char *at = json.constData();
+    const char *end = at + json.size();
+    bool hasLongString = false;
+    while (!hasLongString && at < end) {
+        const auto *quote = static_cast<const char *>(std::memchr(at, '"', size_t(end - at)));
+        const char *next = quote ? quote : end;
+        hasLongString = next - at >= kLongString;
+        at = next + 1;
+    }
+    if (hasLongString)
+        return parseJson(json);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    if (document.isArray())
+        return QJsonValue(document.array());
+    return QJsonValue(document.object());
 }
 
 } // namespace pelorin::platform

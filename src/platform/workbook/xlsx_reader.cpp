@@ -1,8 +1,10 @@
 #include "platform/workbook/xlsx_reader.h"
 
 #include "platform/workbook/double_text.h"
+#include "platform/workbook/number_format.h"
 #include "platform/workbook/package_relationships.h"
 #include "platform/workbook/serial_date.h"
+#include "platform/workbook/shared_formula.h"
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/xml_entry_reader.h"
 #include "platform/workbook/xml_scanner.h"
@@ -118,39 +120,108 @@ WorkbookPart readWorkbookPart(ZipArchiveReader &zip, const QString &name)
     return part;
 }
 
-QList<int> readCellFormats(ZipArchiveReader &zip, const QString &name, const WorkbookLimits &limits)
+using FormatKind = NumberFormat::Kind;
+
+// What each cell style makes of a number: the built-in dates and times by their id, every other
+// format by its code, since ids from 164 on are only the order of a file's own formats.
+QList<FormatKind>
+readCellFormats(ZipArchiveReader &zip, const QString &name, const WorkbookLimits &limits)
 {
-    QList<int> formats;
+    QList<int> ids;
+    QHash<int, FormatKind> coded;
     bool inCellFormats = false;
+    const auto idOf = [](QStringView text) {
+        const auto id = DoubleText::parseWhole(text);
+        return id.kind == DoubleText::WholeNumber::Kind::Value && id.value >= 0 && id.value < 100000
+                   ? int(id.value)
+                   : 0;
+    };
     parseEntry(zip, name, [&](QXmlStreamReader &xml, QXmlStreamReader::TokenType token) {
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"cellXfs") {
                 inCellFormats = true;
             } else if (inCellFormats && xml.name() == u"xf") {
-                if (formats.size() >= limits.maxCellFormats)
+                if (ids.size() >= limits.maxCellFormats)
                     throw tooLarge();
-                const auto id =
-                    DoubleText::parseWhole(xml.attributes().value(QLatin1StringView("numFmtId")));
-                formats.append(id.kind == DoubleText::WholeNumber::Kind::Value && id.value >= 0
-                                       && id.value < 100000
-                                   ? int(id.value)
-                                   : 0);
+                ids.append(idOf(xml.attributes().value(QLatin1StringView("numFmtId"))));
+            } else if (xml.name() == u"numFmt") {
+                if (coded.size() >= limits.maxCellFormats)
+                    throw tooLarge();
+                const QXmlStreamAttributes attributes = xml.attributes();
+                coded.insert(
+                    idOf(attributes.value(QLatin1StringView("numFmtId"))),
+                    NumberFormat::ofCode(attributes.value(QLatin1StringView("formatCode"))));
             }
         } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
             inCellFormats = false;
         }
     });
-    return formats;
+    QList<FormatKind> kinds;
+    kinds.reserve(ids.size());
+    for (const int id : std::as_const(ids)) {
+        const auto code = coded.constFind(id);
+        kinds.append(code == coded.cend() || NumberFormat::isBuiltInDateOrTime(id)
+                         ? NumberFormat::ofBuiltIn(id)
+                         : *code);
+    }
+    return kinds;
 }
 
-bool isDateFormat(int id)
+// The format writes a character XML cannot hold as "_xHHHH_" (its UTF-16 code in hex), and an
+// underscore that would read as the start of one as "_x005F_".
+int escapeAt(QStringView text, qsizetype at)
 {
-    return (id >= 14 && id <= 17) || id == 22 || id == 164;
+    if (text.size() - at < 7 || text[at + 6] != u'_')
+        return -1;
+    int code = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const char16_t c = text[i].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
 }
 
-bool isTimeFormat(int id)
+// A string's escaped characters decoded; a surrogate is decoded only as half of a pair.
+QString decodeEscapes(const QString &text)
 {
-    return (id >= 18 && id <= 21) || (id >= 45 && id <= 47);
+    qsizetype at = text.indexOf(u"_x");
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (at >= 0) {
+        const int code = escapeAt(text, at);
+        int low = -1;
+        if (code >= 0 && QChar::isHighSurrogate(char32_t(code))) {
+            low = text.size() - at >= 14 && text[at + 7] == u'_' ? escapeAt(text, at + 7) : -1;
+            if (low < 0 || !QChar::isLowSurrogate(char32_t(low)))
+                low = -2;
+        }
+        if (code < 0 || low == -2 || (low < 0 && QChar::isLowSurrogate(char32_t(code)))) {
+            at = text.indexOf(u"_x", at + 1);
+            continue;
+        }
+        out.append(QStringView(text).sliced(from, at - from));
+        out.append(QChar(char16_t(code)));
+        from = at + 7;
+        if (low >= 0) {
+            out.append(QChar(char16_t(low)));
+            from += 7;
+        }
+        at = text.indexOf(u"_x", from);
+    }
+    out.append(QStringView(text).sliced(from));
+    return exact(out);
 }
 
 // A short ASCII value widened to UTF-16 in place, for the number readers that take UTF-16;
@@ -254,7 +325,7 @@ public:
     // budget.
     SheetParser(const QString &name,
                 const QList<QString> &sharedStrings,
-                const QList<int> &formats,
+                const QList<FormatKind> &formats,
                 bool uses1904,
                 const WorkbookLimits &limits,
                 qint64 cellsBefore,
@@ -287,12 +358,13 @@ public:
             } else if (isLiteral(element, "f")) {
                 m_hasFormula = true;
                 m_capture = &m_formula;
+                startFormula(attributes);
             } else if (isLiteral(element, "is")) {
                 m_inInline = true;
             } else if (isLiteral(element, "rPh")) {
                 ++m_phoneticDepth;
-            } else if (isLiteral(element, "t") && m_inInline && !m_hasInlineText
-                       && m_phoneticDepth == 0) {
+            } else if (isLiteral(element, "t") && m_inInline && m_phoneticDepth == 0) {
+                // Each run's text, joined.
                 m_hasInlineText = true;
                 m_capture = &m_inlineText;
             }
@@ -339,6 +411,7 @@ private:
         FormulaString,
         Boolean,
         Error,
+        Date,
         Other
     };
 
@@ -372,7 +445,8 @@ private:
         m_formula.clear();
         m_inlineText.clear();
         m_type = CellType::Number;
-        m_style = -1;
+        m_format = FormatKind::Number;
+        m_sharedFormula = -1;
         bool hasReference = false;
         for (const XmlScanner::Attribute &attribute : attributes) {
             const QByteArrayView name = attribute.name;
@@ -390,7 +464,7 @@ private:
                 const auto style = DoubleText::parseWhole(Utf16Of(attribute.value).view());
                 if (style.kind == DoubleText::WholeNumber::Kind::Value && style.value >= 0
                     && style.value < m_formats.size())
-                    m_style = m_formats[style.value];
+                    m_format = m_formats[style.value];
             }
         }
         if (!hasReference) {
@@ -416,6 +490,8 @@ private:
             return CellType::Boolean;
         if (isLiteral(type, "e"))
             return CellType::Error;
+        if (isLiteral(type, "d"))
+            return CellType::Date;
         return CellType::Other;
     }
 
@@ -428,10 +504,54 @@ private:
         return text;
     }
 
+    // A formula shared down a column or along a row: its first cell holds the text, the others
+    // an index to it.
+    void startFormula(const QVarLengthArray<XmlScanner::Attribute, 8> &attributes)
+    {
+        bool shared = false;
+        qint64 index = -1;
+        for (const XmlScanner::Attribute &attribute : attributes) {
+            if (isLiteral(attribute.name, "t")) {
+                shared = isLiteral(attribute.value, "shared");
+            } else if (isLiteral(attribute.name, "si")) {
+                const auto number = DoubleText::parseWhole(Utf16Of(attribute.value).view());
+                if (number.kind == DoubleText::WholeNumber::Kind::Value && number.value >= 0)
+                    index = number.value;
+            }
+        }
+        m_sharedFormula = shared ? index : -1;
+    }
+
+    // The shared formula's text as it reads in this cell, or its text kept for the cells that
+    // share it.
+    void resolveSharedFormula()
+    {
+        if (m_formula.bytes.isEmpty()) {
+            const auto first = m_sharedFormulas.constFind(m_sharedFormula);
+            if (first == m_sharedFormulas.cend())
+                return;
+            const QByteArray moved =
+                SharedFormula::moved(first->text, m_row - first->row, m_column - first->column);
+            m_formula.clear();
+            m_formula.append(moved, m_limits);
+        } else {
+            if (m_sharedFormulas.size() >= m_limits.maxCells)
+                throw tooLarge();
+            m_sharedFormulas.insert(m_sharedFormula, {m_formula.bytes, m_row, m_column});
+        }
+    }
+
     void finishCell()
     {
         m_inCell = false;
         m_capture = nullptr;
+        if (m_hasFormula && m_sharedFormula >= 0)
+            resolveSharedFormula();
+        // An empty value is no value, and a formula without text no formula.
+        if (m_hasValue && m_value.bytes.isEmpty())
+            m_hasValue = false;
+        if (m_hasFormula && m_formula.bytes.isEmpty())
+            m_hasFormula = false;
         QString text;
         switch (m_type) {
         case CellType::SharedString: {
@@ -448,6 +568,8 @@ private:
             if (!m_inInline && !m_hasInlineText && !m_hasValue)
                 return;
             text = textOf((m_hasInlineText ? m_inlineText : m_value).bytes);
+            if (m_hasInlineText && holdsByte(m_inlineText.bytes, '_'))
+                text = decodeEscapes(text);
             break;
         case CellType::FormulaString:
         case CellType::Error:
@@ -460,6 +582,16 @@ private:
                 return;
             text = Utf16Of(m_value.bytes).view().trimmed() == u"1" ? QStringLiteral("true")
                                                                    : QStringLiteral("false");
+            break;
+        case CellType::Date:
+            if (m_hasFormula) {
+                text = textOf(m_formula.bytes);
+            } else if (!m_hasValue) {
+                return;
+            } else {
+                const auto date = SerialDate::isoText(m_value.bytes);
+                text = date ? *date : textOf(m_value.bytes);
+            }
             break;
         case CellType::Number:
         case CellType::Other:
@@ -501,10 +633,15 @@ private:
         } else {
             return textOf(m_value.bytes);
         }
-        if (isDateFormat(m_style)) {
-            if (auto date = SerialDate::dateTimeText(number + (m_uses1904 ? k1904Offset : 0.0)))
+        if (m_format == FormatKind::Date) {
+            // The 1900 date system counts a 29 February 1900 that never was: the days before it
+            // are one day later than their count from 1899-12-30.
+            const double serial = m_uses1904                       ? number + k1904Offset
+                                  : number >= 1.0 && number < 60.0 ? number + 1.0
+                                                                   : number;
+            if (auto date = SerialDate::dateTimeText(serial))
                 return *date;
-        } else if (isTimeFormat(m_style)) {
+        } else if (m_format == FormatKind::Time) {
             if (auto time = SerialDate::timeText(number))
                 return *time;
         }
@@ -512,7 +649,7 @@ private:
     }
 
     const QList<QString> &m_sharedStrings;
-    const QList<int> &m_formats;
+    const QList<FormatKind> &m_formats;
     const bool m_uses1904;
     const WorkbookLimits &m_limits;
 
@@ -524,7 +661,16 @@ private:
     bool m_hasInlineText = false;
     int m_phoneticDepth = 0;
     CellType m_type = CellType::Number;
-    int m_style = -1;
+    FormatKind m_format = FormatKind::Number;
+    qint64 m_sharedFormula = -1;
+    struct FirstFormula
+    {
+        QByteArray text;
+        qint64 row;
+        qint64 column;
+    };
+    // The first cells of the sheet's shared formulas, by index.
+    QHash<qint64, FirstFormula> m_sharedFormulas;
     qint64 m_row = 0;
     qint64 m_column = -1;
     CapturedText m_value;
@@ -587,6 +733,8 @@ public:
             if (m_strings.size() >= m_limits.maxCells)
                 throw tooLarge();
             QString text = exact(QString::fromUtf8(m_current.bytes));
+            if (holdsByte(m_current.bytes, '_'))
+                text = decodeEscapes(text);
             if (text.size() > m_limits.maxCellChars)
                 throw cellTextTooLong(m_limits);
             m_textChars += text.size();
@@ -665,8 +813,8 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
         zip.contains(sharedStringsName)
             ? readSharedStrings(zip, sharedStringsName, limits, textChars)
             : QList<QString>();
-    const QList<int> formats =
-        zip.contains(stylesName) ? readCellFormats(zip, stylesName, limits) : QList<int>();
+    const QList<FormatKind> formats =
+        zip.contains(stylesName) ? readCellFormats(zip, stylesName, limits) : QList<FormatKind>();
 
     XlsxReader reader;
     reader.m_sheets.reserve(workbook.sheets.size());

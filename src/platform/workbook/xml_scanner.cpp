@@ -1,5 +1,9 @@
 #include "platform/workbook/xml_scanner.h"
 
+#include "platform/workbook/xml_names.h"
+
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -157,6 +161,61 @@ std::optional<QByteArray> declaredEncoding(QByteArrayView declaration)
     return declaration.sliced(i + 1, close - i - 1).toByteArray();
 }
 
+// Whether a name is plainly one: ASCII letters, digits, '.', '-' and '_' after a letter or '_',
+// without a prefix. Nearly every name of a sheet is; the others go to XmlNames.
+bool isPlainName(QByteArrayView name)
+{
+    static constexpr auto kKinds = [] {
+        // 1: may go on a name, 2: may also begin one.
+        std::array<unsigned char, 256> kinds{};
+        for (int c = 'a'; c <= 'z'; ++c)
+            kinds[size_t(c)] = kinds[size_t(c - 'a' + 'A')] = 3;
+        kinds['_'] = 3;
+        for (int c = '0'; c <= '9'; ++c)
+            kinds[size_t(c)] = 1;
+        kinds['.'] = kinds['-'] = 1;
+        return kinds;
+    }();
+    if (name.isEmpty() || kKinds[uchar(name[0])] != 3)
+        return false;
+    for (qsizetype i = 1; i < name.size(); ++i) {
+        if (kKinds[uchar(name[i])] == 0)
+            return false;
+    }
+    return true;
+}
+
+// The namespaces a prefix may not be bound to but by the reserved prefix "xml", and not at all.
+const std::string kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+const std::string kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+bool isDeclarationName(QByteArrayView name)
+{
+    return name.size() >= 5 && std::memcmp(name.data(), "xmlns", 5) == 0
+           && (name.size() == 5 || name[5] == ':');
+}
+
+bool isEncodingName(QByteArrayView name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-')))
+            return false;
+    }
+    return true;
+}
+
+// Whether any of 8 bytes is not ASCII, or a control character.
+bool needsLook(quint64 word)
+{
+    constexpr quint64 kHigh = 0x8080808080808080ULL;
+    constexpr quint64 kSpaces = 0x2020202020202020ULL;
+    return ((word & kHigh) | ((word - kSpaces) & ~word & kHigh)) != 0;
+}
+
 // ASCII is UTF-8 too.
 bool isUtf8Label(const QByteArray &label)
 {
@@ -196,6 +255,7 @@ void XmlScanner::finish()
     }
     if (m_decoder && m_decoder->hasError())
         corrupted();
+    validate(true);
     scan(true);
 }
 
@@ -209,7 +269,59 @@ void XmlScanner::append(QByteArrayView bytes)
     } else {
         m_pending.append(bytes);
     }
+    validate(false);
     scan(false);
+}
+
+void XmlScanner::validate(bool atEnd)
+{
+    const char *data = m_pending.constData();
+    const qsizetype size = m_pending.size();
+    qsizetype i = m_validated;
+    while (i < size) {
+        // Eight bytes at a time while they are plain ASCII.
+        while (size - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, data + i, 8);
+            if (needsLook(word))
+                break;
+            i += 8;
+        }
+        if (i == size)
+            break;
+        const auto lead = uchar(data[i]);
+        if (lead < 0x80) {
+            if (lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r')
+                corrupted();
+            ++i;
+            continue;
+        }
+        const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                          : 0;
+        if (length == 0)
+            corrupted();
+        char32_t code = lead & (0x7F >> length);
+        const qsizetype available = std::min<qsizetype>(length, size - i);
+        for (qsizetype k = 1; k < available; ++k) {
+            const auto next = uchar(data[i + k]);
+            if ((next & 0xC0) != 0x80)
+                corrupted();
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (available < length) {
+            if (atEnd)
+                corrupted();
+            break;
+        }
+        // Overlong forms, surrogates, past U+10FFFF, and the two non-characters XML forbids.
+        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF
+            || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+            corrupted();
+        i += length;
+    }
+    m_validated = i;
 }
 
 void XmlScanner::chooseDecoding(QByteArrayView head)
@@ -227,7 +339,7 @@ void XmlScanner::chooseDecoding(QByteArrayView head)
         encoding = QStringConverter::Utf16BE;
     else if (starts("\xFF\xFE", 2) || starts("<\x00", 2))
         encoding = QStringConverter::Utf16LE;
-    if (!encoding && head.startsWith("<?xml")) {
+    if (!encoding && head.startsWith("<?xml") && head.size() > 5 && isSpace(head[5])) {
         // An ASCII-compatible part names its encoding in the declaration.
         const qsizetype end = head.indexOf("?>");
         const std::optional<QByteArray> label =
@@ -257,7 +369,10 @@ void XmlScanner::scan(bool atEnd)
             at = 3;
         m_started = true;
     }
+    const qsizetype startedAt = at;
     while (at < size) {
+        if (at > startedAt)
+            m_atDocumentStart = false;
         if (data[at] != '<') {
             const qsizetype next = data.indexOf('<', at);
             if (next < 0 && !atEnd)
@@ -274,6 +389,7 @@ void XmlScanner::scan(bool atEnd)
         }
     }
     m_pending.remove(0, at);
+    m_validated -= at;
     if (m_pending.size() > m_maxBytesWithoutToken)
         refuse(Refusal::TooLarge);
     if (atEnd && (!m_pending.isEmpty() || m_place != Place::AfterRoot))
@@ -293,24 +409,32 @@ XmlScanner::Step XmlScanner::scanMarkup(qsizetype &at, bool atEnd)
         if (end < 0)
             return Step::NeedMore;
         const QByteArrayView body = data.sliced(at + 2, end - at - 2);
-        if (body.startsWith("xml") && (body.size() == 3 || isSpace(body[3]))) {
-            // The declaration comes first or not at all.
-            if (m_sawToken)
+        qsizetype targetEnd = 0;
+        while (targetEnd < body.size() && !isSpace(body[targetEnd]))
+            ++targetEnd;
+        const QByteArrayView target = body.first(targetEnd);
+        if (!XmlNames::isLocalName(target))
+            corrupted();
+        if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm'
+            && (target[2] | 0x20) == 'l') {
+            // The declaration comes first or not at all; the name is reserved.
+            if (!m_atDocumentStart || !isLiteral(target, "xml"))
                 corrupted();
             checkDeclaration(body.sliced(3));
         }
-        m_sawToken = true;
         at = end + 2;
         return Step::Done;
     }
     if (kind == '!') {
         if (data.size() - at < 9 && !atEnd)
             return Step::NeedMore;
-        m_sawToken = true;
         if (startsWith(data, at, "<!--")) {
             const qsizetype end = find(data, at + 4, "-->");
             if (end < 0)
                 return Step::NeedMore;
+            const QByteArrayView comment = data.sliced(at + 4, end - at - 4);
+            if (comment.endsWith('-') || comment.contains("--"))
+                corrupted();
             at = end + 3;
             return Step::Done;
         }
@@ -358,11 +482,14 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
     if (i == size)
         return Step::NeedMore;
     const QByteArrayView name = data.sliced(at + 1, i - at - 1);
-    if (name.isEmpty())
+    const bool plainName = isPlainName(name);
+    if (!plainName && !XmlNames::isQualifiedName(name))
         corrupted();
+    bool prefixed = !plainName && holdsByte(name, ':');
 
     // Plain values are views of the input; the others are decoded once the tag is whole.
     m_attributes.clear();
+    m_rawAttributes.clear();
     bool allPlain = true;
     bool isEmptyElement = false;
     for (;;) {
@@ -393,7 +520,8 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
         if (i == size)
             return Step::NeedMore;
         const QByteArrayView attributeName = data.sliced(nameStart, i - nameStart);
-        if (attributeName.isEmpty())
+        const bool plainAttributeName = isPlainName(attributeName);
+        if (!plainAttributeName && !XmlNames::isQualifiedName(attributeName))
             corrupted();
         while (i < size && isSpace(data[i]))
             ++i;
@@ -415,15 +543,29 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
             return Step::NeedMore;
         const QByteArrayView value = data.sliced(i, close - i);
         const bool plain = isPlainValue(value);
-        if (!plain && value.contains('<'))
+        if (!plain && holdsByte(value, '<'))
             corrupted();
-        allPlain = allPlain && plain;
         i = close + 1;
+        m_rawAttributes.append({attributeName, value});
         // Namespace declarations are no attributes.
-        if (attributeName.size() >= 5 && isLiteral(attributeName.first(5), "xmlns")
-            && (attributeName.size() == 5 || attributeName[5] == ':'))
+        if (isDeclarationName(attributeName)) {
+            prefixed = true;
             continue;
+        }
+        allPlain = allPlain && plain;
+        prefixed = prefixed || (!plainAttributeName && holdsByte(attributeName, ':'));
         m_attributes.append({localName(attributeName), value});
+    }
+    if (prefixed) {
+        bindNamespaces(name);
+    } else {
+        // No prefix anywhere: attributes repeat only by their names.
+        for (qsizetype a = 0; a + 1 < m_rawAttributes.size(); ++a) {
+            for (qsizetype b = a + 1; b < m_rawAttributes.size(); ++b) {
+                if (m_rawAttributes[a].name == m_rawAttributes[b].name)
+                    corrupted();
+            }
+        }
     }
 
     if (!allPlain) {
@@ -450,7 +592,6 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
         refuse(Refusal::TooLarge);
     const QByteArrayView local = localName(name);
     m_place = Place::InRoot;
-    m_sawToken = true;
     if (!isEmptyElement) {
         m_openStarts.push_back(qsizetype(m_openNames.size()));
         m_openNames.append(name.data(), size_t(name.size()));
@@ -459,6 +600,8 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
     m_handler.onStart(local, m_attributes);
     if (isEmptyElement) {
         m_handler.onEnd(local);
+        if (!m_bindings.empty() && m_bindings.back().depth >= m_openStarts.size())
+            unbindNamespaces();
         if (m_openStarts.empty())
             m_place = Place::AfterRoot;
     }
@@ -482,6 +625,8 @@ XmlScanner::Step XmlScanner::scanEndTag(qsizetype &at)
         corrupted();
     m_openStarts.pop_back();
     m_openNames.resize(size_t(start));
+    if (!m_bindings.empty() && m_bindings.back().depth >= m_openStarts.size())
+        unbindNamespaces();
     at = close + 1;
     m_handler.onEnd(localName(name));
     if (m_openStarts.empty())
@@ -498,7 +643,10 @@ void XmlScanner::handleText(QByteArrayView raw)
         }
         return;
     }
-    if (raw.contains('&') || raw.contains('\r')) {
+    // "]]>" ends character data, and never stands in text.
+    if (holdsByte(raw, ']') && raw.contains("]]>"))
+        corrupted();
+    if (holdsByte(raw, '&') || holdsByte(raw, '\r')) {
         m_decoded.clear();
         decode(raw, false, m_decoded);
         m_handler.onText(QByteArrayView(m_decoded.data(), qsizetype(m_decoded.size())));
@@ -507,11 +655,125 @@ void XmlScanner::handleText(QByteArrayView raw)
     m_handler.onText(raw);
 }
 
+void XmlScanner::bindNamespaces(QByteArrayView element)
+{
+    const size_t depth = m_openStarts.size();
+    // The element's declarations hold for its own name and attributes too.
+    for (const RawAttribute &attribute : std::as_const(m_rawAttributes)) {
+        if (!isDeclarationName(attribute.name))
+            continue;
+        const QByteArrayView prefix =
+            attribute.name.size() == 5 ? QByteArrayView() : attribute.name.sliced(6);
+        std::string uri;
+        decode(attribute.value, true, uri);
+        const bool reservedUri = uri == kXmlNamespace || uri == kXmlnsNamespace;
+        if (isLiteral(prefix, "xml")) {
+            if (uri != kXmlNamespace)
+                corrupted();
+        } else if (isLiteral(prefix, "xmlns") || reservedUri
+                   || (uri.empty() && !prefix.isEmpty())) {
+            corrupted();
+        }
+        m_bindings.push_back({prefix.toByteArray().toStdString(), std::move(uri), depth});
+    }
+    const qsizetype colon = element.indexOf(':');
+    if (colon >= 0 && !namespaceOf(element.first(colon)))
+        corrupted();
+    // Prefixes of attributes are declared, and no attribute comes twice, by its name or by its
+    // namespace and local name.
+    QVarLengthArray<const std::string *, 8> namespaces;
+    for (const RawAttribute &attribute : std::as_const(m_rawAttributes)) {
+        const qsizetype split = attribute.name.indexOf(':');
+        const std::string *uri = nullptr;
+        if (split >= 0 && !isDeclarationName(attribute.name)) {
+            uri = namespaceOf(attribute.name.first(split));
+            if (!uri)
+                corrupted();
+        }
+        namespaces.append(uri);
+    }
+    for (qsizetype a = 0; a < m_rawAttributes.size(); ++a) {
+        for (qsizetype b = a + 1; b < m_rawAttributes.size(); ++b) {
+            const QByteArrayView first = m_rawAttributes[a].name;
+            const QByteArrayView second = m_rawAttributes[b].name;
+            if (first == second && !isDeclarationName(first))
+                corrupted();
+            if (namespaces[a] && namespaces[b] && *namespaces[a] == *namespaces[b]
+                && localName(first) == localName(second))
+                corrupted();
+        }
+    }
+}
+
+const std::string *XmlScanner::namespaceOf(QByteArrayView prefix) const
+{
+    if (isLiteral(prefix, "xml"))
+        return &kXmlNamespace;
+    for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding) {
+        if (QByteArrayView(binding->prefix.data(), qsizetype(binding->prefix.size())) == prefix)
+            return binding->uri.empty() ? nullptr : &binding->uri;
+    }
+    return nullptr;
+}
+
+void XmlScanner::unbindNamespaces()
+{
+    while (!m_bindings.empty() && m_bindings.back().depth >= m_openStarts.size())
+        m_bindings.pop_back();
+}
+
 void XmlScanner::checkDeclaration(QByteArrayView declaration) const
 {
+    // version first and only 1.0, then an encoding, then standalone, each after white space.
+    qsizetype i = 0;
+    const auto skipSpace = [&] {
+        const qsizetype from = i;
+        while (i < declaration.size() && isSpace(declaration[i]))
+            ++i;
+        return i > from;
+    };
+    const auto value = [&](const char *key) -> std::optional<QByteArrayView> {
+        if (!startsWith(declaration, i, key))
+            return std::nullopt;
+        i += qsizetype(std::strlen(key));
+        skipSpace();
+        if (i == declaration.size() || declaration[i] != '=')
+            corrupted();
+        ++i;
+        skipSpace();
+        if (i == declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+            corrupted();
+        const qsizetype close = declaration.indexOf(declaration[i], i + 1);
+        if (close < 0)
+            corrupted();
+        const QByteArrayView text = declaration.sliced(i + 1, close - i - 1);
+        i = close + 1;
+        return text;
+    };
+    if (!skipSpace())
+        corrupted();
+    const std::optional<QByteArrayView> version = value("version");
+    if (!version || !isLiteral(*version, "1.0"))
+        corrupted();
+    bool spaced = skipSpace();
+    if (spaced && startsWith(declaration, i, "encoding")) {
+        if (!isEncodingName(*value("encoding")))
+            corrupted();
+        spaced = skipSpace();
+    }
+    if (spaced && startsWith(declaration, i, "standalone")) {
+        const QByteArrayView standalone = *value("standalone");
+        if (!isLiteral(standalone, "yes") && !isLiteral(standalone, "no"))
+            corrupted();
+        skipSpace();
+    }
+    if (i != declaration.size())
+        corrupted();
     const std::optional<QByteArray> encoding = declaredEncoding(declaration);
-    // A part in another encoding was decoded to UTF-8 on its way in.
-    if (!m_decoder && encoding && !isUtf8Label(*encoding))
+    // A part in another encoding was decoded to UTF-8 on its way in; one known by its byte
+    // order mark still names an encoding there is.
+    if (encoding && !isUtf8Label(*encoding)
+        && (!m_decoder || !QStringConverter::encodingForName(encoding->constData())))
         corrupted();
 }
 

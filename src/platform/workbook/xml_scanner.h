@@ -20,11 +20,21 @@ bool isLiteral(QByteArrayView bytes, const char (&literal)[N])
     return bytes.size() == qsizetype(N - 1) && std::memcmp(bytes.data(), literal, N - 1) == 0;
 }
 
+/// Whether the bytes hold c: QByteArrayView::contains goes through a general search, which costs
+/// more than the few bytes of a name or a cell's text.
+inline bool holdsByte(QByteArrayView bytes, char c)
+{
+    return !bytes.isEmpty() && std::memchr(bytes.data(), c, size_t(bytes.size())) != nullptr;
+}
+
 /// Reads the XML of a large office part straight from its UTF-8 bytes, as they arrive, handing
 /// each element and text to a Handler as views: no string is made for a name or a value the
 /// handler does not keep. It is far quicker than QXmlStreamReader on a sheet of millions of
-/// cells, and strict: tags must nest and match, attributes be quoted, text outside the root be
-/// white space; only the five predefined entities and character references are read. A document
+/// cells, and refuses what Qt's reader refuses (a differential test and fuzz target hold it to
+/// that): tags must nest and match, names be names and their prefixes declared, attributes be
+/// quoted and not repeated, the bytes be UTF-8 of characters XML allows, comments hold no "--"
+/// and text no "]]>", text outside the root be white space; only the five predefined entities
+/// and character references are read. A document
 /// type declaration is refused (as Refusal::Declarations), as is input of more than
 /// maxBytesWithoutToken without a token and nesting deeper than maxDepth (Refusal::TooLarge);
 /// anything else malformed, or an encoding Qt cannot decode, is Refusal::Corrupted. A part in
@@ -83,6 +93,12 @@ private:
     Step scanEndTag(qsizetype &at);
     void handleText(QByteArrayView raw);
     void checkDeclaration(QByteArrayView declaration) const;
+    // Refuses the pending bytes from m_validated on that are no UTF-8 of XML's characters; an
+    // unfinished sequence at the end waits for the next bytes unless the part has ended.
+    void validate(bool atEnd);
+    void bindNamespaces(QByteArrayView element);
+    const std::string *namespaceOf(QByteArrayView prefix) const;
+    void unbindNamespaces();
     static void decode(QByteArrayView raw, bool isAttribute, std::string &out);
 
     Handler &m_handler;
@@ -94,8 +110,26 @@ private:
     QByteArray m_head;
     bool m_decodingChosen = false;
     std::optional<QStringDecoder> m_decoder;
-    bool m_sawToken = false;
     QByteArray m_pending;
+    qsizetype m_validated = 0;
+    // Nothing but a byte order mark read yet: the only place for the XML declaration.
+    bool m_atDocumentStart = true;
+    struct Binding
+    {
+        std::string prefix;
+        std::string uri;
+        size_t depth;
+    };
+    // The namespace prefixes in scope, innermost last, with the depth of the element that
+    // declared each.
+    std::vector<Binding> m_bindings;
+    // The start tag's attributes with their prefixes and the namespace declarations, as read.
+    struct RawAttribute
+    {
+        QByteArrayView name;
+        QByteArrayView value;
+    };
+    QVarLengthArray<RawAttribute, 8> m_rawAttributes;
     // The open elements' qualified names, one after another.
     std::string m_openNames;
     std::vector<qsizetype> m_openStarts;

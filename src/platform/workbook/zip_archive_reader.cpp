@@ -33,6 +33,10 @@ ZipArchiveReader::ZipArchiveReader(QByteArray bytes, const ArchiveLimits &limits
         if (source)
             zip_source_free(source);
         zip_error_fini(&error);
+        // Bytes that begin as an archive's first entry are one that cannot be read (a download
+        // cut short, say), not another kind of file.
+        if (m_bytes.startsWith("PK\x03\x04"))
+            throw WorkbookError::corrupted();
         throw WorkbookError::unsupported();
     }
     zip_error_fini(&error);

@@ -17,7 +17,8 @@ namespace pelorin::platform {
 class ZipArchiveReader
 {
 public:
-    /// Opens the archive; throws WorkbookError::unsupported() when the bytes are no zip archive.
+    /// Opens the archive; throws WorkbookError::unsupported() when the bytes are no zip archive,
+    /// corrupted() when they begin as one but cannot be read.
     ZipArchiveReader(QByteArray bytes, const ArchiveLimits &limits);
     ~ZipArchiveReader();
     ZipArchiveReader(const ZipArchiveReader &) = delete;

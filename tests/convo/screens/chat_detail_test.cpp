@@ -22,10 +22,12 @@
 #include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/user_input.h"
+#include "tests/support/wait_for_task.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -140,19 +142,50 @@ global::PickedFile picked(const QString &name, const QByteArray &content)
     return global::PickedFile{name, QString(), content.size(), content};
 }
 
+// What a request reads as when the connection is lost before any reply, in this run.
+QString lostConnectionText()
+{
+    static const QString text = [] {
+        testing::FakeBackend backend;
+        backend.listen();
+        backend.on("GET", "/lost/", Reply::dropped());
+        global::HttpClient client;
+        try {
+            testing::waitForTask(client.get(global::apiUrl(backend.baseUrl(), "/lost/"), {}));
+        } catch (const std::exception &error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
+    }();
+    return text;
+}
+
+// The conversation's error text, when it shows one.
+QLabel *shownErrorLabel(QWidget *detail)
+{
+    for (QLabel *label : detail->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text().startsWith(QLatin1String("Error: ")))
+            return label;
+    }
+    return nullptr;
+}
+
 struct Screen
 {
     explicit Screen(QJsonArray messages = {},
                     Chat chat = chatOf(false, false),
                     QSize size = QSize(1280, 720),
-                    const QString &next = {})
+                    const QString &next = {},
+                    std::optional<Reply> firstPage = std::nullopt)
     {
         env.storeToken("tok");
         env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("w1"));
         env.settings().put(global::SettingsKeys::userId, QStringLiteral("1"));
         env.settings().put(global::SettingsKeys::userEmail, QStringLiteral("me@p.test"));
         env.settings().put(global::SettingsKeys::userName, QStringLiteral("Me Myself"));
-        env.backend.on("GET", "/chat/messages/", Reply::json(200, pageJson(messages, next)));
+        env.backend.on("GET",
+                       "/chat/messages/",
+                       firstPage.value_or(Reply::json(200, pageJson(messages, next))));
         env.backend.on("POST", "/chat/channels/:id/mark_read/", Reply::json(200, QJsonObject{}));
         env.backend.on("GET", "/chat/channels/", Reply::json(200, QJsonArray{}));
         env.backend.on("GET", "/users/corvale-members/", [](const testing::RecordedRequest &r) {
@@ -547,6 +580,9 @@ private slots:
             << "stalled"
             << "Failed to send: Exception: The server did not answer in time";
         // So does one that answers a byte now and then, never stalling.
+        // A reply that breaks off half-way reads as any lost connection.
+        QTest::newRow("cutMidBody") << "cut"
+                                    << "Failed to send: Exception: " + lostConnectionText();
         QTest::newRow("dripping") << "dripping"
                                   << "Failed to send: Exception: The server did not answer in time";
     }
@@ -561,12 +597,15 @@ private slots:
         auto client = screen.env.container->read(global::plainHttpClientProvider);
         client->setTransferTimeout(400ms);
         client->setDeadline(800ms);
-        screen.env.backend.on("POST",
-                              "/chat/messages/",
-                              reply == QLatin1String("stalled") ? Reply::stalled()
-                              : reply == QLatin1String("dripping")
-                                  ? Reply::raw(201, QByteArray(400, ' ')).dripping(100)
-                                  : Reply::raw(500, "down"));
+        screen.env.backend.on(
+            "POST",
+            "/chat/messages/",
+            reply == QLatin1String("stalled") ? Reply::stalled()
+            : reply == QLatin1String("cut")
+                ? Reply::json(201, messageJson("srv-1", 1, 2, "Hi there")).cutAfter(30)
+            : reply == QLatin1String("dripping")
+                ? Reply::raw(201, QByteArray(400, ' ')).dripping(100)
+                : Reply::raw(500, "down"));
         screen.attach({picked("a.txt", "a")});
         screen.detail->mentionField()->setPlainText("Hi there");
         screen.clickSend();
@@ -580,6 +619,49 @@ private slots:
         QCOMPARE(screen.detail->mentionField()->toPlainText(), "Hi there");
         QCOMPARE(screen.detail->pendingFiles().size(), 1);
         QCOMPARE(screen.detail->pendingFiles().first().name, "a.txt");
+    }
+
+    // The server stores the message and its feed's echo, carrying the local copy's temporary
+    // id, takes the copy's place; then the send's own reply breaks off. The send has succeeded:
+    // nothing says it failed and nothing invites a second Send.
+    void echoBeforeAFailedReplyIsASentMessage()
+    {
+        Screen screen(someMessages(1));
+        QTRY_VERIFY(screen.loaded());
+        QTRY_COMPARE(screen.env.backend.connectedFeeds().size(), 1);
+        screen.env.backend.on(
+            "POST", "/chat/messages/", [&screen](const testing::RecordedRequest &r) {
+                QJsonObject stored = messageJson("srv-1", 1, 2, "Hello");
+                stored.insert("temp_id", r.json().toObject().value("temp_id"));
+                screen.env.backend.pushFrame(
+                    "/ws/chat/", QJsonObject{{"type", "message_created"}, {"message", stored}});
+                return Reply::json(201, stored).stalledAfter(30);
+            });
+        screen.detail->mentionField()->setPlainText("Hello");
+        screen.clickSend();
+        QTRY_COMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
+        QCOMPARE(screen.env.backend.resetStalledReplies(), 1);
+        testing::waitUntilSettled(&screen.frame, *screen.env.container);
+        QCOMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
+        QCOMPARE(screen.frame.currentMessage(), QString());
+        QVERIFY(screen.detail->mentionField()->toPlainText().isEmpty());
+        QCOMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
+    }
+
+    // A channel's messages whose reply breaks off half-way: the conversation says the
+    // connection was lost, and reads nothing of the half it got.
+    void messagesCutMidBodyReadAsALostConnection()
+    {
+        const QByteArray page = QJsonDocument(pageJson(someMessages(3))).toJson();
+        Screen screen({},
+                      chatOf(false, false),
+                      QSize(1280, 720),
+                      {},
+                      Reply::raw(200, page, "application/json").cutAfter(page.size() / 2));
+        QTRY_VERIFY(screen.env.container->read(convo::messagesProvider(channelId)).hasError());
+        QLabel *error = nullptr;
+        QTRY_VERIFY((error = shownErrorLabel(screen.detail)));
+        QCOMPARE(error->text(), "Error: Exception: " + lostConnectionText());
     }
 
     void sendWithoutUserFailsBeforeTheLocalCopy()

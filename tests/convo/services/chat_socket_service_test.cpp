@@ -3,12 +3,14 @@
 #include "convo/services/chat_feeds.h"
 #include "convo/services/chat_providers.h"
 #include "core/services/session.h"
+#include "global/services/feed_socket.h"
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "platform/boxes/box.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for_task.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,6 +120,35 @@ private slots:
         QCOMPARE(feeds.first().path, QStringLiteral("/ws/chat/a?b c/"));
         QCOMPARE(feeds.first().queryValue("token"), QStringLiteral("tok-secret-123"));
         QTRY_VERIFY(service->feed().isConnected());
+    }
+
+    // A server that accepts the conversation's feed and closes it at once, again and again:
+    // the feed is reopened at growing intervals, not about once a second.
+    void feedClosedAtOnceIsReopenedLessAndLessOften()
+    {
+        TestEnvironment env;
+        prepare(env);
+        env.backend.setClosingFeedsAtOnce(QStringLiteral("/ws/chat/"), true);
+        QElapsedTimer clock;
+        QList<qint64> handshakes;
+        connect(&env.backend, &testing::FakeBackend::feedConnected, &env.backend, [&] {
+            handshakes.append(clock.elapsed());
+        });
+        clock.start();
+        auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
+        QList<int> retries;
+        // The program's own delays, a twentieth as long.
+        service->feed().setRetryDelay([&retries](int retry) {
+            retries.append(retry);
+            return global::FeedSocket::defaultRetryDelay(retry) / 20;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(handshakes.size(), 5, 20000);
+        QCOMPARE(retries.mid(0, 4), (QList<int>{1, 2, 3, 4}));
+        // 50, 100, 200 and 400 ms, each up to a fifth shorter.
+        QVERIFY2(handshakes.at(4) - handshakes.at(0) >= 600,
+                 qPrintable(QString::number(handshakes.at(4) - handshakes.at(0))));
+        env.backend.setClosingFeedsAtOnce(QStringLiteral("/ws/chat/"), false);
+        service->dispose();
     }
 
     void createWithoutTokenFails()

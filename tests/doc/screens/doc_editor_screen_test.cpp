@@ -309,6 +309,12 @@ private Q_SLOTS:
         QTest::newRow("renamedWorkbook")
             << pelorin::testing::workbookPackage() << QString()
             << QStringLiteral("Error importing file: The file is not a .docx document.");
+        QByteArray cutShort = pelorin::testing::docxPackage(
+            QByteArray("<w:p><w:r><w:t>words</w:t></w:r></w:p>").repeated(200));
+        cutShort.truncate(cutShort.size() * 2 / 3);
+        QTest::newRow("downloadCutShort")
+            << cutShort << QString()
+            << QStringLiteral("Error importing file: The document is damaged and cannot be read.");
         QTest::newRow("nestedMillionDeep")
             << pelorin::testing::nestedPackage(1'000'000) << QString()
             << QStringLiteral("Error importing file: The document is too large to import.");

@@ -24,6 +24,7 @@
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "tests/support/quiet.h"
+#include "tests/support/xlsx_packages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -866,28 +867,80 @@ private Q_SLOTS:
         QVERIFY(!m_editor->grid()->currentIndex().isValid());
     }
 
+    // A budget saved by a desktop spreadsheet program, imported by the toolbar's button.
+    void importWorkbookMadeElsewhere_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("heading") << 0 << 2 << "Cost";
+        QTest::newRow("currencyAtFirstOwnFormat") << 1 << 2 << "300";
+        QTest::newRow("currencyLarger") << 2 << 2 << "1250";
+        QTest::newRow("dateAtOwnFormat") << 1 << 3 << "2013-02-28T12:00:00.000";
+        QTest::newRow("dateWithMonthName") << 2 << 3 << "2013-03-01T00:00:00.000";
+        QTest::newRow("elapsedTimeStaysANumber") << 3 << 3 << "1.5";
+        QTest::newRow("formulaOnItsCell") << 1 << 4 << "B2*$B$5+SUM(B$2:B2)";
+        QTest::newRow("filledDownFormulaFirstCell") << 2 << 4 << "B3*$B$5+SUM(B$2:B3)";
+        QTest::newRow("filledDownFormula") << 3 << 4 << "B4*$B$5+SUM(B$2:B4)";
+        QTest::newRow("filledDownKeepsQuotedParts")
+            << 3 << 5 << "IF(C4>'Q1 2013'!A3,\"B2\",Sheet2!B4)";
+        QTest::newRow("escapedLineBreak") << 4 << 1 << "Line\r\nbreak";
+        QTest::newRow("escapedUnderscore") << 4 << 3 << "a_x000a_b";
+        QTest::newRow("inlineRunsJoined") << 4 << 4 << "abcdefg";
+        QTest::newRow("escapedTabInRuns") << 4 << 5 << "Tab\tstop";
+        QTest::newRow("emptyValueIsEmpty") << 5 << 1 << "";
+        QTest::newRow("firstDayOf1900") << 5 << 2 << "1900-01-01T00:00:00.000";
+        QTest::newRow("lastFebruaryDayOf1900") << 5 << 3 << "1900-02-28T00:00:00.000";
+        QTest::newRow("firstMarchDayOf1900") << 5 << 4 << "1900-03-01T00:00:00.000";
+        QTest::newRow("typedDate") << 5 << 5 << "2024-03-05T14:30:00.000";
+    }
+
+    void importWorkbookMadeElsewhere()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        *m_nextPick =
+            PickedWorkbook{QStringLiteral("budget.xlsx"), pelorin::testing::budgetWorkbook()};
+        QTest::mouseClick(m_editor->importButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_editor->importedFileName(), QStringLiteral("budget.xlsx"));
+        QTRY_VERIFY(!m_editor->isLoading());
+        QCOMPARE(m_frame->currentMessage(), QString());
+        QCOMPARE(m_editor->tabs()->rowCount(), 1);
+        QCOMPARE(m_editor->tabs()->tabs()[0].name(), QStringLiteral("Budget"));
+        QCOMPARE(m_editor->filterModel()->rowCount(), 6);
+        QCOMPARE(valueAt(row, column).cellText(), text);
+    }
+
     void importRefusals_data()
     {
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("message");
-        QTest::newRow("cancelledPicker") << true << QString();
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("cancelledPicker") << true << QString() << QByteArray();
         QTest::newRow("notAnXlsxFile")
             << false
             << QStringLiteral(
-                   "Import error: Excel format unsupported. Only .xlsx files are supported");
+                   "Import error: Excel format unsupported. Only .xlsx files are supported")
+            << QByteArray("plain words");
+        QByteArray cutShort = pelorin::testing::budgetWorkbook();
+        cutShort.truncate(cutShort.size() * 2 / 3);
+        QTest::newRow("downloadCutShort")
+            << false << QStringLiteral("Import error: Corrupted Excel file.") << cutShort;
     }
 
     void importRefusals()
     {
         QFETCH(bool, cancel);
         QFETCH(QString, message);
+        QFETCH(QByteArray, content);
         *m_nextPick = PickedWorkbook{QStringLiteral("first.xlsx"), twoSheetWorkbook()};
         QCoro::waitFor(m_editor->_importFromExcel());
         m_editor->_switchTab(1);
         if (cancel)
             m_nextPick->reset();
         else
-            *m_nextPick = PickedWorkbook{QStringLiteral("notes.txt"), QByteArray("plain words")};
+            *m_nextPick = PickedWorkbook{QStringLiteral("notes.txt"), content};
         if (m_frame->messageBar())
             m_frame->messageBar()->dismiss();
         QCoro::waitFor(m_editor->_importFromExcel());

@@ -144,12 +144,14 @@ private slots:
             retries.append(retry);
             return 1ms;
         });
+        feed.setSteadyAfter(50ms);
         QSignalSpy connected(&feed, &FeedSocket::connected);
         QSignalSpy reconnected(&feed, &FeedSocket::reconnected);
         QSignalSpy dropped(&feed, &FeedSocket::dropped);
         feed.open();
         QVERIFY(connected.wait(5000));
         QCOMPARE(reconnected.count(), 0);
+        QTRY_COMPARE(feed.pendingRetry(), 0);
 
         server.cutNewest();
         QVERIFY(reconnected.wait(5000));
@@ -158,8 +160,8 @@ private slots:
         QCOMPARE(source.calls, 2);
         QCOMPARE(retries, QList<int>{1});
         QCOMPARE(tokenOf(server.requested.value(1)), QStringLiteral("new"));
-        // The count starts again after a connection is established.
-        QCOMPARE(feed.pendingRetry(), 0);
+        // The count starts again once a connection has stayed open for a while.
+        QTRY_COMPARE(feed.pendingRetry(), 0);
 
         QSignalSpy frames(&feed, &FeedSocket::textReceived);
         server.clients.last()->sendTextMessage(QStringLiteral("after"));
@@ -182,6 +184,37 @@ private slots:
         server.clients.last()->close();
         QVERIFY(reconnected.wait(5000));
         QCOMPARE(source.calls, 2);
+    }
+
+    // A server that takes each handshake and closes the feed at once: each reopening counts
+    // as one more retry, as a refused handshake does, until a connection stays open.
+    void feedClosedAtOnceBacksOff()
+    {
+        LoopbackServer server;
+        QVERIFY(server.listen());
+        connect(&server, &LoopbackServer::accepted, &server, [&server] {
+            if (server.clients.size() <= 4)
+                server.clients.last()->close();
+        });
+        AddressSource source;
+        for (int i = 0; i < 6; ++i)
+            source.addresses.append(server.address(QString::number(i)));
+        FeedSocket feed(QStringLiteral("7"), source.factory());
+        QList<int> retries;
+        feed.setRetryDelay([&retries](int retry) {
+            retries.append(retry);
+            return 1ms;
+        });
+        feed.setSteadyAfter(50ms);
+        QSignalSpy connected(&feed, &FeedSocket::connected);
+        feed.open();
+        QTRY_COMPARE(connected.count(), 5);
+        QCOMPARE(retries, (QList<int>{1, 2, 3, 4}));
+        // The fifth stays open: the next drop waits the first delay again.
+        QTRY_COMPARE(feed.pendingRetry(), 0);
+        server.cutNewest();
+        QTRY_COMPARE(connected.count(), 6);
+        QCOMPARE(retries.last(), 1);
     }
 
     void failedAttemptsRetryWithGrowingCount()

@@ -222,6 +222,46 @@ private slots:
         }
     }
 
+    // A reply that breaks off after its head, whatever its status, is a lost connection as
+    // one that never came: its half body is never read.
+    void replyCutShortIsALostConnection_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("sentBytes");
+        QTest::newRow("readCutMidBody") << 200 << 30;
+        QTest::newRow("createdCutMidBody") << 201 << 30;
+        QTest::newRow("refusalCutMidBody") << 400 << 30;
+        QTest::newRow("cutRightAfterTheHead") << 200 << 0;
+    }
+
+    void replyCutShortIsALostConnection()
+    {
+        QFETCH(int, status);
+        QFETCH(int, sentBytes);
+        TestEnvironment env;
+        env.backend.on(QStringLiteral("GET"), QStringLiteral("/drop/"), Reply::dropped());
+        const QJsonObject body{{"id", "m1"}, {"content", QString(200, u'x')}};
+        env.backend.on(QStringLiteral("GET"),
+                       QStringLiteral("/cut/"),
+                       Reply::json(status, body).cutAfter(sentBytes));
+        auto client = env.container->read(global::plainHttpClientProvider);
+        const auto failureOf = [&](const QString &path) -> std::optional<global::HttpException> {
+            try {
+                testing::waitForTask(
+                    getVia(client, global::apiUrl(env.backend.baseUrl(), path), {}));
+            } catch (const global::HttpException &error) {
+                return error;
+            }
+            return std::nullopt;
+        };
+        const std::optional<global::HttpException> lost = failureOf(QStringLiteral("/drop/"));
+        QVERIFY(lost);
+        const std::optional<global::HttpException> cut = failureOf(QStringLiteral("/cut/"));
+        QVERIFY(cut);
+        QVERIFY(cut->isConnectionFailure());
+        QCOMPARE(QString::fromUtf8(cut->what()), QString::fromUtf8(lost->what()));
+    }
+
     void droppedConnectionIsAConnectionFailure()
     {
         TestEnvironment env;

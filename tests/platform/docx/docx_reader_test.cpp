@@ -368,6 +368,12 @@ void DocxReaderTest::refusesHostileOrForeignInput_data()
         QTest::newRow("archiveWithoutDocument")
             << zip.finish() << defaults << QStringLiteral("The file is not a .docx document.");
     }
+    {
+        QByteArray bytes = pelorin::testing::docxPackage("<w:p><w:r><w:t>cut</w:t></w:r></w:p>");
+        bytes.truncate(bytes.size() / 2);
+        QTest::newRow("downloadCutShort")
+            << bytes << defaults << QStringLiteral("The document is damaged and cannot be read.");
+    }
     QTest::newRow("renamedWorkbook") << pelorin::testing::workbookPackage() << defaults
                                      << QStringLiteral("The file is not a .docx document.");
     {

@@ -94,6 +94,7 @@ private slots:
         const std::optional<QJsonValue> ours = parseJson(json);
         if (error.error != QJsonParseError::NoError) {
             QVERIFY2(!ours, qPrintable(error.errorString()));
+            QVERIFY(!readJsonDocument(json));
             return;
         }
         QVERIFY(ours);
@@ -102,6 +103,10 @@ private slots:
         if (json.indexOf("\xef\xbb\xbf", 1) >= 0)
             return;
         QCOMPARE(ours->toVariant(), qt.toVariant());
+        // Whichever reader the text goes to, it reads the same.
+        const std::optional<QJsonValue> chosen = readJsonDocument(json);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->toVariant(), qt.toVariant());
     }
 };
 

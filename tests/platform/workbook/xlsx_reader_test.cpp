@@ -249,6 +249,10 @@ private slots:
     void emptySheetHasNoRows();
     void workbookWithoutSheets();
     void dates1904();
+    void formatsByCode_data();
+    void formatsByCode();
+    void valuesMadeElsewhere_data();
+    void valuesMadeElsewhere();
     void partsInOtherEncodings_data();
     void partsInOtherEncodings();
     void refusals_data();
@@ -328,7 +332,7 @@ void XlsxReaderTest::cellKinds_data()
     QTest::newRow("timeFormat46") << 1 << 4 << "12:30:00";
     QTest::newRow("otherStyledNumber") << 1 << 5 << "5";
     QTest::newRow("generalStyle") << 1 << 6 << "2.5";
-    QTest::newRow("inlineRunsFirstTextOnly") << 1 << 7 << "first";
+    QTest::newRow("inlineRunsJoined") << 1 << 7 << "firstsecond";
     QTest::newRow("sharedStringPhoneticAfterText") << 1 << 8 << "plain";
     QTest::newRow("escapedAndSpaced") << 3 << 1 << "  spaced & <escaped>  ";
     QTest::newRow("emptyRowHasNothing") << 2 << 0 << "(nothing)";
@@ -399,6 +403,141 @@ void XlsxReaderTest::dates1904()
     QCOMPARE(textAt(reader.sheets().front(), 0, 0), QStringLiteral("2024-01-15T00:00:00.000"));
 }
 
+void XlsxReaderTest::formatsByCode_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("currency") << QByteArray("&quot;$&quot;#,##0") << QByteArray("300") << "300";
+    QTest::newRow("currencyEscaped") << QByteArray("\\$#,##0.00") << QByteArray("12.5") << "12.5";
+    QTest::newRow("currencyBracketed")
+        << QByteArray("[$\xe2\x82\xac-407]\\ #,##0.00") << QByteArray("7") << "7";
+    QTest::newRow("isoDate") << QByteArray("yyyy\\-mm\\-dd") << QByteArray("41333.5")
+                             << "2013-02-28T12:00:00.000";
+    QTest::newRow("monthName") << QByteArray("d mmm yyyy") << QByteArray("41334")
+                               << "2013-03-01T00:00:00.000";
+    QTest::newRow("localeDate") << QByteArray("[$-409]mmmm d, yyyy;@") << QByteArray("45306")
+                                << "2024-01-15T00:00:00.000";
+    QTest::newRow("dateAndTime") << QByteArray("dd/mm/yyyy hh:mm") << QByteArray("45306.75")
+                                 << "2024-01-15T18:00:00.000";
+    QTest::newRow("hoursMinutes") << QByteArray("h:mm AM/PM") << QByteArray("0.75") << "18:00:00";
+    QTest::newRow("minutesSeconds") << QByteArray("mm:ss") << QByteArray("0.5") << "12:00:00";
+    QTest::newRow("elapsedHours") << QByteArray("[h]:mm:ss") << QByteArray("1.5") << "1.5";
+    QTest::newRow("quotedLetters") << QByteArray("0 &quot;days&quot;") << QByteArray("3") << "3";
+    QTest::newRow("colourAndCondition")
+        << QByteArray("[Red][&lt;0]-0.00;0.00") << QByteArray("-2.25") << "-2.25";
+    QTest::newRow("scientific") << QByteArray("0.00E+00") << QByteArray("1500") << "1500";
+    QTest::newRow("text") << QByteArray("@") << QByteArray("8") << "8";
+}
+
+// A file's own format at 164 and 165 (the first ids a file gives), and a file that redefines
+// a built-in date id, which keeps its meaning.
+void XlsxReaderTest::formatsByCode()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, text);
+    const QByteArray styles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"" + code
+                              + "\"/><numFmt numFmtId=\"165\" formatCode=\"" + code
+                              + "\"/><numFmt numFmtId=\"14\" formatCode=\"" + code
+                              + "\"/></numFmts><cellXfs count=\"4\"><xf numFmtId=\"0\"/>"
+                                "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+                                "<xf numFmtId=\"14\"/></cellXfs>";
+    const QByteArray data = "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>" + value
+                            + "</v></c><c r=\"B1\" s=\"2\"><v>" + value
+                            + "</v></c><c r=\"C1\" s=\"3\"><v>45306</v></c></row>";
+    const XlsxReader reader = XlsxReader::decode(workbookBytes({{"Data", data}}, {}, styles));
+    QCOMPARE(textAt(reader.sheets().front(), 0, 0), text);
+    QCOMPARE(textAt(reader.sheets().front(), 0, 1), text);
+    QCOMPARE(textAt(reader.sheets().front(), 0, 2), QStringLiteral("2024-01-15T00:00:00.000"));
+}
+
+void XlsxReaderTest::valuesMadeElsewhere_data()
+{
+    QTest::addColumn<QByteArray>("cells");
+    QTest::addColumn<QByteArray>("strings");
+    QTest::addColumn<QStringList>("texts");
+    const QByteArray none;
+    QTest::newRow("sharedFormulaDownAColumn")
+        << QByteArray("<c r=\"B1\"><f t=\"shared\" ref=\"B1:B3\" si=\"0\">A1*$C$1+A$1</f>"
+                      "<v>1</v></c></row><row r=\"2\"><c r=\"B2\"><f t=\"shared\" si=\"0\"/>"
+                      "<v>1</v></c></row><row r=\"3\"><c r=\"B3\"><f t=\"shared\" si=\"0\">"
+                      "</f><v>1</v></c>")
+        << none << QStringList{"A1*$C$1+A$1", "A2*$C$1+A$1", "A3*$C$1+A$1"};
+    QTest::newRow("sharedFormulaAlongARow")
+        << QByteArray("<c r=\"A1\"><f t=\"shared\" ref=\"A1:C1\" si=\"3\">SUM(A2:A9)</f>"
+                      "<v>1</v></c><c r=\"B1\"><f t=\"shared\" si=\"3\"/><v>1</v></c>"
+                      "<c r=\"C1\"><f t=\"shared\" si=\"3\"/><v>1</v></c>")
+        << none << QStringList{"SUM(A2:A9)", "SUM(B2:B9)", "SUM(C2:C9)"};
+    QTest::newRow("sharedFormulaOfText")
+        << QByteArray("<c r=\"A1\" t=\"str\"><f t=\"shared\" ref=\"A1:B1\" si=\"0\">"
+                      "UPPER(C1)</f><v>X</v></c><c r=\"B1\" t=\"str\"><f t=\"shared\" "
+                      "si=\"0\"/><v>Y</v></c>")
+        << none << QStringList{"X", "Y"};
+    QTest::newRow("inlineRunsWithoutPhonetic")
+        << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>bcdefg</t></r>"
+                      "<rPh sb=\"0\" eb=\"1\"><t>z</t></rPh></is></c>")
+        << none << QStringList{"abcdefg"};
+    QTest::newRow("escapesInSharedStrings")
+        << QByteArray("<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                      "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c>")
+        << QByteArray("<si><t>a_x000D_b</t></si><si><t>_x005F_x000a_</t></si>"
+                      "<si><t>_xD83D__xDE00_ _xD83D_ _x12_ _x00zz_</t></si>"
+                      "<si><r><t>x_x0009_</t></r><r><t>y</t></r></si>")
+        << QStringList{"a\rb", "_x000a_", "\U0001F600 _xD83D_ _x12_ _x00zz_", "x\ty"};
+    QTest::newRow("escapesInInlineStrings")
+        << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>tab_x0009_here_x005f_</t></is></c>")
+        << none << QStringList{"tab\there_"};
+    QTest::newRow("emptyValues") << QByteArray(
+        "<c r=\"A1\" t=\"s\"><v/></c><c r=\"B1\"><v></v></c>"
+        "<c r=\"C1\" t=\"b\"><v/></c><c r=\"D1\"><v>4</v></c>")
+                                 << QByteArray("<si><t>unused</t></si>")
+                                 << QStringList{"(nothing)", "(nothing)", "(nothing)", "4"};
+    QTest::newRow("early1900Dates")
+        << QByteArray("<c r=\"A1\" s=\"1\"><v>1</v></c><c r=\"B1\" s=\"1\"><v>31</v></c>"
+                      "<c r=\"C1\" s=\"1\"><v>32</v></c><c r=\"D1\" s=\"1\"><v>59</v></c>"
+                      "<c r=\"E1\" s=\"1\"><v>61</v></c><c r=\"F1\" s=\"2\"><v>1.5</v></c>"
+                      "<c r=\"G1\" s=\"1\"><v>0</v></c>")
+        << none
+        << QStringList{"1900-01-01T00:00:00.000",
+                       "1900-01-31T00:00:00.000",
+                       "1900-02-01T00:00:00.000",
+                       "1900-02-28T00:00:00.000",
+                       "1900-03-01T00:00:00.000",
+                       "1900-01-01T12:00:00.000",
+                       "1899-12-30T00:00:00.000"};
+    QTest::newRow("typedDates") << QByteArray(
+        "<c r=\"A1\" t=\"d\"><v>2024-01-15</v></c>"
+        "<c r=\"B1\" t=\"d\"><v>2024-01-15T13:45:30.250Z</v></c>"
+        "<c r=\"C1\" t=\"d\" s=\"4\"><v>13:45:30</v></c>"
+        "<c r=\"D1\" t=\"d\"><v>2024-02-30</v></c>"
+        "<c r=\"E1\" t=\"d\"><v>2024-01-15T10:00:00+02:00</v></c>")
+                                << none
+                                << QStringList{"2024-01-15T00:00:00.000",
+                                               "2024-01-15T13:45:30.250",
+                                               "13:45:30",
+                                               "2024-02-30",
+                                               "2024-01-15T10:00:00.000"};
+}
+
+void XlsxReaderTest::valuesMadeElsewhere()
+{
+    QFETCH(QByteArray, cells);
+    QFETCH(QByteArray, strings);
+    QFETCH(QStringList, texts);
+    const XlsxReader reader = XlsxReader::decode(
+        workbookBytes({{"Data", "<row r=\"1\">" + cells + "</row>"}}, strings, kStyles));
+    const WorkbookSheet &sheet = reader.sheets().front();
+    QStringList read;
+    for (int column = 0; column < texts.size(); ++column) {
+        // Down a column or along a row, whichever the cells fill.
+        const int across = sheet.rowCount() > 1 ? 0 : column;
+        const int down = sheet.rowCount() > 1 ? column : 0;
+        read.append(textAt(sheet, down, sheet.rowCount() > 1 ? 1 : across));
+    }
+    QCOMPARE(read, texts);
+}
+
 void XlsxReaderTest::partsInOtherEncodings_data()
 {
     QTest::addColumn<QByteArray>("part");
@@ -454,7 +593,7 @@ void XlsxReaderTest::refusals_data()
     {
         QByteArray bytes = workbookBytes({{"Data", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"}});
         bytes.truncate(bytes.size() / 2);
-        QTest::newRow("truncatedArchive") << bytes << defaults << kUnsupported;
+        QTest::newRow("truncatedArchive") << bytes << defaults << kCorrupted;
     }
     QTest::newRow("malformedSheet")
         << workbookBytes({{"Data", "<row r=\"1\"><c r=\"A1\"><v>1</v></row>"}}) << defaults

@@ -1,5 +1,7 @@
 #include "platform/workbook/xml_scanner.h"
 
+#include "tests/support/xml_readers_compared.h"
+
 #include <QTest>
 
 using pelorin::platform::XmlScanner;
@@ -57,6 +59,8 @@ private slots:
     void scans_data();
     void scans();
     void longTextWithoutTokenRefused();
+    void readsAsQtReads_data();
+    void readsAsQtReads();
 };
 
 void XmlScannerTest::scans_data()
@@ -146,6 +150,93 @@ void XmlScannerTest::longTextWithoutTokenRefused()
     QCOMPARE(scanned("<a>" + QByteArray(2000, 'x') + "</a>", 100), QByteArray("(too large)"));
     QCOMPARE(scanned("<a>" + QByteArray(1000, 'x') + "</a>", 100),
              "[a]" + QByteArray(1000, 'x') + "[/a]");
+}
+
+void XmlScannerTest::readsAsQtReads_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("qtRefuses");
+    QTest::addColumn<bool>("scannerRefuses");
+
+    const auto read = [](const char *name, const QByteArray &xml) {
+        QTest::newRow(name) << xml << false << false;
+    };
+    const auto refused = [](const char *name, const QByteArray &xml) {
+        QTest::newRow(name) << xml << true << true;
+    };
+    // Not XML, though Qt's reader does not look there.
+    const auto refusedByScannerAlone = [](const char *name, const QByteArray &xml) {
+        QTest::newRow(name) << xml << false << true;
+    };
+    read("sheetRow",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet "
+         "xmlns=\"urn:m\" xmlns:r=\"urn:r\"><sheetData><row r=\"1\" spans=\"1:2\"><c r=\"A1\" "
+         "t=\"s\"><v>0</v></c></row></sheetData></worksheet>");
+    read("prefixedAttributes",
+         "<m:a xmlns:m=\"urn:m\" m:id=\"7\" xml:space=\"preserve\"><m:b/></m:a>");
+    read("prefixDeclaredOnTheElement", "<a><p:b xmlns:p=\"urn:p\" p:x=\"1\"/></a>");
+    read("namesOfEveryKind", "<_a.b-c1 x_y.z-1=\"v\"><\xC3\xA9l\xC3\xA8ve/></_a.b-c1>");
+    read("commentsAndInstructions", "<a>x<!-- a - b -->y<?pi data?>z</a>");
+    read("cdataHoldingMarkup", "<a><![CDATA[<b>]]]]><![CDATA[>]]></a>");
+    read("closingBracketsAlone", "<a>]] ]> ]]</a>");
+    read("referencesInValues", "<a v=\"&#9;&#10;&#13;x&#x20AC;\"/>");
+    read("supplementaryCharacters", "<a v=\"\xF0\x9D\x84\x9E\">\xF0\x9F\x98\x80</a>");
+    read("whiteSpaceAround", "\n<a/>\n");
+    refused("duplicateAttribute", "<a x=\"1\" x=\"2\"/>");
+    refused("duplicateAttributeThroughPrefixes",
+            "<a xmlns:p=\"urn:x\" xmlns:q=\"urn:x\" p:x=\"1\" q:x=\"2\"/>");
+    read("repeatedDeclaration", "<a xmlns:p=\"urn:x\" xmlns:p=\"urn:x\"/>");
+    refused("nameStartingWithDigit", "<1a/>");
+    refused("attributeStartingWithDigit", "<a 1x=\"1\"/>");
+    refused("nameStartingWithHyphen", "<-a/>");
+    refused("nameHoldingDollar", "<a$b/>");
+    refusedByScannerAlone("attributeHoldingDollar", "<a x$=\"1\"/>");
+    refusedByScannerAlone("controlCharacterInInstruction", "<a><?p\x01?></a>");
+    refusedByScannerAlone("attributeHoldingBackslash", "<a x\\y=\"1\"/>");
+    refused("nameHoldingNonNameCharacter", "<a\xC3\x97b/>");
+    refused("controlCharacterInText", "<a>x\x01y</a>");
+    refused("controlCharacterInValue", "<a v=\"\x1F\"/>");
+    refused("controlCharacterInComment", "<a><!--\x02--></a>");
+    refused("nulInText", QByteArray("<a>x\0y</a>", 9));
+    refused("invalidUtf8InText", "<a>caf\xE9</a>");
+    refused("invalidUtf8InValue", "<a v=\"\xC3\x28\"/>");
+    refused("overlongUtf8", "<a>\xC0\xBC</a>");
+    refused("encodedSurrogate", "<a>\xED\xA0\x80</a>");
+    refused("truncatedSequence", "<a>\xE2\x82</a>");
+    refused("nonCharacterFFFE", "<a>\xEF\xBF\xBE</a>");
+    refused("doubleHyphenInComment", "<a><!-- a -- b --></a>");
+    refused("commentEndingInHyphen", "<a><!-- a ---></a>");
+    refused("cdataEndInText", "<a>x]]>y</a>");
+    refused("undeclaredPrefixOnElement", "<p:a/>");
+    refused("undeclaredPrefixOnAttribute", "<a p:x=\"1\"/>");
+    refused("prefixOutOfScope", "<a><b xmlns:p=\"urn:p\"/><p:c/></a>");
+    refused("twoColons", "<a:b:c xmlns:a=\"urn:a\"/>");
+    refused("emptyPrefixDeclaration", "<p:a xmlns:p=\"\"/>");
+    refused("instructionWithoutTarget", "<a><? x?></a>");
+    refused("instructionNamedXml", "<a><?XML x?></a>");
+    refused("declarationOfAnotherVersion", "<?xml version=\"2.0\"?><a/>");
+    refused("declarationWithoutVersion", "<?xml encoding=\"UTF-8\"?><a/>");
+    refused("standaloneNeitherYesNorNo", "<?xml version=\"1.0\" standalone=\"maybe\"?><a/>");
+    refused("lessThanInValue", "<a v=\"<\"/>");
+    refused("endTagWithAttribute", "<a></a x=\"1\">");
+}
+
+void XmlScannerTest::readsAsQtReads()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, qtRefuses);
+    QFETCH(bool, scannerRefuses);
+
+    using pelorin::testing::XmlReading;
+    const XmlReading qt = pelorin::testing::readWithQt(xml);
+    QCOMPARE(qt.outcome == XmlReading::Outcome::Refused, qtRefuses);
+    for (const qsizetype pieceSize : {qsizetype(1), qsizetype(5), qsizetype(4096)}) {
+        const XmlReading scanner = pelorin::testing::readWithScanner(xml, pieceSize);
+        QCOMPARE(scanner.outcome == XmlReading::Outcome::Refused, scannerRefuses);
+        QVERIFY(pelorin::testing::readAlike(qt, scanner));
+        if (!scannerRefuses)
+            QCOMPARE(scanner.events, qt.events);
+    }
 }
 
 QTEST_GUILESS_MAIN(XmlScannerTest)
