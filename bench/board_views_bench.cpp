@@ -139,7 +139,8 @@ int main(int argc, char **argv)
     auto freshSort = [](const QList<Task> &first, const QList<Task> &second) {
         bool isFirst = true;
         return time([&] {
-            board::TaskSort::sortedRows(isFirst ? first : second, board::TaskSort::Field::Title, true);
+            board::TaskSort::sortedRows(
+                isFirst ? first : second, board::TaskSort::Field::Title, true);
             isFirst = !isFirst;
         });
     };

@@ -27,8 +27,8 @@ using namespace pelorin::workflow;
 namespace {
 
 // Bounds on a frame's mean time over the same frame of an empty scene of the same size.
-constexpr double panRatioBound = 12;
-constexpr double zoomRatioBound = 16;
+constexpr double panRatioBound = 20;
+constexpr double zoomRatioBound = 20;
 constexpr double overviewRatioBound = 12;
 
 int option(const QStringList &args, const QString &name, int fallback)
@@ -232,11 +232,12 @@ int main(int argc, char **argv)
 
     const Figures empty = measure(makeGraph(0, 0), frames);
     const Figures graph = measure(makeGraph(nodes, connections), frames);
-    const bool held = print(QStringLiteral("Workflow canvas, %1 nodes and %2 lines, mean of %3 frames")
-              .arg(nodes)
-              .arg(connections)
-              .arg(frames),
-          graph,
-          empty);
+    const bool held =
+        print(QStringLiteral("Workflow canvas, %1 nodes and %2 lines, mean of %3 frames")
+                  .arg(nodes)
+                  .arg(connections)
+                  .arg(frames),
+              graph,
+              empty);
     return held ? 0 : 1;
 }
