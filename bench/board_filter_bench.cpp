@@ -1,6 +1,7 @@
 // Times the recomputation of the filtered task list per keystroke of a search text typed into
 // the board's search holder, over 10,000 tasks with every facet and a due-date preset set.
-// Prints the median and the 95th percentile.
+// Prints the median and the 95th percentile beside a plain scan of the same search texts in the
+// same run; the bound is on their ratio, so that it means the same on a busy machine.
 
 #include "board/services/board_providers.h"
 #include "board/services/task_filter.h"
@@ -19,6 +20,9 @@
 using namespace pelorin;
 
 namespace {
+
+// A keystroke may cost at most this many plain scans of every task's search text.
+constexpr double ratioBound = 1.0;
 
 QJsonObject named(const QString &id, const QString &name)
 {
@@ -177,12 +181,15 @@ int main(int argc, char *argv[])
     out << "tasks: 10000, keystrokes: " << times.size() << ", facet result: " << shown
         << ", scan matches: " << matches << "\n";
     out << "keystroke, median ms: " << QString::number(median, 'f', 3)
-        << " (bound 1 ms), p95 ms: " << QString::number(p95, 'f', 3) << "\n";
+        << ", p95 ms: " << QString::number(p95, 'f', 3) << "\n";
     out << "reference, a plain scan of all 10000 search texts, median ms: "
         << QString::number(scan, 'f', 3) << "\n";
-    out << "ratio keystroke / plain scan: " << QString::number(median / scan, 'f', 2) << "\n";
+    const double ratio = median / scan;
+    const bool held = ratio <= ratioBound;
+    out << "ratio keystroke / plain scan: " << QString::number(ratio, 'f', 2) << " (bound "
+        << QString::number(ratioBound, 'f', 1) << ": " << (held ? "held" : "MISSED") << ")\n";
     out << "facet change (preset and six facets), median ms: "
         << QString::number(medianOf(facetTimes), 'f', 3) << "\n";
     platform::Clock::setCurrent(nullptr);
-    return 0;
+    return held ? 0 : 1;
 }

@@ -1,12 +1,13 @@
-// The board's first open against the loopback stand-in: a board of 10,000 tasks in 20 statuses
-// and, as the reference in the same run, one of 300 (about the demo board's size), opened in
-// turn. From the window's show until every card is in its column and nothing has run for a
-// while, a 2 ms timer notes each gap between its ticks: the widest gap is the slowest frame the
-// user saw. Prints the median over the runs of each open's slowest frame and time to the full
-// board, for both sizes; the bound is no frame over 50 ms. Run under a display (Xvfb is fine)
-// or offscreen.
+// The board's first open against the loopback stand-in, and a re-open once its tasks are held:
+// a board of 10,000 tasks in 20 statuses and, as the reference in the same run, one of 300
+// (about the demo board's size), opened in turn. From the window's show until every card is in its
+// column and nothing has run for a while, a 2 ms timer notes each gap between its ticks: the widest
+// gap is the slowest frame the user saw. Prints the median over the runs of each open's slowest
+// frame and time to the full board, for both sizes; the bound is no frame over 50 ms. Run under a
+// display (Xvfb is fine) or offscreen.
 #include "board/screens/task_board_app.h"
-#include "board/widgets/kanban_task_list.h"
+#include "board/widgets/kanban_column.h"
+#include "board/widgets/task_rows_proxy.h"
 #include "global/services/settings_keys.h"
 #include "platform/boxes/box.h"
 #include "tests/support/test_environment.h"
@@ -84,19 +85,19 @@ struct Open
     double fullBoardMs = 0;
 };
 
+// The cards held by the columns of the view; a column's list is built as it comes into view.
 int cardsShown(QWidget *app)
 {
     int cards = 0;
-    for (auto *list : app->findChildren<board::KanbanTaskList *>()) {
-        if (list->isVisible() && list->model())
-            cards += list->model()->rowCount();
+    for (auto *column : app->findChildren<board::KanbanColumn *>()) {
+        if (column->isVisible())
+            cards += column->rows()->rowCount();
     }
     return cards;
 }
 
-Open openBoard(const QByteArray &taskBody, int count)
+void serve(testing::TestEnvironment &env, const QByteArray &taskBody)
 {
-    testing::TestEnvironment env;
     env.storeToken(QStringLiteral("tok"));
     env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("c1"));
     env.backend.on("GET", "*", Reply::raw(200, "[]", "application/json"));
@@ -106,7 +107,11 @@ Open openBoard(const QByteArray &taskBody, int count)
                    Reply::raw(200, R"([{"id":"b1","name":"Launch"}])", "application/json"));
     env.backend.on("GET", "/board/statuses/", Reply::raw(200, statuses(), "application/json"));
     env.backend.on("GET", "/board/tasks/", Reply::raw(200, taskBody, "application/json"));
+}
 
+// Shows the board in the container of env until every card is in and half a second has passed.
+Open showBoard(testing::TestEnvironment &env, int count)
+{
     Open open;
     QElapsedTimer clock;
     qint64 lastTick = 0;
@@ -138,6 +143,24 @@ Open openBoard(const QByteArray &taskBody, int count)
     return open;
 }
 
+// The board's first open.
+Open openBoard(const QByteArray &taskBody, int count)
+{
+    testing::TestEnvironment env;
+    serve(env, taskBody);
+    return showBoard(env, count);
+}
+
+// The board opened, closed and opened again, its tasks already held: the second open.
+Open reopenBoard(const QByteArray &taskBody, int count)
+{
+    testing::TestEnvironment env;
+    serve(env, taskBody);
+    showBoard(env, count);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return showBoard(env, count);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -149,33 +172,49 @@ int main(int argc, char *argv[])
     const QByteArray small = tasks(smallCount);
     openBoard(small, smallCount); // warm-up: fonts, styles, the first socket
 
-    std::vector<double> bigFrames, bigFull, smallFrames, smallFull;
+    struct Figures
+    {
+        std::vector<double> frames;
+        std::vector<double> full;
+        void add(const Open &open)
+        {
+            frames.push_back(open.slowestFrameMs);
+            full.push_back(open.fullBoardMs);
+        }
+        double slowest() const { return median(frames); }
+        double worst() const { return *std::max_element(frames.begin(), frames.end()); }
+    };
+    Figures bigFirst, bigAgain, smallFirst, smallAgain;
     for (int i = 0; i < runs; ++i) {
-        const Open a = openBoard(big, bigCount);
-        bigFrames.push_back(a.slowestFrameMs);
-        bigFull.push_back(a.fullBoardMs);
-        const Open b = openBoard(small, smallCount);
-        smallFrames.push_back(b.slowestFrameMs);
-        smallFull.push_back(b.fullBoardMs);
+        bigFirst.add(openBoard(big, bigCount));
+        smallFirst.add(openBoard(small, smallCount));
+        bigAgain.add(reopenBoard(big, bigCount));
+        smallAgain.add(reopenBoard(small, smallCount));
     }
-    const double slowest = median(bigFrames);
-    std::printf("board first open, median of %d alternating runs (slowest frame; all cards in):\n",
-                runs);
-    std::printf("  %5d tasks: slowest frame %.1f ms (worst run %.1f); all cards in %.0f ms\n",
-                bigCount,
-                slowest,
-                *std::max_element(bigFrames.begin(), bigFrames.end()),
-                median(bigFull));
-    std::printf("  %5d tasks: slowest frame %.1f ms (worst run %.1f); all cards in %.0f ms "
-                "(reference)\n",
-                smallCount,
-                median(smallFrames),
-                *std::max_element(smallFrames.begin(), smallFrames.end()),
-                median(smallFull));
-    std::printf("  slowest frame at %d tasks: %.2f x the reference; bound %.0f ms: %s\n",
-                bigCount,
-                median(smallFrames) > 0 ? slowest / median(smallFrames) : 0.0,
-                frameBoundMs,
-                slowest <= frameBoundMs ? "held" : "MISSED");
-    return slowest <= frameBoundMs ? 0 : 1;
+    bool held = true;
+    const auto report = [&held](const char *what, const Figures &ours, const Figures &reference) {
+        std::printf(
+            "board %s, median of %d alternating runs (slowest frame; all cards in):\n", what, runs);
+        std::printf("  %5d tasks: slowest frame %.1f ms (worst run %.1f); all cards in %.0f ms\n",
+                    bigCount,
+                    ours.slowest(),
+                    ours.worst(),
+                    median(ours.full));
+        std::printf("  %5d tasks: slowest frame %.1f ms (worst run %.1f); all cards in %.0f ms "
+                    "(reference)\n",
+                    smallCount,
+                    reference.slowest(),
+                    reference.worst(),
+                    median(reference.full));
+        const bool ok = ours.slowest() <= frameBoundMs;
+        held = held && ok;
+        std::printf("  slowest frame at %d tasks: %.2f x the reference; bound %.0f ms: %s\n",
+                    bigCount,
+                    reference.slowest() > 0 ? ours.slowest() / reference.slowest() : 0.0,
+                    frameBoundMs,
+                    ok ? "held" : "MISSED");
+    };
+    report("first open", bigFirst, smallFirst);
+    report("re-open, its tasks held", bigAgain, smallAgain);
+    return held ? 0 : 1;
 }

@@ -1,10 +1,10 @@
 // Times rebuilding the item models of the four board views over 10,000 tasks in 20 statuses:
 // after a filter change (every other task drops out, then comes back) and after a sort (the
 // table and timeline change their sort key; the kanban and calendar get the list in reverse
-// order). Prints the median and the worst of the runs in milliseconds; for the table and the
-// timeline's filter change, beside a fresh sort of the same lists in the same run (what the
-// views paid for each new list before they ordered a filtered one from the last sort's ranks)
-// and the ratio to it.
+// order). Prints the median and the worst of the runs in milliseconds beside a fresh sort of the
+// same lists in the same run (for the table's and the timeline's filter change, what the views
+// paid for each new list before they ordered a filtered one from the last sort's ranks), and
+// the ratio to it; exits non-zero when a ratio is over its bound.
 
 #include "board/models/calendar_period.h"
 #include "board/models/kanban_moves.h"
@@ -34,6 +34,18 @@ namespace {
 constexpr int taskCount = 10000;
 constexpr int statusCount = 20;
 constexpr int runs = 15;
+
+// Each a bound on the ratio to a fresh sort of the same lists, set with room for a busy machine.
+namespace Bounds {
+// The table's and the timeline's new list, ordered from the ranks of the last sort.
+constexpr double tableFilter = 3.0;
+constexpr double timelineFilter = 6.0;
+// A new sort key: one sort of the list and the proxy's rows.
+constexpr double sortChange = 4.0;
+// The kanban's columns and the calendar's cells, each fed from one grouping.
+constexpr double kanban = 8.0;
+constexpr double calendar = 10.0;
+} // namespace Bounds
 
 QList<Task> makeTasks(const QDate &today)
 {
@@ -100,20 +112,37 @@ int main(int argc, char **argv)
                 isFirst = !isFirst;
             });
         };
+    // Each figure beside a fresh sort of the same lists in the same run; the bound is on the
+    // ratio of the medians.
+    bool missed = false;
     auto report = [&](const QString &view,
                       const QString &what,
                       Figures figures,
-                      std::optional<Figures> reference = std::nullopt) {
+                      Figures reference,
+                      double bound) {
+        const double ratio = figures.median / reference.median;
+        const bool held = ratio <= bound;
+        missed = missed || !held;
         out << view.leftJustified(10) << what.leftJustified(16)
-            << QStringLiteral("median %1 ms, worst %2 ms")
+            << QStringLiteral("median %1 ms, worst %2 ms  (a fresh sort: median %3 ms; ratio "
+                              "%4, bound %5: %6)")
                    .arg(figures.median, 0, 'f', 2)
-                   .arg(figures.worst, 0, 'f', 2);
-        if (reference) {
-            out << QStringLiteral("  (a fresh sort: median %1 ms; ratio %2)")
-                       .arg(reference->median, 0, 'f', 2)
-                       .arg(figures.median / reference->median, 0, 'f', 2);
-        }
-        out << '\n';
+                   .arg(figures.worst, 0, 'f', 2)
+                   .arg(reference.median, 0, 'f', 2)
+                   .arg(ratio, 0, 'f', 2)
+                   .arg(bound, 0, 'f', 1)
+                   .arg(held ? QStringLiteral("held") : QStringLiteral("MISSED"))
+            << '\n';
+    };
+    // A fresh sort by title of first and second in turn: the reference of the views that have
+    // no sort of their own.
+    auto freshSort = [](const QList<Task> &first, const QList<Task> &second) {
+        bool isFirst = true;
+        return time([&] {
+            board::TaskSort::sortedRows(
+                isFirst ? first : second, board::TaskSort::Field::Title, true);
+            isFirst = !isFirst;
+        });
     };
 
     // Table and timeline: one sorted proxy over the list.
@@ -132,14 +161,27 @@ int main(int argc, char **argv)
             board::TaskSort::sortedRows(isHalf ? half : all, field, true);
             isHalf = !isHalf;
         });
-        report(view, "filter change", filtered, sorted);
+        report(view,
+               "filter change",
+               filtered,
+               sorted,
+               view == u"table" ? Bounds::tableFilter : Bounds::timelineFilter);
         tasks.setTasks(all);
         bool flip = false;
-        report(view, "sort change", time([&] {
-                   field = flip ? board::TaskSort::Field::Title : board::TaskSort::Field::Assignee;
-                   flip = !flip;
-                   rows.reselect();
-               }));
+        const Figures resorted = time([&] {
+            field = flip ? board::TaskSort::Field::Title : board::TaskSort::Field::Assignee;
+            flip = !flip;
+            rows.reselect();
+        });
+        bool byTitle = false;
+        const Figures sortedAnew = time([&] {
+            board::TaskSort::sortedRows(all,
+                                        byTitle ? board::TaskSort::Field::Title
+                                                : board::TaskSort::Field::Assignee,
+                                        true);
+            byTitle = !byTitle;
+        });
+        report(view, "sort change", resorted, sortedAnew, Bounds::sortChange);
     }
 
     // Kanban: a proxy per status column.
@@ -154,8 +196,16 @@ int main(int argc, char **argv)
                              [id, &byStatus](const QList<Task> &) { return byStatus.rowsOf(id); });
             columns.push_back(std::move(column));
         }
-        report("kanban", "filter change", alternate(tasks, half, all));
-        report("kanban", "reordered list", alternate(tasks, reversed, all));
+        report("kanban",
+               "filter change",
+               alternate(tasks, half, all),
+               freshSort(half, all),
+               Bounds::kanban);
+        report("kanban",
+               "reordered list",
+               alternate(tasks, reversed, all),
+               freshSort(reversed, all),
+               Bounds::kanban);
     }
 
     // Calendar: a proxy per cell of a quarter, fed from one grouping by day.
@@ -174,8 +224,16 @@ int main(int argc, char **argv)
             });
             cells.push_back(std::move(cell));
         }
-        report("calendar", "filter change", alternate(tasks, half, all));
-        report("calendar", "reordered list", alternate(tasks, reversed, all));
+        report("calendar",
+               "filter change",
+               alternate(tasks, half, all),
+               freshSort(half, all),
+               Bounds::calendar);
+        report("calendar",
+               "reordered list",
+               alternate(tasks, reversed, all),
+               freshSort(reversed, all),
+               Bounds::calendar);
     }
-    return 0;
+    return missed ? 1 : 0;
 }

@@ -2,26 +2,44 @@
 // lengths, mentions, reactions, pictures, meeting cards, a hundred days): opening it (grouping,
 // model, first layout scrolled to the end, first paint) and scrolling the whole list to the top
 // frame by frame, once with the bubble delegate and once with the same model drawn as plain
-// text rows. Prints both and their ratio, each the median of alternating runs, and checks
-// every bound it prints. Run offscreen: QT_QPA_PLATFORM=offscreen.
+// text rows. Prints both and their ratio, each the median of alternating runs. Then, against the
+// loopback stand-in with the conversation screen open: 200 older pages loaded by clicking "Load
+// earlier messages" (no frame over 50 ms; the processor time of the last pages within 1.5 x the
+// first pages', the reference), and bursts of 10,000 and 20,000 messages pushed on its feed at
+// once (each shown once, the window never unanswered over 300 ms, 20,000 in at most 2.2 x the
+// time of 10,000). Checks every bound it prints. Run offscreen: QT_QPA_PLATFORM=offscreen.
 
+#include "convo/models/chat.h"
 #include "convo/models/message.h"
+#include "convo/screens/chat_detail.h"
+#include "convo/services/chat_providers.h"
+#include "convo/services/messages_notifier.h"
 #include "convo/widgets/message_bubble_delegate.h"
 #include "convo/widgets/message_grouping.h"
 #include "convo/widgets/message_image_store.h"
 #include "convo/widgets/message_list_model.h"
 #include "convo/widgets/message_list_view.h"
+#include "global/services/settings_keys.h"
+#include "global/widgets/app_frame.h"
 #include "global/widgets/painted_row_delegate.h"
 #include "global/widgets/theme.h"
+#include "platform/boxes/box.h"
 #include "platform/json/json_read.h"
+#include "platform/state/provider_container.h"
+#include "tests/support/test_environment.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
+#include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <random>
@@ -248,6 +266,257 @@ HugeResult runHugeMessage(QList<Message> messages, const QDateTime &now)
     return result;
 }
 
+/// The channel the stand-in serves: its messages as JSON, newest last, each sent a few minutes
+/// after the one before, ending now.
+QJsonObject messageJson(int i, const QDateTime &at)
+{
+    const QStringList words{"deploy",
+                            "review",
+                            "the",
+                            "release",
+                            "notes",
+                            "tomorrow",
+                            "after",
+                            "lunch",
+                            "please",
+                            "check",
+                            "numbers",
+                            "again"};
+    QStringList text;
+    for (int w = 0; w < 4 + (i * 7) % 30; ++w)
+        text.append(words.at((i + w * 5) % words.size()));
+    const int sender = i % 3;
+    return QJsonObject{
+        {"id", QStringLiteral("h%1").arg(i)},
+        {"created_at", at.toUTC().toString(Qt::ISODateWithMs)},
+        {"sender",
+         QJsonObject{{"id", sender + 1},
+                     {"full_name", QStringList{"Me", "Ana Lopez", "Bo Chen"}.at(sender)}}},
+        {"message_type", "text"},
+        {"content", text.join(' ')},
+        {"channel", "c1"}};
+}
+
+/// A conversation against the loopback stand-in: the signed-in user 1 with channel c1 open.
+struct Conversation
+{
+    testing::TestEnvironment env;
+    global::AppFrame frame;
+    convo::ChatDetail *detail = nullptr;
+
+    Conversation(std::function<testing::Reply(const testing::RecordedRequest &)> messages)
+    {
+        env.storeToken("tok");
+        env.settings().put(global::SettingsKeys::currentWorkspaceId, QStringLiteral("w1"));
+        env.settings().put(global::SettingsKeys::userId, QStringLiteral("1"));
+        env.settings().put(global::SettingsKeys::userEmail, QStringLiteral("me@pelorin.test"));
+        env.backend.on("GET", "*", testing::Reply::json(200, QJsonArray{}));
+        env.backend.on("GET", "/chat/messages/", std::move(messages));
+        env.backend.on(
+            "POST", "/chat/channels/:id/mark_read/", testing::Reply::json(200, QJsonObject{}));
+        env.backend.on("GET", "/chat/channels/", testing::Reply::json(200, QJsonArray{}));
+        env.backend.on("GET", "/users/user-profile/:id/", testing::Reply::json(200, QJsonObject{}));
+        convo::Chat::Fields fields;
+        fields.id = QStringLiteral("c1");
+        fields.name = QStringLiteral("Release");
+        fields.isGroup = true;
+        frame.resize(1280, 720);
+        detail = new convo::ChatDetail(convo::Chat(std::move(fields)), *env.container);
+        frame.setContent(detail);
+        frame.show();
+    }
+    ~Conversation() { frame.setContent(nullptr); }
+
+    convo::MessagesPage page()
+    {
+        const auto state = env.container->read(convo::messagesProvider("c1"));
+        return state.hasValue() ? state.value()
+                                : convo::MessagesPage({}, std::nullopt, false, false);
+    }
+};
+
+/// Runs the event loop until done() or limitMs, noting the widest gap between the ticks of a
+/// 2 ms timer: the longest the window left the user unanswered.
+struct Watch
+{
+    double widestGapMs = 0;
+    double elapsedMs = 0;
+    double cpuMs = 0;
+    bool done = false;
+};
+
+Watch runUntil(const std::function<bool()> &done, int limitMs)
+{
+    Watch watch;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(2);
+    QEventLoop loop;
+    const double cpuBefore = threadCpuMs();
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        watch.widestGapMs = std::max(watch.widestGapMs, (now - lastTick) / 1e6);
+        lastTick = now;
+        if (done()) {
+            watch.done = true;
+            loop.quit();
+        } else if (now > qint64(limitMs) * 1'000'000) {
+            loop.quit();
+        }
+    });
+    ticks.start();
+    loop.exec();
+    watch.elapsedMs = clock.nsecsElapsed() / 1e6;
+    watch.cpuMs = threadCpuMs() - cpuBefore;
+    return watch;
+}
+
+/// Reading back a long history: "Load earlier messages" clicked at the top of the list once for
+/// each of pages older pages of 50, each served by the stand-in. For each page, the widest gap
+/// from the click to its rows laid out and painted, and the processor time of that span.
+struct HistoryResult
+{
+    std::vector<double> widestGapMs;
+    std::vector<double> cpuMs;
+    int held = 0;
+    bool complete = true;
+};
+
+HistoryResult runHistory(int pages)
+{
+    constexpr int pageSize = 50;
+    const int total = pageSize * (pages + 1);
+    const QDateTime last = QDateTime::currentDateTime();
+    QList<QJsonObject> all;
+    all.reserve(total);
+    for (int i = 0; i < total; ++i)
+        all.append(messageJson(i, last.addSecs(qint64(i - total) * 300)));
+    // Page p holds the p-th 50 from the newest, newest first, and names the next.
+    Conversation conversation([&all, pages](const testing::RecordedRequest &request) {
+        const int page =
+            request.queryValue("page").isEmpty() ? 0 : request.queryValue("page").toInt();
+        QJsonArray results;
+        for (int i = 0; i < pageSize; ++i)
+            results.append(all.at(all.size() - 1 - page * pageSize - i));
+        const QJsonValue next =
+            page < pages ? QJsonValue(
+                QStringLiteral("/chat/messages/?channel=c1&page_size=50&page=%1").arg(page + 1))
+                         : QJsonValue();
+        return testing::Reply::json(200,
+                                    QJsonObject{{"count", all.size()},
+                                                {"previous", QJsonValue()},
+                                                {"next", next},
+                                                {"results", results}});
+    });
+    convo::MessageListView *list = conversation.detail->messageList();
+    runUntil([&] { return conversation.page().messages().size() == pageSize; }, 10000);
+    runUntil([] { return false; }, 300);
+
+    HistoryResult result;
+    for (int page = 1; page <= pages; ++page) {
+        // The reader scrolls to the top, where the row is.
+        list->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        const QModelIndex top = list->model()->index(0, 0);
+        if (!top.isValid()
+            || list->listModel()->recordAt(0).kind != convo::ConversationRow::Kind::LoadEarlier) {
+            result.complete = false;
+            break;
+        }
+        const int expected = pageSize * (page + 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(top).center());
+        const Watch watch = runUntil(
+            [&] {
+                const convo::MessagesPage held = conversation.page();
+                return held.messages().size() == expected && !held.isLoadingMore()
+                       && list->listModel()->records().size() > 1;
+            },
+            10000);
+        // Its rows laid out and painted, in the same span.
+        const double cpuBefore = threadCpuMs();
+        QElapsedTimer paint;
+        paint.start();
+        list->layoutNow();
+        list->viewport()->repaint();
+        result.widestGapMs.push_back(std::max(watch.widestGapMs, paint.nsecsElapsed() / 1e6));
+        result.cpuMs.push_back(watch.cpuMs + threadCpuMs() - cpuBefore);
+        if (!watch.done) {
+            result.complete = false;
+            break;
+        }
+    }
+    result.held = int(conversation.page().messages().size());
+    return result;
+}
+
+/// A burst: count messages pushed on the open conversation's feed at once, then the event loop
+/// run until the last shows. The widest gap in that span, the time until the last shows, and
+/// whether every message shows once.
+struct BurstResult
+{
+    double widestGapMs = 0;
+    double allShownMs = 0;
+    bool allOnce = false;
+};
+
+BurstResult runBurst(int count)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QJsonArray first;
+    for (int i = 0; i < 50; ++i)
+        first.append(messageJson(49 - i, now.addSecs(qint64(i - 50) * 300 - 3600)));
+    Conversation conversation([first](const testing::RecordedRequest &) {
+        return testing::Reply::json(200,
+                                    QJsonObject{{"count", 50},
+                                                {"previous", QJsonValue()},
+                                                {"next", QJsonValue()},
+                                                {"results", first}});
+    });
+    convo::MessageListView *list = conversation.detail->messageList();
+    runUntil(
+        [&] {
+            return conversation.page().messages().size() == 50
+                   && !conversation.env.backend.connectedFeeds().isEmpty();
+        },
+        10000);
+    runUntil([] { return false; }, 300);
+
+    // The stand-in runs on this thread: its sending is done before the clock starts, as another
+    // process's would be.
+    for (int i = 0; i < count; ++i) {
+        QJsonObject message = messageJson(1000 + i, now.addMSecs(i));
+        message.insert("id", QStringLiteral("p%1").arg(i));
+        conversation.env.backend.pushFrame(
+            "/ws/chat/c1/", QJsonObject{{"type", "message_created"}, {"message", message}});
+    }
+    const QString lastId = QStringLiteral("p%1").arg(count - 1);
+    QElapsedTimer clock;
+    clock.start();
+    const Watch watch = runUntil(
+        [&] {
+            const convo::MessageListModel *model = list->listModel();
+            return model->reachesNewest() && !model->groupedRows().isEmpty()
+                   && model->groupedRows().last().id() == lastId;
+        },
+        120000);
+    BurstResult result;
+    result.widestGapMs = watch.widestGapMs;
+    result.allShownMs = clock.nsecsElapsed() / 1e6;
+    QSet<QString> seen;
+    int messages = 0;
+    for (const convo::ConversationRow &row : list->listModel()->groupedRows()) {
+        if (row.kind == convo::ConversationRow::Kind::Message) {
+            ++messages;
+            seen.insert(row.id());
+        }
+    }
+    result.allOnce = watch.done && messages == count + 50 && seen.size() == messages;
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -326,10 +595,53 @@ int main(int argc, char **argv)
     out << "10 MB message:   arrival " << huge.arriveMs
         << " ms (the frame decoded on a worker before it in " << huge.decodeMs
         << " ms), slowest scroll frame " << huge.slowestScrollMs << " ms\n";
+
+    // A long history read back from the stand-in, page by page.
+    constexpr int historyPages = 200;
+    const HistoryResult history = runHistory(historyPages);
+    const auto medianOf = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values.at(values.size() / 2);
+    };
+    const auto span = [](const std::vector<double> &values, size_t from, size_t count) {
+        return std::vector<double>(values.begin() + qsizetype(std::min(from, values.size())),
+                                   values.begin()
+                                       + qsizetype(std::min(from + count, values.size())));
+    };
+    const size_t pagesDone = history.cpuMs.size();
+    const double firstPagesCpu = medianOf(span(history.cpuMs, 0, 10));
+    const double lastPagesCpu =
+        medianOf(span(history.cpuMs, pagesDone - std::min<size_t>(10, pagesDone), 10));
+    const double historyWorst =
+        history.widestGapMs.empty()
+            ? 0
+            : *std::max_element(history.widestGapMs.begin(), history.widestGapMs.end());
+    out << "older pages:     " << pagesDone << " of " << historyPages
+        << " loaded from the stand-in (" << history.held
+        << " messages held); slowest frame of a page " << historyWorst
+        << " ms; processor time of a page, median of the first 10 " << firstPagesCpu
+        << " ms (reference), of the last 10 " << lastPagesCpu << " ms, ratio "
+        << lastPagesCpu / std::max(firstPagesCpu, 0.001) << "\n";
+
+    // Bursts pushed on the feed of the open conversation.
+    const BurstResult burst10 = runBurst(10000);
+    const BurstResult burst20 = runBurst(20000);
+    out << "10000 pushed:    all shown in " << burst10.allShownMs << " ms, widest gap "
+        << burst10.widestGapMs << " ms, " << (burst10.allOnce ? "each once" : "NOT each once")
+        << "\n";
+    out << "20000 pushed:    all shown in " << burst20.allShownMs << " ms, widest gap "
+        << burst20.widestGapMs << " ms, " << (burst20.allOnce ? "each once" : "NOT each once")
+        << "; ratio to 10000 " << burst20.allShownMs / burst10.allShownMs << "\n";
+
     const bool ok = of(bubbles, open) < 100 && of(bubbles, p99) < 16 && of(bubbles, slowest) < 50
                     && huge.arriveMs < 50 && huge.slowestScrollMs < 50;
-    out << (ok ? "within budget" : "OVER BUDGET")
+    const bool historyOk = history.complete && int(pagesDone) == historyPages && historyWorst <= 50
+                           && lastPagesCpu <= 1.5 * firstPagesCpu;
+    const bool burstOk = burst10.allOnce && burst20.allOnce && burst10.widestGapMs <= 300
+                         && burst20.allShownMs <= 2.2 * burst10.allShownMs;
+    out << (ok && historyOk && burstOk ? "within budget" : "OVER BUDGET")
         << " (open < 100 ms, 99th pct frame < 16 ms, no frame > 50 ms, 10 MB message frames < "
-           "50 ms)\n";
-    return ok ? 0 : 1;
+           "50 ms; older pages: no frame > 50 ms, the last pages' cost <= 1.5 x the first's; "
+           "10000 pushed: each shown once, no gap > 300 ms; 20000 in <= 2.2 x the time)\n";
+    return ok && historyOk && burstOk ? 0 : 1;
 }

@@ -8,6 +8,9 @@
 //   docx_bench write PARAGRAPHS FILE              one write, as the editor's export
 //   docx_bench refuse FILE                        one read that must be refused as too large
 //   docx_bench layout CHARS [word]                lays out one paragraph as the editor does
+//   docx_bench import PARAGRAPHS                  puts a document into an editor as the import
+//                                                 does, in turns between frames (bound: no frame
+//                                                 over 100 ms) and in one go (the reference)
 //
 // The documents hold a heading every 25 paragraphs, bullet and numbered paragraphs, and plain
 // paragraphs with bold, italic and underlined runs.
@@ -16,8 +19,10 @@
 // million characters and a word of a million, refused against the in-run reference of reading
 // the 10,000 paragraphs; and the longest paragraph and word the reader lets through, laid out
 // and edited in a text editor the size of the document editor's, against a frame (16.7 ms).
+// Last, a document of 40,000 paragraphs imported into that editor (docx_bench import 40000).
 
 #include "platform/delta/delta.h"
+#include "platform/delta/delta_document.h"
 #include "platform/docx/docx_error.h"
 #include "platform/docx/docx_reader.h"
 #include "platform/docx/docx_writer.h"
@@ -27,14 +32,18 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -182,6 +191,91 @@ int layoutCommand(int argc, char *argv[], qint64 chars, bool word)
     return 0;
 }
 
+// The widest gap between the ticks of a 2 ms timer while insert runs, from its start until it
+// reports done and the editor has painted: the longest the window went unanswered.
+double widestGap(QTextEdit &editor, const std::function<bool()> &insert)
+{
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    double widest = 0;
+    bool done = false;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(2);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        widest = std::max(widest, (now - lastTick) / 1e6);
+        lastTick = now;
+    });
+    QTimer turns;
+    turns.setInterval(0);
+    QEventLoop loop;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (!done) {
+            done = insert();
+            return;
+        }
+        // The editor lays out and paints what shows.
+        editor.repaint();
+        turns.stop();
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    });
+    clock.start();
+    ticks.start();
+    turns.start();
+    loop.exec();
+    return widest;
+}
+
+// Imports a document of paragraphs paragraphs into an editor the size of the document
+// editor's, as the editor's import does once the file is read on a worker: in turns of lines
+// between frames; and, as the reference, in one go. Prints the widest gap of each (the slowest
+// frame); the bound is 100 ms for the turns.
+int importCommand(int argc, char *argv[], int paragraphs)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("long.docx"));
+    if (writeCommand(paragraphs, path) != 0)
+        return 1;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const Delta delta = pelorin::platform::DocxReader::decode(file.readAll());
+    std::vector<double> turns;
+    std::vector<double> whole;
+    for (int round = 0; round < 3; ++round) {
+        for (const bool inTurns : {true, false}) {
+            QTextEdit editor;
+            editor.resize(1188, 560);
+            editor.show();
+            QApplication::processEvents();
+            std::unique_ptr<pelorin::platform::DeltaDocument::Replacement> replacement;
+            const double gap = widestGap(editor, [&] {
+                if (!inTurns) {
+                    pelorin::platform::DeltaDocument::replace(delta, editor.document());
+                    return true;
+                }
+                if (!replacement) {
+                    replacement = std::make_unique<pelorin::platform::DeltaDocument::Replacement>(
+                        delta, editor.document());
+                }
+                return replacement->turn();
+            });
+            (inTurns ? turns : whole).push_back(gap);
+        }
+    }
+    const double slowest = median(turns);
+    const bool held = slowest <= 100;
+    std::printf("import of %d paragraphs into the editor, median of 3: slowest frame %.1f ms in "
+                "turns; %.1f ms in one go (reference); bound 100 ms: %s\n",
+                paragraphs,
+                slowest,
+                median(whole),
+                held ? "held" : "MISSED");
+    return held ? 0 : 1;
+}
+
 struct Contender
 {
     QString program;
@@ -310,6 +404,11 @@ int main(int argc, char *argv[])
                 list.append(QString::fromLocal8Bit(argv[i]));
             return list;
         }();
+        if (raw.size() >= 3 && raw.at(1) == u"import") {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return importCommand(argc, argv, raw.at(2).toInt());
+        }
         if (raw.size() >= 3 && raw.at(1) == u"layout") {
             // The editor's own platform when none is set: no window shows.
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -383,5 +482,11 @@ int main(int argc, char *argv[])
         return 1;
     printRow("read*", paragraphs, readOursOwn, readTheirsOwn);
     std::printf("read: the file python-docx wrote; read*: the file we wrote\n");
-    return printRefusals(self, folder, ourFile, runs) ? 0 : 1;
+    const bool refused = printRefusals(self, folder, ourFile, runs);
+    QProcess import;
+    import.setProcessChannelMode(QProcess::ForwardedChannels);
+    import.start(self, {QStringLiteral("import"), QStringLiteral("40000")});
+    const bool imported = import.waitForFinished(-1) && import.exitStatus() == QProcess::NormalExit
+                          && import.exitCode() == 0;
+    return refused && imported ? 0 : 1;
 }

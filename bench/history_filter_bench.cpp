@@ -1,8 +1,9 @@
-// The meeting history's filter per keystroke over 10,000 loaded entries (bound 5 ms): a search
-// typed into the history's field and erased again, with the recording filter and the day set
-// and cleared, each step timed from the change to the cards the list holds. The entries are
-// loaded from the loopback stand-in twenty at a time, as the program loads them. Run under a
-// display (Xvfb is fine) or offscreen.
+// The meeting history's filter per keystroke over 10,000 loaded entries: a search typed into the
+// history's field and erased again, with the recording filter and the day set and cleared, each
+// step timed from the change to the cards the list holds. The entries are loaded from the
+// loopback stand-in twenty at a time, as the program loads them. The reference, in the same
+// run: a plain scan of the entries' titles and room names for the same texts; the bound is on
+// the ratio of the medians. Run under a display (Xvfb is fine) or offscreen.
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "meetings/screens/meeting_history.h"
@@ -29,6 +30,8 @@ using namespace pelorin;
 namespace {
 
 constexpr int total = 10000;
+// A filter step may cost at most this many plain scans of the entries.
+constexpr double ratioBound = 3.0;
 
 QJsonArray entries()
 {
@@ -127,12 +130,54 @@ int main(int argc, char *argv[])
         timed([&] { history->pressRecording(Recording::No); });
     }
     std::printf("filter per keystroke over %d entries: median %.2f ms, 95th %.2f ms, worst %.2f "
-                "ms of %zu (bound 5 ms); cards shown now %d\n",
+                "ms of %zu; cards shown now %d\n",
                 loaded,
                 percentile(times, 0.5),
                 percentile(times, 0.95),
                 *std::max_element(times.begin(), times.end()),
                 times.size(),
                 history->cards()->entries()->rowCount());
-    return 0;
+
+    // The reference: each search text's steps as a plain scan of the titles and room names,
+    // keeping the entries that hold it.
+    struct Plain
+    {
+        QString title;
+        QString room;
+    };
+    std::vector<Plain> plain;
+    plain.reserve(size_t(all.size()));
+    for (const QJsonValue &entry : all) {
+        const QJsonObject object = entry.toObject();
+        plain.push_back({object.value("title").toString(),
+                         object.value("room_details").toObject().value("name").toString()});
+    }
+    std::vector<double> scanTimes;
+    std::size_t kept = 0;
+    for (const QString &text : searches) {
+        for (int length = 1; length <= text.size(); ++length) {
+            const QString query = text.left(length);
+            timer.start();
+            std::vector<const Plain *> matches;
+            for (const Plain &entry : plain) {
+                if (entry.title.contains(query, Qt::CaseInsensitive)
+                    || entry.room.contains(query, Qt::CaseInsensitive))
+                    matches.push_back(&entry);
+            }
+            scanTimes.push_back(timer.nsecsElapsed() / 1e6);
+            kept += matches.size();
+        }
+    }
+    const double scan = percentile(scanTimes, 0.5);
+    const double ratio = percentile(times, 0.5) / scan;
+    const bool held = ratio <= ratioBound;
+    std::printf("reference, a plain scan of the %d titles and rooms: median %.2f ms (%zu kept)\n"
+                "ratio filter step / plain scan: %.2f (bound %.1f: %s)\n",
+                loaded,
+                scan,
+                kept,
+                ratio,
+                ratioBound,
+                held ? "held" : "MISSED");
+    return held ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // The Meet tab in one run: a room schedule of 10,000 meetings, held earliest first as fetched,
-// filtered, sorted and shown (bound 5 ms), the frame time of scrolling it (bound 16 ms), and
+// filtered, sorted and shown, beside the sort of a fetched schedule as it arrives; the frame
+// time of scrolling it, beside a plain list view of as many rows scrolled the same way; and
 // the time from choosing the Meet tab to its first paint, and to its lists painted, against
-// the loopback stand-in. Run under a display (Xvfb is fine) or offscreen.
+// the loopback stand-in. The bounds are on the ratios to the references measured in the same
+// run. Run under a display (Xvfb is fine) or offscreen.
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "meetings/models/meeting.h"
@@ -22,8 +24,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonObject>
+#include <QListView>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTimer>
 
 #include <algorithm>
@@ -33,6 +37,12 @@
 using namespace pelorin;
 
 namespace {
+
+// Filtering, sorting and handing the shown schedule to the list, over one sort of the fetched
+// schedule.
+constexpr double showRatioBound = 3.0;
+// The median of the runs' worst scrolling frames, over the same for a plain list view.
+constexpr double scrollRatioBound = 6.0;
 
 double median(std::vector<double> values)
 {
@@ -130,24 +140,44 @@ int main(int argc, char *argv[])
         bare.setRecords(std::move(shown));
         bareTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
+    const double showRatio = median(totalTimes) / median(arrivalTimes);
+    const bool showHeld = showRatio <= showRatioBound;
     std::printf("room schedule of 10000: filter and sort %.2f ms, with the list model %.2f ms "
-                "(median of 7, bound 5 ms); the model alone %.2f ms; sorting a fetched schedule "
-                "as it arrives %.2f ms\n",
+                "(median of 7); the model alone %.2f ms; sorting a fetched schedule as it "
+                "arrives %.2f ms (reference); ratio %.2f (bound %.1f: %s)\n",
                 median(filterTimes),
                 median(totalTimes),
                 median(bareTimes),
-                median(arrivalTimes));
+                median(arrivalTimes),
+                showRatio,
+                showRatioBound,
+                showHeld ? "held" : "MISSED");
 
     // Scrolling: each step moves by a card and repaints at once. Several runs from the top, the
-    // list handed over anew each time; the bound is on the median of the runs' worst frames, so
-    // that one frame the rest of a busy machine took does not decide it.
+    // list handed over anew each time, each followed by a run of the reference: a plain list
+    // view of as many rows of the titles, scrolled the same way. The bound is on the median of
+    // the runs' worst frames, so that one frame the rest of a busy machine took does not decide
+    // it, over the reference's.
+    QStringList titles;
+    titles.reserve(meetings.size());
+    for (const meetings::Meeting &meeting : meetings)
+        titles.append(meeting.title);
+    QStringListModel plainModel(titles);
+    QListView plain;
+    plain.setModel(&plainModel);
+    plain.setUniformItemSizes(true);
+    plain.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    plain.resize(600, 560);
+    plain.show();
     constexpr int scrollRuns = 7;
     std::vector<double> frames;
     std::vector<double> worstFrames;
-    QScrollBar *bar = list.verticalScrollBar();
-    for (int run = 0; run < scrollRuns; ++run) {
-        list.meetings()->setRecords(
-            meetings::RoomScheduleDialog::visibleMeetings(meetings, true, now));
+    std::vector<double> plainFrames;
+    std::vector<double> plainWorstFrames;
+    const auto scrollRun = [](QAbstractItemView &view,
+                              std::vector<double> &allFrames,
+                              std::vector<double> &worstOfRuns) {
+        QScrollBar *bar = view.verticalScrollBar();
         bar->setValue(0);
         spin(50);
         double worst = 0;
@@ -155,23 +185,38 @@ int main(int argc, char *argv[])
             QElapsedTimer timer;
             timer.start();
             bar->setValue(bar->value() + 120);
-            list.viewport()->repaint();
+            view.viewport()->repaint();
             const double ms = timer.nsecsElapsed() / 1e6;
-            frames.push_back(ms);
+            allFrames.push_back(ms);
             worst = std::max(worst, ms);
         }
-        worstFrames.push_back(worst);
+        worstOfRuns.push_back(worst);
+    };
+    for (int run = 0; run < scrollRuns; ++run) {
+        list.meetings()->setRecords(
+            meetings::RoomScheduleDialog::visibleMeetings(meetings, true, now));
+        scrollRun(list, frames, worstFrames);
+        scrollRun(plain, plainFrames, plainWorstFrames);
     }
     const double medianWorst = median(worstFrames);
+    list.hide();
+    plain.hide();
+    const double plainWorst = median(plainWorstFrames);
+    const double scrollRatio = medianWorst / plainWorst;
+    const bool scrollHeld = scrollRatio <= scrollRatioBound;
     std::printf("scrolling it: frame %.2f ms median; worst frame of a run of 200 %.2f ms at the "
-                "median of %d runs (%.2f to %.2f) (bound 16 ms: %s)\n",
+                "median of %d runs (%.2f to %.2f); a plain list view (reference): frame %.2f "
+                "ms median, worst %.2f ms; ratio of the worst frames %.2f (bound %.1f: %s)\n",
                 median(frames),
                 medianWorst,
                 scrollRuns,
                 *std::min_element(worstFrames.begin(), worstFrames.end()),
                 *std::max_element(worstFrames.begin(), worstFrames.end()),
-                medianWorst < 16 ? "held" : "MISSED");
-    list.hide();
+                median(plainFrames),
+                plainWorst,
+                scrollRatio,
+                scrollRatioBound,
+                scrollHeld ? "held" : "MISSED");
 
     // The Meet tab against the stand-in.
     testing::TestEnvironment env;
@@ -201,5 +246,5 @@ int main(int argc, char *argv[])
     std::printf("Meet tab: first paint %.1f ms, upcoming meetings and rooms painted %.1f ms\n",
                 firstPaint,
                 listed);
-    return 0;
+    return showHeld && scrollHeld ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // the same size measured in the same run, and their ratio: time to build the scene, its first
 // frame, the mean and the slowest frame while panning at scale 1, while zooming between 0.4 and 1
 // and in the overview (scale 0.1 in a view tall enough to hold the whole graph), one node drag
-// step (the store alone, then with the frame it repaints) and one undo.
+// step (the store alone, then with the frame it repaints) and one undo. The pan, zoom and
+// overview frames are bounded as ratios to the empty scene's; a miss exits non-zero.
 //
 //   workflow_canvas_bench [--nodes 2000] [--connections 3000] [--frames 120]
 
@@ -24,6 +25,11 @@
 using namespace pelorin::workflow;
 
 namespace {
+
+// Bounds on a frame's mean time over the same frame of an empty scene of the same size.
+constexpr double panRatioBound = 20;
+constexpr double zoomRatioBound = 20;
+constexpr double overviewRatioBound = 12;
 
 int option(const QStringList &args, const QString &name, int fallback)
 {
@@ -171,26 +177,29 @@ struct Row
 {
     const char *name;
     double Figures::*figure;
-    const char *bound;
+    // The bound on the ratio to the empty scene, or none (0).
+    double bound;
 };
 
-void print(const QString &title, const Figures &graph, const Figures &empty)
+// Prints the table; false when a ratio is over its bound.
+bool print(const QString &title, const Figures &graph, const Figures &empty)
 {
     std::printf("%s, against an empty scene of the same size in the same run\n", qPrintable(title));
     std::printf("%-16s %12s %12s %8s   %s\n", "", "graph", "empty scene", "ratio", "bound");
     const Row rows[] = {
-        {"build", &Figures::buildMs, ""},
-        {"first frame", &Figures::firstFrameMs, ""},
-        {"pan frame", &Figures::panFrameMs, "< 16 ms"},
-        {"  slowest", &Figures::panSlowestMs, ""},
-        {"zoom frame", &Figures::zoomFrameMs, "< 16 ms"},
-        {"  slowest", &Figures::zoomSlowestMs, ""},
-        {"overview frame", &Figures::overviewFrameMs, "< 33 ms"},
-        {"  slowest", &Figures::overviewSlowestMs, ""},
-        {"drag step", &Figures::dragStepMs, ""},
-        {"drag frame", &Figures::dragFrameMs, ""},
-        {"undo", &Figures::undoMs, ""},
+        {"build", &Figures::buildMs, 0},
+        {"first frame", &Figures::firstFrameMs, 0},
+        {"pan frame", &Figures::panFrameMs, panRatioBound},
+        {"  slowest", &Figures::panSlowestMs, 0},
+        {"zoom frame", &Figures::zoomFrameMs, zoomRatioBound},
+        {"  slowest", &Figures::zoomSlowestMs, 0},
+        {"overview frame", &Figures::overviewFrameMs, overviewRatioBound},
+        {"  slowest", &Figures::overviewSlowestMs, 0},
+        {"drag step", &Figures::dragStepMs, 0},
+        {"drag frame", &Figures::dragFrameMs, 0},
+        {"undo", &Figures::undoMs, 0},
     };
+    bool held = true;
     for (const Row &row : rows) {
         const double ours = graph.*row.figure;
         const double reference = empty.*row.figure;
@@ -199,8 +208,14 @@ void print(const QString &title, const Figures &graph, const Figures &empty)
             std::printf("%7.1fx", ours / reference);
         else
             std::printf("%8s", "-");
-        std::printf("   %s\n", row.bound);
+        if (row.bound > 0) {
+            const bool rowHeld = reference > 0 && ours / reference <= row.bound;
+            held = held && rowHeld;
+            std::printf("   %.0fx: %s", row.bound, rowHeld ? "held" : "MISSED");
+        }
+        std::printf("\n");
     }
+    return held;
 }
 
 } // namespace
@@ -217,11 +232,12 @@ int main(int argc, char **argv)
 
     const Figures empty = measure(makeGraph(0, 0), frames);
     const Figures graph = measure(makeGraph(nodes, connections), frames);
-    print(QStringLiteral("Workflow canvas, %1 nodes and %2 lines, mean of %3 frames")
-              .arg(nodes)
-              .arg(connections)
-              .arg(frames),
-          graph,
-          empty);
-    return 0;
+    const bool held =
+        print(QStringLiteral("Workflow canvas, %1 nodes and %2 lines, mean of %3 frames")
+                  .arg(nodes)
+                  .arg(connections)
+                  .arg(frames),
+              graph,
+              empty);
+    return held ? 0 : 1;
 }

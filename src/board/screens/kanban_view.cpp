@@ -113,6 +113,10 @@ KanbanView::KanbanView(platform::ProviderContainer &container, QWidget *parent)
     m_rowLayout->setSpacing(12);
     m_scroll->setWidget(m_rowContent);
     m_scroll->viewport()->installEventFilter(this);
+    connect(m_scroll->horizontalScrollBar(),
+            &QScrollBar::valueChanged,
+            this,
+            &KanbanView::buildColumnsInView);
     m_pages->addWidget(m_scroll);
 
     auto *add = new QPushButton(m_rowContent);
@@ -210,6 +214,22 @@ void KanbanView::rebuildColumns(const QList<QJsonObject> &statuses)
         m_rowLayout->insertWidget(place++, column);
         m_columns.append(column);
     }
+    buildColumnsInView();
+}
+
+void KanbanView::buildColumnsInView()
+{
+    // The columns' places follow from their order: the row's margin, then each column and its
+    // gap. One column either side of the view is built too, so scrolling finds it ready.
+    const QMargins margins = m_rowLayout->contentsMargins();
+    const int step = KanbanColumn::columnWidth + m_rowLayout->spacing();
+    const int from = m_scroll->horizontalScrollBar()->value() - step;
+    const int to = m_scroll->horizontalScrollBar()->value() + m_scroll->viewport()->width() + step;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const int left = margins.left() + i * step;
+        if (left + KanbanColumn::columnWidth >= from && left <= to)
+            m_columns.at(i)->buildList();
+    }
 }
 
 void KanbanView::showFiltered()
@@ -285,6 +305,8 @@ QCoro::Task<> KanbanView::deleteTask(QString taskId)
 
 bool KanbanView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        buildColumnsInView();
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         const QPoint delta =

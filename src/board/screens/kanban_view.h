@@ -58,6 +58,8 @@ protected:
 private:
     void showStatuses();
     void rebuildColumns(const QList<QJsonObject> &statuses);
+    /// Builds the card lists of the columns in view and of their neighbours.
+    void buildColumnsInView();
     void showFiltered();
     QCoro::Task<> deleteTask(QString taskId);
 

@@ -114,6 +114,23 @@ KanbanColumn::KanbanColumn(QJsonObject status, TaskListModel *tasks, RowsOf rows
     m_rows->setTasks(tasks, [statusId, rowsOf = std::move(rowsOf)](const QList<Task> &) {
         return rowsOf(statusId);
     });
+    // The cards' list is built when the column first comes into view (buildList).
+    layout->addStretch(1);
+}
+
+KanbanTaskList *KanbanColumn::list()
+{
+    buildList();
+    return m_list;
+}
+
+void KanbanColumn::buildList()
+{
+    if (m_list)
+        return;
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    // The stretch that held the place of the list.
+    delete layout->takeAt(layout->count() - 1);
     m_list = new KanbanTaskList(this);
     m_list->setModel(m_rows);
     m_list->setAccessibleName(m_name + QStringLiteral(" tasks"));
@@ -127,6 +144,8 @@ KanbanColumn::KanbanColumn(QJsonObject status, TaskListModel *tasks, RowsOf rows
     connect(m_list, &KanbanTaskList::taskTapped, this, &KanbanColumn::taskTapped);
     connect(m_list, &KanbanTaskList::deleteRequested, this, &KanbanColumn::deleteRequested);
     connect(m_list, &KanbanTaskList::statusDropped, this, &KanbanColumn::statusDropped);
+    if (isVisible())
+        m_list->show();
 }
 
 QStringList KanbanColumn::taskIds() const

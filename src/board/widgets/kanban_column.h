@@ -15,7 +15,8 @@ class TaskRowsProxy;
 
 /// One status column of the kanban, 300 px wide: the header in the status colour at 90 %
 /// (dragged by it to reorder the columns, with the grab cursor) over the column's cards. The
-/// whole column takes dropped tasks.
+/// whole column takes dropped tasks. The list of cards is built when the column first comes
+/// into view, so a board of many statuses opens without laying out every column at once.
 class KanbanColumn : public QWidget
 {
     Q_OBJECT
@@ -34,7 +35,12 @@ public:
     QString name() const { return m_name; }
     /// The header's fill: the status colour (neutral grey for a bad text) at 90 %.
     QColor headerColor() const { return m_color; }
-    KanbanTaskList *list() const { return m_list; }
+    /// The list of the column's cards, built now if it was not yet.
+    KanbanTaskList *list();
+    /// Whether the list of cards is built (the column has come into view).
+    bool hasList() const { return m_list != nullptr; }
+    /// Builds the list of cards, when the column comes into view.
+    void buildList();
     TaskRowsProxy *rows() const { return m_rows; }
     /// The ids of the column's cards as now built.
     QStringList taskIds() const;

@@ -19,6 +19,11 @@ constexpr int metaHeight = 20;
 constexpr int iconSize = 14;
 constexpr int maxItemWidth = 150;
 
+int contentWidth(int width)
+{
+    return width - 2 * margin - 2 * pad - 32;
+}
+
 struct MetaItem
 {
     QString icon;
@@ -49,21 +54,40 @@ QFont metaFont()
     return global::Theme::font(9);
 }
 
-int itemWidth(const MetaItem &item)
+// The advance of a chip's text in the meta font. A board repeats a few project, sprint and
+// label names over thousands of cards, so each is shaped once rather than on every layout pass.
+int textAdvance(const QString &text)
 {
-    // A little slack: eliding a text to its own advance may cut it by rounding.
-    return std::min(maxItemWidth,
-                    iconSize + 7 + QFontMetrics(metaFont()).horizontalAdvance(item.text));
+    static QHash<QString, int> advances;
+    static QString fontKey;
+    const QFont font = metaFont();
+    const QString key = font.key();
+    if (key != fontKey || advances.size() > 4096) {
+        advances.clear();
+        fontKey = key;
+    }
+    const auto found = advances.constFind(text);
+    if (found != advances.constEnd())
+        return *found;
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    advances.insert(text, advance);
+    return advance;
 }
 
-// Lays the items into lines of width; returns the rects relative to (0, 0).
-QList<QRect> layoutItems(const QList<MetaItem> &items, int width)
+int itemWidth(const QString &text)
+{
+    // A little slack: eliding a text to its own advance may cut it by rounding.
+    return std::min(maxItemWidth, iconSize + 7 + textAdvance(text));
+}
+
+// Lays the chips of texts into lines of width; returns the rects relative to (0, 0).
+QList<QRect> layoutItems(const QStringList &texts, int width)
 {
     QList<QRect> rects;
     int x = 0;
     int y = 0;
-    for (const MetaItem &item : items) {
-        const int w = std::min(itemWidth(item), width);
+    for (const QString &text : texts) {
+        const int w = std::min(itemWidth(text), width);
         if (x > 0 && x + w > width) {
             x = 0;
             y += metaHeight;
@@ -74,9 +98,24 @@ QList<QRect> layoutItems(const QList<MetaItem> &items, int width)
     return rects;
 }
 
-int contentWidth(int width)
+// The texts of the chips a card shows, in order: all its height depends on.
+QStringList metaTexts(const Task &task)
 {
-    return width - 2 * margin - 2 * pad - 32;
+    QStringList texts;
+    if (task.projectDetail())
+        texts.append(TaskListModel::detailName(task.projectDetail()));
+    if (task.sprintDetail())
+        texts.append(TaskListModel::detailName(task.sprintDetail()));
+    if (task.labelDetail())
+        texts.append(TaskListModel::detailName(task.labelDetail()));
+    return texts;
+}
+
+int heightOf(const QStringList &texts, int width)
+{
+    const QList<QRect> rects = layoutItems(texts, contentWidth(width));
+    const int meta = rects.isEmpty() ? 0 : rects.last().bottom() + 1;
+    return 2 * margin + 2 * pad + titleHeight + (meta > 0 ? 4 + meta : 0);
 }
 
 } // namespace
@@ -89,9 +128,7 @@ QRect TaskCardDelegate::deleteRect(const QRect &rect)
 
 int TaskCardDelegate::cardHeight(const Task &task, int width)
 {
-    const QList<QRect> rects = layoutItems(metaItems(task), contentWidth(width));
-    const int meta = rects.isEmpty() ? 0 : rects.last().bottom() + 1;
-    return 2 * margin + 2 * pad + titleHeight + (meta > 0 ? 4 + meta : 0);
+    return heightOf(metaTexts(task), width);
 }
 
 void TaskCardDelegate::paintCard(QPainter *painter,
@@ -119,7 +156,10 @@ void TaskCardDelegate::paintCard(QPainter *painter,
                    colors.onSurface);
 
     const QList<MetaItem> items = metaItems(task);
-    const QList<QRect> rects = layoutItems(items, width);
+    QStringList texts;
+    for (const MetaItem &item : items)
+        texts.append(item.text);
+    const QList<QRect> rects = layoutItems(texts, width);
     for (int i = 0; i < items.size(); ++i) {
         const QRect r = rects.at(i).translated(left, titleRect.bottom() + 5);
         const QColor iconColor = items.at(i).color;
@@ -161,7 +201,20 @@ QSize TaskCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 {
     const Task *task = TaskListModel::taskOf(index);
     Q_UNUSED(option);
-    return {m_cardWidth, task ? cardHeight(*task, m_cardWidth) : 60};
+    if (!task)
+        return {m_cardWidth, 60};
+    // Cards of the same chips at the same width have one height: measured once, then looked up.
+    QStringList texts = metaTexts(*task);
+    texts.append(QString::number(m_cardWidth));
+    const QString key = texts.join(QChar(0x1f));
+    auto found = m_heights.constFind(key);
+    if (found == m_heights.constEnd()) {
+        if (m_heights.size() > 4096)
+            m_heights.clear();
+        texts.removeLast();
+        found = m_heights.insert(key, heightOf(texts, m_cardWidth));
+    }
+    return {m_cardWidth, *found};
 }
 
 } // namespace pelorin::board

@@ -2,6 +2,8 @@
 
 #include "board/widgets/task_item_delegate.h"
 
+#include <QHash>
+
 namespace pelorin::board {
 
 /// Paints a kanban card (TaskCard): the title, a wrapping line of the project, sprint and label
@@ -43,6 +45,8 @@ protected:
 
 private:
     QString m_draggedId;
+    // The heights measured, by the chips' texts and the width.
+    mutable QHash<QString, int> m_heights;
     int m_cardWidth = 284;
 };
 

@@ -101,7 +101,10 @@ ChatDetail::ChatDetail(Chat chat, platform::ProviderContainer &container, QWidge
 
     // Scrolling keeps the near-bottom flag.
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        m_nearBottom = value >= m_list->verticalScrollBar()->maximum() - nearBottomDistance;
+        // A list on its way to the end is at the end for what arrives meanwhile.
+        m_nearBottom = m_list->isMovingToEnd()
+                       || (value >= m_list->verticalScrollBar()->maximum() - nearBottomDistance
+                           && m_list->listModel()->reachesNewest());
     });
     // After the first frame the screen becomes the open conversation.
     QTimer::singleShot(
@@ -437,7 +440,8 @@ void ChatDetail::applyMessages()
         m_list->listModel()->setRows(
             m_grouping.groupedMessages(page.messages(), platform::Clock::current().now()),
             page.hasMore(),
-            page.isLoadingMore());
+            page.isLoadingMore(),
+            m_nearBottom);
         m_listStates->setCurrentWidget(m_list);
         if (!m_nearBottom && !kept.id.isEmpty()) {
             // Rows that arrive above keep the reader where they were.

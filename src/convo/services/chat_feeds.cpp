@@ -39,6 +39,18 @@ QList<ChatSocketService *> ChatFeeds::openFeeds() const
     return open;
 }
 
+bool ChatFeeds::hasEarlierFeed(const ChatSocketService *service) const
+{
+    for (const QPointer<ChatSocketService> &held : m_services) {
+        if (held == service)
+            return false;
+        if (held && !held->isDisposed() && held->channelId() == service->channelId()
+            && held->feed().isConnected())
+            return true;
+    }
+    return false;
+}
+
 void ChatFeeds::watchAuthBox()
 {
     platform::Box *box = global::authBoxIfOpen(m_container);

@@ -31,6 +31,9 @@ public:
     void closeAll();
     /// The feeds not yet disposed.
     QList<ChatSocketService *> openFeeds() const;
+    /// Whether another feed of service's channel, opened before it and not disposed, is
+    /// connected: that one applies the frames both get.
+    bool hasEarlierFeed(const ChatSocketService *service) const;
 
     /// The retry delays of feeds opened from now on (tests use short ones).
     void setRetryDelay(global::FeedSocket::RetryDelay delay) { m_retryDelay = std::move(delay); }

@@ -89,10 +89,15 @@ QCoro::Task<std::optional<QUrl>> ChatSocketService::nextAddress()
 
 void ChatSocketService::handleFrame(const QString &text)
 {
-    if (text.size() < decodeOnWorkerChars && m_queued.isEmpty()) {
+    // A burst read in one turn is decoded on workers past its first frames, so the turn stays
+    // short however many came.
+    if (text.size() < decodeOnWorkerChars && m_queued.isEmpty()
+        && m_ready.size() < decodedPerTurn) {
         try {
-            if (const std::optional<DecodedFrame> frame = decodeFrame(text))
-                applyFrame(*frame);
+            if (std::optional<DecodedFrame> frame = decodeFrame(text)) {
+                m_ready.append(*std::move(frame));
+                scheduleFlush();
+            }
         } catch (...) {
             // The frame's text is not logged: only which feed dropped one.
             qCInfo(lcChatFeed) << "chat feed" << m_channelId << "dropped a frame it could not read";
@@ -111,6 +116,14 @@ void ChatSocketService::handleFrame(const QString &text)
         applyQueued();
 }
 
+void ChatSocketService::takeDecoded(const std::optional<DecodedFrame> &frame)
+{
+    if (frame)
+        m_ready.append(*frame);
+    else
+        qCInfo(lcChatFeed) << "chat feed" << m_channelId << "dropped a frame it could not read";
+}
+
 QCoro::Task<> ChatSocketService::applyQueued()
 {
     QPointer<ChatSocketService> self(this);
@@ -121,18 +134,89 @@ QCoro::Task<> ChatSocketService::applyQueued()
         if (!self)
             co_return;
         m_queued.dequeue();
-        try {
-            if (frame)
-                applyFrame(*frame);
-            else
-                qCInfo(lcChatFeed)
-                    << "chat feed" << m_channelId << "dropped a frame it could not read";
-        } catch (...) {
-            qCInfo(lcChatFeed) << "chat feed" << m_channelId << "could not apply a frame";
-        }
+        takeDecoded(frame);
+        // The frames decoded meanwhile go with it, as one change.
+        while (!m_queued.isEmpty() && m_queued.head().isFinished())
+            takeDecoded(m_queued.dequeue().result());
+        flushReady();
     }
     if (self)
         m_applyingQueued = false;
+}
+
+void ChatSocketService::scheduleFlush()
+{
+    if (m_flushQueued)
+        return;
+    m_flushQueued = true;
+    QMetaObject::invokeMethod(this, &ChatSocketService::flushReady, Qt::QueuedConnection);
+}
+
+void ChatSocketService::flushReady()
+{
+    m_flushQueued = false;
+    const QList<DecodedFrame> ready = std::exchange(m_ready, {});
+    // Another feed of this channel that opened first and is connected gets the same frames and
+    // applies them; applying them twice would redo its work.
+    if (ready.isEmpty() || m_container.read(chatFeedsProvider)->hasEarlierFeed(this))
+        return;
+    // Runs of message frames of one channel merge as one change of its messages.
+    qsizetype at = 0;
+    while (at < ready.size()) {
+        const DecodedFrame &first = ready.at(at);
+        if (first.kind != DecodedFrame::Kind::Message || first.pinUpdate) {
+            applyOne(first);
+            ++at;
+            continue;
+        }
+        const QString channel = first.message->channel();
+        qsizetype end = at;
+        while (end < ready.size() && ready.at(end).kind == DecodedFrame::Kind::Message
+               && !ready.at(end).pinUpdate && ready.at(end).message->channel() == channel)
+            ++end;
+        try {
+            applyMessages(ready.mid(at, end - at));
+        } catch (...) {
+            qCInfo(lcChatFeed) << "chat feed" << m_channelId << "could not apply a frame";
+        }
+        at = end;
+    }
+}
+
+void ChatSocketService::applyOne(const DecodedFrame &frame)
+{
+    try {
+        applyFrame(frame);
+    } catch (...) {
+        qCInfo(lcChatFeed) << "chat feed" << m_channelId << "could not apply a frame";
+    }
+}
+
+void ChatSocketService::applyMessages(const QList<DecodedFrame> &frames)
+{
+    const QString channel = frames.first().message->channel();
+    QList<MessagesNotifier::PushedMessage> pushed;
+    pushed.reserve(frames.size());
+    for (const DecodedFrame &frame : frames)
+        pushed.append({*frame.message, frame.tempId});
+    m_container.notifier(messagesProvider(channel)).handleWebSocketMessages(std::move(pushed));
+    // The open channel's entry shows its last message and no unread count, so of a run only the
+    // last new message and the changes after it tell the entry anything.
+    qsizetype from = 0;
+    const std::optional<Chat> open = m_container.read(currentChatProvider);
+    if (open && open->id() == channel) {
+        for (qsizetype i = frames.size() - 1; i >= 0; --i) {
+            if (!frames.at(i).isUpdate) {
+                from = i;
+                break;
+            }
+        }
+    }
+    auto &events = m_container.notifier(chatEventsProvider);
+    for (qsizetype i = from; i < frames.size(); ++i) {
+        events.addEvent(
+            std::make_shared<const NewMessageEvent>(*frames.at(i).message, frames.at(i).isUpdate));
+    }
 }
 
 std::optional<ChatSocketService::DecodedFrame> ChatSocketService::decodeFrame(const QString &text)

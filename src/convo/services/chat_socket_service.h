@@ -48,12 +48,18 @@ public:
     const global::FeedSocket &feed() const { return m_feed; }
     global::FeedSocket &feed() { return m_feed; }
 
-    /// Applies one frame; a frame that is not a JSON object, lacks a required key or names an
-    /// unknown type changes nothing. Never throws. A long frame is decoded on a worker, and the
-    /// frames after it wait for it, so frames apply in the order they came.
+    /// Takes one frame; a frame that is not a JSON object, lacks a required key or names an
+    /// unknown type changes nothing. Never throws. Frames apply at the next turn of the event
+    /// loop, those that arrived together as one change of each channel's messages. A long frame,
+    /// or one of a burst past its first frames, is decoded on a worker, and the frames after it
+    /// wait for it, so frames apply in the order they came. Nothing applies while another feed of
+    /// the channel that opened first is connected: it applies the same frames.
     void handleFrame(const QString &text);
     /// Frames at least this long are decoded on a worker.
     static constexpr qsizetype decodeOnWorkerChars = 256 * 1024;
+    /// At most this many frames of one turn are decoded on the interface thread; the rest of a
+    /// burst is decoded on workers.
+    static constexpr qsizetype decodedPerTurn = 64;
 
 private:
     ChatSocketService(QString channelId,
@@ -80,6 +86,14 @@ private:
     static std::optional<DecodedFrame> decodeFrame(const QString &text);
     void applyFrame(const DecodedFrame &frame);
     QCoro::Task<> applyQueued();
+    /// Keeps a decoded frame for the next flush.
+    void takeDecoded(const std::optional<DecodedFrame> &frame);
+    void scheduleFlush();
+    /// Applies the frames taken, in order.
+    void flushReady();
+    void applyOne(const DecodedFrame &frame);
+    /// Applies a run of message frames of one channel as one change.
+    void applyMessages(const QList<DecodedFrame> &frames);
 
     QString m_channelId;
     QByteArray m_key;
@@ -89,6 +103,9 @@ private:
     /// Frames being decoded on workers, in arrival order; a failed one holds none.
     QQueue<QFuture<std::optional<DecodedFrame>>> m_queued;
     bool m_applyingQueued = false;
+    /// Decoded frames waiting for the next flush, in arrival order.
+    QList<DecodedFrame> m_ready;
+    bool m_flushQueued = false;
 };
 
 } // namespace pelorin::convo

@@ -6,7 +6,6 @@
 #include "platform/url/url.h"
 
 #include <QPointer>
-#include <QSet>
 
 namespace pelorin::convo {
 
@@ -42,16 +41,47 @@ MessagesNotifier::fetchPage(std::optional<QString> url)
 QList<Message> MessagesNotifier::joined(QList<Message> held, QList<Message> more) const
 {
     // Pages can overlap when messages arrive between requests.
-    QSet<QString> ids;
-    for (const Message &message : std::as_const(held))
-        ids.insert(message.id());
+    indexOf(held);
+    held.reserve(held.size() + more.size());
     for (Message &message : more) {
-        if (!ids.contains(message.id())) {
-            ids.insert(message.id());
+        if (!m_index.rows.contains(message.id())) {
+            m_index.rows.insert(message.id(), held.size());
             held.append(std::move(message));
         }
     }
+    stampIndex(held);
     return held;
+}
+
+void MessagesNotifier::indexOf(const QList<Message> &messages) const
+{
+    if (m_index.data == messages.constData() && m_index.size == messages.size()
+        && m_index.generation == generation())
+        return;
+    m_index.rows.clear();
+    m_index.rows.reserve(messages.size());
+    // The first of several with one id, as a scan finds.
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        if (!m_index.rows.contains(messages.at(i).id()))
+            m_index.rows.insert(messages.at(i).id(), i);
+    }
+    stampIndex(messages);
+}
+
+void MessagesNotifier::stampIndex(const QList<Message> &messages) const
+{
+    m_index.data = messages.constData();
+    m_index.size = messages.size();
+    m_index.generation = generation();
+}
+
+qsizetype MessagesNotifier::find(const QList<Message> &messages, const QString &id) const
+{
+    const auto found = m_index.rows.constFind(id);
+    if (found == m_index.rows.constEnd())
+        return -1;
+    const qsizetype at = *found;
+    return at < messages.size() && messages.at(at).id() == id ? at : -1;
 }
 
 QCoro::Task<void> MessagesNotifier::mergeNewest()
@@ -71,11 +101,13 @@ QCoro::Task<void> MessagesNotifier::mergeNewest()
     }
     if (!self || loaded != generation())
         co_return;
-    changeMessages([this, &response](QList<Message> &messages) {
+    mergeMessages([this, &response](QList<Message> &messages) {
+        const std::optional<QString> userId = signedInUserId();
         for (Message &message : response->results) {
             const std::optional<QString> tempId = message.tempId();
-            mergeInto(messages, std::move(message), tempId);
+            mergeInto(messages, std::move(message), tempId, userId);
         }
+        return true;
     });
 }
 
@@ -90,17 +122,53 @@ void MessagesNotifier::changeMessages(Fn change)
     setState(Value::data(page.copyWith(std::move(messages))));
 }
 
+template <typename Fn>
+void MessagesNotifier::mergeMessages(Fn change)
+{
+    if (!state().hasValue() || state().isLoading())
+        return;
+    const MessagesPage &page = state().value();
+    indexOf(page.messages());
+    QList<Message> messages = page.messages();
+    const bool changed = change(messages);
+    if (!changed)
+        return;
+    // The index follows the list it was kept up to date with.
+    stampIndex(messages);
+    setState(Value::data(page.copyWith(std::move(messages))));
+    stampIndex(state().value().messages());
+}
+
 void MessagesNotifier::addOptimisticMessage(Message message)
 {
-    changeMessages([&message](QList<Message> &messages) { messages.append(std::move(message)); });
+    mergeMessages([this, &message](QList<Message> &messages) {
+        if (!m_index.rows.contains(message.id()))
+            m_index.rows.insert(message.id(), messages.size());
+        messages.append(std::move(message));
+        return true;
+    });
 }
 
 void MessagesNotifier::handleWebSocketMessage(Message message, std::optional<QString> tempId)
 {
-    if (tempId && !tempId->isEmpty() && message.sender().id() == signedInUserId())
-        m_confirmedSends.insert(*tempId);
-    changeMessages([this, &message, &tempId](QList<Message> &messages) {
-        mergeInto(messages, std::move(message), tempId);
+    QList<PushedMessage> pushed;
+    pushed.append({std::move(message), std::move(tempId)});
+    handleWebSocketMessages(std::move(pushed));
+}
+
+void MessagesNotifier::handleWebSocketMessages(QList<PushedMessage> pushed)
+{
+    if (pushed.isEmpty())
+        return;
+    const std::optional<QString> userId = signedInUserId();
+    for (const PushedMessage &one : pushed) {
+        if (one.tempId && !one.tempId->isEmpty() && one.message.sender().id() == userId)
+            m_confirmedSends.insert(*one.tempId);
+    }
+    mergeMessages([this, &pushed, &userId](QList<Message> &messages) {
+        for (PushedMessage &one : pushed)
+            mergeInto(messages, std::move(one.message), one.tempId, userId);
+        return true;
     });
 }
 
@@ -111,24 +179,28 @@ bool MessagesNotifier::takeConfirmedSend(const QString &tempId)
 
 void MessagesNotifier::mergeInto(QList<Message> &messages,
                                  Message message,
-                                 const std::optional<QString> &tempId) const
+                                 const std::optional<QString> &tempId,
+                                 const std::optional<QString> &userId) const
 {
+    // Found by id through the index, which moves with a replaced temporary copy and an append.
     // Only the signed-in user's own copy may be replaced through a temporary id, so another
     // sender's message cannot overwrite it.
-    if (tempId && !tempId->isEmpty() && message.sender().id() == signedInUserId()) {
-        for (Message &held : messages) {
-            if (held.id() == *tempId) {
-                held = std::move(message);
-                return;
-            }
-        }
-    }
-    for (Message &held : messages) {
-        if (held.id() == message.id()) {
-            held = std::move(message);
+    if (tempId && !tempId->isEmpty() && message.sender().id() == userId) {
+        const qsizetype at = find(messages, *tempId);
+        if (at >= 0) {
+            m_index.rows.remove(*tempId);
+            if (!m_index.rows.contains(message.id()))
+                m_index.rows.insert(message.id(), at);
+            messages[at] = std::move(message);
             return;
         }
     }
+    const qsizetype at = find(messages, message.id());
+    if (at >= 0) {
+        messages[at] = std::move(message);
+        return;
+    }
+    m_index.rows.insert(message.id(), messages.size());
     messages.append(std::move(message));
 }
 

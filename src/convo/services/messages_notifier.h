@@ -4,6 +4,7 @@
 #include "convo/services/paged_notifier.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -42,6 +43,15 @@ public:
     /// temporary id when the signed-in user sent it, else in place of the message of the same
     /// id, else appended.
     void handleWebSocketMessage(Message message, std::optional<QString> tempId);
+    /// A pushed message with the temporary id of the local copy it answers, if any.
+    struct PushedMessage
+    {
+        Message message;
+        std::optional<QString> tempId;
+    };
+    /// Merges messages that arrived together, in order, each as handleWebSocketMessage does, as
+    /// one change of the state. Each is found by id, not by a scan of the held list.
+    void handleWebSocketMessages(QList<PushedMessage> pushed);
     /// Whether a message of the signed-in user carrying this temporary id has come (the feed's
     /// echo of a send, or the send's reply): the server holds it. Forgets the id.
     bool takeConfirmedSend(const QString &tempId);
@@ -61,14 +71,35 @@ protected:
     QList<Message> joined(QList<Message> held, QList<Message> more) const override;
 
 private:
+    /// The held messages' places by id, for the list it was made for (its data, length and
+    /// load): merges find a message without a scan.
+    struct IdIndex
+    {
+        QHash<QString, qsizetype> rows;
+        const void *data = nullptr;
+        qsizetype size = -1;
+        quint64 generation = 0;
+    };
+
     void mergeInto(QList<Message> &messages,
                    Message message,
-                   const std::optional<QString> &tempId) const;
+                   const std::optional<QString> &tempId,
+                   const std::optional<QString> &userId) const;
     std::optional<QString> signedInUserId() const;
     template <typename Fn>
     void changeMessages(Fn change);
+    /// Changes the messages as change does, keeping the index up to date with them.
+    template <typename Fn>
+    void mergeMessages(Fn change);
+    /// Makes the index for messages unless it is for them already.
+    void indexOf(const QList<Message> &messages) const;
+    /// Marks the index as the one of messages.
+    void stampIndex(const QList<Message> &messages) const;
+    /// The place of the message with id, or -1.
+    qsizetype find(const QList<Message> &messages, const QString &id) const;
 
     QString m_channelId;
+    mutable IdIndex m_index;
     // The temporary ids of sends the server has confirmed, until their sender asks.
     QSet<QString> m_confirmedSends;
 };

@@ -64,12 +64,15 @@ void MessageGrouping::append(Grouped &grouped,
                              const QDateTime &now)
 {
     if (grouped.rows.isEmpty() || time.localDate != grouped.day) {
+        if (grouped.rows.isEmpty())
+            grouped.firstDay = time.localDate;
         grouped.day = time.localDate;
         grouped.rows.append(ConversationRow::dayLabel(dayLabel(time.localDate, now)));
         grouped.sender.reset();
     }
     appendRow(grouped, message);
     grouped.latest = std::max(grouped.latest, time.msecsSinceEpoch);
+    grouped.earliest = std::min(grouped.earliest, time.msecsSinceEpoch);
 }
 
 void MessageGrouping::appendRow(Grouped &grouped, const Message &message)
@@ -96,7 +99,8 @@ std::optional<QList<ConversationRow>> MessageGrouping::continued(const QList<Mes
     };
     // New messages come after the old ones or before them in the list; either way they must be
     // newer than all of them to follow them in time. Ones listed after an old message of the
-    // same time follow it too, as the sort keeps the list's order among equal times.
+    // same time follow it too, as the sort keeps the list's order among equal times. Ones listed
+    // after all the old ones and older than all of them are an older page, put before them.
     qsizetype first = 0;
     bool listedAfter = true;
     if (holdsBeforeFrom(0)) {
@@ -106,21 +110,53 @@ std::optional<QList<ConversationRow>> MessageGrouping::continued(const QList<Mes
     } else {
         return std::nullopt;
     }
-    std::vector<std::pair<Stamp, const Message *>> newer;
-    newer.reserve(size_t(added));
+    std::vector<std::pair<Stamp, const Message *>> fresh;
+    fresh.reserve(size_t(added));
+    bool allNewer = true;
+    bool allOlder = listedAfter && added > 0;
     for (qsizetype i = first; i < first + added; ++i) {
         const std::optional<Stamp> time = stampOf(messages.at(i).createdAt());
-        if (!time || time->msecsSinceEpoch < m_last.latest
-            || (!listedAfter && time->msecsSinceEpoch == m_last.latest)) {
+        if (!time)
             return std::nullopt;
-        }
-        newer.emplace_back(*time, &messages.at(i));
+        if (time->msecsSinceEpoch < m_last.latest
+            || (!listedAfter && time->msecsSinceEpoch == m_last.latest))
+            allNewer = false;
+        if (time->msecsSinceEpoch >= m_last.earliest)
+            allOlder = false;
+        if (!allNewer && !allOlder)
+            return std::nullopt;
+        fresh.emplace_back(*time, &messages.at(i));
     }
-    std::stable_sort(newer.begin(), newer.end(), [](const auto &a, const auto &b) {
+    std::stable_sort(fresh.begin(), fresh.end(), [](const auto &a, const auto &b) {
         return a.first.msecsSinceEpoch < b.first.msecsSinceEpoch;
     });
-    for (const auto &[time, message] : newer)
-        append(m_last, *message, time, now);
+    if (allNewer) {
+        for (const auto &[time, message] : fresh)
+            append(m_last, *message, time, now);
+    } else {
+        // An older page: its rows go before the held ones, which stay as they are but for the
+        // first day's label, which the older rows already lead with when they end on that day,
+        // and the first message's header, which a row of its sender before it hides.
+        Grouped older;
+        older.rows.reserve(added + m_last.rows.size());
+        for (const auto &[time, message] : fresh)
+            append(older, *message, time, now);
+        QList<ConversationRow> rows = std::move(older.rows);
+        qsizetype from = 0;
+        if (older.day == m_last.firstDay) {
+            from = 1;
+            const ConversationRow &firstHeld = m_last.rows.at(1);
+            if (firstHeld.kind == ConversationRow::Kind::Message && older.sender
+                && *older.sender == firstHeld.message->sender().id()) {
+                rows.append(ConversationRow::ofMessage(*firstHeld.message, false));
+                from = 2;
+            }
+        }
+        rows.append(m_last.rows.mid(from));
+        m_last.rows = std::move(rows);
+        m_last.earliest = older.earliest;
+        m_last.firstDay = fresh.front().first.localDate;
+    }
     m_lastMessages = messages;
     return m_last.rows;
 }

@@ -17,7 +17,9 @@ namespace pelorin::convo {
 
 /// Groups a channel's messages by local day for the message list. Keeps the creation times it
 /// has read and the last list it grouped: a list that only gains newer messages than that one
-/// held is continued from where it ended instead of being grouped again.
+/// held is continued from where it ended instead of being grouped again, and one that gains an
+/// older page (listed after the held messages, older than all of them) gets that page's rows
+/// before the held ones, which are kept.
 class MessageGrouping
 {
 public:
@@ -49,8 +51,11 @@ private:
         QDate day;
         /// The sender of the last row, when that row is a message.
         std::optional<QString> sender;
-        /// The newest creation time.
+        /// The newest and the oldest creation time.
         qint64 latest = std::numeric_limits<qint64>::min();
+        qint64 earliest = std::numeric_limits<qint64>::max();
+        /// The local date of the first row's label.
+        QDate firstDay;
     };
     /// What the day labels were made for: the local dates of now and of 24 hours before.
     using LabelDays = std::pair<QDate, QDate>;

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace pelorin::convo {
 
 MessageListModel::MessageListModel(QObject *parent)
@@ -12,28 +14,74 @@ MessageListModel::MessageListModel(QObject *parent)
     setSame(&ConversationRow::sameLook);
 }
 
+namespace {
+
+// The index of the row with id in rows, or fallback. Rows mostly stay where they were or move
+// by what was added before them, so those places are looked at first.
+int indexOfId(const QList<ConversationRow> &rows,
+              const QString &id,
+              std::initializer_list<int> likely,
+              int fallback)
+{
+    for (const int i : likely) {
+        if (i >= 0 && i < rows.size() && rows.at(i).id() == id)
+            return i;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).id() == id)
+            return i;
+    }
+    return fallback;
+}
+
+} // namespace
+
 void MessageListModel::setRows(const QList<ConversationRow> &grouped,
                                bool hasMore,
-                               bool isLoadingMore)
+                               bool isLoadingMore,
+                               bool followNewest)
 {
-    const bool wasEmpty = records().isEmpty();
+    const int size = int(grouped.size());
     int start = 0;
-    if (!wasEmpty && m_windowStart > 0 && m_windowStart < m_grouped.size()) {
-        // Keep the oldest offered row; when it went, keep as many rows as before.
-        const QString oldest = m_grouped.at(m_windowStart).id();
-        const int offered = int(m_grouped.size()) - m_windowStart;
-        start = std::max(0, int(grouped.size()) - offered);
-        for (int i = 0; i < grouped.size(); ++i) {
-            if (grouped.at(i).id() == oldest) {
-                start = i;
-                break;
-            }
+    int end = size;
+    if (records().isEmpty() || m_grouped.isEmpty()) {
+        start = std::max(0, size - windowStep);
+    } else if (grouped.constData() == m_grouped.constData() && size == m_grouped.size()) {
+        // The same rows; only the paging flags may have changed.
+        start = m_windowStart;
+        end = m_windowEnd;
+    } else {
+        const int offered = m_windowEnd - m_windowStart;
+        // A window that reached the oldest row keeps reaching it (older pages show at the top);
+        // another keeps its oldest row, or as many rows as before when that row went.
+        const int added = size - int(m_grouped.size());
+        if (m_windowStart > 0 && m_windowStart < m_grouped.size()) {
+            start = indexOfId(grouped,
+                              m_grouped.at(m_windowStart).id(),
+                              {m_windowStart, m_windowStart + added},
+                              std::max(0, size - offered));
         }
-    } else if (wasEmpty) {
-        start = std::max(0, int(grouped.size()) - windowStep);
+        // A window that reached the newest row keeps reaching it; another keeps its newest.
+        if (m_windowEnd > m_windowStart && m_windowEnd < m_grouped.size()) {
+            const int newest = m_windowEnd - 1;
+            end = indexOfId(grouped,
+                            m_grouped.at(newest).id(),
+                            {newest, newest + added},
+                            start + offered - 1)
+                  + 1;
+            end = std::clamp(end, start, size);
+        }
+        // A window grown past its limit gives up rows at the end away from the reader.
+        if (end - start > windowLimit) {
+            if (followNewest && end == size)
+                start = end - windowLimit;
+            else
+                end = start + windowLimit;
+        }
     }
     m_grouped = grouped;
     m_windowStart = start;
+    m_windowEnd = end;
     m_hasMore = hasMore;
     m_isLoadingMore = isLoadingMore;
     setRecords(visibleRows());
@@ -53,16 +101,42 @@ bool MessageListModel::extendWindow(int count)
     } else {
         insertRecords(0, older);
     }
+    // The newest rows, far below the reader, are given up past the limit.
+    if (m_windowEnd - m_windowStart > windowLimit) {
+        m_windowEnd = m_windowStart + windowLimit;
+        setRecords(visibleRows());
+    }
     return true;
+}
+
+bool MessageListModel::extendWindowDown(int count)
+{
+    if (reachesNewest())
+        return false;
+    m_windowEnd = std::min(int(m_grouped.size()), m_windowEnd + count);
+    // The oldest rows, far above the reader, are given up past the limit.
+    if (m_windowEnd - m_windowStart > windowLimit)
+        m_windowStart = m_windowEnd - windowLimit;
+    setRecords(visibleRows());
+    return true;
+}
+
+void MessageListModel::showNewest()
+{
+    if (reachesNewest())
+        return;
+    m_windowEnd = int(m_grouped.size());
+    m_windowStart = std::max(0, m_windowEnd - windowStep);
+    setRecords(visibleRows());
 }
 
 QList<ConversationRow> MessageListModel::visibleRows() const
 {
     QList<ConversationRow> rows;
-    rows.reserve(m_grouped.size() - m_windowStart + 2);
+    rows.reserve(m_windowEnd - m_windowStart + 2);
     if (m_hasMore && m_windowStart == 0)
         rows.append(ConversationRow::loadEarlier());
-    for (int i = m_windowStart; i < m_grouped.size(); ++i)
+    for (int i = m_windowStart; i < m_windowEnd; ++i)
         rows.append(m_grouped.at(i));
     if (m_isLoadingMore)
         rows.append(ConversationRow::loadingMore());

@@ -57,8 +57,11 @@ MessageListView::MessageListView(QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &MessageListView::schedulePreparing);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &MessageListView::schedulePreparing);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value < std::max(800, viewport()->height() * 2) && m_model->windowStart() > 0)
+        const int reach = std::max(800, viewport()->height() * 2);
+        if (value < reach && m_model->windowStart() > 0)
             scheduleGrowth();
+        if (value > verticalScrollBar()->maximum() - reach && !m_model->reachesNewest())
+            scheduleGrowthDown();
     });
 }
 
@@ -103,12 +106,18 @@ void MessageListView::jumpToEnd()
 {
     if (m_animation)
         m_animation->stop();
+    m_model->showNewest();
     layoutNow();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void MessageListView::animateToEnd()
 {
+    if (!m_model->reachesNewest()) {
+        // The newest rows are far below what is laid out: no sweep over the rows between.
+        jumpToEnd();
+        return;
+    }
     layoutNow();
     QScrollBar *bar = verticalScrollBar();
     if (!m_animation) {
@@ -138,6 +147,36 @@ bool MessageListView::growTowardsTop()
     restoreAnchor(kept);
     schedulePreparing();
     return true;
+}
+
+bool MessageListView::isMovingToEnd() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+}
+
+bool MessageListView::growTowardsEnd()
+{
+    m_growthDownPending = false;
+    QScrollBar *bar = verticalScrollBar();
+    if (m_model->reachesNewest()
+        || bar->value() <= bar->maximum() - std::max(800, viewport()->height() * 2))
+        return false;
+    layoutNow();
+    // Rows given up at the top would move the reader's rows up.
+    const Anchor kept = anchor();
+    if (!m_model->extendWindowDown())
+        return false;
+    layoutNow();
+    restoreAnchor(kept);
+    return true;
+}
+
+void MessageListView::scheduleGrowthDown()
+{
+    if (m_growthDownPending)
+        return;
+    m_growthDownPending = true;
+    QMetaObject::invokeMethod(this, &MessageListView::growTowardsEnd, Qt::QueuedConnection);
 }
 
 void MessageListView::scheduleGrowth()

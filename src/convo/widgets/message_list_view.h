@@ -22,8 +22,8 @@ class MessageListModel;
 /// The conversation's message list: a list view over MessageListModel painted by
 /// MessageBubbleDelegate. It turns clicks on a row's chips, pictures, files and "Join Huddle"
 /// into signals, opens a row's options on a long press (the mouse held 500 ms), a secondary
-/// click or the menu key, grows the model's window as the reader nears the top and holds the
-/// reader's place when rows arrive above.
+/// click or the menu key, grows the model's window as the reader nears the top or the end of a
+/// window short of the newest row, and holds the reader's place when rows arrive above.
 class MessageListView : public QListView
 {
     Q_OBJECT
@@ -56,8 +56,13 @@ public:
     void jumpToEnd();
     /// Scrolls to the end in 300 ms with an ease-out curve.
     void animateToEnd();
+    /// Whether the list is on its way to the end (animateToEnd).
+    bool isMovingToEnd() const;
     /// Offers more older rows when the reader is near the top; true when rows were added.
     bool growTowardsTop();
+    /// Offers more newer rows when the reader is near the end of a window that does not reach
+    /// the newest row; true when rows were added.
+    bool growTowardsEnd();
     /// The message of a row, or none for another row.
     std::optional<Message> messageAt(int row) const;
 
@@ -86,6 +91,7 @@ private:
     void activateAt(QPoint viewportPoint);
     void activateRow(int row, QPoint rowPoint);
     void scheduleGrowth();
+    void scheduleGrowthDown();
     void schedulePreparing();
     void prepareAhead();
 
@@ -95,6 +101,7 @@ private:
     global::LongPressDetector *m_longPress;
     bool m_selectionOn = false;
     bool m_growthPending = false;
+    bool m_growthDownPending = false;
     bool m_preparePending = false;
     bool m_keepBottom = false;
     QPropertyAnimation *m_animation = nullptr;

@@ -3,6 +3,7 @@
 #include "doc/screens/file_failure.h"
 #include "doc/services/docx_file_service.h"
 #include "doc/widgets/loading_page.h"
+#include "global/utils/sleep_while_alive.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/icon_font.h"
@@ -205,8 +206,20 @@ QCoro::Task<> DocEditorScreen::_importDocx()
             self->setLoading(true);
             const platform::Delta delta =
                 co_await DocxFileService::importDocument(picked->requireContent());
+            bool inserted = false;
             if (self) {
-                platform::DeltaDocument::replace(delta, self->m_editor->document());
+                // A long document goes in a run of lines at a time behind the loading indicator,
+                // so no frame waits for the whole of it.
+                platform::DeltaDocument::Replacement replacement(delta, self->m_editor->document());
+                while (!inserted) {
+                    inserted = replacement.turn();
+                    if (!inserted
+                        && !co_await global::sleepWhileAlive(self.data(),
+                                                             std::chrono::milliseconds(0)))
+                        break;
+                }
+            }
+            if (self && inserted) {
                 QTextCursor cursor = self->m_editor->textCursor();
                 cursor.movePosition(QTextCursor::Start);
                 self->m_editor->setTextCursor(cursor);

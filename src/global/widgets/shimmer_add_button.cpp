@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace pelorin::global {
 
 namespace {
@@ -17,7 +19,48 @@ constexpr int sweepMs = 2000;
 // Rounded up, and on a precise timer, so the rate never goes above framesPerSecond.
 constexpr int frameMs =
     (1000 + ShimmerAddButton::framesPerSecond - 1) / ShimmerAddButton::framesPerSecond;
+// The sweep's layer keeps this far inside the button's edge, where the fill is whole, so what
+// it covers is opaque and nothing under the button repaints with it.
+constexpr int faceInset = 2;
+
+QPainterPath shapeOf(const QRectF &rect, qreal cornerRadius)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(rect, cornerRadius, cornerRadius);
+    return shape;
+}
+
 } // namespace
+
+// The inside of the button, where the band sweeps: opaque within its mask, so a frame of the
+// sweep repaints this layer alone.
+class ShimmerAddButton::Face : public QWidget
+{
+public:
+    explicit Face(ShimmerAddButton *button)
+        : QWidget(button)
+        , m_button(button)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(button->rect());
+        const QPainterPath inside =
+            shapeOf(QRectF(rect()).adjusted(faceInset, faceInset, -faceInset, -faceInset),
+                    radius - faceInset);
+        setMask(QRegion(inside.toFillPolygon().toPolygon()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        m_button->paintInside(painter, true);
+    }
+
+private:
+    ShimmerAddButton *m_button;
+};
 
 ShimmerAddButton::ShimmerAddButton(const QString &accessibleName, QWidget *parent)
     : QAbstractButton(parent)
@@ -27,6 +70,7 @@ ShimmerAddButton::ShimmerAddButton(const QString &accessibleName, QWidget *paren
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(side, side);
+    m_face = new Face(this);
     m_frames.setInterval(frameMs);
     m_frames.setTimerType(Qt::PreciseTimer);
     connect(&m_frames, &QTimer::timeout, this, &ShimmerAddButton::nextFrame);
@@ -67,9 +111,14 @@ void ShimmerAddButton::followVisibility()
 void ShimmerAddButton::nextFrame()
 {
     if (canBeSeen())
-        update();
+        m_face->update();
     else
         m_frames.stop();
+}
+
+QWidget *ShimmerAddButton::sweepLayer() const
+{
+    return m_face;
 }
 
 void ShimmerAddButton::watchWindow()
@@ -92,14 +141,17 @@ void ShimmerAddButton::watchWindow()
     }
 }
 
-void ShimmerAddButton::paintEvent(QPaintEvent *)
+void ShimmerAddButton::paintInside(QPainter &painter, bool withBand) const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(shape, QColor(background));
+    if (withBand) {
+        // The face: its mask keeps it inside the round edge, so plain fills do.
+        painter.fillRect(rect(), QColor(background));
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(shapeOf(QRectF(rect()), radius), QColor(background));
+    }
     if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::white, 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), radius - 3, radius - 3);
     }
@@ -107,7 +159,8 @@ void ShimmerAddButton::paintEvent(QPaintEvent *)
         (width() - plusSize) / 2,
         (height() - plusSize) / 2,
         IconFont::pixmap(QStringLiteral("plus"), Qt::white, plusSize, devicePixelRatioF()));
-
+    if (!withBand)
+        return;
     // The band: a soft white stripe crossing from left to right.
     const qreal progress = m_clock.isValid() ? qreal(m_clock.elapsed() % sweepMs) / sweepMs : 0.0;
     const qreal band = width() * 0.6;
@@ -116,8 +169,14 @@ void ShimmerAddButton::paintEvent(QPaintEvent *)
     gradient.setColorAt(0, QColor(255, 255, 255, 0));
     gradient.setColorAt(0.5, QColor(255, 255, 255, 51));
     gradient.setColorAt(1, QColor(255, 255, 255, 0));
-    painter.setClipPath(shape);
-    painter.fillRect(rect(), gradient);
+    painter.fillRect(QRectF(std::max(0.0, x), 0, band, height()), gradient);
+}
+
+void ShimmerAddButton::paintEvent(QPaintEvent *)
+{
+    // The rounded edge over what lies under the corners; the face draws the inside and the band.
+    QPainter painter(this);
+    paintInside(painter, false);
 
     // A paint after a pause means the button is uncovered or back in view.
     if (!m_frames.isActive())

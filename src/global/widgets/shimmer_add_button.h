@@ -12,9 +12,10 @@ namespace pelorin::global {
 /// from the first time it is shown. Its owner places it at the lower end corner.
 ///
 /// The sweep is the only thing a page repaints while nobody touches it, so it is kept cheap:
-/// at most `framesPerSecond` repaints of the button's own square, and none while its window is
-/// hidden, minimised or not the active one, or while the button itself cannot be seen. The band's
-/// place follows the clock, so a sweep that pauses resumes where the time says it is.
+/// at most `framesPerSecond` repaints of the button's opaque inside (sweepLayer), so nothing
+/// under the button repaints with it, and none while its window is hidden, minimised or not the
+/// active one, or while the button itself cannot be seen. The band's place follows the clock, so
+/// a sweep that pauses resumes where the time says it is.
 class ShimmerAddButton : public QAbstractButton
 {
     Q_OBJECT
@@ -22,7 +23,7 @@ class ShimmerAddButton : public QAbstractButton
 public:
     static constexpr int side = 56;
     static constexpr int margin = 16;
-    static constexpr int framesPerSecond = 30;
+    static constexpr int framesPerSecond = 20;
     /// The room a list under the button keeps below its last row (BottomRoom).
     static constexpr int clearance = side + 2 * margin;
 
@@ -33,6 +34,8 @@ public:
     void placeInCorner();
     /// True while the sweep repaints the button.
     bool isShimmering() const;
+    /// The opaque layer inside the button's edge that each frame of the sweep repaints.
+    QWidget *sweepLayer() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -42,6 +45,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class Face;
+
+    /// Paints the button's fill, focus ring and plus, and the band when withBand.
+    void paintInside(QPainter &painter, bool withBand) const;
     /// Whether a frame of the sweep would reach the screen now.
     bool canBeSeen() const;
     /// Starts or stops the frame timer to match canBeSeen().
@@ -52,6 +59,7 @@ private:
     QTimer m_frames;
     QElapsedTimer m_clock;
     QPointer<QWidget> m_window;
+    Face *m_face = nullptr;
 };
 
 } // namespace pelorin::global

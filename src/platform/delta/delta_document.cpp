@@ -1,6 +1,8 @@
 #include "delta_document.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -237,29 +239,43 @@ void redrawCharacters(const QTextBlock &block)
     }
 }
 
+/// Inserts a line at the cursor: into the empty first block when first, else as a new block
+/// after the lines before it.
+void insertLine(const Line &line, bool first, QTextCursor &cursor)
+{
+    const QTextCharFormat blockChars = DeltaDocument::charFormat({}, line.attributes);
+    if (first) {
+        cursor.setBlockFormat(blockFormat(line.attributes));
+        cursor.setBlockCharFormat(blockChars);
+    } else {
+        cursor.insertBlock(blockFormat(line.attributes), blockChars);
+    }
+    joinList(cursor, line.attributes);
+    for (const DeltaOp &piece : line.pieces) {
+        if (piece.isText())
+            cursor.insertText(piece.text(),
+                              DeltaDocument::charFormat(piece.attributes, line.attributes));
+        else
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                              embedFormat(piece, line.attributes));
+    }
+}
+
 /// Inserts the delta's lines at the cursor, which stands in an empty document.
 void insertLines(const Delta &delta, QTextCursor &cursor)
 {
     const QList<Line> lines = linesOf(delta);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line &line = lines[i];
-        const QTextCharFormat blockChars = DeltaDocument::charFormat({}, line.attributes);
-        if (i == 0) {
-            cursor.setBlockFormat(blockFormat(line.attributes));
-            cursor.setBlockCharFormat(blockChars);
-        } else {
-            cursor.insertBlock(blockFormat(line.attributes), blockChars);
-        }
-        joinList(cursor, line.attributes);
-        for (const DeltaOp &piece : line.pieces) {
-            if (piece.isText())
-                cursor.insertText(piece.text(),
-                                  DeltaDocument::charFormat(piece.attributes, line.attributes));
-            else
-                cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-                                  embedFormat(piece, line.attributes));
-        }
-    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        insertLine(lines.at(i), i == 0, cursor);
+}
+
+/// Empties the document as the first part of one edit block.
+void clearForReplacement(QTextCursor &cursor)
+{
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    if (QTextList *list = cursor.block().textList())
+        list->remove(cursor.block());
 }
 
 } // namespace
@@ -277,12 +293,105 @@ void DeltaDocument::replace(const Delta &delta, QTextDocument *document)
 {
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    if (QTextList *list = cursor.block().textList())
-        list->remove(cursor.block());
+    clearForReplacement(cursor);
     insertLines(delta, cursor);
     cursor.endEditBlock();
+}
+
+struct DeltaDocument::Replacement::Data
+{
+    Delta delta;
+    // The next op to read into lines, and the line it is filling.
+    qsizetype nextOp = 0;
+    Line current;
+    QPointer<QTextDocument> document;
+    QTextCursor cursor;
+    bool first = true;
+    bool done = false;
+
+    // Lines read and not inserted yet.
+    QList<Line> pending;
+
+    // Up to count more lines of the delta, read as they are needed.
+    QList<Line> takeLines(qsizetype count)
+    {
+        const QList<DeltaOp> &ops = delta.ops();
+        while (pending.size() < count && nextOp < ops.size()) {
+            const DeltaOp &op = ops.at(nextOp++);
+            if (!op.isText()) {
+                current.pieces.append(op);
+                continue;
+            }
+            const QStringList parts = op.text().split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                if (!parts[i].isEmpty())
+                    current.pieces.append(DeltaOp{parts[i], op.attributes});
+                if (i + 1 < parts.size()) {
+                    current.attributes = op.attributes;
+                    pending.append(current);
+                    current = Line();
+                }
+            }
+        }
+        if (nextOp >= ops.size() && !current.pieces.isEmpty()) {
+            pending.append(current);
+            current = Line();
+        }
+        QList<Line> lines = pending.first(std::min(count, pending.size()));
+        pending.remove(0, lines.size());
+        return lines;
+    }
+
+    bool allTaken() const
+    {
+        return nextOp >= delta.ops().size() && current.pieces.isEmpty() && pending.isEmpty();
+    }
+};
+
+DeltaDocument::Replacement::Replacement(const Delta &delta, QTextDocument *document)
+    : m_data(std::make_unique<Data>())
+{
+    m_data->delta = delta;
+    m_data->document = document;
+    m_data->cursor = QTextCursor(document);
+    m_data->cursor.beginEditBlock();
+    clearForReplacement(m_data->cursor);
+    m_data->cursor.endEditBlock();
+}
+
+DeltaDocument::Replacement::~Replacement() = default;
+
+bool DeltaDocument::Replacement::step(qsizetype lines)
+{
+    if (m_data->done)
+        return true;
+    if (!m_data->document) {
+        m_data->done = true;
+        return true;
+    }
+    const QList<Line> next = m_data->takeLines(std::max<qsizetype>(1, lines));
+    // Each step joins the replacement's one undo step, and the document lays out what it added
+    // as it ends, a step's worth at a time. The first line goes into the emptied first block.
+    m_data->cursor.joinPreviousEditBlock();
+    QTextCursor &cursor = m_data->cursor;
+    for (const Line &line : next) {
+        insertLine(line, m_data->first, cursor);
+        m_data->first = false;
+    }
+    m_data->cursor.endEditBlock();
+    m_data->done = m_data->allTaken();
+    return m_data->done;
+}
+
+bool DeltaDocument::Replacement::turn()
+{
+    constexpr qsizetype linesPerRun = 50;
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    while (!done && clock.elapsed() < turnMs)
+        done = step(linesPerRun);
+    return done;
 }
 
 Delta DeltaDocument::read(const QTextDocument *document, SoftBreaks softBreaks)

@@ -7,6 +7,8 @@
 #include <QTextCharFormat>
 #include <QTextFormat>
 
+#include <memory>
+
 class QTextBlock;
 class QTextCursor;
 class QTextDocument;
@@ -42,6 +44,32 @@ public:
     static void write(const Delta &delta, QTextDocument *document);
     /// Replaces the document's content with delta as one step that undo takes back.
     static void replace(const Delta &delta, QTextDocument *document);
+
+    /// replace() made a run of lines at a time, so that a long delta goes in between the frames
+    /// of the thread that owns the document. The content is removed at once; each step() then
+    /// inserts up to the given number of lines and tells whether all are in, the document laying
+    /// out what it added. It stays one step that undo takes back, also when the replacement goes
+    /// before it is done. Nothing else may change the document meanwhile.
+    class Replacement
+    {
+    public:
+        Replacement(const Delta &delta, QTextDocument *document);
+        ~Replacement();
+        Replacement(const Replacement &) = delete;
+        Replacement &operator=(const Replacement &) = delete;
+
+        /// About how long one turn of insertion lasts, in milliseconds: a frame's share.
+        static constexpr int turnMs = 5;
+
+        /// Inserts up to lines more lines; true once every line is in.
+        bool step(qsizetype lines);
+        /// Inserts runs of lines for about turnMs; true once every line is in.
+        bool turn();
+
+    private:
+        struct Data;
+        std::unique_ptr<Data> m_data;
+    };
     /// The delta of the document: one insert per run of equal attributes, each line ending with
     /// a line break that carries the line's attributes.
     static Delta read(const QTextDocument *document,

@@ -1,6 +1,8 @@
 #include "board/screens/kanban_view.h"
 
+#include "board/services/board_providers.h"
 #include "board/widgets/kanban_column.h"
+#include "board/widgets/kanban_task_list.h"
 #include "board/widgets/task_list_model.h"
 #include "board/widgets/task_rows_proxy.h"
 #include "global/widgets/app_frame.h"
@@ -81,6 +83,83 @@ private slots:
         QCOMPARE(KanbanColumn::headerColorOf("#4caf50"), KanbanColumn::headerColorOf("#ff4caf50"));
         QCOMPARE(KanbanColumn::headerColorOf("#4caf50").alphaF(), 0.9f);
         QCOMPARE(KanbanColumn::headerColorOf("#nothex").rgb(), QColor(0xFF9E9E9E).rgb());
+    }
+
+    void columnsBuildTheirCardsAsTheyComeIntoView()
+    {
+        BoardViewsFixture f(tasks());
+        QJsonArray statuses;
+        for (int i = 0; i < 12; ++i) {
+            statuses.append(QJsonObject{{"id", QStringLiteral("s%1").arg(i)},
+                                        {"name", QStringLiteral("Status %1").arg(i)},
+                                        {"type", "task"},
+                                        {"color", "#ff2196f3"},
+                                        {"position", i}});
+        }
+        f.env.backend.on("GET", "/board/statuses/", Reply::json(200, statuses));
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->columns().size() == 12; }, 5000));
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.frame));
+        const QList<KanbanColumn *> columns = shown.view->columns();
+        // The first columns show their cards; those far to the right have none built yet.
+        QVERIFY(columns.first()->hasList());
+        QVERIFY(!columns.last()->hasList());
+        QTRY_COMPARE(columns.at(1)->taskIds(), QStringList({"a", "b"}));
+
+        // Scrolled to the end of the row, the last columns build theirs.
+        QScrollBar *bar = shown.view->row()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        // A sideways turn of the wheel (a trackpad's swipe) over the row.
+        QWidget *viewport = shown.view->row()->viewport();
+        for (int turn = 0; turn < 60 && bar->value() < bar->maximum(); ++turn) {
+            const QPointF at(viewport->width() / 2, 20);
+            QWheelEvent swipe(at,
+                              viewport->mapToGlobal(at),
+                              QPoint(),
+                              QPoint(-120, 0),
+                              Qt::NoButton,
+                              Qt::NoModifier,
+                              Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(viewport, &swipe);
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(columns.last()->hasList());
+        QVERIFY(columns.last()->list()->isVisible());
+    }
+
+    void aCardsHeightFollowsItsChips()
+    {
+        QJsonObject task = BoardViewsFixture::task("a", "One", "s1", 0);
+        task.insert("sprint_detail", QJsonObject{{"id", "sp1"}, {"name", "Sprint 1"}});
+        task.insert("label_detail",
+                    QJsonObject{{"id", "l1"}, {"name", "bug"}, {"color", "#e53935"}});
+        BoardViewsFixture f({task, BoardViewsFixture::task("c", "Three", "s2", 0)});
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->shownTasks()->rowCount() == 2; }, 5000));
+        board::KanbanTaskList *list = shown.column("s1")->list();
+        const auto cardHeight = [list] {
+            list->doItemsLayout();
+            return list->visualRect(list->model()->index(0, 0)).height();
+        };
+        QTRY_VERIFY(cardHeight() > 0);
+        const int oneLine = cardHeight();
+
+        // A project name too long to share the line pushes the other chips onto another.
+        task.insert("project_detail",
+                    QJsonObject{{"id", "p1"}, {"name", "Apollo programme, second stage"}});
+        f.tasks[0] = task;
+        f.env.container->invalidate(board::getAllTasksProvider);
+        QTRY_VERIFY(cardHeight() > oneLine);
+        const int twoLines = cardHeight();
+        // The other column's card, with its one chip, keeps its height.
+        board::KanbanTaskList *other = shown.column("s2")->list();
+        QVERIFY(other->visualRect(other->model()->index(0, 0)).height() < twoLines);
+
+        task.insert("project_detail", QJsonObject{{"id", "p1"}, {"name", "Apollo"}});
+        f.tasks[0] = task;
+        f.env.container->invalidate(board::getAllTasksProvider);
+        QTRY_COMPARE(cardHeight(), oneLine);
     }
 
     void dropSendsTheMappedMove_data()

@@ -93,6 +93,13 @@ void captureMessage(QtMsgType, const QMessageLogContext &, const QString &messag
     g_logged.append(message);
 }
 
+/// Gives the feed a frame and lets the turn of the event loop it applies at pass.
+void handle(ChatSocketService &service, const QString &text)
+{
+    service.handleFrame(text);
+    QCoreApplication::sendPostedEvents(&service, QEvent::MetaCall);
+}
+
 } // namespace
 
 class ChatSocketServiceTest : public QObject
@@ -254,14 +261,15 @@ private slots:
         const auto before = env.container->read(convo::chatEventsProvider).value();
 
         auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
-        service->handleFrame(QString::fromUtf8(text));
+        handle(*service, QString::fromUtf8(text));
         QCOMPARE(heldIds(env, "c1"), expected);
         QCOMPARE(env.container->read(convo::chatEventsProvider).value() != before, event);
         QCOMPARE(env.container->read(convo::getTeamsProvider).isReloading(), teamsReload);
 
         // A later good frame is still handled.
-        service->handleFrame(QString::fromUtf8(
-            frame({{"type", "message_created"}, {"message", messageObject("m7", 2)}})));
+        handle(*service,
+               QString::fromUtf8(
+                   frame({{"type", "message_created"}, {"message", messageObject("m7", 2)}})));
         QCOMPARE(heldIds(env, "c1").last(), QStringLiteral("m7"));
     }
 
@@ -273,20 +281,22 @@ private slots:
         auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
         QJsonObject huge = messageObject("m8", 2);
         huge.insert("content", QString(4 * 1024 * 1024, 'w'));
-        service->handleFrame(
-            QString::fromUtf8(frame({{"type", "message_created"}, {"message", huge}})));
+        handle(*service,
+               QString::fromUtf8(frame({{"type", "message_created"}, {"message", huge}})));
         // Not applied while it is decoded; a short frame after it waits for it.
         QCOMPARE(heldIds(env, "c1"), QStringList({"m1", "m2"}));
-        service->handleFrame(QString::fromUtf8(
-            frame({{"type", "message_created"}, {"message", messageObject("m9", 2)}})));
-        service->handleFrame(QStringLiteral("not json"));
+        handle(*service,
+               QString::fromUtf8(
+                   frame({{"type", "message_created"}, {"message", messageObject("m9", 2)}})));
+        handle(*service, QStringLiteral("not json"));
         QCOMPARE(heldIds(env, "c1"), QStringList({"m1", "m2"}));
         QTRY_COMPARE(heldIds(env, "c1"), QStringList({"m1", "m2", "m8", "m9"}));
         const auto held = env.container->read(convo::messagesProvider("c1")).value().messages();
         QCOMPARE(held.at(2).content().value_or(QString()).size(), 4 * 1024 * 1024);
-        // Once the queue is empty, short frames apply at once again.
-        service->handleFrame(QString::fromUtf8(
-            frame({{"type", "message_created"}, {"message", messageObject("m10", 2)}})));
+        // Once the queue is empty, short frames apply at the next turn again.
+        handle(*service,
+               QString::fromUtf8(
+                   frame({{"type", "message_created"}, {"message", messageObject("m10", 2)}})));
         QCOMPARE(heldIds(env, "c1").last(), QStringLiteral("m10"));
     }
 
@@ -296,8 +306,9 @@ private slots:
         prepare(env);
         auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
         QVERIFY(!env.container->exists(convo::messagesProvider("c2")));
-        service->handleFrame(QString::fromUtf8(
-            frame({{"type", "message_created"}, {"message", messageObject("m3", 2, "c2")}})));
+        handle(*service,
+               QString::fromUtf8(frame(
+                   {{"type", "message_created"}, {"message", messageObject("m3", 2, "c2")}})));
         QVERIFY(env.container->exists(convo::messagesProvider("c2")));
         // It starts by loading its first page, which holds what the push said.
         QTRY_VERIFY(env.container->read(convo::messagesProvider("c2")).hasValue());
@@ -341,9 +352,9 @@ private slots:
                 std::optional(env.container->read(convo::chatUpdatesProvider(channel))));
         }
         auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
-        service->handleFrame(
-            QString::fromUtf8(frame({{"type", "message_created"},
-                                     {"message", messageObject("m3", 2, channel, createdAt)}})));
+        handle(*service,
+               QString::fromUtf8(frame({{"type", "message_created"},
+                                        {"message", messageObject("m3", 2, channel, createdAt)}})));
         const convo::Chat entry = env.container->read(convo::chatUpdatesProvider(channel));
         QCOMPARE(entry.lastMessage(), QStringLiteral("text of m3"));
         QCOMPARE(entry.unreadCount(), unread);
@@ -423,7 +434,7 @@ private slots:
         if (pin)
             message.insert("update_type", "pin");
         auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
-        service->handleFrame(QString::fromUtf8(frame({{"type", type}, {"message", message}})));
+        handle(*service, QString::fromUtf8(frame({{"type", type}, {"message", message}})));
         const convo::Chat entry = env.container->read(convo::chatUpdatesProvider("c1"));
         QCOMPARE(entry.lastMessage(), shown);
         QCOMPARE(entry.unreadCount(), qint64(3));
@@ -440,6 +451,60 @@ private slots:
         env.container->invalidate(convo::getTeamsProvider);
         QVERIFY(env.container->read(convo::getTeamsProvider).isReloading());
         QCOMPARE(env.container->read(convo::chatUpdatesProvider("c1")).unreadCount(), qint64(3));
+    }
+
+    void framesThatArriveTogetherApplyAsOneChange()
+    {
+        TestEnvironment env;
+        prepare(env);
+        QTRY_VERIFY(env.container->read(convo::messagesProvider("c1")).hasValue());
+        auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
+        QObject screen;
+        int changes = 0;
+        env.container->listen(convo::messagesProvider("c1"),
+                              &screen,
+                              [&changes](const auto &, const auto &) { ++changes; });
+        for (const char *id : {"m3", "m4", "m2", "m5"})
+            service->handleFrame(QString::fromUtf8(
+                frame({{"type", "message_created"}, {"message", messageObject(id, 2)}})));
+        QCOMPARE(changes, 0);
+        QTRY_COMPARE(heldIds(env, "c1"), QStringList({"m1", "m2", "m3", "m4", "m5"}));
+        QCOMPARE(changes, 1);
+    }
+
+    void aSecondFeedOfTheChannelLeavesTheFramesToTheFirst()
+    {
+        TestEnvironment env;
+        prepare(env);
+        QTRY_VERIFY(env.container->read(convo::messagesProvider("c1")).hasValue());
+        auto first = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
+        auto second = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
+        QTRY_VERIFY(first->feed().isConnected() && second->feed().isConnected());
+        QObject screen;
+        int changes = 0;
+        env.container->listen(convo::messagesProvider("c1"),
+                              &screen,
+                              [&changes](const auto &, const auto &) { ++changes; });
+        QCOMPARE(env.backend.pushFrame(
+                     "/ws/chat/c1/",
+                     QJsonObject{{"type", "message_created"}, {"message", messageObject("m3", 2)}}),
+                 2);
+        QTRY_COMPARE(heldIds(env, "c1"), QStringList({"m1", "m2", "m3"}));
+        // Both feeds' frames have come in by the time a later one shows.
+        QCOMPARE(env.backend.pushFrame(
+                     "/ws/chat/c1/",
+                     QJsonObject{{"type", "message_created"}, {"message", messageObject("m4", 2)}}),
+                 2);
+        QTRY_COMPARE(heldIds(env, "c1"), QStringList({"m1", "m2", "m3", "m4"}));
+        QCOMPARE(changes, 2);
+
+        // With the first gone, the second applies them.
+        first->dispose();
+        QTRY_COMPARE(env.backend.connectedFeeds().size(), 1);
+        env.backend.pushFrame(
+            "/ws/chat/c1/",
+            QJsonObject{{"type", "message_created"}, {"message", messageObject("m5", 2)}});
+        QTRY_COMPARE(heldIds(env, "c1"), QStringList({"m1", "m2", "m3", "m4", "m5"}));
     }
 
     void reconnectAfterADropMergesTheGap()

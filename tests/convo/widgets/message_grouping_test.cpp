@@ -165,7 +165,8 @@ private slots:
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<int>("hoursLater");
-        // "id:hh:mm:sender" at today's date; "id:y..." a day earlier, "id:t..." a day later.
+        // "id:hh:mm:sender" at today's date; "id:y..." a day earlier, "id:p..." two days earlier,
+        // "id:t..." a day later.
         const QStringList base{"a:y23:00:u1", "b:09:00:u1", "c:09:05:u2"};
         QTest::newRow("newer, same sender") << base << (base + QStringList{"d:09:06:u2"}) << 0;
         QTest::newRow("newer, other senders")
@@ -181,6 +182,18 @@ private slots:
         QTest::newRow("one gone") << base << QStringList{"a:y23:00:u1", "c:09:05:u2"} << 0;
         QTest::newRow("the same list") << base << base << 0;
         QTest::newRow("newer, after midnight") << base << (base + QStringList{"d:09:06:u2"}) << 24;
+        QTest::newRow("older page, same day, same sender")
+            << base << (base + QStringList{"e:y21:00:u2", "d:y22:00:u1"}) << 0;
+        QTest::newRow("older page, same day, other sender")
+            << base << (base + QStringList{"d:y22:00:u2"}) << 0;
+        QTest::newRow("older page, an earlier day")
+            << base << (base + QStringList{"d:p10:00:u1"}) << 0;
+        QTest::newRow("older page, two days")
+            << base << (base + QStringList{"d:p10:00:u1", "e:y22:30:u1"}) << 0;
+        QTest::newRow("older page, after midnight")
+            << base << (base + QStringList{"d:y22:00:u1"}) << 24;
+        QTest::newRow("older page, the same time as the first")
+            << base << (base + QStringList{"d:y23:00:u2"}) << 0;
         QTest::newRow("after an unreadable time")
             << (base + QStringList{"x:bad:00:u1"})
             << (base + QStringList{"x:bad:00:u1", "d:09:06:u1"}) << 0;
@@ -201,8 +214,10 @@ private slots:
                 if (!made.contains(parts.at(0))) {
                     QString time = parts.at(1);
                     QDate day = today;
-                    if (time.startsWith('y') || time.startsWith('t')) {
-                        day = day.addDays(time.startsWith('y') ? -1 : 1);
+                    if (time.startsWith('y') || time.startsWith('t') || time.startsWith('p')) {
+                        day = day.addDays(time.startsWith('y')   ? -1
+                                          : time.startsWith('p') ? -2
+                                                                 : 1);
                         time = time.mid(1);
                     }
                     const QString createdAt =
@@ -293,6 +308,58 @@ private slots:
         QCOMPARE(changes.count(), 1);
         QCOMPARE(changes.first().at(0).value<QModelIndex>().row(), 2);
         QCOMPARE(inserts.count(), 0);
+    }
+
+    void windowGivesUpRowsAwayFromTheReader()
+    {
+        convo::MessageGrouping grouping;
+        convo::MessageListModel model;
+        QAbstractItemModelTester tester(&model);
+        const QDateTime now(QDate(2025, 3, 5), QTime(12, 0), Qt::LocalTime);
+        constexpr int limit = convo::MessageListModel::windowLimit;
+        // The reader has every row of a long channel offered and reads at the top.
+        QList<Message> messages = manyMessages(limit - 100, 5000);
+        model.setRows(grouping.groupedMessages(messages, now), true, false);
+        while (model.extendWindow()) {
+        }
+        QCOMPARE(model.windowStart(), 0);
+        QVERIFY(model.reachesNewest());
+
+        // Older pages arrive at the top; the newest rows, far below, are given up.
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        for (int page = 1; page <= 3; ++page) {
+            messages.append(manyMessages(50, 5000 - 50 * page));
+            model.setRows(grouping.groupedMessages(messages, now), true, false, false);
+        }
+        QCOMPARE(model.windowStart(), 0);
+        QCOMPARE(model.windowEnd() - model.windowStart(), limit);
+        QVERIFY(!model.reachesNewest());
+        QCOMPARE(model.recordAt(1).kind, ConversationRow::Kind::DayLabel);
+        QCOMPARE(model.recordAt(2).id(), "4850");
+        // Each page came as rows inserted at the top, the held rows left in place.
+        QVERIFY(inserts.count() >= 3);
+        for (const QList<QVariant> &insert : std::as_const(inserts))
+            QCOMPARE(insert.at(1).toInt(), 2);
+
+        // A new message is not offered to a reader far from the newest rows.
+        const QString newestOffered = model.recordAt(model.rowCount() - 1).id();
+        messages.append(manyMessages(1, 9000));
+        model.setRows(grouping.groupedMessages(messages, now), true, false, false);
+        QCOMPARE(model.recordAt(model.rowCount() - 1).id(), newestOffered);
+
+        // Scrolling down offers the newer rows again, giving up the oldest past the limit.
+        while (model.extendWindowDown()) {
+        }
+        QVERIFY(model.reachesNewest());
+        QCOMPARE(model.recordAt(model.rowCount() - 1).id(), "9000");
+        QCOMPARE(model.rowCount(), limit);
+
+        // At the newest rows, a burst of new ones gives up the oldest instead.
+        messages.append(manyMessages(limit, 10000));
+        model.setRows(grouping.groupedMessages(messages, now), true, false, true);
+        QVERIFY(model.reachesNewest());
+        QCOMPARE(model.rowCount(), limit);
+        QCOMPARE(model.recordAt(model.rowCount() - 1).id(), QString::number(10000 + limit - 1));
     }
 
     void windowOffersTheNewestRowsAndGrows()

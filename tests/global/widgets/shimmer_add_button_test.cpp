@@ -72,22 +72,38 @@ private slots:
     {
         Page page;
         QVERIFY(page.ready());
+        PaintCounter onSweep(page.button->sweepLayer());
         PaintCounter onButton(page.button);
         PaintCounter onPage(&page.window);
         // Past whatever the showing and the activation repainted.
-        QVERIFY(waitForPaints(onButton, 3));
+        QVERIFY(waitForPaints(onSweep, 3));
+        onSweep.restart();
         onButton.restart();
         onPage.restart();
         QElapsedTimer span;
         span.start();
-        QVERIFY(waitForPaints(onButton, 20));
+        QVERIFY(waitForPaints(onSweep, 20));
         // Fewer frames on a busy machine are fine; more than the rate allows are not.
         const qint64 ms = span.elapsed();
-        QVERIFY2(onButton.count <= 1 + ms * ShimmerAddButton::framesPerSecond / 1000,
-                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(onButton.count).arg(ms)));
-        // Only the button's square is repainted: what shows through its round corners, no more.
-        QCOMPARE(onButton.painted.boundingRect(), page.button->rect());
-        QVERIFY(page.button->geometry().contains(onPage.painted.boundingRect()));
+        QVERIFY2(onSweep.count <= 1 + ms * ShimmerAddButton::framesPerSecond / 1000,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(onSweep.count).arg(ms)));
+        // Only the inside of the button's square is repainted, and nothing under it.
+        QVERIFY(page.button->rect().contains(onSweep.painted.boundingRect()));
+        QCOMPARE(onButton.count, 0);
+        QCOMPARE(onPage.count, 0);
+    }
+
+    void keepsItsRoundEdgeOverThePage()
+    {
+        Page page;
+        QVERIFY(page.ready());
+        PaintCounter onSweep(page.button->sweepLayer());
+        QVERIFY(waitForPaints(onSweep, 2));
+        const QImage shot = page.window.grab().toImage();
+        const QPoint corner = page.button->geometry().topLeft();
+        // The page shows through the round corner; the inside is the button's fill.
+        QCOMPARE(shot.pixelColor(corner), page.window.palette().color(QPalette::Window));
+        QVERIFY(shot.pixelColor(corner + QPoint(ShimmerAddButton::side / 2, 4)).blue() > 100);
     }
 
     void stopsWhileItCannotBeSeen_data()
@@ -147,8 +163,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&page.window));
         }
         QTRY_VERIFY(page.button->isShimmering());
-        PaintCounter onButton(page.button);
-        QVERIFY(waitForPaints(onButton, 3));
+        PaintCounter onSweep(page.button->sweepLayer());
+        QVERIFY(waitForPaints(onSweep, 3));
     }
 };
 

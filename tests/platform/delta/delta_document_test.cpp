@@ -222,6 +222,58 @@ private Q_SLOTS:
         QCOMPARE(DeltaDocument::read(&document).toJson(),
                  (j("[{'insert':'aXb','attributes':{'font':'serif'}},{'insert':'\\n'}]")));
     }
+
+    // A replacement made in steps gives the document one replace() gives, and undo takes it
+    // back whole.
+    void replacementInStepsIsOneReplace_data()
+    {
+        QTest::addColumn<int>("linesPerStep");
+        QTest::newRow("one line a step") << 1;
+        QTest::newRow("three lines a step") << 3;
+        QTest::newRow("all at once") << 1000;
+    }
+
+    void replacementInStepsIsOneReplace()
+    {
+        QFETCH(int, linesPerStep);
+        const Delta delta = *Delta::fromJson(
+            j("[{'insert':'Title'},{'insert':'\\n','attributes':{'header':1}},"
+              "{'insert':'one','attributes':{'bold':true}},{'insert':'\\n','attributes':{'list':'"
+              "bullet'}},"
+              "{'insert':'two'},{'insert':'\\n','attributes':{'list':'bullet'}},"
+              "{'insert':'three'},{'insert':'\\n','attributes':{'list':'ordered'}},"
+              "{'insert':'plain'},{'insert':'\\n'}]"));
+        QTextDocument whole;
+        DeltaDocument::write(*Delta::fromJson(j("[{'insert':'typed before\\n'}]")), &whole);
+        DeltaDocument::replace(delta, &whole);
+
+        QTextDocument stepped;
+        DeltaDocument::write(*Delta::fromJson(j("[{'insert':'typed before\\n'}]")), &stepped);
+        int steps = 0;
+        {
+            DeltaDocument::Replacement replacement(delta, &stepped);
+            while (!replacement.step(linesPerStep))
+                ++steps;
+        }
+        QCOMPARE(steps, (5 + linesPerStep - 1) / linesPerStep - 1);
+        QCOMPARE(DeltaDocument::read(&stepped).toJson(), DeltaDocument::read(&whole).toJson());
+        stepped.undo();
+        QCOMPARE(stepped.toPlainText(), QStringLiteral("typed before"));
+    }
+
+    void replacementLeftHalfDoneIsStillOneUndoStep()
+    {
+        QTextDocument document;
+        DeltaDocument::write(*Delta::fromJson(j("[{'insert':'typed before\\n'}]")), &document);
+        {
+            DeltaDocument::Replacement replacement(
+                *Delta::fromJson(j("[{'insert':'a\\nb\\nc\\n'}]")), &document);
+            QVERIFY(!replacement.step(1));
+        }
+        QCOMPARE(document.toPlainText(), QStringLiteral("a"));
+        document.undo();
+        QCOMPARE(document.toPlainText(), QStringLiteral("typed before"));
+    }
 };
 
 QTEST_MAIN(DeltaDocumentTest)
