@@ -601,6 +601,18 @@ void XlsxReaderTest::refusals_data()
     QTest::newRow("sharedStringOutOfRange") << workbookBytes(
         {{"Data", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>"}}, "<si><t>only</t></si>")
                                             << defaults << kCorrupted;
+    // What Qt's XML reader refuses is a damaged file, not other data.
+    QTest::newRow("invalidUtf8InCell")
+        << workbookBytes({{"Data",
+                           "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>caf\xE9</t></is>"
+                           "</c></row>"}})
+        << defaults << kCorrupted;
+    QTest::newRow("repeatedAttribute")
+        << workbookBytes({{"Data", "<row r=\"1\"><c r=\"A1\" r=\"B1\"><v>1</v></c></row>"}})
+        << defaults << kCorrupted;
+    QTest::newRow("undeclaredPrefix")
+        << workbookBytes({{"Data", "<row r=\"1\"><x:c r=\"A1\"><v>1</v></x:c></row>"}}) << defaults
+        << kCorrupted;
     QTest::newRow("badCellReference")
         << workbookBytes({{"Data", "<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>"}}) << defaults
         << kCorrupted;
