@@ -1,7 +1,6 @@
 #include "message_bar.h"
 
 #include "global/widgets/bottom_sheet.h"
-
 #include "icon_font.h"
 #include "plain_label.h"
 #include "theme.h"
