@@ -1,6 +1,7 @@
 #include "global/widgets/row_controls.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -36,6 +37,16 @@ int RowControls::controlAt(int row, const QRect &rowRect, QPoint at) const
 
 bool RowControls::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_key && watched == m_view && event->type() == QEvent::FocusIn) {
+        // Reached by Tab with no row current (none yet, or the rows were replaced since): the
+        // first row is, so Enter and the menu key act at once, as they do after a click.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            && !m_view->currentIndex().isValid() && m_view->model()
+            && m_view->model()->rowCount(m_view->rootIndex()) > 0)
+            m_view->setCurrentIndex(m_view->model()->index(0, 0, m_view->rootIndex()));
+        return false;
+    }
     if (m_key && watched == m_view && event->type() == QEvent::KeyPress) {
         const QModelIndex current = m_view->currentIndex();
         return current.isValid()

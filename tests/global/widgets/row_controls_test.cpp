@@ -1,11 +1,16 @@
 #include "global/widgets/row_controls.h"
 
+#include "tests/support/user_input.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 
 using pelorin::global::RowControls;
+namespace testing = pelorin::testing;
 
 namespace {
 
@@ -87,6 +92,25 @@ private slots:
         QTest::mousePress(viewport, Qt::LeftButton, {}, list.control(2));
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.control(2) + QPoint(20, 5));
         QCOMPARE(list.seen, QStringList{"click 2"});
+    }
+
+    // Reached by Tab with no row current, the list makes its first row current: Enter and the
+    // menu key act on it at once.
+    void tabMakesTheFirstRowCurrent()
+    {
+        List list;
+        auto *before = new QPushButton(QStringLiteral("Before"), &list.view);
+        before->move(0, 250);
+        before->show();
+        list.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list.view));
+        QWidget::setTabOrder(before, &list.view);
+        before->setFocus(Qt::TabFocusReason);
+        QVERIFY(!list.view.currentIndex().isValid());
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &list.view);
+        testing::tapKey(Qt::Key_Menu);
+        QCOMPARE(list.seen, QStringList{"menu 0 at 0"});
     }
 
     void menuKeysOnTheCurrentRow_data()
