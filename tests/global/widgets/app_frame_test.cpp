@@ -386,8 +386,12 @@ private Q_SLOTS:
             QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, by));
         };
         if (byKeyboard) {
-            // Reached from the keyboard: the handle comes before the sheet's first field.
+            // Reached from the keyboard: the top edge (the handle, then the close control at its
+            // end) comes before the sheet's first field.
             QTest::keyClick(field, Qt::Key_Backtab);
+            QCOMPARE(frame.focusWidget(),
+                     sheet->findChild<QWidget *>(QStringLiteral("bottomSheetCloseButton")));
+            QTest::keyClick(frame.focusWidget(), Qt::Key_Backtab);
             QCOMPARE(frame.focusWidget(), handle);
         }
         pull(120);
