@@ -1,20 +1,30 @@
 // Every page and dialog of the screen table, against the demo backend: each visible, enabled
-// button, tab, check box and switch is pressed in turn, what it opens is closed and the page is
-// shown afresh before the next press. Nothing may crash, throw out of a handler, warn about a
-// null pointer, or (in the sanitizer pass) upset the sanitizers. Each module's rows run as a CTest
-// of their own (PELORIN_TEST_PART names the module).
+// button, tab, check box and switch is pressed in turn as a user presses it (a click at its
+// centre, or Space when something lies over it), what it opens is closed and the page is shown
+// afresh before the next press. Nothing may crash, throw out of a handler, leave a press
+// unsettled, draw a Qt warning about an object or a widget, or (in the sanitizer pass) upset the
+// sanitizers; the part fails when its time runs out. Every dialog and sheet is also walked with
+// Tab from its first field until the focus comes back, at both window sizes: the focus must stay
+// inside, never stop on a toolbar's toggle, and follow the order on screen. Each module's rows
+// run as a CTest of their own (PELORIN_TEST_PART names the module).
+#include "global/widgets/bottom_sheet.h"
 #include "global/widgets/modal_guard.h"
+#include "global/widgets/overlay_frame.h"
+#include "global/widgets/rich_text_toolbar.h"
 #include "global/widgets/theme.h"
 #include "tests/app_router/screen_table.h"
 #include "tests/support/settle.h"
+#include "tests/support/user_input.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -27,12 +37,25 @@ namespace {
 
 // Presses per page or dialog, and the time one part may take: CI runs the suite twice.
 constexpr int maxPresses = 40;
-constexpr std::chrono::seconds partBudget(150);
+constexpr std::chrono::seconds partBudget(240);
+// Tab presses before a walk that has not come back fails.
+constexpr int maxTabs = 120;
 
-QStringList &nullWarnings()
+QStringList &objectWarnings()
 {
     static QStringList warnings;
     return warnings;
+}
+
+// A warning of Qt's own about an object or a widget: its categories, or a message that names a
+// class and its function ("QWidget::setTabOrder: ...", "QObject::connect: ..."), or a null
+// pointer.
+bool isObjectWarning(const QMessageLogContext &context, const QString &message)
+{
+    static const QRegularExpression qtClass(QStringLiteral("^Q[A-Za-z]+(::[A-Za-z_]+)?:"));
+    const QLatin1String category(context.category ? context.category : "");
+    return category.startsWith(QLatin1String("qt.")) || qtClass.match(message).hasMatch()
+           || message.contains(QLatin1String("null"), Qt::CaseInsensitive);
 }
 
 QtMessageHandler &previousHandler()
@@ -43,9 +66,8 @@ QtMessageHandler &previousHandler()
 
 void recordWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if ((type == QtWarningMsg || type == QtCriticalMsg)
-        && (message.contains(QLatin1String("null"), Qt::CaseInsensitive)))
-        nullWarnings().append(message);
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && isObjectWarning(context, message))
+        objectWarnings().append(message);
     if (previousHandler())
         previousHandler()(type, context, message);
 }
@@ -155,14 +177,15 @@ private slots:
         QFETCH(Opener, open);
         QFETCH(bool, shell);
         QVERIFY(show(route, open));
+        QVERIFY2(objectWarnings().isEmpty(), qPrintable(objectWarnings().join(QLatin1Char('\n'))));
         QList<Control> controls = scopeControls(shell);
         const int total = int(std::min<qsizetype>(controls.size(), maxPresses));
         int pressed = 0;
         for (int index = 0; index < total; ++index) {
-            if (m_budget.hasExpired()) {
-                qInfo("Time budget spent: %d of %d pressed", pressed, total);
-                break;
-            }
+            QVERIFY2(!m_budget.hasExpired(),
+                     qPrintable(QStringLiteral("The part's time ran out after %1 of %2 presses")
+                                    .arg(pressed)
+                                    .arg(total)));
             if (index > 0) {
                 // A press may have removed what the row opens (a deleted item): the rest of the
                 // row has nothing left to show.
@@ -179,26 +202,159 @@ private slots:
                 continue;
             press(control);
             ++pressed;
-            testing::waitUntilSettled(
+            const bool settled = testing::waitUntilSettled(
                 m_program->window(), *m_program->harness.env.container, std::chrono::seconds(5));
             closeWhatOpened(m_program->window());
-            QVERIFY2(nullWarnings().isEmpty(),
+            QVERIFY2(settled, qPrintable(control.name + QStringLiteral(": never settled")));
+            QVERIFY2(objectWarnings().isEmpty(),
                      qPrintable(control.name + QStringLiteral(": ")
-                                + nullWarnings().join(QLatin1Char('\n'))));
+                                + objectWarnings().join(QLatin1Char('\n'))));
         }
         closeWhatOpened(m_program->window());
         qInfo("%d of %d controls pressed", pressed, int(controls.size()));
     }
 
+    void tabWalk_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QSize>("size");
+        int added = 0;
+        for (const testing::ScreenRow &row : testing::screenRows()) {
+            if (!row.open || !testing::runsPart(testing::partOf(row.route)))
+                continue;
+            for (const QSize size : {QSize(1280, 720), QSize(800, 600)}) {
+                QTest::addRow("%s %dx%d", row.name, size.width(), size.height())
+                    << row.route << row.open << size;
+                ++added;
+            }
+        }
+        if (added == 0)
+            QSKIP("No row in this part");
+    }
+
+    // Tab from the first field goes round the dialog's controls in the order they show (top to
+    // bottom, then start to end) and comes back: it never leaves the dialog, never stops on a
+    // toolbar's toggle between two fields, and goes back up once only, from the last control to
+    // the first.
+    void tabWalk()
+    {
+        QFETCH(QString, route);
+        QFETCH(Opener, open);
+        QFETCH(QSize, size);
+        // The presses before may have removed what the row opens (a deleted item), as in their
+        // own loop.
+        if (!show(route, open, size))
+            QSKIP("The row cannot be opened again after the presses");
+        QWidget *dialog = openDialog();
+        if (!dialog)
+            QSKIP("The row opens no dialog");
+        const auto nameOfFocus = [](QWidget *widget) {
+            if (!widget)
+                return QStringLiteral("nothing");
+            return QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+                   + (widget->accessibleName().isEmpty() ? widget->objectName()
+                                                         : widget->accessibleName());
+        };
+        // Once what the dialog loads has come, the focus is on its first field.
+        QWidget *start = QApplication::focusWidget();
+        QVERIFY2(
+            start && dialog->isAncestorOf(start),
+            qPrintable(QStringLiteral("The dialog opens with the focus on ") + nameOfFocus(start)));
+        QWidget *previous = start;
+        int upward = 0;
+        QStringList steps{nameOfFocus(start)};
+        for (int press = 0; press < maxTabs; ++press) {
+            testing::tapKey(Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            steps.append(nameOfFocus(focused));
+            QVERIFY2(focused && (focused == dialog || dialog->isAncestorOf(focused)),
+                     qPrintable(QStringLiteral("Tab leaves the dialog: ")
+                                + steps.join(QStringLiteral(" > "))));
+            for (QWidget *up = focused; up && up != dialog; up = up->parentWidget()) {
+                QVERIFY2(!qobject_cast<global::RichTextToolbar *>(up)
+                             && !qobject_cast<QToolBar *>(up),
+                         qPrintable(QStringLiteral("Tab stops on a toolbar's control: ")
+                                    + steps.join(QStringLiteral(" > "))));
+            }
+            // Both measured now: the step may have scrolled the form.
+            if (focused != previous && goesBack(placeOf(previous), placeOf(focused))) {
+                ++upward;
+                steps.last() += QStringLiteral(" (back)");
+            }
+            const QString walk = steps.join(QStringLiteral(" > "));
+            // Still to mend: a field drawn beside the header's close control (the board's name
+            // fields) and the Corvale logo beside its name follow them in the Tab order.
+            const QByteArray row = QByteArray(QTest::currentDataTag()).split(' ').constFirst();
+            if (upward > 1 && (row == "manageCorvale" || row == "taskForm" || row == "projectForm"))
+                QEXPECT_FAIL(QTest::currentDataTag(), "Tab order beside the header", Abort);
+            QVERIFY2(upward <= 1,
+                     qPrintable(QStringLiteral("Tab goes against the order on screen: ") + walk));
+            if (focused == start) {
+                closeWhatOpened(m_program->window());
+                return;
+            }
+            QVERIFY2(focused != previous, qPrintable(QStringLiteral("Tab stays on ") + walk));
+            previous = focused;
+        }
+        QFAIL(qPrintable(QStringLiteral("Tab never comes back to the first field: ")
+                         + steps.join(QStringLiteral(" > "))));
+    }
+
 private:
+    /// The dialog or sheet open over the page, or null: a dialog window of its own, else the
+    /// topmost sheet or dialog drawn in the window.
+    QWidget *openDialog() const
+    {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            return modal;
+        QWidget *found = nullptr;
+        const QList<QWidget *> widgets = m_program->window()->findChildren<QWidget *>();
+        for (QWidget *widget : widgets) {
+            if (!widget->isVisible())
+                continue;
+            if (auto *sheet = qobject_cast<global::BottomSheet *>(widget);
+                sheet && !sheet->isClosing())
+                found = sheet;
+            if (auto *overlay = qobject_cast<global::OverlayFrame *>(widget);
+                overlay && !overlay->isClosing())
+                found = overlay;
+        }
+        return found;
+    }
+
+    /// Where widget shows, in its window.
+    static QRect placeOf(QWidget *widget)
+    {
+        return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    }
+
+    /// True when the step from one control to the next goes against the reading order: the
+    /// next lies wholly above, or on the same line (the middle of one within the other's
+    /// height) but wholly before it.
+    static bool goesBack(const QRect &from, const QRect &to)
+    {
+        if (to.bottom() < from.top())
+            return true;
+        const auto within = [](const QRect &a, const QRect &b) {
+            return a.center().y() >= b.top() && a.center().y() <= b.bottom();
+        };
+        const bool sameLine = within(to, from) || within(from, to);
+        return sameLine && to.right() < from.left();
+    }
+
     /// Shows route's page (signed in again after a press signed out) with open's dialog over it.
-    bool show(const QString &route, const Opener &open)
+    bool show(const QString &route, const Opener &open, QSize size = QSize(1280, 720))
     {
         closeWhatOpened(m_program->window());
         if (m_program->harness.router->currentLocation() == QStringLiteral("/login"))
             m_program->signedIn = false;
         m_program->signIn();
-        m_program->window()->resize(1280, 720);
+        m_program->window()->resize(size);
+        // A dialog window of its own, closed, may have left the program's window inactive.
+        m_program->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_program->window()))
+            return false;
         if (m_program->harness.router->currentLocation() != route)
             m_program->harness.router->go(route);
         if (!QTest::qWaitFor([&] { return m_program->harness.router->currentLocation() == route; },
@@ -229,15 +385,11 @@ private:
         return page ? pressables(page, nullptr) : QList<Control>();
     }
 
+    /// Presses control as a user does: a click at its centre when it shows there on top (after
+    /// the wheel has brought it into view), else the focus on it and Space.
     static void press(const Control &control)
     {
-        if (auto *bar = qobject_cast<QTabBar *>(control.widget.data())) {
-            bar->setCurrentIndex(control.tab);
-            return;
-        }
-        auto *button = qobject_cast<QAbstractButton *>(control.widget.data());
-        if (!button)
-            return;
+        QWidget *widget = control.widget.data();
         // A button with a menu runs the menu's own loop until it closes, as a user would close it.
         QTimer closer;
         closer.setInterval(100);
@@ -246,7 +398,36 @@ private:
                 popup->close();
         });
         closer.start();
-        button->click();
+        if (auto *bar = qobject_cast<QTabBar *>(widget)) {
+            const QPoint centre = bar->tabRect(control.tab).center();
+            if (showsAt(bar, centre)) {
+                testing::clickOn(bar, centre);
+            } else {
+                bar->setFocus(Qt::TabFocusReason);
+                bar->setCurrentIndex(control.tab);
+            }
+            return;
+        }
+        testing::scrollIntoView(widget);
+        if (widget && showsAt(widget, widget->rect().center())) {
+            testing::clickOn(widget);
+            return;
+        }
+        if (!widget)
+            return;
+        widget->setFocus(Qt::TabFocusReason);
+        if (widget->hasFocus())
+            testing::tapKey(Qt::Key_Space);
+    }
+
+    /// True when a click at point of widget lands on widget (or a child of it).
+    static bool showsAt(QWidget *widget, const QPoint &point)
+    {
+        if (!widget || !widget->rect().contains(point) || !widget->visibleRegion().contains(point))
+            return false;
+        QWidget *window = widget->window();
+        QWidget *under = testing::widgetAt(window, widget->mapTo(window, point));
+        return under == widget || widget->isAncestorOf(under);
     }
 
     bool settle()

@@ -13,13 +13,16 @@
 #include "calendar/screens/unified_calendar_screen.h"
 #include "convo/screens/chats_home.h"
 #include "convo/screens/huddle_history_modal.h"
+#include "convo/screens/image_preview_dialog.h"
 #include "convo/screens/manage_team_members_dialog.h"
 #include "convo/screens/message_text_dialog.h"
 #include "convo/screens/new_chat_page.h"
 #include "convo/screens/profile_modal_enhanced.h"
 #include "convo/screens/team_form.h"
 #include "convo/services/chat_providers.h"
+#include "core/screens/manage_corvale_screen.h"
 #include "doc/screens/doc_entry_page.h"
+#include "doc/screens/spreadsheet_editor_screen.h"
 #include "doc/widgets/document_list_model.h"
 #include "drive/screens/drive_module.h"
 #include "drive/widgets/drive_item_list_model.h"
@@ -27,6 +30,8 @@
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "global/widgets/date_range_picker_dialog.h"
+#include "global/widgets/dialog_backdrop.h"
+#include "global/widgets/long_text_dialog.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
 #include "mail/screens/unified_mail_screen.h"
@@ -258,6 +263,23 @@ Opener onPage(std::function<void(Page *)> act)
     };
 }
 
+// Opens the spreadsheet editor of "/doc" (it stays open from the row before), then acts on it.
+Opener onSpreadsheet(std::function<void(doc::SpreadsheetEditorScreen *)> act)
+{
+    return [act](Program &program) {
+        auto *page = program.window()->findChild<doc::DocEntryPage *>();
+        if (!page)
+            return false;
+        if (!qobject_cast<doc::SpreadsheetEditorScreen *>(page->editor()))
+            page->openSpreadsheet();
+        auto *editor = qobject_cast<doc::SpreadsheetEditorScreen *>(page->editor());
+        if (!editor || !testing::waitUntilSettled(program.window(), *program.harness.env.container))
+            return false;
+        act(editor);
+        return true;
+    };
+}
+
 // Opens the booking tab's event types, then acts on them.
 Opener onEventTypes(std::function<void(slot::EventTypeScreen *)> act)
 {
@@ -352,6 +374,33 @@ QList<ScreenRow> screenRows()
                  page->openDocumentEditor();
              return true;
          }},
+        {"sheetFunctions", QStringLiteral("/doc"), onSpreadsheet([](auto *editor) {
+             editor->_showFunctionSelector();
+         })},
+        {"sheetComment", QStringLiteral("/doc"), onSpreadsheet([](auto *editor) {
+             editor->_showCommentDialog();
+         })},
+        {"sheetValidation", QStringLiteral("/doc"), onSpreadsheet([](auto *editor) {
+             editor->_showDataValidationDialog();
+         })},
+        {"sheetFindReplace", QStringLiteral("/doc"), onSpreadsheet([](auto *editor) {
+             editor->_showFindReplaceDialog();
+         })},
+        {"sheetColors", QStringLiteral("/doc"), onSpreadsheet([](auto *editor) {
+             editor->_showColorPicker();
+         })},
+        {"sheetChart", QStringLiteral("/doc"), onSpreadsheet([](auto *editor) {
+             editor->_showChartBuilder();
+         })},
+        {"sheetPivot", QStringLiteral("/doc"), onSpreadsheet([](auto *editor) {
+             editor->_showPivotTableBuilder();
+         })},
+        {"sheetManager", QStringLiteral("/doc"), onSpreadsheet([](auto *editor) {
+             editor->_showSheetManager();
+         })},
+        {"sheetRename", QStringLiteral("/doc"), onSpreadsheet([](auto *editor) {
+             editor->_showRenameDialog(0);
+         })},
         {"docTable", QStringLiteral("/doc"), docHome([](doc::DocumentModule *home) {
              home->setViewMode(doc::ViewMode::table);
          })},
@@ -558,6 +607,35 @@ QList<ScreenRow> screenRows()
                                                          program.window());
              dialog->open();
              return true;
+         }},
+        {"imagePreview",
+         QStringLiteral("/chat"),
+         [](Program &program) {
+             auto *dialog = new convo::ImagePreviewDialog(
+                 QUrl(QStringLiteral("https://media.example/whiteboard.png")), program.window());
+             global::DialogBackdrop::attach(dialog);
+             dialog->open();
+             return true;
+         }},
+        {"manageCorvale",
+         QStringLiteral("/chat"),
+         [](Program &program) {
+             return core::ManageCorvaleScreen::openDialog(program.harness.view->currentPage(),
+                                                          *program.harness.env.container,
+                                                          DemoData::demoCorvaleId)
+                    != nullptr;
+         }},
+        {"longText",
+         QStringLiteral("/board"),
+         [](Program &program) {
+             QString text;
+             for (int line = 1; line <= 400; ++line)
+                 text += QStringLiteral("Line %1 of the sprint's notes\n").arg(line);
+             return global::LongTextDialog::openOver(program.harness.view->currentPage(),
+                                                     QStringLiteral("Sprint notes"),
+                                                     QStringLiteral("Notes"),
+                                                     text)
+                    != nullptr;
          }},
         {"taskForm", QStringLiteral("/board"), boardForm([](QWidget *page, auto &container) {
              return board::BoardDialog::openNew<board::TaskForm>(page, container, std::nullopt)

@@ -391,15 +391,16 @@ void TaskBoardHome::showCreateMenu()
         return;
     platform::ProviderContainer *scope = &m_container;
     frame->showBottomSheet(new CreateMenuBottomSheet([scope](QWidget *host, const QString &form) {
-        if (form == QLatin1String("TaskForm"))
-            BoardDialog::openNew<TaskForm>(host, *scope, std::nullopt);
-        else if (form == QLatin1String("ProjectForm"))
-            BoardDialog::openNew<ProjectForm>(host, *scope);
-        else if (form == QLatin1String("SprintForm"))
-            BoardDialog::openNew<SprintForm>(host, *scope);
-        else if (form == QLatin1String("BoardForm"))
-            BoardDialog::openNew<BoardForm>(host, *scope);
-    }));
+                               if (form == QLatin1String("TaskForm"))
+                                   BoardDialog::openNew<TaskForm>(host, *scope, std::nullopt);
+                               else if (form == QLatin1String("ProjectForm"))
+                                   BoardDialog::openNew<ProjectForm>(host, *scope);
+                               else if (form == QLatin1String("SprintForm"))
+                                   BoardDialog::openNew<SprintForm>(host, *scope);
+                               else if (form == QLatin1String("BoardForm"))
+                                   BoardDialog::openNew<BoardForm>(host, *scope);
+                           }),
+                           this);
 }
 
 void TaskBoardHome::showBottomFilterSheet()
@@ -408,7 +409,7 @@ void TaskBoardHome::showBottomFilterSheet()
     if (!frame)
         return;
     m_sheet = new BoardFilterSheet(m_container, m_options, dueDateChoices);
-    frame->showBottomSheet(m_sheet);
+    frame->showBottomSheet(m_sheet, this);
 }
 
 void TaskBoardHome::showEvent(QShowEvent *event)

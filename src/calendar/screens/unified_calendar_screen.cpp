@@ -154,7 +154,7 @@ EventModal *UnifiedCalendarScreen::showEventModal(const std::optional<CalendarEv
     connect(modal, &EventModal::saved, this, [this, editedId](const CalendarEvent &saved) {
         onEventSaved(editedId, saved);
     });
-    frame->showBottomSheet(modal);
+    frame->showBottomSheet(modal, this);
     return modal;
 }
 

@@ -74,6 +74,9 @@ HuddleHistoryModal::HuddleHistoryModal(platform::ProviderContainer &container, Q
                 return false;
             openMenu(row, HuddleRowDelegate::menuRect(rowRect).center());
             return true;
+        },
+        [](int, const QRect &rowRect, QPoint at) {
+            return HuddleRowDelegate::menuRect(rowRect).contains(at) ? 0 : -1;
         });
     m_states = new ListStates(m_list, QStringLiteral("Loading huddles"), this);
     m_message = m_states->textLabel();

@@ -106,6 +106,11 @@ ManageTeamMembersDialog::ManageTeamMembersDialog(Chat chat,
             if (global::RowControls::isMenuKey(key))
                 return openMenu(row);
             return global::takeMemberRowKey(key, m_model->index(row), openMenu, remove);
+        },
+        [](int, const QRect &rowRect, QPoint at) {
+            if (TeamMemberDelegate::removeRect(rowRect).contains(at))
+                return 0;
+            return TeamMemberDelegate::roleRect(rowRect).contains(at) ? 1 : -1;
         });
     m_states = new ListStates(m_list, QStringLiteral("Loading members"), this);
     m_message = m_states->textLabel();

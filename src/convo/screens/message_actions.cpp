@@ -96,7 +96,7 @@ void MessageActions::showOptions(const Message &message)
                        if (self)
                            self->deleteMessage(id, false);
                    });
-    frame->showBottomSheet(list);
+    frame->showBottomSheet(list, this);
 }
 
 void MessageActions::showEmojiPicker(const Message &message)
@@ -130,7 +130,7 @@ void MessageActions::showEmojiPicker(const Message &message)
                 self->reactToMessage(id, chosen);
         });
     }
-    frame->showBottomSheet(grid);
+    frame->showBottomSheet(grid, this);
 }
 
 void MessageActions::showFullText(const Message &message)

@@ -73,7 +73,7 @@ void MessageSelection::confirmDelete()
         [run] { run(true); },
         deleteColor());
     list->addEntry(QStringLiteral("broom"), QStringLiteral("Delete for Me"), [run] { run(false); });
-    frame->showBottomSheet(list);
+    frame->showBottomSheet(list, this);
 }
 
 } // namespace pelorin::convo

@@ -41,8 +41,8 @@ class ChatService
 {
 public:
     ChatService(QString baseUrl, platform::ProviderContainer &container);
-    // Where a failure below names "<body>", it holds the server's message read from the body
-    // (global::replyMessage), or the body itself when nothing in it is readable.
+    // Where a failure below names "<body>", it holds the message of an error in the body
+    // (global::errorMessage), or the body itself when no error stands in it.
 
     QString baseUrl() const { return m_api.baseUrl(); }
 

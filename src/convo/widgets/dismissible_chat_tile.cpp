@@ -179,7 +179,7 @@ void DismissibleChatTile::showChatOptions(const QString &id)
                 });
             },
             ChatListTile::deleteRed);
-        *sheet = frame->showBottomSheet(list);
+        *sheet = frame->showBottomSheet(list, self);
         connect(*sheet, &global::BottomSheet::closed, self, [self, id] {
             if (self) {
                 self->m_busy.remove(id);
@@ -307,7 +307,7 @@ QCoro::Task<bool> DismissibleChatTile::confirmDeleteWithBottomSheet(QString id)
     layout->addLayout(buttons);
 
     auto answer = std::make_shared<bool>(false);
-    global::BottomSheet *sheet = frame->showBottomSheet(content);
+    global::BottomSheet *sheet = frame->showBottomSheet(content, this);
     connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->dismiss(); });
     connect(remove, &QPushButton::clicked, sheet, [sheet, answer] {
         *answer = true;

@@ -61,6 +61,11 @@ PinsTab::PinsTab(QString channelId, platform::ProviderContainer &container, QWid
                 return false;
             unpin(m_model->recordAt(row).id());
             return true;
+        },
+        [this](int row, const QRect &rowRect, QPoint at) {
+            if (PinCardDelegate::unpinRect(rowRect).contains(at))
+                return 0;
+            return m_delegate->imageRect(rowRect, m_model->index(row)).contains(at) ? 1 : -1;
         });
     m_states = new ListStates(m_list, QStringLiteral("Loading pinned messages"), this);
     m_message = m_states->textLabel();

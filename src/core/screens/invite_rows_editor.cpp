@@ -128,6 +128,15 @@ void InviteRowsEditor::addRow()
     column->addLayout(line);
     column->addWidget(row.error);
     m_rowsLayout->addWidget(row.widget);
+    // Tab follows the rows down to "Add Another Member", which was made before them.
+    if (!m_rows.isEmpty()) {
+        const Row &above = m_rows.constLast();
+        QWidget::setTabOrder(above.remove ? static_cast<QWidget *>(above.remove) : above.edit,
+                             row.edit);
+    }
+    if (row.remove)
+        QWidget::setTabOrder(row.edit, row.remove);
+    QWidget::setTabOrder(row.remove ? static_cast<QWidget *>(row.remove) : row.edit, m_add);
 
     QLineEdit *edit = row.edit;
     connect(edit, &QLineEdit::textChanged, this, [this, edit] {

@@ -18,7 +18,10 @@
 #include "global/widgets/chip.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/dialog_backdrop.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tool_button.h"
+#include "global/widgets/panel_dialog.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
@@ -112,29 +115,30 @@ ManageCorvaleScreen::ManageCorvaleScreen(platform::ProviderContainer &container,
     fetchCorvale();
 }
 
-QDialog *ManageCorvaleScreen::openDialog(QWidget *parent,
-                                         platform::ProviderContainer &container,
-                                         const QString &corvaleId)
+global::PanelDialog *ManageCorvaleScreen::openDialog(QWidget *parent,
+                                                     platform::ProviderContainer &container,
+                                                     const QString &corvaleId)
 {
-    auto *dialog = new QDialog(parent ? parent->window() : nullptr);
+    if (!parent)
+        return nullptr;
+    // Inside the window, 20 px in from its edges, no wider than 800 once the window is 768
+    // wide; the form scrolls inside and draws its own raised panel and close control.
+    global::PanelDialog::Sizing sizing;
+    sizing.maxWidth = 800;
+    sizing.narrowBelow = 768;
+    sizing.narrowShare = 1.0;
+    sizing.heightShare = 1.0;
+    sizing.fillHeight = true;
+    sizing.margin = 20;
+    global::PanelDialog::Look look;
+    look.fill = Qt::transparent;
+    auto *dialog = new global::PanelDialog(parent->window(), parent, QString(), sizing, look);
     dialog->setObjectName(QStringLiteral("manageCorvaleDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Manage Corvale"));
     dialog->setAccessibleName(QStringLiteral("Manage Corvale"));
-    dialog->setStyleSheet(
-        QStringLiteral("QDialog#manageCorvaleDialog { background: %1; }").arg(panelGround.name()));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *screen = new ManageCorvaleScreen(container, corvaleId, dialog);
-    layout->addWidget(screen);
-    QObject::connect(screen, &ManageCorvaleScreen::closeRequested, dialog, &QDialog::close);
-    // As wide as the window allows up to 840, and never taller than the window: the form
-    // scrolls inside.
-    const QWidget *window = parent ? parent->window() : nullptr;
-    const QSize room = window ? window->size() : QSize(900, 740);
-    dialog->resize(std::min(840, room.width() - (room.width() >= 768 ? 80 : 0)),
-                   std::max(320, room.height() - 40));
-    global::DialogBackdrop::attach(dialog);
+    auto *screen = new ManageCorvaleScreen(container, corvaleId);
+    dialog->setContent(screen, false);
+    QObject::connect(
+        screen, &ManageCorvaleScreen::closeRequested, dialog, &global::PanelDialog::dismiss);
     dialog->open();
     return dialog;
 }
@@ -195,10 +199,9 @@ void ManageCorvaleScreen::buildForm()
     auto *title = global::makeLabel(QStringLiteral("Manage Corvale"), form);
     title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700;"));
     top->addWidget(title, 1);
-    auto *close = new QToolButton(form);
+    QToolButton *close =
+        global::makeIconButton(QStringLiteral("close"), QStringLiteral("Close"), form);
     close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(global::IconFont::icon(QStringLiteral("close")));
     top->addWidget(close);
     layout->addLayout(top);
 
@@ -289,6 +292,8 @@ void ManageCorvaleScreen::refreshForm()
     m_inviteCard->setVisible(manager);
     m_save->setVisible(manager);
     m_delete->setVisible(canDeleteCorvale());
+    if (!m_loading)
+        global::FocusRules::focusFirstFieldWhenLoaded(this);
 }
 
 void ManageCorvaleScreen::applyLoaded(const QJsonObject &corvale,

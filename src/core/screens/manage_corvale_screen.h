@@ -21,7 +21,8 @@ class ProviderContainer;
 
 namespace pelorin::global {
 class Chip;
-}
+class PanelDialog;
+} // namespace pelorin::global
 
 namespace pelorin::core {
 
@@ -44,10 +45,10 @@ public:
                         QString corvaleId,
                         QWidget *parent = nullptr);
 
-    /// Opens the dialog for a Corvale over parent's window (no nested loop) and returns it; the
-    /// dialog deletes itself when closed. This is what the Corvale switcher's settings button
-    /// calls.
-    static QDialog *
+    /// Opens the dialog for a Corvale inside parent's window (it closes with parent) and returns
+    /// it; the dialog deletes itself when closed. This is what the Corvale switcher's settings
+    /// button calls.
+    static global::PanelDialog *
     openDialog(QWidget *parent, platform::ProviderContainer &container, const QString &corvaleId);
 
     /// The invite link shown for a public Corvale.

@@ -13,10 +13,19 @@ namespace {
 
 constexpr int kContentWidth = 300;
 
+// The dialog as wide as its content and the body's padding (24 and 18) with room for its
+// scroll bar, so the fields fill it.
+global::PanelDialog::Sizing validationSizing()
+{
+    global::PanelDialog::Sizing sizing = global::FormDialog::formSizing();
+    sizing.maxWidth = kContentWidth + 24 + 18 + 12;
+    return sizing;
+}
+
 } // namespace
 
 DataValidationDialog::DataValidationDialog(QWidget *parent)
-    : FormDialog(QStringLiteral("Data Validation"), parent)
+    : FormDialog(QStringLiteral("Data Validation"), parent, validationSizing())
 {
     auto *content = new QWidget(this);
     content->setFixedWidth(kContentWidth);

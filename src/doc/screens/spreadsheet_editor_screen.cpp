@@ -504,7 +504,7 @@ void SpreadsheetEditorScreen::_showFunctionSelector()
     if (!frame)
         return;
     auto *selector = new FunctionSelector;
-    global::BottomSheet *sheet = frame->showBottomSheet(selector);
+    global::BottomSheet *sheet = frame->showBottomSheet(selector, this);
     QPointer<global::BottomSheet> guard(sheet);
     connect(selector, &FunctionSelector::functionChosen, this, [this, guard](const QString &name) {
         QLineEdit *field = m_formulaBar->field();
@@ -583,7 +583,7 @@ void SpreadsheetEditorScreen::_showSheetManager()
     if (!frame)
         return;
     auto *manager = new SheetManagerDialog(m_tabs);
-    QPointer<global::BottomSheet> sheet = frame->showBottomSheet(manager);
+    QPointer<global::BottomSheet> sheet = frame->showBottomSheet(manager, this);
     connect(manager, &SheetManagerDialog::switchRequested, this, [this, sheet](int index) {
         _switchTab(index);
         if (sheet)

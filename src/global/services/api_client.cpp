@@ -43,7 +43,7 @@ QString Failure::text(const HttpReply &reply) const
     case Kind::Body:
         return m_text + reply.text();
     case Kind::Message:
-        return m_text + replyMessage(reply.body).value_or(reply.text());
+        return m_text + errorMessage(reply.body).value_or(reply.text());
     case Kind::Status:
         return m_text + QString::number(reply.statusCode);
     case Kind::Fixed:

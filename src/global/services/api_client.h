@@ -25,8 +25,8 @@ public:
     Failure() = default;
     /// The prefix, then the reply's body ("Failed to fetch tasks: " + body).
     static Failure withBody(QString prefix);
-    /// The prefix, then the server's message read from the body (replyMessage); the body
-    /// itself when nothing readable is in it.
+    /// The prefix, then the server's message read from the body where an error stands in it
+    /// (errorMessage); the body itself otherwise.
     static Failure withMessage(QString prefix);
     /// The prefix, then the status code ("fetchNotifications failed: " + "404").
     static Failure withStatus(QString prefix);

@@ -14,4 +14,11 @@ namespace pelorin::global {
 /// is in it. Never throws.
 std::optional<QString> replyMessage(const QByteArray &json);
 
+/// The message of a refusal, read only where an error stands in the reply: the "error" value
+/// (as replyMessage reads it), else a "detail" or "message" text, else the first entry whose
+/// value is a list starting with a text (a field's errors, "non_field_errors"). None for any
+/// other body (a success's object, a list of records), which is then shown as it stands.
+/// Never throws.
+std::optional<QString> errorMessage(const QByteArray &json);
+
 } // namespace pelorin::global

@@ -122,16 +122,21 @@ QString AppFrame::currentMessage() const
     return m_messageBar->text();
 }
 
-BottomSheet *AppFrame::showBottomSheet(QWidget *content)
+BottomSheet *AppFrame::showBottomSheet(QWidget *content, const QObject *origin)
 {
     // A sheet dims the whole window, top bar included, as every dialog does.
     if (auto *whole = qobject_cast<AppFrame *>(window()); whole && whole != this)
-        return whole->showBottomSheet(content);
+        return whole->showBottomSheet(content, origin);
     auto *sheet = new BottomSheet(content, this);
+    // A sheet belongs to the page it was opened from: leaving the page closes it.
+    if (origin)
+        connect(origin, &QObject::destroyed, sheet, &BottomSheet::dismiss);
     sheet->open();
     // Messages stay readable above the sheet's dimming.
-    if (m_messageBar && m_messageBar->isVisible())
+    if (m_messageBar && m_messageBar->isVisible()) {
+        m_messageBar->reposition();
         m_messageBar->raise();
+    }
     return sheet;
 }
 

@@ -62,8 +62,10 @@ public:
     bool isHoldingFirstFrame() const { return m_firstFrame == FirstFrame::Held; }
 
     /// Opens a modal bottom sheet holding content (which the sheet owns); it dims the frame and
-    /// closes on a tap outside or Escape. Await BottomSheet::untilClosed() or use its closed().
-    BottomSheet *showBottomSheet(QWidget *content);
+    /// closes on a tap outside or Escape, and as Escape does once origin (what opened it: the
+    /// page or a part of it) is destroyed, so a sheet never outlives its page. Await
+    /// BottomSheet::untilClosed() or use its closed().
+    BottomSheet *showBottomSheet(QWidget *content, const QObject *origin = nullptr);
 
 Q_SIGNALS:
     /// Emitted for every message shown in this frame.

@@ -64,7 +64,7 @@ BottomSheet::BottomSheet(QWidget *content, AppFrame *frame)
     m_handle->hide();
     m_scroll = makePageScrollArea(m_panel, PageGround::SeeThrough);
     layout->addWidget(m_scroll);
-    // A visible way out for the keyboard and the mouse, last in the Tab order.
+    // A visible way out for the keyboard and the mouse, at the top edge's end.
     m_close = new QToolButton(m_panel);
     m_close->setObjectName(QStringLiteral("bottomSheetCloseButton"));
     m_close->setAccessibleName(QStringLiteral("Close"));
@@ -111,7 +111,7 @@ BottomSheet *BottomSheet::replace(QPointer<BottomSheet> &current, QWidget *from,
         current = nullptr;
         return nullptr;
     }
-    current = frame->showBottomSheet(content);
+    current = frame->showBottomSheet(content, from);
     return current;
 }
 
@@ -175,11 +175,10 @@ void BottomSheet::open()
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     m_animation->start();
-    // Escape reaches the sheet from any focused control inside it; the first field (else the
-    // default button) gets the focus.
-    const QList<QWidget *> stops = FocusRules::tabStops(m_content);
-    if (!stops.isEmpty())
-        setTabOrder(stops.constLast(), m_close);
+    // Tab follows the sheet's top edge (the handle, then the close control at its end) before the
+    // content. Escape reaches the sheet from any focused control inside it; the first field (else
+    // the default button) gets the focus.
+    setTabOrder(m_handle, m_close);
     if (!FocusRules::focusFirstField(m_content))
         setFocus(Qt::PopupFocusReason);
 }
@@ -363,8 +362,13 @@ bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (event->type() == QEvent::LayoutRequest && m_scroll && watched == m_scroll->widget())
+    if (event->type() == QEvent::LayoutRequest && m_scroll && watched == m_scroll->widget()) {
         layoutPanel();
+        // Opened before its content had a field (a list still loading), the sheet held the
+        // focus itself: it goes to the first field as soon as there is one.
+        if (hasFocus() && !m_closing)
+            FocusRules::focusFirstField(m_content);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -35,6 +35,20 @@ void nameChild(QCalendarWidget *calendar, const char *objectName, const QString 
     }
 }
 
+// Draws the days outside the calendar's range on the shown page (six weeks round the month)
+// faded, as days that cannot be picked: the toolkit draws them as every other day.
+void fadeDaysOutOfRange(QCalendarWidget *calendar)
+{
+    const QDate month(calendar->yearShown(), calendar->monthShown(), 1);
+    QTextCharFormat faded;
+    faded.setForeground(Theme::withAlpha(Theme::colors().onSurface, 0.38));
+    for (QDate day = month.addDays(-7); day < month.addMonths(1).addDays(14);
+         day = day.addDays(1)) {
+        if (day < calendar->minimumDate() || day > calendar->maximumDate())
+            calendar->setDateTextFormat(day, faded);
+    }
+}
+
 } // namespace
 
 DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidget *parent)
@@ -49,6 +63,10 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, QWidg
     m_calendar->setMinimumSize(300, 260);
     m_calendar->setDateRange(first, last);
     m_calendar->setSelectedDate(clampToRange(initial, first, last));
+    fadeDaysOutOfRange(m_calendar);
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, m_calendar, [this] {
+        fadeDaysOutOfRange(m_calendar);
+    });
     nameParts(m_calendar);
     contentLayout()->addWidget(m_calendar);
 

@@ -1,5 +1,8 @@
 #include "focus_rules.h"
 
+#include "global/widgets/overlay_frame.h"
+#include "global/widgets/panel_dialog.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -155,6 +158,24 @@ void focusFirstFieldWhenShown(QWidget *container)
             return;
         focusFirstField(page);
     });
+}
+
+void focusFirstFieldWhenLoaded(QWidget *content)
+{
+    if (!content || !content->isVisible())
+        return;
+    if (auto *dialog = OverlayFrame::enclosing<PanelDialog>(content))
+        dialog->orderTabs();
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && (focused == content || content->isAncestorOf(focused)))
+        return;
+    // The innermost dialog frame around content: the focus may be taken back from its controls.
+    if (focused) {
+        auto *frame = OverlayFrame::enclosing<OverlayFrame>(content);
+        if (!frame || (frame != focused && !frame->isAncestorOf(focused)))
+            return;
+    }
+    focusFirstField(content);
 }
 
 void activateOnEnter(QAbstractButton *button)

@@ -34,6 +34,12 @@ bool clickDefaultButton(QWidget *container);
 /// focus is inside it already. For a page's showEvent.
 void focusFirstFieldWhenShown(QWidget *container);
 
+/// For content whose fields show once it has loaded: focuses its first field when the focus is
+/// nowhere or on the frame around content (a dialog's close control, where it went while nothing
+/// else could take it), never when the user has put it elsewhere inside; the dialog around it
+/// orders its Tab stops again for what now shows.
+void focusFirstFieldWhenLoaded(QWidget *content);
+
 /// Lets Enter and Return click button, as Space does.
 void activateOnEnter(QAbstractButton *button);
 

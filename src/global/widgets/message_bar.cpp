@@ -1,5 +1,6 @@
 #include "message_bar.h"
 
+#include "global/widgets/bottom_sheet.h"
 #include "icon_font.h"
 #include "plain_label.h"
 #include "theme.h"
@@ -97,7 +98,15 @@ void MessageBar::reposition()
     layout()->activate();
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                      : layout()->totalSizeHint().height();
-    setGeometry((frame->width() - width) / 2, frame->height() - margin - height, width, height);
+    // Above an open sheet's panel, so its buttons (Cancel, Join) stay free to press.
+    int bottom = frame->height();
+    const auto sheets = frame->findChildren<BottomSheet *>(Qt::FindDirectChildrenOnly);
+    for (const BottomSheet *sheet : sheets) {
+        if (sheet->isVisible() && !sheet->isClosing())
+            bottom = std::min(bottom, frame->height() - sheet->panelHeight());
+    }
+    const int top = std::max(margin, bottom - margin - height);
+    setGeometry((frame->width() - width) / 2, top, width, height);
 }
 
 std::pair<QColor, QColor> MessageBar::colors() const

@@ -92,8 +92,19 @@ ModalGuard::ModalGuard(QWidget *modal)
     if (qApp)
         qApp->installEventFilter(this);
     QWidget *focused = QApplication::focusWidget();
+    // Opened from a menu that is closing, or from no focus at all: back to the control that
+    // held the focus in the window behind.
+    if ((!focused || focused->window() != modal->window()) && modal->window())
+        focused = modal->window()->focusWidget();
     if (focused && focused != modal && !modal->isAncestorOf(focused))
         m_returnFocus = focused;
+    // Opened from another piece that is closing (an entry of a sheet): where that one would have
+    // given the focus back, should the entry be gone by then.
+    for (const QPointer<ModalGuard> &other : std::as_const(openGuards())) {
+        if (other && other != this && other->m_modal && focused
+            && (other->m_modal == focused || other->m_modal->isAncestorOf(focused)))
+            m_fallbackFocus = other->m_returnFocus;
+    }
 }
 
 ModalGuard::~ModalGuard()
@@ -104,9 +115,14 @@ ModalGuard::~ModalGuard()
     QWidget *focused = QApplication::focusWidget();
     const bool focusInside =
         focused && m_modal && (focused == m_modal || m_modal->isAncestorOf(focused));
-    if (m_returnFocus && (focusInside || !focused) && m_returnFocus->isVisible()
-        && m_returnFocus->isEnabled() && letsThrough(m_returnFocus))
-        m_returnFocus->setFocus(Qt::OtherFocusReason);
+    if (!focusInside && focused)
+        return;
+    for (QWidget *target : {m_returnFocus.data(), m_fallbackFocus.data()}) {
+        if (target && target->isVisible() && target->isEnabled() && letsThrough(target)) {
+            target->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 bool ModalGuard::letsThrough(const QWidget *widget)

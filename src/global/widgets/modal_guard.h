@@ -38,6 +38,7 @@ private:
 
     QPointer<QWidget> m_modal;
     QPointer<QWidget> m_returnFocus;
+    QPointer<QWidget> m_fallbackFocus;
     // The key event last seen, where it was seen last, and whether it was first seen inside.
     const QEvent *m_key = nullptr;
     int m_keyType = 0;

@@ -237,9 +237,96 @@ void PanelDialog::open()
     showOnTop();
     // Shown, the content has its final fonts and margins: place the panel for them.
     layoutPanel();
+    orderTabs();
     if (!(m_content && FocusRules::focusFirstField(m_content))
         && !FocusRules::focusFirstField(panel()))
         setFocus(Qt::PopupFocusReason);
+}
+
+namespace {
+
+struct Place
+{
+    QWidget *widget;
+    QRect rect;
+};
+
+// The places in reading order: line by line from the top (a control whose middle lies within
+// a line's height joins it), each line from its start.
+QList<QWidget *> readingOrder(QList<Place> places)
+{
+    std::stable_sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+        return a.rect.top() < b.rect.top();
+    });
+    QList<QList<Place>> lines;
+    int bottom = 0;
+    for (const Place &place : std::as_const(places)) {
+        if (!lines.isEmpty() && place.rect.center().y() <= bottom) {
+            lines.last().append(place);
+            bottom = std::max(bottom, place.rect.bottom());
+            continue;
+        }
+        lines.append({place});
+        bottom = place.rect.bottom();
+    }
+    QList<QWidget *> order;
+    for (QList<Place> &line : lines) {
+        std::stable_sort(line.begin(), line.end(), [](const Place &a, const Place &b) {
+            return a.rect.left() < b.rect.left();
+        });
+        for (const Place &place : std::as_const(line))
+            order.append(place.widget);
+    }
+    return order;
+}
+
+} // namespace
+
+void PanelDialog::orderTabs()
+{
+    // Tab goes through the panel as it reads, whatever order the controls were made in (a
+    // header button the content adds, choices that load after the buttons): the header's line
+    // (with a content's field drawn beside it), the content line by line (where it scrolls,
+    // as laid out, not as scrolled), then the bottom bar's buttons in their row.
+    const auto isStop = [this](QWidget *widget) {
+        return widget && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled()
+               && widget->isVisibleTo(this);
+    };
+    const auto rowStops = [&isStop](QLayout *row) {
+        QList<QWidget *> stops;
+        for (int at = 0; row && at < row->count(); ++at) {
+            if (QWidget *widget = row->itemAt(at)->widget(); isStop(widget))
+                stops.append(widget);
+        }
+        return stops;
+    };
+    QList<Place> headerLine;
+    for (QWidget *stop : m_header ? FocusRules::tabStops(m_header) : QList<QWidget *>())
+        headerLine.append({stop, QRect(stop->mapTo(this, QPoint(0, 0)), stop->size())});
+    const QRect header = m_header && m_header->isVisible()
+                             ? QRect(m_header->mapTo(this, QPoint(0, 0)), m_header->size())
+                             : QRect();
+    QList<Place> body;
+    if (m_content) {
+        for (QWidget *stop : FocusRules::tabStops(m_content)) {
+            const QRect inPanel(stop->mapTo(this, QPoint(0, 0)), stop->size());
+            if (header.isValid() && inPanel.center().y() >= header.top()
+                && inPanel.center().y() <= header.bottom())
+                headerLine.append({stop, inPanel});
+            else
+                body.append({stop, QRect(stop->mapTo(m_content, QPoint(0, 0)), stop->size())});
+        }
+    }
+    std::stable_sort(headerLine.begin(), headerLine.end(), [](const Place &a, const Place &b) {
+        return a.rect.left() < b.rect.left();
+    });
+    QList<QWidget *> order;
+    for (const Place &place : std::as_const(headerLine))
+        order.append(place.widget);
+    order += readingOrder(body);
+    order += rowStops(m_bottomBar);
+    for (qsizetype at = 1; at < order.size(); ++at)
+        setTabOrder(order.at(at - 1), order.at(at));
 }
 
 int PanelDialog::contentHeight(int panelWidth) const
@@ -278,8 +365,10 @@ bool PanelDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // A body that grows or shrinks (a list loaded, a message line) moves the panel's edges.
     if (event->type() == QEvent::LayoutRequest && (watched == panel() || watched == m_content)
-        && isVisible())
+        && isVisible()) {
         layoutPanel();
+        orderTabs();
+    }
     return OverlayFrame::eventFilter(watched, event);
 }
 

@@ -107,6 +107,10 @@ public:
 
     /// Shows the dialog above the window and focuses its first field.
     void open();
+    /// Sets the Tab order to the order on screen: the header's line, the content line by line,
+    /// the bottom bar. Done on opening and as the content grows; a content that swaps what it
+    /// shows (a form after its loading state) asks for it again.
+    void orderTabs();
 
     QWidget *header() const { return m_header; }
     QLabel *titleLabel() const { return m_title; }
@@ -128,6 +132,7 @@ protected:
 
 private:
     int contentHeight(int panelWidth) const;
+
     void applyLook();
 
     Sizing m_sizing;

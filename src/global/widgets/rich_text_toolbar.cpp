@@ -8,6 +8,7 @@
 #include "platform/delta/delta_document.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -135,6 +136,7 @@ RichTextToolbar::RichTextToolbar(QTextEdit *editor, QWidget *parent)
             [this] { clearFormatting(); });
 
     if (m_editor) {
+        m_editor->installEventFilter(this);
         connect(m_editor, &QTextEdit::cursorPositionChanged, this, &RichTextToolbar::updateStates);
         connect(
             m_editor, &QTextEdit::currentCharFormatChanged, this, &RichTextToolbar::updateStates);
@@ -165,7 +167,9 @@ QToolButton *RichTextToolbar::addButton(const QString &name, const QString &icon
     button->setFixedSize(buttonSize, buttonSize);
     button->setIconSize(QSize(20, 20));
     button->setIcon(IconFont::icon(icon, Theme::colors().onSurfaceVariant, 20));
-    button->setFocusPolicy(Qt::TabFocus);
+    // Tab goes from field to field: the buttons are reached by Alt+F10 from the text.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->installEventFilter(this);
     button->setCursor(Qt::PointingHandCursor);
     // Typing goes on in the editor after a button.
     connect(button, &QToolButton::clicked, this, [this] {
@@ -174,6 +178,72 @@ QToolButton *RichTextToolbar::addButton(const QString &name, const QString &icon
     });
     m_items.append(button);
     return button;
+}
+
+bool RichTextToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool toToolbar = key->key() == Qt::Key_F10 && key->modifiers() == Qt::AltModifier;
+    if (watched == m_editor) {
+        if (!toToolbar)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        focusButton(0, 1);
+        return true;
+    }
+    auto *button = qobject_cast<QToolButton *>(watched);
+    const int at = button ? int(m_items.indexOf(button)) : -1;
+    if (at < 0)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Back to the text, where the typing goes on.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (m_editor)
+            m_editor->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if (event->type() == QEvent::KeyPress)
+            focusButton(at - 1, -1);
+        return event->type() == QEvent::KeyPress;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (event->type() == QEvent::KeyPress)
+            focusButton(at + 1, 1);
+        return event->type() == QEvent::KeyPress;
+    case Qt::Key_Home:
+        if (event->type() == QEvent::KeyPress)
+            focusButton(0, 1);
+        return event->type() == QEvent::KeyPress;
+    case Qt::Key_End:
+        if (event->type() == QEvent::KeyPress)
+            focusButton(int(m_items.size()) - 1, -1);
+        return event->type() == QEvent::KeyPress;
+    default:
+        return false;
+    }
+}
+
+void RichTextToolbar::focusButton(int from, int step)
+{
+    for (int at = from; at >= 0 && at < m_items.size(); at += step) {
+        QToolButton *item = m_items.at(at);
+        if (item && item->isVisible() && item->isEnabled()) {
+            item->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
 }
 
 void RichTextToolbar::addGap()

@@ -13,8 +13,9 @@ namespace pelorin::global {
 /// The one formatting toolbar of every rich-text box: undo and redo; bold, italic, underline,
 /// strike and inline code; text and background colour; headers 1 to 3; bulleted, numbered and
 /// check lists; quote and code block; alignment; link; clear formatting. Its buttons wrap onto
-/// more rows in a narrow box. It edits the delta attributes of the editor's document, so what
-/// it sets is what the delta stores.
+/// more rows in a narrow box. Tab passes it by: Alt+F10 in the text moves to its first button,
+/// the arrows, Home and End move along it, Escape or Tab goes back to the text. It edits the delta
+/// attributes of the editor's document, so what it sets is what the delta stores.
 class RichTextToolbar : public QWidget
 {
     Q_OBJECT
@@ -36,11 +37,14 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QToolButton *addButton(const QString &name, const QString &icon, bool checkable);
     void addGap();
+    /// Focuses the first shown, enabled button from index from on, going by step.
+    void focusButton(int from, int step);
     void toggleChar(const QString &key);
     void toggleLine(const QString &key, const QJsonValue &on);
     void pickColor(QToolButton *button, const QString &key);

@@ -1,17 +1,24 @@
 #include "global/widgets/row_controls.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace pelorin::global {
 
-RowControls::RowControls(QAbstractItemView *view, ClickHandler click, KeyHandler key)
+RowControls::RowControls(QAbstractItemView *view,
+                         ClickHandler click,
+                         KeyHandler key,
+                         ControlAt controlAt)
     : QObject(view)
     , m_view(view)
     , m_viewport(view->viewport())
     , m_click(std::move(click))
     , m_key(std::move(key))
+    , m_controlAt(std::move(controlAt))
 {
     m_viewport->installEventFilter(this);
     view->installEventFilter(this);
@@ -23,20 +30,55 @@ bool RowControls::isMenuKey(const QKeyEvent &key)
            || (key.key() == Qt::Key_F10 && key.modifiers() & Qt::ShiftModifier);
 }
 
+int RowControls::controlAt(int row, const QRect &rowRect, QPoint at) const
+{
+    return m_controlAt ? m_controlAt(row, rowRect, at) : 0;
+}
+
 bool RowControls::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_key && watched == m_view && event->type() == QEvent::FocusIn) {
+        // Reached by Tab with no row current (none yet, or the rows were replaced since): the
+        // first row is, so Enter and the menu key act at once, as they do after a click.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            && !m_view->currentIndex().isValid() && m_view->model()
+            && m_view->model()->rowCount(m_view->rootIndex()) > 0)
+            m_view->setCurrentIndex(m_view->model()->index(0, 0, m_view->rootIndex()));
+        return false;
+    }
     if (m_key && watched == m_view && event->type() == QEvent::KeyPress) {
         const QModelIndex current = m_view->currentIndex();
         return current.isValid()
                && m_key(
                    current.row(), m_view->visualRect(current), *static_cast<QKeyEvent *>(event));
     }
-    if (m_click && watched == m_viewport && event->type() == QEvent::MouseButtonRelease) {
+    if (!m_click || watched != m_viewport)
+        return false;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
         const QPoint at = mouse->position().toPoint();
         const QModelIndex index = m_view->indexAt(at);
-        return mouse->button() == Qt::LeftButton && index.isValid()
-               && m_click(index.row(), m_view->visualRect(index), at);
+        m_pressedRow = index.isValid() ? index.row() : -1;
+        m_pressedControl =
+            index.isValid() ? controlAt(index.row(), m_view->visualRect(index), at) : -1;
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const int pressedRow = std::exchange(m_pressedRow, -1);
+        const int pressedControl = std::exchange(m_pressedControl, -1);
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex index = m_view->indexAt(at);
+        if (!index.isValid() || index.row() != pressedRow || pressedControl < 0)
+            return false;
+        const QRect rowRect = m_view->visualRect(index);
+        return controlAt(index.row(), rowRect, at) == pressedControl
+               && m_click(index.row(), rowRect, at);
     }
     return false;
 }

@@ -12,9 +12,11 @@ class QKeyEvent;
 namespace pelorin::global {
 
 /// The input of a painted list whose rows draw controls of their own (a menu button, a remove
-/// cross, a picture): a left click let go on a row and a key pressed on the current row go to
-/// the owner's handlers with the row and its rectangle in the viewport, and what a handler takes
-/// goes no further. The menu key and Shift+F10 are one key (isMenuKey).
+/// cross, a picture): a left click and a key pressed on the current row go to the owner's
+/// handlers with the row and its rectangle in the viewport, and what a handler takes goes no
+/// further. A click counts only when pressed and let go on one control of one row (controlAt
+/// tells the controls apart; without it a row is one control), as a push button's does. The menu
+/// key and Shift+F10 are one key (isMenuKey).
 class RowControls : public QObject
 {
     Q_OBJECT
@@ -25,8 +27,14 @@ public:
     /// A key pressed while row is current; true when taken.
     using KeyHandler = std::function<bool(int row, const QRect &rowRect, const QKeyEvent &key)>;
 
+    /// Which control of row is at `at`: a number of the owner's choosing, -1 where none is.
+    using ControlAt = std::function<int(int row, const QRect &rowRect, QPoint at)>;
+
     /// Watches view's clicks and keys for as long as the view lives; a handler may be empty.
-    RowControls(QAbstractItemView *view, ClickHandler click, KeyHandler key);
+    RowControls(QAbstractItemView *view,
+                ClickHandler click,
+                KeyHandler key,
+                ControlAt controlAt = {});
 
     /// The key that opens a row's menu: the menu key or Shift+F10.
     static bool isMenuKey(const QKeyEvent &key);
@@ -35,12 +43,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int controlAt(int row, const QRect &rowRect, QPoint at) const;
+
     QAbstractItemView *m_view;
     // Kept apart: the filter still hears the viewport while the view is being destroyed, when
     // the view can no longer be asked for it.
     QWidget *m_viewport;
     ClickHandler m_click;
     KeyHandler m_key;
+    ControlAt m_controlAt;
+    // Where the left button went down: its row and control, or -1.
+    int m_pressedRow = -1;
+    int m_pressedControl = -1;
 };
 
 } // namespace pelorin::global

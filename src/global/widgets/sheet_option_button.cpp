@@ -46,6 +46,14 @@ SheetOptionButton::SheetOptionButton(const QString &icon,
     setProperty("focusRingRadius", 10);
 }
 
+void SheetOptionButton::setMarked(bool marked)
+{
+    m_marked = marked;
+    setAccessibleDescription(marked ? QStringLiteral("Current") : m_subtitle);
+    updateGeometry();
+    update();
+}
+
 QSize SheetOptionButton::sizeHint() const
 {
     const QFontMetrics title(titleFont());
@@ -56,12 +64,23 @@ QSize SheetOptionButton::sizeHint() const
         height += 2 + subtitle.height();
         width = std::max(width, subtitle.horizontalAdvance(m_subtitle));
     }
-    return {kPadding * 2 + kIconSize + kGap + width, std::max(48, height + 2 * kPadding)};
+    return {kPadding * 2 + leadingWidth() + trailingWidth() + width,
+            std::max(48, height + 2 * kPadding)};
 }
 
 QSize SheetOptionButton::minimumSizeHint() const
 {
-    return {kPadding * 2 + kIconSize + kGap + 80, sizeHint().height()};
+    return {kPadding * 2 + leadingWidth() + trailingWidth() + 80, sizeHint().height()};
+}
+
+int SheetOptionButton::leadingWidth() const
+{
+    return m_icon.isEmpty() ? 0 : kIconSize + kGap;
+}
+
+int SheetOptionButton::trailingWidth() const
+{
+    return m_marked ? kGap + kIconSize : 0;
 }
 
 void SheetOptionButton::enterEvent(QEnterEvent *event)
@@ -88,11 +107,22 @@ void SheetOptionButton::paintEvent(QPaintEvent *)
         path.addRoundedRect(QRectF(rect()), 10, 10);
         painter.fillPath(path, Theme::withAlpha(colors.onSurface, isDown() ? 0.10 : 0.05));
     }
-    const QRect icon(kPadding, (height() - kIconSize) / 2, kIconSize, kIconSize);
-    painter.drawPixmap(icon,
-                       IconFont::pixmap(m_icon, colors.primary, kIconSize, devicePixelRatioF()));
-    const int left = icon.right() + 1 + kGap;
-    const int width = std::max(this->width() - left - kPadding, 0);
+    if (!m_icon.isEmpty()) {
+        const QRect icon(kPadding, (height() - kIconSize) / 2, kIconSize, kIconSize);
+        painter.drawPixmap(
+            icon, IconFont::pixmap(m_icon, colors.primary, kIconSize, devicePixelRatioF()));
+    }
+    if (m_marked) {
+        const QRect check(
+            this->width() - kPadding - kIconSize, (height() - kIconSize) / 2, kIconSize, kIconSize);
+        painter.drawPixmap(check,
+                           IconFont::pixmap(QStringLiteral("check"),
+                                            QColor(Theme::Shade::green500),
+                                            kIconSize,
+                                            devicePixelRatioF()));
+    }
+    const int left = kPadding + leadingWidth();
+    const int width = std::max(this->width() - left - kPadding - trailingWidth(), 0);
     const QFontMetrics title(titleFont());
     const QFontMetrics subtitle(subtitleFont());
     const int block = title.height() + (m_subtitle.isEmpty() ? 0 : 2 + subtitle.height());

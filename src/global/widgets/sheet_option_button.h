@@ -4,8 +4,9 @@
 
 namespace pelorin::global {
 
-/// An entry of a bottom sheet's list: an icon, a title and, when given, a subtitle under it,
-/// the whole row one button that grows to hold both lines.
+/// An entry of a bottom sheet's list: an icon (none when its name is empty), a title and, when
+/// given, a subtitle under it, the whole row one button that grows to hold both lines. A marked
+/// entry (the current choice) carries a green check at its end.
 class SheetOptionButton : public QAbstractButton
 {
     Q_OBJECT
@@ -18,6 +19,9 @@ public:
 
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
+    /// Marks the entry as the current choice.
+    void setMarked(bool marked);
+    bool isMarked() const { return m_marked; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -28,10 +32,14 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    int leadingWidth() const;
+    int trailingWidth() const;
+
     QString m_icon;
     QString m_title;
     QString m_subtitle;
     bool m_hovered = false;
+    bool m_marked = false;
 };
 
 } // namespace pelorin::global

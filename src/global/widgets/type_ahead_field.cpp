@@ -212,6 +212,8 @@ void TypeAheadField::showLoading()
     m_list->hide();
     m_status->hide();
     m_progress->show();
+    // Nothing to pick in it: a click goes to what lies under it (a dialog's buttons).
+    m_popup->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     placePopup();
     m_popup->show();
     m_popup->raise();
@@ -232,6 +234,7 @@ void TypeAheadField::showStatus(const QString &text, bool error)
     m_status->setPalette(palette);
     m_status->setText(text);
     m_status->show();
+    m_popup->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     placePopup();
     m_popup->show();
     m_popup->raise();
@@ -257,6 +260,7 @@ void TypeAheadField::showSuggestions(const QList<Suggestion> &suggestions)
     if (m_progress)
         m_progress->hide();
     m_list->show();
+    m_popup->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     placePopup();
     m_popup->show();
     m_popup->raise();
@@ -355,6 +359,11 @@ void TypeAheadField::keyPressEvent(QKeyEvent *event)
             break;
         case Qt::Key_Escape:
             hidePopup();
+            // A list is closed first; a hint or a status is no list, the dialog closes at once.
+            if (!listing) {
+                event->ignore();
+                return;
+            }
             event->accept();
             return;
         default:

@@ -354,7 +354,7 @@ void UnifiedMailScreen::showComposeModal()
         qCWarning(lcMail) << "No application frame to open the compose sheet in";
         return;
     }
-    frame->showBottomSheet(new ComposeEmailScreen);
+    frame->showBottomSheet(new ComposeEmailScreen, this);
 }
 
 void UnifiedMailScreen::showConnectEmailDialog()

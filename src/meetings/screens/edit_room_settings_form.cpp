@@ -2,6 +2,7 @@
 
 #include "global/utils/app_exception.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/palette_colors.h"
 #include "global/widgets/plain_label.h"
@@ -205,6 +206,7 @@ void EditRoomSettingsForm::renderMembership(
     m_requirePassword->setEnabled(m_mayEdit);
     m_delete->setVisible(m_mayDelete);
     m_save->setVisible(m_mayEdit);
+    global::FocusRules::focusFirstFieldWhenLoaded(this);
 }
 
 void EditRoomSettingsForm::copyPassword()

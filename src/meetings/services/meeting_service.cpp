@@ -31,7 +31,7 @@ std::function<QString(const HttpReply &)> statusInBrackets(QString prefix)
     };
 }
 
-// The failure "<prefix><the server's message>", or the body when nothing in it is readable.
+// The failure "<prefix><the message of an error in the body>", or the body itself.
 std::function<QString(const HttpReply &)> withMessage(QString prefix)
 {
     return [failure = global::Failure::withMessage(std::move(prefix))](const HttpReply &reply) {

@@ -37,8 +37,8 @@ class MeetingService
 {
 public:
     MeetingService(QString baseUrl, platform::ProviderContainer &container);
-    // Where a failure below is followed by "the body", it is the server's message read from
-    // the body (global::replyMessage), or the body itself when nothing in it is readable.
+    // Where a failure below is followed by "the body", it is the message of an error in the
+    // body (global::errorMessage), or the body itself when no error stands in it.
 
     QString baseUrl() const { return m_api.baseUrl(); }
 

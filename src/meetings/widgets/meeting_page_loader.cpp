@@ -1,12 +1,15 @@
 #include "meeting_page_loader.h"
 
 #include "meetings/widgets/meeting_page_plugin.h"
+#include "meetings/widgets/meeting_page_rules.h"
 #include "meetings/widgets/plugin_slot.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
+
+#include <unistd.h>
 
 // Qt's own setter of the context that every OpenGL context of the program shares, exported by
 // QtGui (declared in its private headers). The browser engine needs that context; the program
@@ -43,6 +46,16 @@ MeetingPagePlugin *MeetingPageLoader::plugin(QString *error)
 {
     if (MeetingPagePlugin *ready = slot().ready())
         return ready;
+    // Run as root with its sandbox on, the engine would end the program as it starts.
+    const QString refused = MeetingPageRules::engineRefusal(::geteuid() == 0,
+                                                            qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+                                                            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+                                                            QCoreApplication::arguments());
+    if (!refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return nullptr;
+    }
     // The browser engine needs a real display; without one it would take the program down.
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {

@@ -36,4 +36,21 @@ bool MeetingPageRules::mayCapture(const QUrl &meetingUrl, const QUrl &securityOr
            && portOf(meetingUrl) == portOf(securityOrigin);
 }
 
+QString MeetingPageRules::engineRefusal(bool root,
+                                        const QByteArray &disableSandbox,
+                                        const QByteArray &chromiumFlags,
+                                        const QStringList &arguments)
+{
+    if (!root)
+        return {};
+    const QByteArray off = disableSandbox.trimmed();
+    if (!off.isEmpty() && off != "0")
+        return {};
+    const QString noSandbox = QStringLiteral("--no-sandbox");
+    if (QString::fromLocal8Bit(chromiumFlags).split(QLatin1Char(' ')).contains(noSandbox)
+        || arguments.contains(noSandbox))
+        return {};
+    return QStringLiteral("The meeting view cannot run as the root user with its sandbox on.");
+}
+
 } // namespace pelorin::meetings

@@ -4,6 +4,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/busy_bar.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/push_button.h"
 #include "global/widgets/theme.h"
@@ -79,6 +80,26 @@ MeetingSheet::MeetingSheet(platform::ProviderContainer &container,
     connect(m_join, &QPushButton::clicked, this, [this] { join(); });
 }
 
+void MeetingSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The fields a sheet adds under the heading are made after the switches and the buttons;
+    // Tab goes down the sheet as it shows: the fields, the switches, then the buttons.
+    QList<QWidget *> order;
+    QList<QWidget *> rest;
+    for (QWidget *stop : global::FocusRules::tabStops(this)) {
+        bool inFields = false;
+        for (int at = 0; at < m_fields->count() && !inFields; ++at) {
+            QWidget *field = m_fields->itemAt(at)->widget();
+            inFields = field && (field == stop || field->isAncestorOf(stop));
+        }
+        (inFields ? order : rest).append(stop);
+    }
+    order += rest;
+    for (qsizetype at = 1; at < order.size(); ++at)
+        setTabOrder(order.at(at - 1), order.at(at));
+}
+
 bool MeetingSheet::isVideoEnabled() const
 {
     return m_video->isChecked();
@@ -104,7 +125,7 @@ QCoro::Task<> MeetingSheet::showOver(QWidget *context,
     global::AppFrame *frame = rootFrame(context);
     if (!frame)
         co_return;
-    QPointer<global::BottomSheet> sheet = frame->showBottomSheet(makeContent(frame));
+    QPointer<global::BottomSheet> sheet = frame->showBottomSheet(makeContent(frame), context);
     if (sheet)
         co_await sheet->untilClosed();
 }

@@ -82,6 +82,8 @@ protected:
     platform::ProviderContainer &m_container;
     QPointer<global::AppFrame> m_frame;
 
+    void showEvent(QShowEvent *event) override;
+
 private:
     QVBoxLayout *m_fields = nullptr;
     global::ToggleSwitch *m_video = nullptr;

@@ -167,7 +167,7 @@ void MeetingWebView::createPage()
     QString error;
     MeetingPagePlugin *plugin = MeetingPageLoader::plugin(&error);
     if (!plugin) {
-        showFailure(error);
+        showFailure(QStringLiteral("Could not open the meeting: ") + error);
         return;
     }
     QPointer<MeetingWebView> self(this);

@@ -14,6 +14,7 @@
 #include "global/widgets/file_picker.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/sheet_option_button.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/window_size_watch.h"
 #include "platform/boxes/box.h"
@@ -383,7 +384,7 @@ BottomSheet *SettingsScreens::showPasswordSheet()
             });
     connect(content, &PasswordSheet::saveRequested, this, [this] { handlePasswordSave(); });
     // Kept: the sheet opens over the whole window, outside this dialog.
-    m_passwordSheet = frame->showBottomSheet(content);
+    m_passwordSheet = frame->showBottomSheet(content, this);
     return m_passwordSheet;
 }
 
@@ -403,25 +404,16 @@ BottomSheet *SettingsScreens::showSelector(std::function<void(const QString &)> 
     // The rows need the sheet, which is made once they exist.
     auto guard = std::make_shared<QPointer<BottomSheet>>();
     for (const QString &status : statuses) {
-        auto *row = new QPushButton(status, content);
-        row->setAccessibleName(status);
-        row->setFlat(true);
-        row->setMinimumHeight(44);
-        row->setCursor(Qt::PointingHandCursor);
-        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 8px; }"));
-        if (status == m_status) {
-            row->setIcon(IconFont::icon(
-                QStringLiteral("check"), QColor(global::Theme::Shade::green500), 20));
-            row->setProperty("current", true);
-        }
-        connect(row, &QPushButton::clicked, this, [onChosen, status, guard] {
+        auto *row = new SheetOptionButton(QString(), status, {}, content);
+        row->setMarked(status == m_status);
+        connect(row, &QAbstractButton::clicked, this, [onChosen, status, guard] {
             onChosen(status);
             if (*guard)
                 (*guard)->dismiss();
         });
         layout->addWidget(row);
     }
-    BottomSheet *sheet = frame->showBottomSheet(content);
+    BottomSheet *sheet = frame->showBottomSheet(content, this);
     *guard = sheet;
     return sheet;
 }

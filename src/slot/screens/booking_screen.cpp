@@ -46,7 +46,7 @@ global::BottomSheet *BookingScreen::showFilterModal()
     global::AppFrame *frame = global::AppFrame::of(this);
     if (!frame)
         return nullptr;
-    return frame->showBottomSheet(new BookingFilterSheet);
+    return frame->showBottomSheet(new BookingFilterSheet, this);
 }
 
 } // namespace pelorin::slot

@@ -100,7 +100,7 @@ void WorkflowDashboard::showWorkflowEditor(std::optional<Workflow> workflow,
     const bool isEdit = workflow.has_value();
     auto *editor = new WorkflowEditor(std::move(workflow), std::move(workflowTemplate));
     m_editor = editor;
-    global::BottomSheet *sheet = frame->showBottomSheet(editor);
+    global::BottomSheet *sheet = frame->showBottomSheet(editor, this);
     QPointer<global::BottomSheet> guard = sheet;
     connect(editor, &WorkflowEditor::closeRequested, sheet, &global::BottomSheet::dismiss);
     connect(editor, &WorkflowEditor::saved, this, [this, guard, isEdit](const Workflow &saved) {
@@ -304,6 +304,11 @@ QWidget *WorkflowDashboard::buildWorkflowList()
             const QRect menu = WorkflowCardDelegate::menuButtonRect(rowRect);
             openCardMenu(row, m_list->viewport()->mapToGlobal(menu.bottomLeft()));
             return true;
+        },
+        [](int, const QRect &rowRect, QPoint at) {
+            if (WorkflowCardDelegate::menuButtonRect(rowRect).contains(at))
+                return 1;
+            return WorkflowCardDelegate::cardRect(rowRect).contains(at) ? 0 : -1;
         });
     // The grid's columns follow the window's width, not the page's.
     new global::WindowSizeWatch(this, [this] { layoutTemplates(); });

@@ -6,6 +6,7 @@
 #include "board/widgets/member_picker.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/rich_text_box.h"
+#include "global/widgets/rich_text_toolbar.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/json/json_read.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 using namespace pelorin;
 using board::BoardDialog;
@@ -100,6 +102,36 @@ private Q_SLOTS:
                  qPrintable(sent.value("description").toString()));
         QCOMPARE(sent.value("assignees").toArray(), QJsonArray{QStringLiteral("u1")});
         QCOMPARE(sent.value("status").toString(), QStringLiteral("s2"));
+    }
+
+    // Tab goes from the title to the description, past the formatting buttons: the typing after
+    // it lands in the description as typed, with no button toggled by a space. Alt+F10 reaches
+    // the buttons, Escape goes back to the text.
+    void tabFromTheTitleGoesToTheDescription()
+    {
+        BoardViewsFixture f;
+        testing::FormHost host;
+        QPointer<TaskForm> form =
+            BoardDialog::openNew<TaskForm>(host.page, *f.env.container, std::nullopt);
+        QTRY_COMPARE(QApplication::focusWidget(), form->titleField());
+        testing::typeText(QStringLiteral("Ship it"));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->descriptionBox()->editor());
+        testing::typeText(QStringLiteral("Fix the Login Bug"));
+        QTextEdit *editor = form->descriptionBox()->editor();
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Fix the Login Bug"));
+        QTextCursor all(editor->document());
+        all.select(QTextCursor::Document);
+        QVERIFY(all.charFormat().fontWeight() != QFont::Bold);
+        QCOMPARE(form->titleField()->text(), QStringLiteral("Ship it"));
+
+        testing::pressChord({Qt::Key_Alt}, Qt::Key_F10);
+        auto *onBar = qobject_cast<QToolButton *>(QApplication::focusWidget());
+        QVERIFY(onBar);
+        QVERIFY(form->descriptionBox()->toolbar()->isAncestorOf(onBar));
+        testing::tapKey(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QVERIFY(form->isVisible());
     }
 };
 

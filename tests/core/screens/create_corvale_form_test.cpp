@@ -6,7 +6,9 @@
 #include "global/services/settings_keys.h"
 #include "platform/boxes/box.h"
 #include "tests/core/screens/screen_harness.h"
+#include "tests/support/user_input.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +116,37 @@ private slots:
         QCOMPARE(rows->rowCount(), 2);
         QCOMPARE(rows->lineEdit(1)->text(), QStringLiteral("abc"));
         QCOMPARE(rows->lineEdit(1)->accessibleName(), QStringLiteral("Member 2 Email"));
+    }
+
+    // Tab goes down the form as it shows: each member row's field, then its remove button, and
+    // "Add Another Member" after the last row; a space typed after a Tab adds no row.
+    void tabFollowsTheMemberRows()
+    {
+        auto harness = screenHarness();
+        auto *page = harness->page<CreateWorkspaceScreen>();
+        auto *rows = page->findChild<InviteRowsEditor *>();
+        QVERIFY(QTest::qWaitForWindowActive(&harness->frame));
+        testing::clickOn(nameField(page));
+        testing::typeText(QStringLiteral("Team"));
+        while (QApplication::focusWidget() != rows->lineEdit(0)) {
+            QVERIFY(QApplication::focusWidget() != rows->addButton());
+            testing::tapKey(Qt::Key_Tab);
+        }
+        testing::typeText(QStringLiteral("a b"));
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(rows->lineEdit(0)->text(), QStringLiteral("a b"));
+
+        testing::clickOn(rows->addButton());
+        QCOMPARE(rows->rowCount(), 2);
+        QTRY_VERIFY(rows->lineEdit(1)->isVisible());
+        testing::clickOn(rows->lineEdit(0));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rows->lineEdit(1));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(),
+                 QStringLiteral("Remove member row"));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rows->addButton());
     }
 
     void createSendsExactBodyAndMovesToChat()

@@ -8,6 +8,7 @@
 #include "core/services/corvale_service.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/panel_dialog.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
 #include "tests/core/screens/screen_harness.h"
@@ -514,17 +515,17 @@ private slots:
         auto harness = manageHarness(corvale(team(QStringLiteral("admin"))));
         harness->frame.resize(800, 600);
         harness->frame.move(0, 0);
-        QPointer<QDialog> dialog = ManageCorvaleScreen::openDialog(
+        QPointer<global::PanelDialog> dialog = ManageCorvaleScreen::openDialog(
             harness->view->currentPage(), *harness.get()->env.container, QStringLiteral("c1"));
         QVERIFY(dialog && dialog->isVisible());
-        // Over the window, inside it, with the window dimmed behind it.
-        const QRect window = harness->frame.window()->geometry();
-        QVERIFY(window.contains(dialog->geometry()));
-        QVERIFY(qAbs(dialog->geometry().center().x() - window.center().x()) <= 4);
-        QWidget *backdrop =
-            harness->frame.window()->findChild<QWidget *>(QStringLiteral("dialogBackdrop"));
-        QVERIFY(backdrop && backdrop->isVisible());
-        QCOMPARE(backdrop->geometry(), harness->frame.window()->rect());
+        // Drawn inside the window, over all of it, the panel 20 px in from its edges.
+        QVERIFY(!dialog->isWindow());
+        QCOMPARE(dialog->window(), harness->frame.window());
+        QCOMPARE(dialog->geometry(), harness->frame.window()->rect());
+        const QRect panel = dialog->panel()->geometry();
+        QCOMPARE(panel.top(), 20);
+        QCOMPARE(panel.left(), 20);
+        QCOMPARE(panel.right(), dialog->width() - 21);
         auto *screen = dialog->findChild<ManageCorvaleScreen *>();
         QSignalSpy loaded(screen, &ManageCorvaleScreen::loaded);
         if (screen->isLoading())
@@ -536,8 +537,6 @@ private slots:
                  qPrintable(ScreenHarness::accessibilityFaults(dialog).join(", ")));
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!dialog);
-        QTRY_VERIFY(
-            !harness->frame.window()->findChild<QWidget *>(QStringLiteral("dialogBackdrop")));
     }
 
     void rowsNameWhatTheyDraw()

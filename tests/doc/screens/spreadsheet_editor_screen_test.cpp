@@ -24,6 +24,7 @@
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "tests/support/quiet.h"
+#include "tests/support/user_input.h"
 #include "tests/support/xlsx_packages.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ using pelorin::global::AppFrame;
 using pelorin::global::FormDialog;
 using pelorin::platform::XlsxReader;
 using pelorin::platform::XlsxWriter;
+namespace testing = pelorin::testing;
 
 namespace {
 
@@ -455,6 +457,30 @@ private Q_SLOTS:
                           {},
                           list->visualRect(list->model()->index(0, 0)).topLeft() + QPoint(80, 10));
         QCOMPARE(m_editor->tabs()->currentIndex(), 0);
+        QTRY_VERIFY(!sheet);
+    }
+
+    // Opened while the ribbon's tab has the focus, the manager takes it: its entries are reached
+    // from the keyboard at once, Tab stays inside the sheet, and Enter switches to an entry.
+    void sheetManagerTakesTheKeyboard()
+    {
+        m_editor->_addNewTab();
+        auto *ribbonTabs = m_editor->ribbon()->findChild<QTabBar *>();
+        QVERIFY(ribbonTabs);
+        ribbonTabs->setFocus(Qt::TabFocusReason);
+        testing::clickOn(m_editor->tabsBar()->managerButton());
+        auto *manager = openDialog<SheetManagerDialog>();
+        QVERIFY(manager);
+        QPointer<pelorin::global::BottomSheet> sheet = pelorin::global::BottomSheet::of(manager);
+        QTRY_COMPARE(QApplication::focusWidget(), manager->list());
+        for (int press = 0; press < 4; ++press) {
+            testing::tapKey(Qt::Key_Tab);
+            QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        }
+        manager->list()->setFocus(Qt::TabFocusReason);
+        testing::tapKey(Qt::Key_Down);
+        testing::tapKey(Qt::Key_Return);
+        QCOMPARE(m_editor->tabs()->currentIndex(), 1);
         QTRY_VERIFY(!sheet);
     }
 

@@ -3,6 +3,7 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/message_bar.h"
 #include "tests/support/quiet.h"
+#include "tests/support/user_input.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
@@ -23,6 +24,7 @@ using pelorin::global::AppFrame;
 using pelorin::global::BottomSheet;
 using pelorin::global::MessageBar;
 using pelorin::global::MessageKind;
+namespace testing = pelorin::testing;
 
 namespace {
 
@@ -168,6 +170,50 @@ private Q_SLOTS:
         QVERIFY(sheet->isClosing());
         QVERIFY(closed.wait(2000));
         QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 2000);
+    }
+
+    // A message shown over an open sheet stands above its panel: a click on the sheet's buttons
+    // at once (a retry) reaches them.
+    void messageLeavesTheSheetsButtonsFree()
+    {
+        AppFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->addWidget(new QLineEdit(content));
+        auto *join = new QPushButton(QStringLiteral("Join"), content);
+        column->addWidget(join);
+        BottomSheet *sheet = frame.showBottomSheet(content);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->progress(), 1.0, 2000);
+        QSignalSpy joined(join, &QPushButton::clicked);
+        frame.showMessage(QStringLiteral("Could not join the meeting: the room is closed"),
+                          MessageKind::Error);
+        testing::clickOn(join);
+        QCOMPARE(joined.count(), 1);
+        auto *bar = frame.findChild<MessageBar *>();
+        QVERIFY(bar && bar->isVisible());
+        QVERIFY(bar->geometry().bottom() < content->mapTo(&frame, QPoint(0, 0)).y());
+    }
+
+    // A sheet belongs to what opened it: once that goes (the page left), the sheet closes as
+    // Escape closes it.
+    void sheetClosesWithItsOrigin()
+    {
+        AppFrame frame;
+        auto *page = new QWidget;
+        frame.setContent(page);
+        frame.resize(800, 600);
+        frame.show();
+        auto *opener = new QPushButton(QStringLiteral("Edit"), page);
+        QPointer<BottomSheet> sheet = frame.showBottomSheet(new QLineEdit, opener);
+        QSignalSpy closed(sheet.data(), &BottomSheet::closed);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->progress(), 1.0, 2000);
+        delete opener;
+        QVERIFY(sheet->isClosing());
+        QVERIFY(closed.wait(2000));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet.isNull(), 2000);
     }
 
     void sheetFromAnInnerFrameCoversTheWholeWindow()
@@ -341,8 +387,12 @@ private Q_SLOTS:
             QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, by));
         };
         if (byKeyboard) {
-            // Reached from the keyboard: the handle comes before the sheet's first field.
+            // Reached from the keyboard: the top edge (the handle, then the close control at its
+            // end) comes before the sheet's first field.
             QTest::keyClick(field, Qt::Key_Backtab);
+            QCOMPARE(frame.focusWidget(),
+                     sheet->findChild<QWidget *>(QStringLiteral("bottomSheetCloseButton")));
+            QTest::keyClick(frame.focusWidget(), Qt::Key_Backtab);
             QCOMPARE(frame.focusWidget(), handle);
         }
         pull(120);

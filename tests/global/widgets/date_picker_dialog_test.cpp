@@ -52,6 +52,27 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(task), std::optional<QDate>());
     }
 
+    // Days before the first that may be picked show faded, as days that cannot be picked.
+    void daysOutOfRangeShowFaded()
+    {
+        QWidget parent;
+        parent.show();
+        const QDate today(2026, 3, 18);
+        auto task = DatePickerDialog::pick(&parent, today, today, last);
+        auto *dialog = parent.findChild<DatePickerDialog *>();
+        QVERIFY(dialog);
+        const auto alphaOf = [dialog](QDate day) {
+            const QBrush brush = dialog->calendar()->dateTextFormat(day).foreground();
+            return brush.style() == Qt::NoBrush ? 1.0 : brush.color().alphaF();
+        };
+        QVERIFY(alphaOf(today.addDays(-1)) < 0.5);
+        QVERIFY(alphaOf(QDate(2026, 3, 1)) < 0.5);
+        QCOMPARE(alphaOf(today), 1.0);
+        QCOMPARE(alphaOf(today.addDays(1)), 1.0);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QCOMPARE(QCoro::waitFor(task), std::optional<QDate>());
+    }
+
     void okGivesTheChosenDate()
     {
         QWidget parent;

@@ -1,11 +1,16 @@
 #include "global/widgets/row_controls.h"
 
+#include "tests/support/user_input.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 
 using pelorin::global::RowControls;
+namespace testing = pelorin::testing;
 
 namespace {
 
@@ -41,6 +46,9 @@ struct List
                     return false;
                 seen.append(QStringLiteral("menu %1 at %2").arg(row).arg(rowRect.top()));
                 return true;
+            },
+            [](int, const QRect &rowRect, QPoint at) {
+                return at.x() < rowRect.center().x() ? -1 : 0;
             });
         view.show();
     }
@@ -67,6 +75,42 @@ private slots:
         QCOMPARE(list.seen, QStringList{"click 1"});
         // The click the owner left selects the row as a list's click does.
         QCOMPARE(list.view.currentIndex().row(), 1);
+    }
+
+    // A control fires only when the button goes down and comes up on it, as a push button does:
+    // pressed on one row and let go on another, or pressed beside the control, nothing fires.
+    void pressAndReleaseOnOneControl()
+    {
+        List list;
+        QWidget *viewport = list.view.viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, list.control(0));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.control(1));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(20, 60));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.control(1));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.control(2));
+        QVERIFY2(list.seen.isEmpty(), qPrintable(list.seen.join(u',')));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, list.control(2));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.control(2) + QPoint(20, 5));
+        QCOMPARE(list.seen, QStringList{"click 2"});
+    }
+
+    // Reached by Tab with no row current, the list makes its first row current: Enter and the
+    // menu key act on it at once.
+    void tabMakesTheFirstRowCurrent()
+    {
+        List list;
+        auto *before = new QPushButton(QStringLiteral("Before"), &list.view);
+        before->move(0, 250);
+        before->show();
+        list.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list.view));
+        QWidget::setTabOrder(before, &list.view);
+        before->setFocus(Qt::TabFocusReason);
+        QVERIFY(!list.view.currentIndex().isValid());
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &list.view);
+        testing::tapKey(Qt::Key_Menu);
+        QCOMPARE(list.seen, QStringList{"menu 0 at 0"});
     }
 
     void menuKeysOnTheCurrentRow_data()

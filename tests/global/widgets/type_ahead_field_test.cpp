@@ -1,7 +1,10 @@
 #include "global/widgets/type_ahead_field.h"
 
 #include "global/utils/signal_waiter.h"
+#include "tests/support/user_input.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +15,7 @@
 using pelorin::global::SignalWaiter;
 using pelorin::global::Suggestion;
 using pelorin::global::TypeAheadField;
+namespace testing = pelorin::testing;
 
 // Answers a lookup only when the test releases its text, so the order of replies is ours.
 class FakeSource : public QObject
@@ -34,6 +38,27 @@ Q_SIGNALS:
 };
 
 namespace {
+
+// Counts the Escape presses that reach the widget it watches.
+class EscapeCounter : public QObject
+{
+public:
+    explicit EscapeCounter(int *count)
+        : m_count(count)
+    {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int *m_count;
+};
 
 QCoro::Task<QList<Suggestion>> lookUp(FakeSource *source, QString text)
 {
@@ -173,6 +198,40 @@ private Q_SLOTS:
         QTRY_COMPARE(f.source.pending, 0);
         QCoreApplication::processEvents();
         QVERIFY(!f.field->isPopupVisible());
+    }
+
+    // A hint with nothing to pick lets a click through to the button it lies over, and Escape
+    // goes on to the dialog at once, where a list of suggestions is closed first.
+    void hintLetsClicksAndEscapeThrough()
+    {
+        Fixture f;
+        auto *create = new QPushButton(QStringLiteral("Create"), &f.window);
+        create->setGeometry(10, f.field->geometry().bottom() + 12, 200, 40);
+        create->show();
+        int escapes = 0;
+        EscapeCounter counter(&escapes);
+        f.window.installEventFilter(&counter);
+        QSignalSpy clicked(create, &QPushButton::clicked);
+        f.field->setPromptText(QStringLiteral("Start typing to search for members"));
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.field->setFocus();
+        QTRY_VERIFY(f.field->isPopupVisible());
+        QVERIFY(f.field->suggestions().isEmpty());
+        testing::clickOn(create);
+        QCOMPARE(clicked.count(), 1);
+
+        f.field->setFocus();
+        QTRY_VERIFY(f.field->isPopupVisible());
+        testing::tapKey(Qt::Key_Escape);
+        QVERIFY(!f.field->isPopupVisible());
+        QCOMPARE(escapes, 1);
+
+        testing::typeText(QStringLiteral("bo"));
+        f.source.release(QStringLiteral("bo"));
+        QTRY_COMPARE(f.field->suggestions().size(), 2);
+        testing::tapKey(Qt::Key_Escape);
+        QVERIFY(!f.field->isPopupVisible());
+        QCOMPARE(escapes, 1);
     }
 
     void debounceSendsOneLookup()

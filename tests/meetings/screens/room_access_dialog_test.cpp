@@ -10,6 +10,7 @@
 #include "tests/support/settle.h"
 #include "tests/support/user_input.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -159,6 +160,29 @@ private slots:
         } else {
             QVERIFY(!a.content->memberList()->openRoleMenu(last));
         }
+    }
+
+    // The dialog opens before the user's role is known, with nothing but its close control to
+    // take the focus; once loaded the focus moves to the first field (the member search for a
+    // manager, the list otherwise), so typing goes where the user expects.
+    void focusGoesToTheFirstFieldOnceLoaded_data()
+    {
+        QTest::addColumn<QString>("ownRole");
+        QTest::addColumn<bool>("toSearch");
+        QTest::newRow("admin") << "admin" << true;
+        QTest::newRow("member") << "member" << false;
+    }
+
+    void focusGoesToTheFirstFieldOnceLoaded()
+    {
+        QFETCH(QString, ownRole);
+        QFETCH(bool, toSearch);
+        Access a(Reply::json(200, members(ownRole)));
+        QVERIFY(QTest::qWaitForWindowActive(&a.tab.frame));
+        QTRY_COMPARE(a.model()->rowCount(), 3);
+        QWidget *expected =
+            toSearch ? static_cast<QWidget *>(a.content->searchField()) : a.content->memberList();
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
     }
 
     void failedMembershipHidesControls()

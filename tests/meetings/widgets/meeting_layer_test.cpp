@@ -2,6 +2,7 @@
 
 #include "meetings/services/meeting_notifier.h"
 #include "meetings/widgets/meeting_page_loader.h"
+#include "meetings/widgets/meeting_page_rules.h"
 #include "meetings/widgets/meeting_restore_card.h"
 #include "meetings/widgets/meeting_web_view.h"
 #include "tests/core/screens/screen_harness.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 using namespace pelorin;
 using namespace pelorin::meetings;
@@ -147,6 +150,54 @@ private slots:
         shell.meeting().start("http://c/", "Three");
         QVERIFY(shell.layer->view());
         QTRY_COMPARE(shell.plugin.created, 2);
+    }
+
+    // Run as root with the engine's sandbox on, the engine would end the program as it
+    // starts: the view says so and the program goes on.
+    void engineRefusalIsShownNotFatal_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<QByteArray>("disable");
+        QTest::addColumn<QByteArray>("flags");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("root") << true << QByteArray() << QByteArray() << QStringList() << true;
+        QTest::newRow("rootSwitchedOffByZero")
+            << true << QByteArray("0") << QByteArray("--use-gl=egl") << QStringList() << true;
+        QTest::newRow("rootWithoutSandbox")
+            << true << QByteArray("1") << QByteArray() << QStringList() << false;
+        QTest::newRow("rootFlag") << true << QByteArray()
+                                  << QByteArray("--use-fake-ui --no-sandbox") << QStringList()
+                                  << false;
+        QTest::newRow("rootArgument") << true << QByteArray() << QByteArray()
+                                      << QStringList{"pelorin", "--no-sandbox"} << false;
+        QTest::newRow("user") << false << QByteArray() << QByteArray() << QStringList() << false;
+    }
+
+    void engineRefusalIsShownNotFatal()
+    {
+        QFETCH(bool, root);
+        QFETCH(QByteArray, disable);
+        QFETCH(QByteArray, flags);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, refused);
+        QCOMPARE(
+            !meetings::MeetingPageRules::engineRefusal(root, disable, flags, arguments).isEmpty(),
+            refused);
+        if (!root || !refused || ::geteuid() != 0)
+            return;
+        // The real loader, as the program runs it.
+        const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        Shell shell;
+        MeetingPageLoader::setOverride(nullptr);
+        shell.meeting().start("http://a/", "Standup");
+        QTRY_VERIFY(shell.layer->view()->failureText().startsWith(
+            QStringLiteral("Could not open the meeting: ")));
+        QVERIFY(shell.layer->view()->failureText().contains(QStringLiteral("sandbox")));
+        QVERIFY(!MeetingPageLoader::isLoaded());
+        if (!kept.isEmpty())
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
     }
 
     void invalidAddressShowsPlainText()

@@ -112,9 +112,18 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("sheetOpen");
-        QTest::newRow("refused") << 200 << QByteArray("{\"url\":\"http://x/\"}")
-                                 << "Could not start: Exception: Start meeting failed: http://x/"
-                                 << true;
+        // A success's shape is no error: the body is shown as it stands.
+        QTest::newRow("refused")
+            << 200 << QByteArray("{\"url\":\"u\",\"title\":\"t\"}")
+            << "Could not start: Exception: Start meeting failed: {\"url\":\"u\",\"title\":\"t\"}"
+            << true;
+        QTest::newRow("refusedWithDetail")
+            << 400 << QByteArray("{\"code\":\"x\",\"detail\":\"Not a member of this room\"}")
+            << "Could not start: Exception: Start meeting failed: Not a member of this room"
+            << true;
+        QTest::newRow("refusedField")
+            << 400 << QByteArray("{\"room_id\":[\"This field is required.\"]}")
+            << "Could not start: Exception: Start meeting failed: This field is required." << true;
         QTest::newRow("notAWebAddress")
             << 201 << QByteArray("{\"url\":\"file:///etc/passwd\",\"title\":\"T\"}")
             << "Could not start: Invalid meeting address" << false;

@@ -9,6 +9,7 @@
 #include "global/widgets/avatar.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/file_picker.h"
+#include "global/widgets/sheet_option_button.h"
 #include "platform/boxes/box.h"
 #include "platform/state/provider_container.h"
 #include "shell/settings_screen/settings_dialog.h"
@@ -136,6 +137,7 @@ private slots:
     void supportNumberIsDialledAsDigits();
     void cardSwitchesAt400();
     void sheetKeepsTabAndClosesFromKeyboard();
+    void statusSelectorIsTheKitsSheet();
     void passwordsTypedLikeAUserGoWhereMeant();
 };
 
@@ -492,6 +494,38 @@ void SettingsScreensTest::sheetKeepsTabAndClosesFromKeyboard()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(closed.wait(5000));
     QVERIFY(fixture.dialog);
+}
+
+// "Set your status" is a bottom sheet as wide as the window, its rows the kit's sheet entries,
+// the current status marked; a click on a row sets that status and closes the sheet.
+void SettingsScreensTest::statusSelectorIsTheKitsSheet()
+{
+    OpenDialog fixture;
+    fixture.harness.env.storeToken(QStringLiteral("t0k"));
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.harness.frame));
+    fixture.open();
+    auto *statusRow = fixture.find<QWidget>(QStringLiteral("statusRow"));
+    QVERIFY(statusRow);
+    qobject_cast<QAbstractButton *>(statusRow)->click();
+    global::BottomSheet *sheet = nullptr;
+    QTRY_VERIFY((sheet = fixture.harness.frame.findChild<global::BottomSheet *>()));
+    QTRY_COMPARE_WITH_TIMEOUT(sheet->progress(), 1.0, 2000);
+    QCOMPARE(sheet->width(), fixture.harness.frame.width());
+    const QList<global::SheetOptionButton *> rows =
+        sheet->findChildren<global::SheetOptionButton *>();
+    QCOMPARE(rows.size(), SettingsScreens::statuses.size());
+    global::SheetOptionButton *busy = nullptr;
+    for (global::SheetOptionButton *row : rows) {
+        QCOMPARE(row->isMarked(), row->title() == fixture.dialog->screens()->availabilityStatus());
+        QVERIFY(row->height() >= 44);
+        if (row->title() == QStringLiteral("Busy"))
+            busy = row;
+    }
+    QVERIFY(busy);
+    QVERIFY(testing::scrollIntoView(busy));
+    testing::clickOn(busy);
+    QCOMPARE(fixture.dialog->screens()->availabilityStatus(), QStringLiteral("Busy"));
+    QTRY_VERIFY(sheet->isClosing());
 }
 
 // The sheet over the dialog over the window: each field keeps what is typed into it, Shift

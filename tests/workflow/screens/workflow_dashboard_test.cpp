@@ -5,6 +5,7 @@
 #include "global/widgets/shimmer_add_button.h"
 #include "platform/date_format/fixed_clock.h"
 #include "tests/support/shown_dialog.h"
+#include "tests/support/user_input.h"
 #include "workflow/models/workflow_graph_store.h"
 #include "workflow/screens/workflow_builder_screen.h"
 #include "workflow/screens/workflow_editor.h"
@@ -12,6 +13,7 @@
 #include "workflow/widgets/template_card.h"
 #include "workflow/widgets/workflow_card_delegate.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -26,6 +28,7 @@ using pelorin::global::AppFrame;
 using pelorin::global::ConfirmDialog;
 using pelorin::platform::Clock;
 using pelorin::platform::FixedClock;
+namespace testing = pelorin::testing;
 
 namespace {
 
@@ -282,6 +285,35 @@ private Q_SLOTS:
         QTest::mouseClick(builder->button(QStringLiteral("Back")), Qt::LeftButton);
         QVERIFY(!h.dashboard->builder());
         QVERIFY(h.dashboard->addButton()->isVisible());
+    }
+
+    // A keyboard user reaches the cards with Tab: Shift+F10 (or the menu key) opens the card's
+    // menu with its actions, Enter opens the builder.
+    void cardsWorkFromTheKeyboard()
+    {
+        Harness h;
+        h.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.frame));
+        QListView *list = h.dashboard->workflowList();
+        QWidget *before = nullptr;
+        for (QWidget *stop = list->previousInFocusChain(); stop && stop != list;
+             stop = stop->previousInFocusChain()) {
+            if ((stop->focusPolicy() & Qt::TabFocus) && stop->isVisible() && stop->isEnabled()) {
+                before = stop;
+                break;
+            }
+        }
+        QVERIFY(before);
+        before->setFocus(Qt::TabFocusReason);
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_F10);
+        QTRY_VERIFY(h.dashboard->cardMenu() && h.dashboard->cardMenu()->isVisible());
+        QVERIFY(!h.dashboard->cardMenu()->actions().isEmpty());
+        h.dashboard->cardMenu()->close();
+        list->setFocus(Qt::TabFocusReason);
+        testing::tapKey(Qt::Key_Return);
+        QVERIFY(h.dashboard->builder());
     }
 
     void sheetHeightFollowsTheWindow_data()

@@ -1,0 +1,101 @@
+// A dialog or sheet belongs to the page it was opened from: a move to another page (a later
+// start handing its route over, a link) closes it as Escape does, so nothing typed into it is
+// then saved against a page that is gone.
+#include "calendar/widgets/calendar_grid_view.h"
+#include "global/widgets/bottom_sheet.h"
+#include "global/widgets/overlay_frame.h"
+#include "global/widgets/theme.h"
+#include "tests/app_router/screen_table.h"
+#include "tests/support/settle.h"
+#include "tests/support/user_input.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <memory>
+
+using namespace pelorin;
+using testing::Program;
+
+namespace {
+
+// True while a sheet or an in-window dialog shows over window.
+bool dialogShows(QWidget *window)
+{
+    for (auto *sheet : window->findChildren<global::BottomSheet *>()) {
+        if (sheet->isVisible() && !sheet->isClosing())
+            return true;
+    }
+    for (auto *overlay : window->findChildren<global::OverlayFrame *>()) {
+        if (overlay->isVisible() && !overlay->isClosing())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class PageDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        global::Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
+        m_program = std::make_unique<Program>();
+        m_program->signIn();
+        m_program->window()->resize(1280, 720);
+        QVERIFY(QTest::qWaitForWindowActive(m_program->window()));
+    }
+
+    void cleanupTestCase() { m_program.reset(); }
+
+    void dialogClosesWithItsPage_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("calendar event") << QStringLiteral("/calendar") << QString();
+        QTest::newRow("new message") << QStringLiteral("/mail") << QStringLiteral("Compose");
+        QTest::newRow("schedule meeting") << QStringLiteral("/meet") << QStringLiteral("Schedule");
+    }
+
+    void dialogClosesWithItsPage()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, opener);
+        QWidget *window = m_program->window();
+        m_program->harness.router->go(route);
+        QTRY_COMPARE(m_program->harness.router->currentLocation(), route);
+        QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
+        if (opener.isEmpty()) {
+            // The calendar's grid: a click on it, then Enter on the slot under the cursor.
+            calendar::CalendarGridView *grid = nullptr;
+            for (auto *shown : window->findChildren<calendar::CalendarGridView *>()) {
+                if (shown->isVisible())
+                    grid = shown;
+            }
+            QVERIFY(grid);
+            testing::clickOn(grid->viewport(), QPoint(grid->viewport()->width() / 2, 20));
+            testing::tapKey(Qt::Key_Return);
+        } else {
+            QWidget *control = nullptr;
+            QTRY_VERIFY((control = testing::findNamed(window, opener)));
+            testing::clickOn(control);
+        }
+        QTRY_VERIFY(dialogShows(window));
+        QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
+
+        m_program->harness.router->go(QStringLiteral("/drive"));
+        QTRY_COMPARE(m_program->harness.router->currentLocation(), QStringLiteral("/drive"));
+        QTRY_VERIFY(!dialogShows(window));
+        QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
+        QVERIFY(!dialogShows(window));
+    }
+
+private:
+    std::unique_ptr<Program> m_program;
+};
+
+QTEST_MAIN(PageDialogsTest)
+#include "page_dialogs_test.moc"
