@@ -182,26 +182,31 @@ struct Line
     QJsonObject attributes;
 };
 
+// Adds op to the line being filled; each line break ends that line into lines.
+void readOp(const DeltaOp &op, Line &current, QList<Line> &lines)
+{
+    if (!op.isText()) {
+        current.pieces.append(op);
+        return;
+    }
+    const QStringList parts = op.text().split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!parts[i].isEmpty())
+            current.pieces.append(DeltaOp{parts[i], op.attributes});
+        if (i + 1 < parts.size()) {
+            current.attributes = op.attributes;
+            lines.append(current);
+            current = Line();
+        }
+    }
+}
+
 QList<Line> linesOf(const Delta &delta)
 {
     QList<Line> lines;
     Line current;
-    for (const DeltaOp &op : delta.ops()) {
-        if (!op.isText()) {
-            current.pieces.append(op);
-            continue;
-        }
-        const QStringList parts = op.text().split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (!parts[i].isEmpty())
-                current.pieces.append(DeltaOp{parts[i], op.attributes});
-            if (i + 1 < parts.size()) {
-                current.attributes = op.attributes;
-                lines.append(current);
-                current = Line();
-            }
-        }
-    }
+    for (const DeltaOp &op : delta.ops())
+        readOp(op, current, lines);
     if (!current.pieces.isEmpty())
         lines.append(current);
     return lines;
@@ -316,23 +321,8 @@ struct DeltaDocument::Replacement::Data
     QList<Line> takeLines(qsizetype count)
     {
         const QList<DeltaOp> &ops = delta.ops();
-        while (pending.size() < count && nextOp < ops.size()) {
-            const DeltaOp &op = ops.at(nextOp++);
-            if (!op.isText()) {
-                current.pieces.append(op);
-                continue;
-            }
-            const QStringList parts = op.text().split(QLatin1Char('\n'));
-            for (qsizetype i = 0; i < parts.size(); ++i) {
-                if (!parts[i].isEmpty())
-                    current.pieces.append(DeltaOp{parts[i], op.attributes});
-                if (i + 1 < parts.size()) {
-                    current.attributes = op.attributes;
-                    pending.append(current);
-                    current = Line();
-                }
-            }
-        }
+        while (pending.size() < count && nextOp < ops.size())
+            readOp(ops.at(nextOp++), current, pending);
         if (nextOp >= ops.size() && !current.pieces.isEmpty()) {
             pending.append(current);
             current = Line();
