@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QToolButton>
 
 using pelorin::global::DatePickerDialog;
