@@ -404,6 +404,9 @@ private slots:
                              "/meet/rooms/r1/remove_member/",
                              Reply::json(200, QJsonObject{{"status", "x"}}));
         QTRY_VERIFY(a.content->mayEdit());
+        // The dialog hands the focus to its first field once loaded; the keys go to the list
+        // after that.
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
         auto *list = a.content->memberList();
         list->setFocus();
         list->setCurrentIndex(list->memberModel()->index(removes ? 2 : 1));

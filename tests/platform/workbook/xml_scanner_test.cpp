@@ -193,7 +193,9 @@ void XmlScannerTest::readsAsQtReads_data()
     refusedByScannerAlone("attributeHoldingDollar", "<a x$=\"1\"/>");
     refusedByScannerAlone("controlCharacterInInstruction", "<a><?p\x01?></a>");
     refusedByScannerAlone("attributeHoldingBackslash", "<a x\\y=\"1\"/>");
-    refused("nameHoldingNonNameCharacter", "<a\xC3\x97b/>");
+    refused("nameHoldingNonNameCharacter",
+            "<a\xC3\x97"
+            "b/>");
     refused("controlCharacterInText", "<a>x\x01y</a>");
     refused("controlCharacterInValue", "<a v=\"\x1F\"/>");
     refused("controlCharacterInComment", "<a><!--\x02--></a>");
