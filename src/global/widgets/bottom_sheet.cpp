@@ -222,11 +222,19 @@ int BottomSheet::capHeight() const
     return int(height() * cap);
 }
 
+int BottomSheet::panelWidth() const
+{
+    // A content may span the whole frame ("sheetSpansFrame"), as a picker of the app's own does.
+    if (m_content && m_content->property("sheetSpansFrame").toBool())
+        return width();
+    return std::min(width(), maxPanelWidth);
+}
+
 int BottomSheet::naturalHeight() const
 {
     int contentHeight = 0;
     if (QWidget *holder = m_scroll->widget()) {
-        const int inner = std::min(width(), maxPanelWidth);
+        const int inner = panelWidth();
         contentHeight = holder->hasHeightForWidth() ? holder->heightForWidth(inner)
                                                     : holder->sizeHint().height();
     }
@@ -252,7 +260,7 @@ int BottomSheet::panelHeight() const
 
 QRect BottomSheet::panelRect() const
 {
-    const int width = std::min(this->width(), maxPanelWidth);
+    const int width = panelWidth();
     const int height = panelHeight();
     const int y = this->height() - int(height * m_progress);
     return {(this->width() - width) / 2, y, width, height};

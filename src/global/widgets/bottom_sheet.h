@@ -77,6 +77,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int panelWidth() const;
     QRect panelRect() const;
     void layoutPanel();
     int capHeight() const;

@@ -1,5 +1,6 @@
 #include "global/widgets/sheet_option_button.h"
 
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
@@ -44,6 +45,8 @@ SheetOptionButton::SheetOptionButton(const QString &icon,
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setProperty("focusRingRadius", 10);
+    // A row of a menu: Enter picks it, as Space does.
+    FocusRules::activateOnEnter(this);
 }
 
 void SheetOptionButton::setMarked(bool marked)

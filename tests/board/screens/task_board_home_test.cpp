@@ -19,6 +19,7 @@
 #include "tests/support/shown_dialog.h"
 #include "tests/support/test_environment.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -324,20 +325,27 @@ private slots:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("byKeyboard");
         QTest::newRow("task") << "New Task"
-                              << "TaskForm";
+                              << "TaskForm" << false;
         QTest::newRow("project") << "New Project"
-                                 << "ProjectForm";
+                                 << "ProjectForm" << false;
         QTest::newRow("sprint") << "New Sprint"
-                                << "SprintForm";
+                                << "SprintForm" << false;
         QTest::newRow("board") << "New Board"
-                               << "BoardForm";
+                               << "BoardForm" << false;
+        // Tab to the row, then Enter, as in any menu.
+        QTest::newRow("task by keyboard") << "New Task"
+                                          << "TaskForm" << true;
+        QTest::newRow("board by keyboard") << "New Board"
+                                           << "BoardForm" << true;
     }
 
     void createMenuClosesThenOpensTheForm()
     {
         QFETCH(QString, row);
         QFETCH(QString, form);
+        QFETCH(bool, byKeyboard);
         TestEnvironment env;
         serveBoards(env, 200, threeBoards);
         Screen screen(env);
@@ -346,7 +354,20 @@ private slots:
         QTest::mouseClick(screen.home()->addButton(), Qt::LeftButton);
         auto *menu = screen.app->findChild<board::CreateMenuBottomSheet *>();
         QVERIFY(menu);
-        QTest::mouseClick(menu->row(row), Qt::LeftButton);
+        if (byKeyboard) {
+            QAbstractButton *target = menu->row(row);
+            QVERIFY(QTest::qWaitFor([&] { return target->isVisible(); }, 5000));
+            for (int presses = 0; presses < 10 && QApplication::focusWidget() != target;
+                 ++presses) {
+                QWidget *focused = QApplication::focusWidget();
+                QVERIFY(focused);
+                QTest::keyClick(focused, Qt::Key_Tab);
+            }
+            QCOMPARE(QApplication::focusWidget(), target);
+            QTest::keyClick(target, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(menu->row(row), Qt::LeftButton);
+        }
         QVERIFY(global::BottomSheet::of(menu)->isClosing());
         auto *dialog = openForm(screen.app->window());
         QVERIFY(dialog);

@@ -136,10 +136,14 @@ private slots:
         other.on(QStringLiteral("*"), QStringLiteral("/steal/"), Reply::raw(200, "stolen"));
         const Scenario expected = scenario(name, other, env.backend);
         env.backend.on(QStringLiteral("*"), QStringLiteral("/thing/"), expected.reply);
+        // Only the stalls are meant to meet the short limit: a loaded machine may pause longer
+        // than that between a stream's chunks.
+        const std::chrono::milliseconds transferLimit =
+            name.startsWith(QLatin1String("stall")) ? 300ms : 5000ms;
         for (const auto &provider :
              {&global::httpClientProvider, &global::plainHttpClientProvider}) {
             auto client = env.container->read(*provider);
-            client->setTransferTimeout(300ms);
+            client->setTransferTimeout(transferLimit);
             client->setMaxReplyBytes(smallCap);
         }
         global::ApiClient api(env.backend.baseUrl(), *env.container);

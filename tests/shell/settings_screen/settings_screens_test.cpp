@@ -503,14 +503,24 @@ void SettingsScreensTest::statusSelectorIsTheKitsSheet()
     OpenDialog fixture;
     fixture.harness.env.storeToken(QStringLiteral("t0k"));
     QVERIFY(QTest::qWaitForWindowActive(&fixture.harness.frame));
+    // Wider than the kit's other sheets grow.
+    fixture.harness.frame.resize(1000, 700);
     fixture.open();
-    auto *statusRow = fixture.find<QWidget>(QStringLiteral("statusRow"));
-    QVERIFY(statusRow);
-    qobject_cast<QAbstractButton *>(statusRow)->click();
+    // The status shown on the profile card opens the picker.
+    auto *statusChip = fixture.find<QWidget>(QStringLiteral("statusChip"));
+    QVERIFY(statusChip);
+    QTRY_VERIFY(statusChip->isVisible());
+    testing::clickOn(statusChip);
     global::BottomSheet *sheet = nullptr;
     QTRY_VERIFY((sheet = fixture.harness.frame.findChild<global::BottomSheet *>()));
     QTRY_COMPARE_WITH_TIMEOUT(sheet->progress(), 1.0, 2000);
     QCOMPARE(sheet->width(), fixture.harness.frame.width());
+    // The panel itself is as wide as the window.
+    QWidget *panel = sheet->content();
+    while (panel && panel->parentWidget() != sheet)
+        panel = panel->parentWidget();
+    QVERIFY(panel);
+    QCOMPARE(panel->width(), sheet->width());
     const QList<global::SheetOptionButton *> rows =
         sheet->findChildren<global::SheetOptionButton *>();
     QCOMPARE(rows.size(), SettingsScreens::statuses.size());
