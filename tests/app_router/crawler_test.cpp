@@ -283,11 +283,6 @@ private slots:
                 steps.last() += QStringLiteral(" (back)");
             }
             const QString walk = steps.join(QStringLiteral(" > "));
-            // Still to mend: a field drawn beside the header's close control (the board's name
-            // fields) and the Corvale logo beside its name follow them in the Tab order.
-            const QByteArray row = QByteArray(QTest::currentDataTag()).split(' ').constFirst();
-            if (upward > 1 && (row == "manageCorvale" || row == "taskForm" || row == "projectForm"))
-                QEXPECT_FAIL(QTest::currentDataTag(), "Tab order beside the header", Abort);
             QVERIFY2(upward <= 1,
                      qPrintable(QStringLiteral("Tab goes against the order on screen: ") + walk));
             if (focused == start) {

@@ -188,9 +188,10 @@ QListView *CalendarView::makeList(QDate date, bool dayList, QWidget *parent)
     proxy->setTasks(m_tasks, [this, date](const QList<Task> &) { return rowsOn(date); });
     m_proxies.insert(date.toJulianDay(), proxy);
     list->setModel(proxy);
-    list->setItemDelegate(new CalendarEntryDelegate(dayList ? CalendarEntryDelegate::Style::DayList
-                                                            : CalendarEntryDelegate::Style::Cell,
-                                                    list));
+    auto *delegate = new CalendarEntryDelegate(
+        dayList ? CalendarEntryDelegate::Style::DayList : CalendarEntryDelegate::Style::Cell, list);
+    list->setItemDelegate(delegate);
+    delegate->nameRowsOf(list);
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -37,11 +37,23 @@ namespace {
 constexpr int listWidth = 250;
 constexpr int rowHeight = TimelineChartDelegate::rowHeight;
 
+QString dueText(const Task &task)
+{
+    return task.dueDate()
+               ? platform::DateFormat::formatSkeleton(*task.dueDate(), QStringLiteral("yMMMd"))
+               : QStringLiteral("No due date");
+}
+
 // A listed task: bold title and, in grey, the due date or "No due date".
 class ListDelegate : public TaskItemDelegate
 {
 public:
     using TaskItemDelegate::TaskItemDelegate;
+
+    QString shownText(const Task &task) const override
+    {
+        return task.title() + QStringLiteral(", ") + dueText(task);
+    }
 
     void paintTask(QPainter *painter,
                    const QStyleOptionViewItem &option,
@@ -60,13 +72,9 @@ public:
                        colors.onSurface);
         painter->setFont(global::Theme::font(9));
         painter->setPen(QColor(global::Theme::Shade::grey600));
-        const QString due =
-            task.dueDate()
-                ? platform::DateFormat::formatSkeleton(*task.dueDate(), QStringLiteral("yMMMd"))
-                : QStringLiteral("No due date");
         painter->drawText(QRect(inner.left(), inner.center().y() + 2, inner.width(), 18),
                           Qt::AlignLeft | Qt::AlignVCenter,
-                          due);
+                          dueText(task));
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
@@ -160,7 +168,9 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     m_list->setFixedWidth(listWidth);
     m_list->setModel(m_rows);
     m_list->setModelColumn(0);
-    m_list->setItemDelegate(new ListDelegate(m_list));
+    auto *listDelegate = new ListDelegate(m_list);
+    m_list->setItemDelegate(listDelegate);
+    listDelegate->nameRowsOf(m_list);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
@@ -192,6 +202,7 @@ TimelineView::TimelineView(platform::ProviderContainer &container, QWidget *pare
     m_chart->setModel(m_rows);
     m_chartDelegate = new TimelineChartDelegate(m_chart, m_chart);
     m_chart->setItemDelegate(m_chartDelegate);
+    m_chartDelegate->nameRowsOf(m_chart);
     m_chart->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_chart->viewport()->installEventFilter(this);
     connect(m_chart, &QListView::activated, this, [this](const QModelIndex &index) {

@@ -2,6 +2,7 @@
 
 #include "board/widgets/task_list_model.h"
 #include "global/utils/app_exception.h"
+#include "global/widgets/accessible_roles.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
@@ -40,6 +41,7 @@ AssigneeCellEditor::AssigneeCellEditor(TaskCellEditors *editors, QString taskId,
 {
     setObjectName(QStringLiteral("assigneeEditor"));
     setAccessibleName(QStringLiteral("Assignees"));
+    global::AccessibleRoles::markGroup(this);
     setAutoFillBackground(true);
     setFrameShape(QFrame::StyledPanel);
     auto *layout = new QVBoxLayout(this);

@@ -26,6 +26,19 @@ QColor CalendarEntryDelegate::entryColor(const Task &task)
     return color;
 }
 
+QString CalendarEntryDelegate::shownText(const Task &task) const
+{
+    QStringList texts{task.title()};
+    if (m_style == Style::Cell) {
+        if (const QString project = TaskListModel::detailName(task.projectDetail());
+            !project.isEmpty())
+            texts.append(project);
+        if (const QString label = TaskListModel::detailName(task.labelDetail()); !label.isEmpty())
+            texts.append(QLatin1Char('#') + label);
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
 void CalendarEntryDelegate::paintTask(QPainter *painter,
                                       const QStyleOptionViewItem &option,
                                       const QModelIndex &,

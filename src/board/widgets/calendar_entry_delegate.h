@@ -24,6 +24,7 @@ public:
     static QColor entryColor(const Task &task);
 
 protected:
+    QString shownText(const Task &task) const override;
     void paintTask(QPainter *painter,
                    const QStyleOptionViewItem &option,
                    const QModelIndex &index,

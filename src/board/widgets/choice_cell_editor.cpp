@@ -1,6 +1,7 @@
 #include "choice_cell_editor.h"
 
 #include "board/widgets/task_cell_delegate.h"
+#include "global/widgets/accessible_roles.h"
 #include "global/widgets/menu_entry_widget.h"
 #include "global/widgets/popup_placement.h"
 #include "global/widgets/theme.h"
@@ -51,8 +52,9 @@ ChoiceCellEditor::ChoiceCellEditor(TaskCellEditors::Face face,
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(m_face.text);
+    updateName();
     setAccessibleDescription(QStringLiteral("Choose from the list"));
+    global::AccessibleRoles::markButton(this);
     setAutoFillBackground(true);
     connect(this, &QAbstractButton::clicked, this, &ChoiceCellEditor::openMenu);
 }
@@ -61,12 +63,24 @@ void ChoiceCellEditor::setEntries(TaskCellEditors::Face face, QList<TaskCellEdit
 {
     m_face = std::move(face);
     m_entries = std::move(entries);
-    setAccessibleName(m_face.text);
+    updateName();
     update();
     if (m_menu) {
         m_menu->clear();
         fillMenu();
     }
+}
+
+void ChoiceCellEditor::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    updateName();
+}
+
+void ChoiceCellEditor::updateName()
+{
+    setAccessibleName(m_caption.isEmpty() ? m_face.text
+                                          : m_caption + QStringLiteral(": ") + m_face.text);
 }
 
 void ChoiceCellEditor::openMenu()

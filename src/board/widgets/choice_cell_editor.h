@@ -27,6 +27,8 @@ public:
 
     /// Shows face and entries instead, in the open menu too.
     void setEntries(TaskCellEditors::Face face, QList<TaskCellEditors::Face> entries);
+    /// What the choice is of (the column's heading), said before the pending choice's name.
+    void setCaption(const QString &caption);
     /// The height of each menu entry (the kit's menu row unless set).
     void setEntryHeight(int height) { m_entryHeight = height; }
     /// Opens the menu under the button (also on a click, Space or Enter).
@@ -44,9 +46,11 @@ protected:
 
 private:
     void fillMenu();
+    void updateName();
 
     TaskCellEditors::Face m_face;
     QList<TaskCellEditors::Face> m_entries;
+    QString m_caption;
     QMenu *m_menu = nullptr;
     int m_entryHeight = 0;
     std::shared_ptr<std::optional<QString>> m_chosenId;

@@ -135,6 +135,7 @@ void KanbanColumn::buildList()
     m_list->setModel(m_rows);
     m_list->setAccessibleName(m_name + QStringLiteral(" tasks"));
     m_list->cardDelegate()->setCardWidth(columnWidth - 16);
+    m_list->cardDelegate()->nameRowsOf(m_list);
     // The board's add button floats over the lower end of the last column.
     global::BottomRoom::keep(m_list, global::ShimmerAddButton::clearance);
     layout->addWidget(m_list, 1);

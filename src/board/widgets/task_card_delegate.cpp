@@ -181,6 +181,14 @@ void TaskCardDelegate::paintCard(QPainter *painter,
     painter->restore();
 }
 
+QString TaskCardDelegate::shownText(const Task &task) const
+{
+    QStringList texts{task.title()};
+    for (const MetaItem &item : metaItems(task))
+        texts.append(item.text);
+    return texts.join(QStringLiteral(", "));
+}
+
 void TaskCardDelegate::paintTask(QPainter *painter,
                                  const QStyleOptionViewItem &option,
                                  const QModelIndex &,

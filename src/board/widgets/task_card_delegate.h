@@ -38,6 +38,7 @@ public:
     int cardWidth() const { return m_cardWidth; }
 
 protected:
+    QString shownText(const Task &task) const override;
     void paintTask(QPainter *painter,
                    const QStyleOptionViewItem &option,
                    const QModelIndex &index,

@@ -235,6 +235,7 @@ QWidget *TaskCellDelegate::createEditor(QWidget *parent,
         m_editors->editFace(*column, m_editors->pendingChoice(*column, taskId)),
         m_editors->entries(*column),
         parent);
+    editor->setCaption(TaskListModel::headings.value(index.column()));
     if (m_grouped)
         editor->setEntryHeight(48);
     const TaskCellEditors::Column which = *column;

@@ -1,9 +1,12 @@
 #include "task_item_delegate.h"
 
 #include "board/widgets/task_list_model.h"
+#include "global/widgets/accessible_item_views.h"
 #include "global/widgets/theme.h"
 
+#include <QListView>
 #include <QPainter>
+#include <QPointer>
 
 namespace pelorin::board {
 
@@ -17,6 +20,20 @@ void TaskItemDelegate::paint(QPainter *painter,
     painter->save();
     paintTask(painter, option, index, *task);
     painter->restore();
+}
+
+QString TaskItemDelegate::shownText(const Task &task) const
+{
+    return task.title();
+}
+
+void TaskItemDelegate::nameRowsOf(QListView *list) const
+{
+    global::AccessibleItemViews::markRowList(
+        list, [delegate = QPointer<const TaskItemDelegate>(this)](const QModelIndex &index) {
+            const Task *task = TaskListModel::taskOf(index);
+            return task && delegate ? delegate->shownText(*task) : QString();
+        });
 }
 
 void TaskItemDelegate::paintTaskBackground(QPainter *painter, const QStyleOptionViewItem &option)

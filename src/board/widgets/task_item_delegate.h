@@ -2,6 +2,8 @@
 
 #include "global/widgets/painted_row_delegate.h"
 
+class QListView;
+
 namespace pelorin::board {
 
 class Task;
@@ -19,7 +21,14 @@ public:
                const QStyleOptionViewItem &option,
                const QModelIndex &index) const final;
 
+    /// Makes list, whose rows this delegate paints, read as one item per task named by
+    /// shownText(), whatever columns its model holds.
+    void nameRowsOf(QListView *list) const;
+
 protected:
+    /// The texts paintTask() draws for task, in the order drawn, for a screen reader; the title
+    /// unless a delegate draws more.
+    virtual QString shownText(const Task &task) const;
     /// Paints task, the task of index, in option.rect.
     virtual void paintTask(QPainter *painter,
                            const QStyleOptionViewItem &option,

@@ -3,6 +3,7 @@
 #include "board/widgets/task_cell_delegate.h"
 #include "board/widgets/task_list_model.h"
 #include "board/widgets/task_rows_proxy.h"
+#include "global/widgets/accessible_item_views.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -57,6 +58,8 @@ TaskTableCore::TaskTableCore(QTableView *table,
     table->setAccessibleName(QStringLiteral("Tasks"));
     table->setModel(rows);
     table->setItemDelegate(delegate);
+    // Readers get the shown columns, and an open cell's editor in the cell's place.
+    global::AccessibleItemViews::markTable(table);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

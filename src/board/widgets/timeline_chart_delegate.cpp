@@ -19,6 +19,19 @@ namespace {
 constexpr int barTop = 10;
 constexpr int barHeight = 60;
 
+QString projectText(const Task &task)
+{
+    return task.projectDetail() ? TaskListModel::detailName(task.projectDetail())
+                                : QStringLiteral("No Project");
+}
+
+// "#" and the label's name, or nothing without one.
+QString labelText(const Task &task)
+{
+    const QString label = TaskListModel::detailName(task.labelDetail());
+    return task.labelDetail() && !label.isEmpty() ? QLatin1Char('#') + label : QString();
+}
+
 } // namespace
 
 TimelineChartDelegate::TimelineChartDelegate(QAbstractItemView *view, QObject *parent)
@@ -48,6 +61,14 @@ QRect TimelineChartDelegate::barRect(const Task &task, const QRect &rowRect) con
                  rowRect.top() + barTop,
                  std::max(1, int(std::round(width))),
                  barHeight);
+}
+
+QString TimelineChartDelegate::shownText(const Task &task) const
+{
+    QStringList texts{task.title(), projectText(task)};
+    if (const QString label = labelText(task); !label.isEmpty())
+        texts.append(label);
+    return texts.join(QStringLiteral(", "));
 }
 
 void TimelineChartDelegate::paintTask(QPainter *painter,
@@ -90,8 +111,7 @@ void TimelineChartDelegate::paintTask(QPainter *painter,
                    global::Theme::font(9.5, QFont::Bold),
                    Qt::white);
     const QFont small = global::Theme::font(8.5);
-    const QString project = task.projectDetail() ? TaskListModel::detailName(task.projectDetail())
-                                                 : QStringLiteral("No Project");
+    const QString project = projectText(task);
     painter->drawPixmap(textLeft,
                         bar.top() + 23,
                         global::IconFont::pixmap(QStringLiteral("briefcase"), Qt::white, 13));
@@ -100,14 +120,10 @@ void TimelineChartDelegate::paintTask(QPainter *painter,
                    project,
                    small,
                    Qt::white);
-    const QString label = TaskListModel::detailName(task.labelDetail());
-    if (task.labelDetail() && !label.isEmpty()) {
-        drawElidedText(painter,
-                       QRect(textLeft, bar.top() + 39, textWidth, 17),
-                       QLatin1Char('#') + label,
-                       small,
-                       Qt::white);
-    }
+    const QString label = labelText(task);
+    if (!label.isEmpty())
+        drawElidedText(
+            painter, QRect(textLeft, bar.top() + 39, textWidth, 17), label, small, Qt::white);
 }
 
 QSize TimelineChartDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const

@@ -33,6 +33,7 @@ public:
     static QColor barColor(const Task &task);
 
 protected:
+    QString shownText(const Task &task) const override;
     void paintTask(QPainter *painter,
                    const QStyleOptionViewItem &option,
                    const QModelIndex &index,

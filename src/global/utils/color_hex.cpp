@@ -1,6 +1,7 @@
 #include "color_hex.h"
 
 #include "app_exception.h"
+#include "platform/text/hex_digit.h"
 
 namespace pelorin::global {
 
@@ -19,14 +20,7 @@ QColor colorFromHex(const QString &text)
     bool ok = !digits.isEmpty();
     quint64 value = 0;
     for (const QChar c : std::as_const(digits)) {
-        const char16_t u = c.unicode();
-        int digit = -1;
-        if (u >= u'0' && u <= u'9')
-            digit = u - u'0';
-        else if (u >= u'a' && u <= u'f')
-            digit = u - u'a' + 10;
-        else if (u >= u'A' && u <= u'F')
-            digit = u - u'A' + 10;
+        const int digit = platform::hexDigitValue(c.unicode());
         if (digit < 0) {
             ok = false;
             break;

@@ -1,6 +1,7 @@
 #include "accessible_roles.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -25,6 +26,18 @@ public:
         if (t == QAccessible::Name && button && widget()->accessibleName().isEmpty())
             return button->text();
         return QAccessibleWidget::text(t);
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        // An editor open on a cell of an item view is the view's child (the view lists it in
+        // the cell's place), not its viewport's.
+        if (QWidget *up = widget()->parentWidget()) {
+            auto *view = qobject_cast<QAbstractItemView *>(up->parentWidget());
+            if (view && view->viewport() == up)
+                return QAccessible::queryAccessibleInterface(view);
+        }
+        return QAccessibleWidget::parent();
     }
 
     QAccessible::State state() const override
@@ -102,6 +115,11 @@ void markDialog(QWidget *widget)
 void markButton(QWidget *widget)
 {
     mark(widget, QAccessible::Button);
+}
+
+void markGroup(QWidget *widget)
+{
+    mark(widget, QAccessible::Grouping);
 }
 
 } // namespace pelorin::global::AccessibleRoles

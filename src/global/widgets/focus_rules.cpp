@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -93,7 +94,14 @@ bool moveFocusWithin(QWidget *container, bool next)
     if (index < 0)
         index = next ? stops.size() - 1 : 0;
     const qsizetype target = (index + (next ? 1 : stops.size() - 1)) % stops.size();
-    stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget *stop = stops.at(target);
+    stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A scroll area brings a stop into view only when Tab starts inside it: one reached from
+    // outside (the wrap from the bottom bar to the top) is brought there too.
+    for (QWidget *up = stop->parentWidget(); up && up != container; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up))
+            area->ensureWidgetVisible(stop);
+    }
     return true;
 }
 

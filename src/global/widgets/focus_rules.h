@@ -16,7 +16,7 @@ namespace FocusRules {
 /// taking Tab focus and not handing it to a proxy.
 QList<QWidget *> tabStops(QWidget *container);
 /// Moves the focus to the next (or previous) Tab stop inside container, wrapping round at the
-/// ends; false when container holds none.
+/// ends, and scrolls it into view inside container; false when container holds none.
 bool moveFocusWithin(QWidget *container, bool next);
 /// Focuses the first text field inside container, else its default button, else its first Tab
 /// stop; false when there is none of them.

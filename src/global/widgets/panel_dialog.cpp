@@ -251,6 +251,21 @@ struct Place
     QRect rect;
 };
 
+// Where widget lies in top as laid out: a form scrolled inside top (a scroll area of its own)
+// counts from its start, whatever part of it shows.
+QRect laidOutIn(QWidget *widget, QWidget *top)
+{
+    QPoint at;
+    for (QWidget *step = widget; step && step != top; step = step->parentWidget()) {
+        QWidget *viewport = step->parentWidget();
+        auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+        if (area && area->viewport() == viewport && area->widget() == step)
+            continue;
+        at += step->pos();
+    }
+    return QRect(at, widget->size());
+}
+
 // The places in reading order: line by line from the top (a control whose middle lies within
 // a line's height joins it), each line from its start.
 QList<QWidget *> readingOrder(QList<Place> places)
@@ -309,12 +324,12 @@ void PanelDialog::orderTabs()
     QList<Place> body;
     if (m_content) {
         for (QWidget *stop : FocusRules::tabStops(m_content)) {
-            const QRect inPanel(stop->mapTo(this, QPoint(0, 0)), stop->size());
+            const QRect inPanel = laidOutIn(stop, this);
             if (header.isValid() && inPanel.center().y() >= header.top()
                 && inPanel.center().y() <= header.bottom())
                 headerLine.append({stop, inPanel});
             else
-                body.append({stop, QRect(stop->mapTo(m_content, QPoint(0, 0)), stop->size())});
+                body.append({stop, laidOutIn(stop, m_content)});
         }
     }
     std::stable_sort(headerLine.begin(), headerLine.end(), [](const Place &a, const Place &b) {
@@ -327,6 +342,14 @@ void PanelDialog::orderTabs()
     order += rowStops(m_bottomBar);
     for (qsizetype at = 1; at < order.size(); ++at)
         setTabOrder(order.at(at - 1), order.at(at));
+}
+
+bool PanelDialog::focusNextPrevChild(bool next)
+{
+    // Ordered again as the dialog shows now: a part laid out again inside the content (a form's
+    // own scroll area taking its height) sends the frame no notice.
+    orderTabs();
+    return OverlayFrame::focusNextPrevChild(next);
 }
 
 int PanelDialog::contentHeight(int panelWidth) const

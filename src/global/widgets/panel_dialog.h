@@ -108,8 +108,9 @@ public:
     /// Shows the dialog above the window and focuses its first field.
     void open();
     /// Sets the Tab order to the order on screen: the header's line, the content line by line,
-    /// the bottom bar. Done on opening and as the content grows; a content that swaps what it
-    /// shows (a form after its loading state) asks for it again.
+    /// the bottom bar (a part scrolled inside the content counted as laid out). Done on opening,
+    /// as the content grows and before each Tab; a content that swaps what it shows (a form
+    /// after its loading state) asks for it again.
     void orderTabs();
 
     QWidget *header() const { return m_header; }
@@ -127,6 +128,7 @@ Q_SIGNALS:
 
 protected:
     QRect panelPlace() const override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

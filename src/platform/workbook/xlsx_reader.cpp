@@ -1,5 +1,6 @@
 #include "platform/workbook/xlsx_reader.h"
 
+#include "platform/text/hex_digit.h"
 #include "platform/workbook/double_text.h"
 #include "platform/workbook/number_format.h"
 #include "platform/workbook/package_relationships.h"
@@ -175,14 +176,7 @@ int escapeAt(QStringView text, qsizetype at)
         return -1;
     int code = 0;
     for (qsizetype i = at + 2; i < at + 6; ++i) {
-        const char16_t c = text[i].unicode();
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
+        const int digit = hexDigitValue(text[i].unicode());
         if (digit < 0)
             return -1;
         code = code * 16 + digit;

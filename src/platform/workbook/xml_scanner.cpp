@@ -1,5 +1,6 @@
 #include "platform/workbook/xml_scanner.h"
 
+#include "platform/text/hex_digit.h"
 #include "platform/workbook/xml_names.h"
 
 #include <algorithm>
@@ -116,13 +117,8 @@ void appendReference(std::string &out, QByteArrayView name)
             corrupted();
         quint32 code = 0;
         for (const char c : digits) {
-            int digit = -1;
-            if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (hex && c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F')
-                digit = c - 'A' + 10;
+            const int digit =
+                hex ? hexDigitValue(char32_t(uchar(c))) : (c >= '0' && c <= '9' ? c - '0' : -1);
             if (digit < 0)
                 corrupted();
             code = code * (hex ? 16 : 10) + quint32(digit);

@@ -2,8 +2,11 @@
 
 #include "platform/date_format/fixed_clock.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/accessible_tree.h"
 
 #include <QComboBox>
+#include <QListView>
+#include <QScopeGuard>
 
 using namespace pelorin;
 using board::CalendarView;
@@ -47,6 +50,32 @@ private slots:
         QCOMPARE(view.headerText(), QStringLiteral("Q4 2026"));
         QCOMPARE(view.modeBox()->currentText(), QStringLiteral("quarter"));
         platform::Clock::setCurrent(nullptr);
+    }
+
+    // A day's list holds the model's eight columns; a screen reader meets one item a task there,
+    // named by what the entry draws.
+    void dayListsReadOneItemPerTask()
+    {
+        platform::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        platform::Clock::setCurrent(&clock);
+        const auto restore = qScopeGuard([] { platform::Clock::setCurrent(nullptr); });
+        BoardViewsFixture f({BoardViewsFixture::task("a", "Late", "s1", 0, "2026-12-13T23:30:00"),
+                             BoardViewsFixture::task("b", "Early", "s1", 1, "2026-12-13T08:00:00"),
+                             BoardViewsFixture::task("c", "Undated", "s1", 2)});
+        CalendarView view(*f.env.container);
+        view.resize(1280, 720);
+        view.show();
+        const auto namesOn = [&] {
+            QListView *list = nullptr;
+            for (QListView *candidate : view.findChildren<QListView *>()) {
+                if (candidate->accessibleName() == QStringLiteral("Tasks on Dec 13, 2026"))
+                    list = candidate;
+            }
+            return list ? testing::accessibleChildNames(list) : QStringList();
+        };
+        QTRY_COMPARE(namesOn(), QStringList({"Late, Apollo", "Early, Apollo"}));
+        view.setMode(CalendarViewMode::Day);
+        QTRY_COMPARE(namesOn(), QStringList({"Late", "Early"}));
     }
 };
 

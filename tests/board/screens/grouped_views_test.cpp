@@ -9,8 +9,11 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/accessible_tree.h"
 #include "tests/support/shown_dialog.h"
+#include "tests/support/user_input.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -390,6 +393,50 @@ private slots:
         if (!message.isEmpty()) {
             QVERIFY(QTest::qWaitFor([&] { return shown.frame.currentMessage() == message; }, 5000));
         }
+    }
+
+    // A group's table reads as its shown columns only (the grouping column is hidden), and the
+    // editor a click opens stands, named, in its cell's place until Escape closes it.
+    void groupTablesReadAsShownWithTheirEditors()
+    {
+        BoardViewsFixture f(mixedTasks());
+        Shown<ProjectView> shown(f);
+        auto &view = *shown.view;
+        QVERIFY(QTest::qWaitFor([&] { return view.groups().size() == 3; }, 5000));
+        QVERIFY(f.settled());
+        QTableView *table = view.tableOf(0)->table();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(face);
+        const int rows = view.tableOf(0)->rows()->rowCount();
+        QVERIFY(rows > 0);
+        QStringList headings = TaskListModel::headings;
+        headings.removeAt(TaskListModel::Project);
+        const int columns = int(headings.size());
+        QCOMPARE(face->childCount(), (1 + rows) * columns);
+        QCOMPARE(testing::accessibleChildNames(table).mid(0, columns), headings);
+
+        const QModelIndex status = view.tableOf(0)->rows()->index(0, TaskListModel::Status);
+        testing::scrollIntoView(table);
+        testing::clickOn(table->viewport(), table->visualRect(status).center());
+        QWidget *editor = nullptr;
+        QTRY_VERIFY((editor = table->indexWidget(status)) && editor->isVisible());
+        // Status is the fourth shown column once Project is left out.
+        const int place = columns + TaskListModel::Status - 1;
+        QAccessibleInterface *child = face->child(place);
+        QVERIFY(child);
+        QCOMPARE(child->object(), editor);
+        QCOMPARE(child->role(), QAccessible::Button);
+        QCOMPARE(child->text(QAccessible::Name), QStringLiteral("Status: To Do"));
+        QCOMPARE(child->parent(), face);
+
+        QTRY_VERIFY(editor->hasFocus());
+        testing::tapKey(Qt::Key_Space);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        // The open menu takes the keys, as the window system hands them to it.
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!table->indexWidget(status));
+        QCOMPARE(face->child(place)->role(), QAccessible::Cell);
+        QCOMPARE(face->child(place)->text(QAccessible::Name), QStringLiteral("To Do"));
     }
 
     void flagsResetOnlyWhenTheGroupCountChanges()

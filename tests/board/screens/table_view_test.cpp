@@ -1,17 +1,22 @@
 #include "board/screens/table_view.h"
 
+#include "board/widgets/assignee_cell_editor.h"
 #include "board/widgets/task_list_model.h"
 #include "board/widgets/task_rows_proxy.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/accessible_tree.h"
 #include "tests/support/shown_dialog.h"
+#include "tests/support/user_input.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 using namespace pelorin;
 using board::TableView;
@@ -110,6 +115,86 @@ private slots:
         shown.view->editors()->dismiss(board::TaskCellEditors::Column::Status);
         QVERIFY(
             !shown.view->table()->indexWidget(shown.view->rows()->index(1, TaskListModel::Status)));
+    }
+
+    // A screen reader walking the table meets the headings, then each row's cells; an editor
+    // opened by a click stands in its cell's place, named, with what it holds inside, and the
+    // cell comes back once it closes by the keyboard or its own button.
+    void inPlaceEditorsAreTheTablesChildren_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("inside");
+        QTest::newRow("status") << int(TaskListModel::Status) << int(QAccessible::Button)
+                                << "Status: To Do" << QStringList{};
+        QTest::newRow("project") << int(TaskListModel::Project) << int(QAccessible::Button)
+                                 << "Project: Apollo" << QStringList{};
+        QTest::newRow("assignee") << int(TaskListModel::Assignee) << int(QAccessible::Grouping)
+                                  << "Assignees"
+                                  << QStringList{
+                                         "Ann Lee", "Search user", "Save Assignees", "Cancel"};
+    }
+    void inPlaceEditorsAreTheTablesChildren()
+    {
+        QFETCH(int, column);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QStringList, inside);
+        BoardViewsFixture f(threeTasks());
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->rows()->rowCount() == 3; }, 5000));
+        QVERIFY(f.settled());
+        QTableView *table = shown.view->table();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(face);
+        const int columns = TaskListModel::ColumnCount;
+        QCOMPARE(face->childCount(), (1 + 3) * columns);
+        QCOMPARE(testing::accessibleChildNames(table).mid(0, columns), TaskListModel::headings);
+        // The first row: "Cherry", "To Do".
+        const QModelIndex index = shown.view->rows()->index(0, column);
+        const int place = columns + column;
+        QCOMPARE(face->child(place)->role(), QAccessible::Cell);
+        const QString cellName = face->child(place)->text(QAccessible::Name);
+        QCOMPARE(cellName, index.data(Qt::AccessibleTextRole).toString());
+
+        testing::clickOn(table->viewport(), table->visualRect(index).center());
+        QWidget *editor = nullptr;
+        QTRY_VERIFY((editor = table->indexWidget(index)) && editor->isVisible());
+        QCOMPARE(face->childCount(), (1 + 3) * columns);
+        QAccessibleInterface *child = face->child(place);
+        QVERIFY(child);
+        QCOMPARE(child->object(), editor);
+        QCOMPARE(int(child->role()), role);
+        QCOMPARE(child->text(QAccessible::Name), name);
+        QCOMPARE(child->parent(), face);
+        QCOMPARE(face->indexOfChild(child), place);
+        for (const QString &part : inside) {
+            QAccessibleInterface *found =
+                testing::findAccessible(child, [&](QAccessibleInterface *in) {
+                    return in->text(QAccessible::Name) == part;
+                });
+            QVERIFY2(found, qPrintable(part + QStringLiteral(" is not inside")));
+            QVERIFY(found->object()
+                    && editor->isAncestorOf(qobject_cast<QWidget *>(found->object())));
+        }
+
+        if (auto *assignees = qobject_cast<board::AssigneeCellEditor *>(editor)) {
+            testing::clickOn(assignees->cancelButton());
+        } else {
+            // Space opens the choices, Escape closes them and the editor with them.
+            QTRY_VERIFY(editor->hasFocus());
+            testing::tapKey(Qt::Key_Space);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            // The open menu takes the keys, as the window system hands them to it.
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!table->indexWidget(index));
+        QCOMPARE(face->childCount(), (1 + 3) * columns);
+        child = face->child(place);
+        QCOMPARE(child->role(), QAccessible::Cell);
+        QCOMPARE(child->object(), nullptr);
+        QCOMPARE(child->text(QAccessible::Name), cellName);
     }
 
     void deleteConfirmation_data()

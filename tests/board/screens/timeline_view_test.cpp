@@ -3,7 +3,10 @@
 #include "board/widgets/task_rows_proxy.h"
 #include "platform/date_format/fixed_clock.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/accessible_tree.h"
+#include "tests/support/user_input.h"
 
+#include <QAccessible>
 #include <QListView>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -116,6 +119,33 @@ private slots:
             [&] { return x.view->chart()->horizontalScrollBar()->value() == today; }, 3000));
         // The undated task scrolls to the chart's start.
         QCOMPARE(x.view->scrollToTask(30), 0);
+    }
+
+    // The list and the chart hold eight columns each; a screen reader meets one item a task,
+    // named by what its row draws, and the row a click made current.
+    void listsReadOneItemPerTaskAsDrawn()
+    {
+        Fixture x;
+        QVERIFY(x.ready());
+        QVERIFY(x.f.settled());
+        const QStringList listed = testing::accessibleChildNames(x.view->taskList());
+        QCOMPARE(listed.size(), 31);
+        QCOMPARE(listed.at(0), QStringLiteral("Task 00, Jun 1, 2026"));
+        QCOMPARE(listed.at(30), QStringLiteral("undated, No due date"));
+        const QStringList bars = testing::accessibleChildNames(x.view->chart());
+        QCOMPARE(bars.size(), 31);
+        QCOMPARE(bars.at(1), QStringLiteral("Task 01, Apollo"));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(x.view->taskList());
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->child(2)->role(), QAccessible::ListItem);
+        QCOMPARE(list->indexOfChild(list->child(2)), 2);
+
+        testing::clickRow(x.view->taskList(), 2);
+        QTRY_VERIFY(x.view->taskList()->hasFocus());
+        QAccessibleInterface *focused = list->focusChild();
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("Task 02, Jun 7, 2026"));
+        QVERIFY(focused->state().focused);
     }
 
     void oneFeedSubscription()

@@ -1,6 +1,7 @@
 // The kit's shared behaviour of controls and dialogs: the keyboard focus ring, the page behind a
 // modal piece, in-window popups, check lists, switches, sheets, a page that scrolls and the
 // round send button.
+#include "global/widgets/accessible_item_views.h"
 #include "global/widgets/accessible_roles.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
@@ -21,6 +22,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -365,6 +368,74 @@ private slots:
                         .contains(QStringLiteral("bold")));
         else
             QCOMPARE(face->text(QAccessible::Name), QStringLiteral("In Progress"));
+    }
+
+    // A list over a model of three columns reads as one item a row, its shown column's; a table
+    // reads as its shown columns, and a marked widget open on a cell stands in the cell's place
+    // as the table's own child, in both directions of the walk.
+    void itemViewsReadAsShown()
+    {
+        QStandardItemModel model(3, 3);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column)
+                model.setItem(
+                    row, column, new QStandardItem(QStringLiteral("%1%2").arg(row).arg(column)));
+        }
+        model.item(1, 1)->setData(QStringLiteral("eleven"), Qt::AccessibleTextRole);
+        model.setHorizontalHeaderLabels({"A", "B", "C"});
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *list = new QListView(&window);
+        list->setModel(&model);
+        list->setModelColumn(1);
+        list->setAccessibleName(QStringLiteral("Rows"));
+        AccessibleItemViews::markRowList(list);
+        layout->addWidget(list);
+        auto *table = new QTableView(&window);
+        table->setModel(&model);
+        table->setColumnHidden(0, true);
+        table->verticalHeader()->hide();
+        AccessibleItemViews::markTable(table);
+        layout->addWidget(table);
+        window.resize(400, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(rows->role(), QAccessible::List);
+        QCOMPARE(rows->text(QAccessible::Name), QStringLiteral("Rows"));
+        QStringList names;
+        for (int i = 0; i < rows->childCount(); ++i)
+            names.append(rows->child(i)->text(QAccessible::Name));
+        QCOMPARE(names, QStringList({"01", "eleven", "21"}));
+        QVERIFY(!rows->child(3));
+        QCOMPARE(rows->child(2)->parent(), rows);
+
+        QAccessibleInterface *cells = QAccessible::queryAccessibleInterface(table);
+        QCOMPARE(cells->role(), QAccessible::Table);
+        names.clear();
+        for (int i = 0; i < cells->childCount(); ++i)
+            names.append(cells->child(i)->text(QAccessible::Name));
+        QCOMPARE(names, QStringList({"B", "C", "01", "02", "eleven", "12", "21", "22"}));
+        QCOMPARE(cells->tableInterface()->columnCount(), 2);
+        QCOMPARE(cells->tableInterface()->cellAt(1, 1)->text(QAccessible::Name),
+                 QStringLiteral("12"));
+
+        auto *editor = new QPushButton(QStringLiteral("Edit"));
+        editor->setAccessibleName(QStringLiteral("Edit C2"));
+        AccessibleRoles::markButton(editor);
+        table->setIndexWidget(model.index(2, 2), editor);
+        QTRY_VERIFY(editor->isVisible());
+        QAccessibleInterface *inPlace = cells->child(7);
+        QCOMPARE(inPlace->object(), editor);
+        QCOMPARE(inPlace->text(QAccessible::Name), QStringLiteral("Edit C2"));
+        QCOMPARE(inPlace->parent(), cells);
+        QCOMPARE(cells->indexOfChild(inPlace), 7);
+        // The model's rows change: the faces follow what shows now.
+        model.removeRow(0);
+        QCOMPARE(cells->childCount(), 6);
+        QCOMPARE(cells->child(2)->text(QAccessible::Name), QStringLiteral("eleven"));
+        QCOMPARE(cells->child(5)->object(), editor);
     }
 
     void longPressIsAHeldStillPressAndEatsItsRelease_data()

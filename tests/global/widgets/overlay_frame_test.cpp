@@ -1,10 +1,15 @@
 #include "global/widgets/overlay_frame.h"
 
+#include "global/widgets/panel_dialog.h"
+#include "tests/support/user_input.h"
+
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -163,6 +168,45 @@ private Q_SLOTS:
         QTest::keyClick(overlay->first, Qt::Key_Backtab);
         QVERIFY(overlay->second->hasFocus());
         QVERIFY(!below->hasFocus());
+    }
+
+    // A form longer than the dialog: Tab goes down its fields, the bottom bar, the header's
+    // close control and back to the first field, and every stop it reaches shows, the first
+    // field too when the body was scrolled to its end.
+    void panelDialogTabFollowsTheScreenAndShowsEachStop()
+    {
+        QWidget window;
+        window.resize(800, 400);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *dialog = new pelorin::global::PanelDialog(
+            &window, &window, QStringLiteral("Form"), pelorin::global::PanelDialogSizing());
+        QStringList expected;
+        QLineEdit *first = nullptr;
+        for (int i = 0; i < 12; ++i) {
+            auto *field = new QLineEdit;
+            field->setAccessibleName(QStringLiteral("Field %1").arg(i));
+            dialog->bodyLayout()->addWidget(field);
+            expected.append(field->accessibleName());
+            first = first ? first : field;
+        }
+        dialog->addCancelButton()->setAccessibleName(QStringLiteral("Cancel"));
+        dialog->addPrimaryButton(QStringLiteral("Save"))->setAccessibleName(QStringLiteral("Save"));
+        dialog->open();
+        QTRY_VERIFY(first->hasFocus());
+        expected << "Cancel"
+                 << "Save" << dialog->closeButton()->accessibleName() << "Field 0";
+        QStringList walk;
+        for (int press = 1; press < expected.size(); ++press) {
+            pelorin::testing::tapKey(Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            walk.append(focused->accessibleName());
+            QVERIFY2(!focused->visibleRegion().isEmpty(),
+                     qPrintable(walk.join(" > ") + QStringLiteral(" does not show")));
+        }
+        QCOMPARE(walk, expected.mid(1));
     }
 };
 
