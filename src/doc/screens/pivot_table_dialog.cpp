@@ -5,7 +5,6 @@
 
 #include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelorin::doc {
@@ -15,24 +14,32 @@ namespace {
 constexpr int kContentWidth = 500;
 constexpr int kContentHeight = 400;
 
+// As wide as the content with the body's padding (24 and 18) and room for its scroll bar; the
+// body shows at most the content's height and scrolls the rest.
+global::PanelDialog::Sizing pivotSizing()
+{
+    global::PanelDialog::Sizing sizing = global::FormDialog::formSizing();
+    sizing.maxWidth = kContentWidth + 24 + 18 + 12;
+    // The header, the body's padding (16 above and below) and the bottom bar with its line.
+    sizing.maxHeight = global::PanelDialog::headerHeight + 16 + kContentHeight + 16 + 69;
+    return sizing;
+}
+
 } // namespace
 
 PivotTableDialog::PivotTableDialog(const QList<SpreadsheetColumn> &columns, QWidget *parent)
-    : FormDialog(QStringLiteral("Create Pivot Table"), parent)
+    : FormDialog(QStringLiteral("Create Pivot Table"), parent, pivotSizing())
 {
     QStringList fields;
     for (qsizetype i = 1; i < columns.size(); ++i)
         fields.append(columns[i].field());
     m_fields = new PivotFieldListModel(fields, this);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFixedSize(kContentWidth, kContentHeight);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget(scroll);
+    // The dialog's body scrolls the lines; no scroll area of its own inside it.
+    auto *body = new QWidget(this);
+    body->setFixedWidth(kContentWidth);
     auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 8, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     for (const QString &heading :
          {QStringLiteral("Rows:"), QStringLiteral("Values:"), QStringLiteral("Filters:")}) {
         auto *label = global::makeLabel(heading, body);
@@ -46,15 +53,13 @@ PivotTableDialog::PivotTableDialog(const QList<SpreadsheetColumn> &columns, QWid
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setAccessibleName(heading.chopped(1));
-        // The lists are as tall as their lines; the dialog's box scrolls.
+        // The lists are as tall as their lines; the dialog's body scrolls.
         const int line = std::max(list->sizeHintForRow(0), list->fontMetrics().height() + 8);
         list->setFixedHeight(line * int(fields.size()) + 4);
         layout->addWidget(list);
         m_lists.append(list);
     }
-    layout->addStretch(1);
-    scroll->setWidget(body);
-    contentLayout()->addWidget(scroll);
+    contentLayout()->addWidget(body);
 
     addButton(QStringLiteral("Cancel"));
     QPushButton *create = addButton(QStringLiteral("Create"), true);
