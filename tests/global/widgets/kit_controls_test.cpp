@@ -7,6 +7,7 @@
 #include "global/widgets/check_list_delegate.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/focus_ring.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/long_press_detector.h"
 #include "global/widgets/modal_guard.h"
 #include "global/widgets/page_scroll_area.h"
@@ -88,6 +89,45 @@ private slots:
         QTest::mouseClick(first, Qt::LeftButton);
         first->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(FocusRing::currentTarget(), nullptr);
+    }
+
+    // A flat icon button shows the pointer over it as a round fill, as round as its focus ring:
+    // the corners of its square stay as the page draws them, whatever its width (a wider one is
+    // a pill).
+    void iconButtonHoverIsRound_data()
+    {
+        // The rows place their buttons apart: the pointer one row leaves behind lies over nothing
+        // of the next.
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("left");
+        QTest::newRow("square") << 40 << 20;
+        QTest::newRow("wide") << 52 << 120;
+    }
+
+    void iconButtonHoverIsRound()
+    {
+        QFETCH(int, width);
+        QFETCH(int, left);
+        QWidget window;
+        window.resize(200, 120);
+        QToolButton *button = pelorin::global::makeIconToolButton(
+            QStringLiteral("Sync"), QStringLiteral("sync"), &window);
+        button->setFixedWidth(width);
+        button->move(left, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage before = button->grab().toImage();
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_VERIFY(button->underMouse());
+        QImage after;
+        QTRY_VERIFY((after = button->grab().toImage()) != before);
+        const int w = after.width();
+        const int h = after.height();
+        for (const QPoint corner :
+             {QPoint(2, 2), QPoint(w - 3, 2), QPoint(2, h - 3), QPoint(w - 3, h - 3)})
+            QCOMPARE(after.pixel(corner), before.pixel(corner));
+        // The fill reaches the middle of the top edge.
+        QVERIFY(after.pixel(w / 2, 3) != before.pixel(w / 2, 3));
     }
 
     void modalGuardHoldsThePageBehind()
