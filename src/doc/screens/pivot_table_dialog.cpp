@@ -13,9 +13,10 @@ namespace {
 
 constexpr int kContentWidth = 500;
 constexpr int kContentHeight = 400;
+constexpr qsizetype kShownLines = 5;
 
 // As wide as the content with the body's padding (24 and 18) and room for its scroll bar; the
-// body shows at most the content's height and scrolls the rest.
+// body shows at most the content's height.
 global::PanelDialog::Sizing pivotSizing()
 {
     global::PanelDialog::Sizing sizing = global::FormDialog::formSizing();
@@ -35,7 +36,7 @@ PivotTableDialog::PivotTableDialog(const QList<SpreadsheetColumn> &columns, QWid
         fields.append(columns[i].field());
     m_fields = new PivotFieldListModel(fields, this);
 
-    // The dialog's body scrolls the lines; no scroll area of its own inside it.
+    // The lists stand in the dialog's body, with no scroll area of their own round them.
     auto *body = new QWidget(this);
     body->setFixedWidth(kContentWidth);
     auto *layout = new QVBoxLayout(body);
@@ -50,12 +51,13 @@ PivotTableDialog::PivotTableDialog(const QList<SpreadsheetColumn> &columns, QWid
         auto *list = new QListView(body);
         list->setModel(m_fields);
         list->setFrameShape(QFrame::NoFrame);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setAccessibleName(heading.chopped(1));
-        // The lists are as tall as their lines; the dialog's body scrolls.
+        // Each list shows a few lines and scrolls the rest, so the three fit the content's
+        // height side by side with their headings and each shows whole when Tab reaches it.
         const int line = std::max(list->sizeHintForRow(0), list->fontMetrics().height() + 8);
-        list->setFixedHeight(line * int(fields.size()) + 4);
+        list->setFixedHeight(line * int(std::min<qsizetype>(fields.size(), kShownLines)) + 4);
         layout->addWidget(list);
         m_lists.append(list);
     }

@@ -7,6 +7,7 @@
 #include "global/widgets/check_list_delegate.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/focus_ring.h"
+#include "global/widgets/icon_tab_bar.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/long_press_detector.h"
 #include "global/widgets/modal_guard.h"
@@ -36,6 +37,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace pelorin::global;
 
@@ -128,6 +132,48 @@ private slots:
             QCOMPARE(after.pixel(corner), before.pixel(corner));
         // The fill reaches the middle of the top edge.
         QVERIFY(after.pixel(w / 2, 3) != before.pixel(w / 2, 3));
+    }
+
+    // Tabs that share a wide bar draw each icon beside its label, the pair centred in the tab,
+    // rather than the icon at the tab's edge far from a centred label.
+    void iconTabsKeepTheIconBesideItsLabel()
+    {
+        QWidget window;
+        window.resize(1100, 80);
+        auto *tabs = new pelorin::global::IconTabBar(&window);
+        tabs->addIconTab(QStringLiteral("message-text"), QStringLiteral("Messages"));
+        tabs->addIconTab(QStringLiteral("file"), QStringLiteral("Media"));
+        tabs->addIconTab(QStringLiteral("pin"), QStringLiteral("Pins"));
+        tabs->setIconSize(QSize(18, 18));
+        tabs->setGeometry(0, 0, 1100, tabs->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Media"));
+        const QImage picture = tabs->grab().toImage();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i);
+            const QRgb ground = picture.pixel(tab.left() + 2, tab.top() + 2);
+            int first = tab.right();
+            int last = tab.left();
+            for (int y = tab.top() + 2; y < tab.bottom() - 3; ++y) {
+                for (int x = tab.left() + 1; x < tab.right(); ++x) {
+                    if (picture.pixel(x, y) != ground) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+                }
+            }
+            QVERIFY2(first < last, qPrintable(tabs->tabText(i)));
+            const int drawn = last - first + 1;
+            const int wanted = 18 + 6 + tabs->fontMetrics().horizontalAdvance(tabs->tabText(i));
+            QVERIFY2(drawn <= wanted + 12,
+                     qPrintable(QStringLiteral("%1: %2 px drawn for %3")
+                                    .arg(tabs->tabText(i))
+                                    .arg(drawn)
+                                    .arg(wanted)));
+            QVERIFY2(std::abs((first - tab.left()) - (tab.right() - last)) <= 6,
+                     qPrintable(tabs->tabText(i)));
+        }
     }
 
     void modalGuardHoldsThePageBehind()
