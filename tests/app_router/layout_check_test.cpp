@@ -221,12 +221,6 @@ private slots:
             + sizeFaults(m_program->window(), size) + testing::kitLookFaults(m_program->window());
         keepPicture();
         testing::closeDialogs(m_program->window());
-        // Dialogs the table took in lately whose faults are still to mend: the image preview's
-        // close control over the picture, the chart and pivot dialogs' bodies cut by their frame.
-        const QByteArray row = QByteArray(QTest::currentDataTag()).split('@').constFirst();
-        if (!faults.isEmpty()
-            && (row == "imagePreview" || row == "sheetChart" || row == "sheetPivot"))
-            QEXPECT_FAIL(QTest::currentDataTag(), "Layout faults still to mend", Abort);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 

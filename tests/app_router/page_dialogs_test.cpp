@@ -4,6 +4,7 @@
 #include "calendar/widgets/calendar_grid_view.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/overlay_frame.h"
+#include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "tests/app_router/screen_table.h"
 #include "tests/support/settle.h"
@@ -93,7 +94,46 @@ private slots:
         QVERIFY(!dialogShows(window));
     }
 
+    // A dialog opened from an entry of a sheet that closes as it opens gives the focus back,
+    // once done, to the page's control that opened the sheet: Drive's "+", New Folder, a name
+    // and Enter leave the focus on the "+", not on a control of the window's rails.
+    void focusGoesBackToThePageAfterASheetsDialog()
+    {
+        QWidget *window = m_program->window();
+        m_program->harness.router->go(QStringLiteral("/drive"));
+        QTRY_COMPARE(m_program->harness.router->currentLocation(), QStringLiteral("/drive"));
+        QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
+        global::ShimmerAddButton *add = nullptr;
+        QTRY_VERIFY((add = shownAddButton(window)));
+        testing::clickOn(add);
+        QWidget *entry = nullptr;
+        QTRY_VERIFY((entry = testing::findNamed(window, QStringLiteral("New Folder"))));
+        QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
+        testing::clickOn(entry);
+        QTRY_VERIFY(QApplication::focusWidget()
+                    && QApplication::focusWidget()->accessibleName()
+                           == QStringLiteral("Folder Name"));
+        testing::typeText(QStringLiteral("Plans"));
+        testing::tapKey(Qt::Key_Return);
+        QTRY_VERIFY(!dialogShows(window));
+        QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused == add,
+                 qPrintable(QStringLiteral("the focus is on %1 \"%2\"")
+                                .arg(focused ? focused->metaObject()->className() : "nothing",
+                                     focused ? focused->accessibleName() : QString())));
+    }
+
 private:
+    static global::ShimmerAddButton *shownAddButton(QWidget *window)
+    {
+        for (auto *button : window->findChildren<global::ShimmerAddButton *>()) {
+            if (button->isVisible())
+                return button;
+        }
+        return nullptr;
+    }
+
     std::unique_ptr<Program> m_program;
 };
 

@@ -134,10 +134,13 @@ void BoardConfigView::applyTabLook()
     QFont small = font();
     small.setPointSizeF(10);
     const QFontMetrics metrics(small);
-    // The middle look stacks the icon over its label in one picture; the others use the bar's
-    // own text beside the icon.
-    const QSize stacked(std::max(20, metrics.horizontalAdvance(shortLabel(tabLabels().at(2)))),
-                        20 + 2 + metrics.height());
+    // The middle look stacks the icon over its label in one picture, as wide as the widest
+    // shortened label ("Settings" keeps its eight letters); the others use the bar's own text
+    // beside the icon.
+    int widest = 20;
+    for (const QString &label : tabLabels())
+        widest = std::max(widest, metrics.horizontalAdvance(shortLabel(label)) + 2);
+    const QSize stacked(widest, 20 + 2 + metrics.height());
     const auto picture = [&](int i, const QColor &color) {
         if (look != TabLook::IconAboveShortLabel)
             return global::IconFont::pixmap(tabIcons().at(i), color, 20, ratio);

@@ -109,8 +109,11 @@ QCoro::Task<QList<global::Suggestion>> MemberPicker::lookUp(QString text)
     QList<global::Suggestion> suggestions;
     for (const QJsonObject &object : objects) {
         const core::User user = core::User::fromJson(object);
-        suggestions.append(global::Suggestion{
-            shownName(user), user.email(), QStringList{user.id(), user.name(), user.email()}});
+        // A round mark with the shown name's first letter, as the member chips show.
+        suggestions.append(global::Suggestion{shownName(user),
+                                              user.email(),
+                                              QStringList{user.id(), user.name(), user.email()},
+                                              global::SuggestionPicture::Letter});
     }
     co_return suggestions;
 }

@@ -20,6 +20,7 @@
 #include "global/widgets/avatar.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/icon_font.h"
+#include "global/widgets/icon_tab_bar.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -136,7 +137,6 @@ ChatDetail::~ChatDetail()
 
 void ChatDetail::buildUi()
 {
-    const auto &colors = global::Theme::colors();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -146,17 +146,15 @@ void ChatDetail::buildUi()
     layout->addWidget(m_wideHeader);
     layout->addWidget(m_narrowHeader);
 
-    m_tabs = new QTabBar(this);
+    // Each tab's icon stands beside its label, the pair centred in the tab's share of the width.
+    auto *tabs = new global::IconTabBar(this);
+    m_tabs = tabs;
     m_tabs->setObjectName(QStringLiteral("chatTabs"));
     m_tabs->setAccessibleName(QStringLiteral("Conversation tabs"));
-    m_tabs->setExpanding(true);
     m_tabs->setDrawBase(true);
-    m_tabs->addTab(global::IconFont::icon(QStringLiteral("message-text"), colors.primary, 18),
-                   QStringLiteral("Messages"));
-    m_tabs->addTab(global::IconFont::icon(QStringLiteral("file"), colors.primary, 18),
-                   QStringLiteral("Media"));
-    m_tabs->addTab(global::IconFont::icon(QStringLiteral("pin"), colors.primary, 18),
-                   QStringLiteral("Pins"));
+    tabs->addIconTab(QStringLiteral("message-text"), QStringLiteral("Messages"));
+    tabs->addIconTab(QStringLiteral("file"), QStringLiteral("Media"));
+    tabs->addIconTab(QStringLiteral("pin"), QStringLiteral("Pins"));
     layout->addWidget(m_tabs);
 
     m_pages = new QStackedWidget(this);

@@ -5,8 +5,10 @@
 #include "global/widgets/image_loader.h"
 #include "global/widgets/theme.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -152,20 +154,31 @@ ImagePreviewDialog::ImagePreviewDialog(QUrl url, QWidget *parent, global::ImageL
     resize(900, 640);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    // Laid over the picture by hand, so it gets its round size here.
+    layout->setSpacing(0);
+    // The close control stands in a dark bar of its own above the picture, so no part of the
+    // picture lies under it.
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("previewBar"));
+    bar->setProperty("darkSurface", true);
+    bar->setAutoFillBackground(true);
+    QPalette dark = bar->palette();
+    dark.setColor(QPalette::Window, QColor(0x12, 0x12, 0x12));
+    bar->setPalette(dark);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->addStretch(1);
     global::IconButtonLook look;
     look.iconSize = 22;
     look.color = Qt::white;
     look.side = 36;
     auto *close =
-        global::makeIconButton(QStringLiteral("close"), QStringLiteral("Close"), this, look);
+        global::makeIconButton(QStringLiteral("close"), QStringLiteral("Close"), bar, look);
     close->setObjectName(QStringLiteral("closePreview"));
-    close->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0,0,0,120);"
-                                        " border-radius: 18px; padding: 7px; }"));
-    close->raise();
-    close->move(12, 12);
+    row->addWidget(close);
+    layout->addWidget(bar);
+    layout->addWidget(m_view, 1);
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
+    QWidget::setTabOrder(close, m_view);
     m_view->setFocus();
     global::ImageLoader *source = loader ? loader : global::ImageLoader::shared();
     source->load(url, this, [this](const QImage &image) {

@@ -1,9 +1,7 @@
 #include "mention_candidate_model.h"
 
-#include "global/widgets/name_circle.h"
-#include "global/widgets/theme.h"
-
-#include <QPainter>
+#include "global/widgets/suggestion_row_delegate.h"
+#include "global/widgets/type_ahead_field.h"
 
 namespace pelorin::convo {
 
@@ -32,37 +30,13 @@ QVariant MentionCandidateModel::recordData(const MentionCandidate &candidate, in
     case Qt::AccessibleTextRole:
         return candidate.value(displayKey) + QStringLiteral(", ") + candidate.value(idKey);
     case IdRole:
+    case global::SuggestionRowDelegate::SubtitleRole:
         return candidate.value(idKey);
+    case global::SuggestionRowDelegate::PictureRole:
+        return int(global::SuggestionPicture::Letter);
     default:
         return {};
     }
-}
-
-void MentionCandidateDelegate::paint(QPainter *painter,
-                                     const QStyleOptionViewItem &option,
-                                     const QModelIndex &index) const
-{
-    paintRowBackground(painter, option);
-    const QString display = index.data(Qt::DisplayRole).toString();
-    const QString id = index.data(MentionCandidateModel::IdRole).toString();
-    const QRect rect = option.rect;
-    const QRect circle(rect.left() + 12, rect.center().y() - 14, 28, 28);
-    global::paintNameCircle(painter,
-                            circle,
-                            display,
-                            display.left(1).toUpper(),
-                            global::Theme::font(10, QFont::DemiBold));
-    const int left = circle.right() + 12;
-    drawElidedText(painter,
-                   QRect(left, rect.top() + 5, rect.right() - left - 8, 20),
-                   display,
-                   global::Theme::font(10.5),
-                   global::Theme::colors().onSurface);
-    drawElidedText(painter,
-                   QRect(left, rect.top() + 24, rect.right() - left - 8, 18),
-                   id,
-                   global::Theme::font(9),
-                   QColor(global::Theme::Shade::grey600));
 }
 
 } // namespace pelorin::convo

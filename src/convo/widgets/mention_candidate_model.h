@@ -1,7 +1,6 @@
 #pragma once
 
 #include "global/models/record_list_model.h"
-#include "global/widgets/fixed_height_row_delegate.h"
 
 #include <QMap>
 #include <QString>
@@ -24,22 +23,6 @@ public:
 
 protected:
     QVariant recordData(const MentionCandidate &candidate, int role) const override;
-};
-
-/// Paints a candidate: a circle with the first character of its display text, the display
-/// text and its id in grey.
-class MentionCandidateDelegate : public global::FixedHeightRowDelegate
-{
-    Q_OBJECT
-
-public:
-    explicit MentionCandidateDelegate(QObject *parent = nullptr)
-        : FixedHeightRowDelegate(48, parent)
-    {}
-
-    void paint(QPainter *painter,
-               const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
 };
 
 } // namespace pelorin::convo

@@ -1,5 +1,6 @@
 #include "mention_field.h"
 
+#include "global/widgets/suggestion_row_delegate.h"
 #include "global/widgets/theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -152,7 +153,7 @@ void MentionField::refreshCandidates()
         m_list->setAccessibleName(QStringLiteral("Mention suggestions"));
         m_list->setFocusPolicy(Qt::NoFocus);
         m_list->setModel(m_model);
-        m_list->setItemDelegate(new MentionCandidateDelegate(m_list));
+        m_list->setItemDelegate(new global::SuggestionRowDelegate(m_list));
         m_list->setUniformItemSizes(true);
         m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_list->setStyleSheet(
@@ -175,7 +176,7 @@ void MentionField::placeList()
         return;
     QWidget *host = m_list->parentWidget();
     const int rows = std::min(5, m_model->rowCount());
-    const int height = rows * 48 + 4;
+    const int height = rows * global::SuggestionRowDelegate::rowHeight + 4;
     const QPoint topLeft = mapTo(host, QPoint(0, 0));
     const int width = std::min(this->width(), 420);
     const int top = std::max(0, topLeft.y() - height - 4);

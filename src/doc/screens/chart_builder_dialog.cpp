@@ -22,6 +22,14 @@ constexpr int kContentWidth = 600;
 constexpr int kContentHeight = 400;
 constexpr int kBoxesPerLine = 6;
 
+// As wide as the content with the body's padding (24 and 18) and room for its scroll bar.
+global::PanelDialog::Sizing chartSizing()
+{
+    global::PanelDialog::Sizing sizing = global::FormDialog::formSizing();
+    sizing.maxWidth = kContentWidth + 24 + 18 + 12;
+    return sizing;
+}
+
 // One preview box: a thin grey border around the cell text.
 class PreviewBoxDelegate : public QStyledItemDelegate
 {
@@ -77,7 +85,7 @@ QWidget *chartTile(const QString &label, const QString &icon, QWidget *parent)
 
 ChartBuilderDialog::ChartBuilderDialog(std::shared_ptr<const SpreadsheetState> sheet,
                                        QWidget *parent)
-    : FormDialog(QStringLiteral("Create Chart"), parent)
+    : FormDialog(QStringLiteral("Create Chart"), parent, chartSizing())
 {
     auto *content = new QWidget(this);
     content->setFixedSize(kContentWidth, kContentHeight);

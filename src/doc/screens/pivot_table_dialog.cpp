@@ -5,7 +5,6 @@
 
 #include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pelorin::doc {
@@ -14,25 +13,34 @@ namespace {
 
 constexpr int kContentWidth = 500;
 constexpr int kContentHeight = 400;
+constexpr qsizetype kShownLines = 5;
+
+// As wide as the content with the body's padding (24 and 18) and room for its scroll bar; the
+// body shows at most the content's height.
+global::PanelDialog::Sizing pivotSizing()
+{
+    global::PanelDialog::Sizing sizing = global::FormDialog::formSizing();
+    sizing.maxWidth = kContentWidth + 24 + 18 + 12;
+    // The header, the body's padding (16 above and below) and the bottom bar with its line.
+    sizing.maxHeight = global::PanelDialog::headerHeight + 16 + kContentHeight + 16 + 69;
+    return sizing;
+}
 
 } // namespace
 
 PivotTableDialog::PivotTableDialog(const QList<SpreadsheetColumn> &columns, QWidget *parent)
-    : FormDialog(QStringLiteral("Create Pivot Table"), parent)
+    : FormDialog(QStringLiteral("Create Pivot Table"), parent, pivotSizing())
 {
     QStringList fields;
     for (qsizetype i = 1; i < columns.size(); ++i)
         fields.append(columns[i].field());
     m_fields = new PivotFieldListModel(fields, this);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFixedSize(kContentWidth, kContentHeight);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget(scroll);
+    // The lists stand in the dialog's body, with no scroll area of their own round them.
+    auto *body = new QWidget(this);
+    body->setFixedWidth(kContentWidth);
     auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 8, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     for (const QString &heading :
          {QStringLiteral("Rows:"), QStringLiteral("Values:"), QStringLiteral("Filters:")}) {
         auto *label = global::makeLabel(heading, body);
@@ -43,18 +51,17 @@ PivotTableDialog::PivotTableDialog(const QList<SpreadsheetColumn> &columns, QWid
         auto *list = new QListView(body);
         list->setModel(m_fields);
         list->setFrameShape(QFrame::NoFrame);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setAccessibleName(heading.chopped(1));
-        // The lists are as tall as their lines; the dialog's box scrolls.
+        // Each list shows a few lines and scrolls the rest, so the three fit the content's
+        // height side by side with their headings and each shows whole when Tab reaches it.
         const int line = std::max(list->sizeHintForRow(0), list->fontMetrics().height() + 8);
-        list->setFixedHeight(line * int(fields.size()) + 4);
+        list->setFixedHeight(line * int(std::min<qsizetype>(fields.size(), kShownLines)) + 4);
         layout->addWidget(list);
         m_lists.append(list);
     }
-    layout->addStretch(1);
-    scroll->setWidget(body);
-    contentLayout()->addWidget(scroll);
+    contentLayout()->addWidget(body);
 
     addButton(QStringLiteral("Cancel"));
     QPushButton *create = addButton(QStringLiteral("Create"), true);

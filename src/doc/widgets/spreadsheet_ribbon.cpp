@@ -329,8 +329,7 @@ QWidget *SpreadsheetRibbon::buildPanel(const Tab &tab)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Groups turn into icons where labels do not fit (fitPanels); where even icons do not, the
-    // kit's thin bar reaches the rest.
+    // Where the groups do not fit, the kit's thin bar reaches the rest.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setAccessibleName(tab.title);
@@ -396,49 +395,14 @@ void SpreadsheetRibbon::fitPanels()
 
 void SpreadsheetRibbon::fitPanel(QWidget *panel)
 {
-    // Widths are summed here rather than asked of the layouts, whose size hints are only brought
-    // up to date once the event loop has laid them out again.
-    constexpr int rowMargins = 16;
-    constexpr int groupMargins = 12;
-    constexpr int spacing = 4;
-    constexpr int buttonSpacing = 2;
+    // Every tab shows each button as its icon over its whole label; a row wider than the ribbon
+    // scrolls rather than dropping the labels of some groups.
     auto *scroll = qobject_cast<QScrollArea *>(panel);
     QWidget *row = scroll ? scroll->widget() : nullptr;
     if (!row)
         return;
-    const int room = m_panels->width();
-    const auto buttonsOf = [](QWidget *group) {
-        return group->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
-    };
-    const auto groupWidth = [&](QWidget *group) {
-        int buttons = 0;
-        const QList<QToolButton *> list = buttonsOf(group);
-        for (QToolButton *button : list)
-            buttons += std::max(button->minimumWidth(), button->sizeHint().width());
-        buttons += buttonSpacing * int(std::max<qsizetype>(0, list.size() - 1));
-        return std::max(buttons, static_cast<RibbonGroupBox *>(group)->titleWidth()) + groupMargins;
-    };
-    const auto setStyle = [&](QWidget *group, Qt::ToolButtonStyle style) {
-        for (QToolButton *button : buttonsOf(group)) {
-            button->setToolButtonStyle(style);
-            // A label keeps its whole width: the row must not squeeze it.
-            button->setMinimumWidth(
-                style == Qt::ToolButtonIconOnly ? 0 : std::max(56, button->sizeHint().width()));
-        }
-    };
-    const QList<QWidget *> groups =
-        row->findChildren<QWidget *>(QStringLiteral("ribbonGroup"), Qt::FindDirectChildrenOnly);
-    const auto needed = [&] {
-        int width = rowMargins;
-        for (QWidget *group : groups)
-            width += groupWidth(group);
-        const int gaps = int(std::max<qsizetype>(0, groups.size() - 1));
-        return width + gaps * (kDividerWidth + 2 * spacing);
-    };
-    for (QWidget *group : groups)
-        setStyle(group, Qt::ToolButtonTextUnderIcon);
-    for (qsizetype g = groups.size() - 1; g >= 0 && needed() > room; --g)
-        setStyle(groups.at(g), Qt::ToolButtonIconOnly);
+    for (QToolButton *button : row->findChildren<QToolButton *>())
+        button->setMinimumWidth(std::max(56, button->sizeHint().width()));
 }
 
 QToolButton *SpreadsheetRibbon::button(const QString &tab, const QString &label)

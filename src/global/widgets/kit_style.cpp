@@ -10,6 +10,10 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pelorin::global {
 
@@ -130,6 +134,43 @@ void drawChevron(QStyle::PrimitiveElement element, const QStyleOption *option, Q
     painter->restore();
 }
 
+// An icon-only tool button that lies flat on its page shows hover, press and a checked state as
+// a round fill, as round as the focus ring drawn round it; a wider one as a pill. Fusion's
+// square frame would poke out of the ring. Returns false for tool buttons drawn otherwise.
+bool drawRoundToolPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget)
+{
+    const auto *button = qobject_cast<const QToolButton *>(widget);
+    if (!button || !button->autoRaise() || button->toolButtonStyle() != Qt::ToolButtonIconOnly)
+        return false;
+    const Theme::Colors &c = Theme::colors();
+    const QStyle::State state = option->state;
+    QColor fill;
+    if (!(state & QStyle::State_Enabled))
+        return true;
+    if (state & QStyle::State_Sunken)
+        fill = Theme::withAlpha(c.onSurface, 0.12);
+    else if (state & QStyle::State_On)
+        fill = Theme::withAlpha(c.primary, 0.12);
+    else if (state & QStyle::State_MouseOver)
+        fill = Theme::withAlpha(c.onSurface, 0.08);
+    else
+        return true;
+    const QRectF rect(option->rect);
+    const qreal side = std::min(rect.width(), rect.height());
+    QRectF shape = rect;
+    if (std::abs(rect.width() - rect.height()) <= 2) {
+        shape = QRectF(0, 0, side, side);
+        shape.moveCenter(rect.center());
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(shape, side / 2, side / 2);
+    painter->restore();
+    return true;
+}
+
 } // namespace
 
 KitStyle::KitStyle()
@@ -157,6 +198,11 @@ void KitStyle::drawPrimitive(PrimitiveElement element,
         return;
     case PE_FrameFocusRect:
         // The focus ring marks the keyboard focus; a dotted frame would read as a second one.
+        return;
+    case PE_PanelButtonTool:
+        if (drawRoundToolPanel(option, painter, widget))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);

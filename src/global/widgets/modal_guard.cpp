@@ -84,7 +84,7 @@ const QWidget *ownerOf(const QWidget *widget)
 
 } // namespace
 
-ModalGuard::ModalGuard(QWidget *modal)
+ModalGuard::ModalGuard(QWidget *modal, QWidget *focusBefore)
     : QObject(modal)
     , m_modal(modal)
 {
@@ -92,6 +92,10 @@ ModalGuard::ModalGuard(QWidget *modal)
     if (qApp)
         qApp->installEventFilter(this);
     QWidget *focused = QApplication::focusWidget();
+    // A field of the piece that took the focus as it was built hides where it came from.
+    if (focusBefore && focused && (focused == modal || modal->isAncestorOf(focused))
+        && focusBefore != modal && !modal->isAncestorOf(focusBefore))
+        focused = focusBefore;
     // Opened from a menu that is closing, or from no focus at all: back to the control that
     // held the focus in the window behind.
     if ((!focused || focused->window() != modal->window()) && modal->window())

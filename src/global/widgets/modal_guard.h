@@ -19,7 +19,9 @@ class ModalGuard : public QObject
     Q_OBJECT
 
 public:
-    explicit ModalGuard(QWidget *modal);
+    /// focusBefore, when given, is where the focus was as the piece was made: the place to give
+    /// it back to when the piece's content has taken it before the guard was made.
+    explicit ModalGuard(QWidget *modal, QWidget *focusBefore = nullptr);
     ~ModalGuard() override;
 
     /// True when input for widget is let through while the topmost guard is open.

@@ -5,6 +5,7 @@
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/modal_guard.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -15,6 +16,7 @@ namespace pelorin::global {
 
 OverlayFrame::OverlayFrame(QWidget *cover, QWidget *origin, const QColor &scrim)
     : DialogBackdrop(cover, scrim)
+    , m_focusBefore(QApplication::focusWidget())
 {
     setFocusPolicy(Qt::StrongFocus);
     AccessibleRoles::markDialog(this);
@@ -70,7 +72,7 @@ void OverlayFrame::layoutPanel()
 void OverlayFrame::showOnTop()
 {
     if (!m_guard)
-        m_guard = new ModalGuard(this);
+        m_guard = new ModalGuard(this, m_focusBefore);
     layoutPanel();
     show();
     raise();

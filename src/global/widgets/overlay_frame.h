@@ -70,6 +70,8 @@ private:
     int m_radius = 0;
     bool m_closing = false;
     QPointer<ModalGuard> m_guard;
+    // The focus as the dialog was made, before its content could take it for a field.
+    QPointer<QWidget> m_focusBefore;
 };
 
 } // namespace pelorin::global

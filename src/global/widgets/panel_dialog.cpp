@@ -23,13 +23,12 @@ namespace pelorin::global {
 
 namespace {
 
-// The height a widget wishes at a width, its contents margins included.
+// The height a widget wishes at a width, its contents margins included. A content that scrolls
+// inside itself says in its size hint how tall all of it is.
 int wishedHeight(const QWidget *widget, int width)
 {
-    if (QLayout *layout = widget->layout()) {
-        return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                           : layout->totalSizeHint().height();
-    }
+    if (QLayout *layout = widget->layout(); layout && layout->hasHeightForWidth())
+        return layout->totalHeightForWidth(width);
     return widget->hasHeightForWidth() ? widget->heightForWidth(width)
                                        : widget->sizeHint().height();
 }

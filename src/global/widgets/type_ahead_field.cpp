@@ -1,9 +1,9 @@
 #include "type_ahead_field.h"
 
-#include "avatar.h"
 #include "global/utils/sleep_while_alive.h"
 #include "modal_guard.h"
 #include "plain_label.h"
+#include "suggestion_row_delegate.h"
 #include "theme.h"
 
 #include <QBoxLayout>
@@ -29,48 +29,8 @@ QString popupStyle()
     const auto &c = Theme::colors();
     return QStringLiteral(
                "#typeAheadPopup { background: %1; border: 1px solid %2; border-radius: 8px; }"
-               "QListWidget { background: transparent; border: none; outline: none; }"
-               "QListWidget::item { border-radius: 6px; margin: 0px 4px; }"
-               "QListWidget::item:hover { background: %3; }"
-               "QListWidget::item:selected { background: %4; }")
-        .arg(c.surfaceContainerLowest.name(),
-             c.outlineVariant.name(),
-             c.surfaceContainerHigh.name(),
-             c.secondaryContainer.name());
-}
-
-QWidget *makeRow(const Suggestion &suggestion)
-{
-    auto *row = new QWidget;
-    row->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(12, 8, 12, 8);
-    line->setSpacing(10);
-    if (suggestion.picture != SuggestionPicture::None) {
-        auto *picture = new Avatar(32, row);
-        if (suggestion.picture == SuggestionPicture::Letter) {
-            picture->setInitials(suggestion.title.left(1).toUpper(),
-                                 Avatar::colorFor(suggestion.title));
-        }
-        picture->setAccessibleName(QString());
-        line->addWidget(picture, 0, Qt::AlignVCenter);
-    }
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    line->addLayout(layout, 1);
-    auto *title = makeLabel(suggestion.title, row);
-    title->setFont(Theme::font(10.5, QFont::Medium));
-    layout->addWidget(title);
-    if (!suggestion.subtitle.isEmpty()) {
-        auto *subtitle = makeLabel(suggestion.subtitle, row);
-        subtitle->setFont(Theme::font(9));
-        QPalette pal = subtitle->palette();
-        pal.setColor(QPalette::WindowText, Theme::colors().onSurfaceVariant);
-        subtitle->setPalette(pal);
-        layout->addWidget(subtitle);
-    }
-    return row;
+               "QListWidget { background: transparent; border: none; outline: none; }")
+        .arg(c.surfaceContainerLowest.name(), c.outlineVariant.name());
 }
 
 } // namespace
@@ -189,6 +149,8 @@ void TypeAheadField::ensurePopup()
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every picker's rows are painted by the kit's one suggestion row.
+    m_list->setItemDelegate(new SuggestionRowDelegate(m_list));
     layout->addWidget(m_list);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         choose(m_list->row(item));
@@ -252,9 +214,9 @@ void TypeAheadField::showSuggestions(const QList<Suggestion> &suggestions)
                       suggestion.subtitle.isEmpty()
                           ? suggestion.title
                           : suggestion.title + QStringLiteral(", ") + suggestion.subtitle);
-        QWidget *row = makeRow(suggestion);
-        item->setSizeHint(row->sizeHint());
-        m_list->setItemWidget(item, row);
+        item->setData(Qt::DisplayRole, suggestion.title);
+        item->setData(SuggestionRowDelegate::SubtitleRole, suggestion.subtitle);
+        item->setData(SuggestionRowDelegate::PictureRole, int(suggestion.picture));
     }
     m_status->hide();
     if (m_progress)

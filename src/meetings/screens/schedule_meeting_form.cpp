@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -181,6 +182,8 @@ ScheduleMeetingForm::ScheduleMeetingForm(platform::ProviderContainer &container,
     column->addStretch(1);
     m_scroll->setWidget(m_body);
     outer->addWidget(m_scroll, 1);
+    // The dialog grows with what the body shows (the day chips, the error lines).
+    m_body->installEventFilter(this);
 
     m_footer = new QWidget(this);
     auto *footer = new QHBoxLayout(m_footer);
@@ -389,6 +392,13 @@ QCoro::Task<> ScheduleMeetingForm::pickTime()
     } catch (...) {
         MeetingDialog::showMessage(self, global::currentShownFailureText());
     }
+}
+
+bool ScheduleMeetingForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize ScheduleMeetingForm::sizeHint() const

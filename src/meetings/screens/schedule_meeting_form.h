@@ -86,6 +86,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void renderRooms(const RoomsState &state);
     bool validate();

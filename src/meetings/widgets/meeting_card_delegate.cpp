@@ -49,6 +49,12 @@ QRect MeetingCardDelegate::editRect(const QRect &card)
     return {join.left() - 6 - iconButton, join.top(), iconButton, rowHeight};
 }
 
+QRect MeetingCardDelegate::titleRect(const QRect &card)
+{
+    const QRect area = inner(card);
+    return {area.left(), area.top(), editRect(card).left() - 8 - area.left(), rowHeight};
+}
+
 QRect MeetingCardDelegate::copyRect(const QRect &card)
 {
     const QRect area = inner(card);
@@ -88,7 +94,7 @@ void MeetingCardDelegate::paint(QPainter *painter,
     const qreal ratio = painter->device()->devicePixelRatioF();
 
     drawElidedText(painter,
-                   QRect(area.left(), area.top(), edit.left() - 8 - area.left(), rowHeight),
+                   titleRect(card),
                    index.data(Qt::DisplayRole).toString(),
                    Theme::pixelFont(15, QFont::DemiBold),
                    colors.onSurface);

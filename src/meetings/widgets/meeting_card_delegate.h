@@ -20,6 +20,8 @@ public:
     void setCardWidth(int width) { m_cardWidth = width; }
     int cardWidth() const { return m_cardWidth; }
 
+    /// The title's place inside a card drawn in card: the first row's free width.
+    static QRect titleRect(const QRect &card);
     /// The buttons' places inside a card drawn in card.
     static QRect editRect(const QRect &card);
     static QRect joinRect(const QRect &card);

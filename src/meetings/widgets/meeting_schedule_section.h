@@ -25,7 +25,8 @@ class MeetingCardList;
 
 /// The meetings of one day under "Upcoming Meetings": a day row (previous, the long date with
 /// the picker, next) and the day's cards, three at first and three more per "See More", three
-/// to a row from a width of 600. Each card joins, edits or copies its invite link.
+/// to a row from a width of 600 where each card still holds a readable title, one under the
+/// other otherwise. Each card joins, edits or copies its invite link.
 class MeetingScheduleSection : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,9 @@ class MeetingScheduleSection : public QWidget
 public:
     static constexpr int firstCount = 3;
     static constexpr int wideFrom = 600;
+    /// The narrowest card of a row of three: its title keeps room for about twenty letters
+    /// beside the edit and Join buttons.
+    static constexpr int narrowestThreeUpCard = 260;
     static constexpr int pickerReachDays = 365;
 
     explicit MeetingScheduleSection(platform::ProviderContainer &container,
@@ -47,7 +51,10 @@ public:
     /// The date the picker opens on: the shown day's date kept inside the picker's range.
     static QDate pickerInitial(const QDateTime &shown, const QDateTime &now);
     /// Cards per row and each card's width for an available width.
-    static int perRowFor(int width) { return width >= wideFrom ? 3 : 1; }
+    static int perRowFor(int width)
+    {
+        return width >= wideFrom && (width - 48) / 3 >= narrowestThreeUpCard ? 3 : 1;
+    }
     static int cardWidthFor(int width);
 
     QDateTime shownDay() const { return m_shown; }

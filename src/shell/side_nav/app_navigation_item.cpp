@@ -57,10 +57,27 @@ void AppNavigationItem::setCollapsed(bool collapsed)
     update();
 }
 
+void AppNavigationItem::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
+int AppNavigationItem::rowHeight(bool collapsed, bool compact)
+{
+    // Collapsed, nine entries fit a 720-pixel window under the logo and above the profile at full
+    // height, and a 600-pixel one packed.
+    if (collapsed)
+        return compact ? 41 : 50;
+    return compact ? 40 : 44;
+}
+
 QSize AppNavigationItem::sizeHint() const
 {
-    // Collapsed, nine entries fit a 720-pixel window under the logo and above the profile.
-    return m_collapsed ? QSize(62, 50) : QSize(118, 44);
+    return {m_collapsed ? 62 : 118, rowHeight(m_collapsed, m_compact)};
 }
 
 void AppNavigationItem::paintEvent(QPaintEvent *)
@@ -88,11 +105,14 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     if (m_collapsed) {
         const QPixmap icon = IconFont::pixmap(m_entry.icon, ink, 22, ratio);
-        painter.drawPixmap(QPointF(area.center().x() - 11, area.top() + 6), icon);
+        // Packed, the icon and name move up and closer together.
+        const int iconTop = m_compact ? 2 : 6;
+        const int nameTop = m_compact ? 24 : 28;
+        painter.drawPixmap(QPointF(area.center().x() - 11, area.top() + iconTop), icon);
         QFont font = Theme::font(9);
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(QRectF(area.left(), area.top() + 28, area.width(), 15),
+        painter.drawText(QRectF(area.left(), area.top() + nameTop, area.width(), 15),
                          Qt::AlignHCenter | Qt::AlignVCenter,
                          m_entry.name);
     } else {

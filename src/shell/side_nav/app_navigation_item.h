@@ -23,6 +23,11 @@ public:
     bool isHighlightFading() const { return m_highlight.state() == QAbstractAnimation::Running; }
     void setCollapsed(bool collapsed);
     bool isCollapsed() const { return m_collapsed; }
+    /// Packs the entry into a lower row, for a rail too short to show every entry at full height.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    /// The row's height for a state.
+    static int rowHeight(bool collapsed, bool compact);
 
     QSize sizeHint() const override;
 
@@ -37,6 +42,7 @@ private:
     ModuleEntry m_entry;
     bool m_selected = false;
     bool m_collapsed = true;
+    bool m_compact = false;
     QVariantAnimation m_highlight;
 };
 

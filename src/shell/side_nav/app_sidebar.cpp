@@ -189,6 +189,7 @@ void AppSidebar::setCollapsed(bool collapsed)
     for (AppNavigationItem *item : std::as_const(m_items))
         item->setCollapsed(collapsed);
     m_listLayout->setSpacing(collapsed ? collapsedEntrySpacing : expandedEntrySpacing);
+    fitEntries();
     m_collapse->setToolTip(collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
     m_collapse->setAccessibleName(m_collapse->toolTip());
     updateCollapseIcon();
@@ -211,7 +212,26 @@ void AppSidebar::setSelectedIndex(int index)
 void AppSidebar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitEntries();
     revealSelected();
+}
+
+void AppSidebar::fitEntries()
+{
+    // A rail that scrolls hides its last entries and shows only a badge of the next one at its
+    // edge: where the entries fit packed, they are packed instead. The scroll area holds the
+    // height left between the two rules once the bar is laid out.
+    const int count = int(m_items.size());
+    const QMargins margins = m_listLayout->contentsMargins();
+    const auto needed = [&](bool compact) {
+        const int spacing = m_collapsed || compact ? collapsedEntrySpacing : expandedEntrySpacing;
+        return count * AppNavigationItem::rowHeight(m_collapsed, compact)
+               + std::max(0, count - 1) * spacing + margins.top() + margins.bottom();
+    };
+    const bool compact = needed(false) > m_scroll->height();
+    for (AppNavigationItem *item : std::as_const(m_items))
+        item->setCompact(compact);
+    m_listLayout->setSpacing(m_collapsed || compact ? collapsedEntrySpacing : expandedEntrySpacing);
 }
 
 void AppSidebar::revealSelected()

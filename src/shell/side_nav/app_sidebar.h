@@ -74,6 +74,8 @@ protected:
 private:
     void updateCollapseIcon();
     void revealSelected();
+    /// Packs the entries when the rail is too short to show all of them at full height.
+    void fitEntries();
 
     platform::ProviderContainer &m_container;
     QVariantAnimation *m_controller;

@@ -124,6 +124,30 @@ private slots:
         QCOMPARE(view->pages()->currentIndex(), 5);
     }
 
+    // At 800x600 the tabs stack each icon over its label: every shortened label shows whole in
+    // its tab (none is wider than the picture it is drawn in), and every tab shows in the bar.
+    void stackedLabelsShowWhole()
+    {
+        BoardViewsFixture f;
+        global::AppFrame frame;
+        auto *view = new BoardConfigView(*f.env.container);
+        frame.setContent(view);
+        frame.resize(800, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QTRY_COMPARE(view->shownLabel(2), QStringLiteral("Projec…"));
+        QFont small = view->font();
+        small.setPointSizeF(10);
+        const QFontMetrics metrics(small);
+        QTabBar *tabs = view->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString label = view->shownLabel(i);
+            QVERIFY2(metrics.horizontalAdvance(label) <= tabs->iconSize().width(),
+                     qPrintable(label));
+            QTRY_VERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(label));
+        }
+    }
+
     void membersListedWithTheirRoles()
     {
         Settings s;

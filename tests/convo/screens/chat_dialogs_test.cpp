@@ -17,6 +17,7 @@
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/file_picker.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/suggestion_row_delegate.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -222,15 +224,15 @@ private slots:
     void suggestionRowsShowTheirPicture_data()
     {
         QTest::addColumn<bool>("team");
-        QTest::addColumn<QString>("initials");
-        QTest::newRow("newChatPersonGlyph") << false << "";
-        QTest::newRow("teamFormLetter") << true << "A";
+        QTest::addColumn<int>("picture");
+        QTest::newRow("newChatPersonGlyph") << false << int(global::SuggestionPicture::Person);
+        QTest::newRow("teamFormLetter") << true << int(global::SuggestionPicture::Letter);
     }
 
     void suggestionRowsShowTheirPicture()
     {
         QFETCH(bool, team);
-        QFETCH(QString, initials);
+        QFETCH(int, picture);
         Fixture fixture;
         std::unique_ptr<QWidget> page;
         global::TypeAheadField *field = nullptr;
@@ -246,12 +248,13 @@ private slots:
         fixture.frame.setContent(page.get());
         Fixture::type(field, "ana@");
         QCOMPARE(field->suggestions().size(), 1);
-        QList<global::Avatar *> pictures;
-        QTRY_VERIFY(!(pictures = fixture.frame.findChildren<global::Avatar *>()).isEmpty());
-        bool found = false;
-        for (global::Avatar *picture : pictures)
-            found = found || (picture->isVisible() && picture->initials() == initials);
-        QVERIFY(found);
+        // The row is painted by the kit's one suggestion row, with the mark its picker asks for.
+        QListWidget *rows = nullptr;
+        QTRY_VERIFY(
+            (rows = fixture.frame.findChild<QListWidget *>(QStringLiteral("typeAheadSuggestions")))
+            && rows->isVisible() && rows->count() == 1);
+        QVERIFY(qobject_cast<global::SuggestionRowDelegate *>(rows->itemDelegate()));
+        QCOMPARE(rows->item(0)->data(global::SuggestionRowDelegate::PictureRole).toInt(), picture);
         fixture.frame.setContent(nullptr);
     }
 

@@ -210,6 +210,38 @@ private Q_SLOTS:
         QVERIFY(m_editor->validations().isEmpty());
     }
 
+    // Every ribbon tab draws its buttons one way, each an icon over its whole label, at both
+    // window sizes; a row wider than the ribbon scrolls instead of dropping some labels.
+    void ribbonTabsShowEveryLabel_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("800") << 800;
+    }
+
+    void ribbonTabsShowEveryLabel()
+    {
+        QFETCH(int, width);
+        m_frame->resize(width, width == 1280 ? 720 : 600);
+        QTRY_COMPARE(m_frame->width(), width);
+        SpreadsheetRibbon *ribbon = m_editor->ribbon();
+        QTabBar *tabs = ribbon->tabBar();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            testing::clickOn(tabs, tabs->tabRect(tab).center());
+            QTRY_COMPARE(tabs->currentIndex(), tab);
+            for (const auto &group : SpreadsheetRibbon::layout().at(tab).groups) {
+                for (const auto &[label, icon] : group.buttons) {
+                    QToolButton *button = ribbon->button(tabs->tabText(tab), label);
+                    QVERIFY2(button, qPrintable(label));
+                    QTRY_VERIFY2(button->isVisible(), qPrintable(label));
+                    QVERIFY2(button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon,
+                             qPrintable(tabs->tabText(tab) + QLatin1Char('/') + label));
+                    QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(label));
+                }
+            }
+        }
+    }
+
     void applyFormulaResults_data()
     {
         QTest::addColumn<QString>("formula");

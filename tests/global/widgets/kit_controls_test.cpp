@@ -8,6 +8,8 @@
 #include "global/widgets/check_list_delegate.h"
 #include "global/widgets/chip.h"
 #include "global/widgets/focus_ring.h"
+#include "global/widgets/icon_tab_bar.h"
+#include "global/widgets/icon_tool_button.h"
 #include "global/widgets/long_press_detector.h"
 #include "global/widgets/modal_guard.h"
 #include "global/widgets/page_scroll_area.h"
@@ -38,6 +40,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace pelorin::global;
 
@@ -91,6 +96,87 @@ private slots:
         QTest::mouseClick(first, Qt::LeftButton);
         first->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(FocusRing::currentTarget(), nullptr);
+    }
+
+    // A flat icon button shows the pointer over it as a round fill, as round as its focus ring:
+    // the corners of its square stay as the page draws them, whatever its width (a wider one is
+    // a pill).
+    void iconButtonHoverIsRound_data()
+    {
+        // The rows place their buttons apart: the pointer one row leaves behind lies over nothing
+        // of the next.
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("left");
+        QTest::newRow("square") << 40 << 20;
+        QTest::newRow("wide") << 52 << 120;
+    }
+
+    void iconButtonHoverIsRound()
+    {
+        QFETCH(int, width);
+        QFETCH(int, left);
+        QWidget window;
+        window.resize(200, 120);
+        QToolButton *button = pelorin::global::makeIconToolButton(
+            QStringLiteral("Sync"), QStringLiteral("sync"), &window);
+        button->setFixedWidth(width);
+        button->move(left, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage before = button->grab().toImage();
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_VERIFY(button->underMouse());
+        QImage after;
+        QTRY_VERIFY((after = button->grab().toImage()) != before);
+        const int w = after.width();
+        const int h = after.height();
+        for (const QPoint corner :
+             {QPoint(2, 2), QPoint(w - 3, 2), QPoint(2, h - 3), QPoint(w - 3, h - 3)})
+            QCOMPARE(after.pixel(corner), before.pixel(corner));
+        // The fill reaches the middle of the top edge.
+        QVERIFY(after.pixel(w / 2, 3) != before.pixel(w / 2, 3));
+    }
+
+    // Tabs that share a wide bar draw each icon beside its label, the pair centred in the tab,
+    // rather than the icon at the tab's edge far from a centred label.
+    void iconTabsKeepTheIconBesideItsLabel()
+    {
+        QWidget window;
+        window.resize(1100, 80);
+        auto *tabs = new pelorin::global::IconTabBar(&window);
+        tabs->addIconTab(QStringLiteral("message-text"), QStringLiteral("Messages"));
+        tabs->addIconTab(QStringLiteral("file"), QStringLiteral("Media"));
+        tabs->addIconTab(QStringLiteral("pin"), QStringLiteral("Pins"));
+        tabs->setIconSize(QSize(18, 18));
+        tabs->setGeometry(0, 0, 1100, tabs->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Media"));
+        const QImage picture = tabs->grab().toImage();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i);
+            const QRgb ground = picture.pixel(tab.left() + 2, tab.top() + 2);
+            int first = tab.right();
+            int last = tab.left();
+            for (int y = tab.top() + 2; y < tab.bottom() - 3; ++y) {
+                for (int x = tab.left() + 1; x < tab.right(); ++x) {
+                    if (picture.pixel(x, y) != ground) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+                }
+            }
+            QVERIFY2(first < last, qPrintable(tabs->tabText(i)));
+            const int drawn = last - first + 1;
+            const int wanted = 18 + 6 + tabs->fontMetrics().horizontalAdvance(tabs->tabText(i));
+            QVERIFY2(drawn <= wanted + 12,
+                     qPrintable(QStringLiteral("%1: %2 px drawn for %3")
+                                    .arg(tabs->tabText(i))
+                                    .arg(drawn)
+                                    .arg(wanted)));
+            QVERIFY2(std::abs((first - tab.left()) - (tab.right() - last)) <= 6,
+                     qPrintable(tabs->tabText(i)));
+        }
     }
 
     void modalGuardHoldsThePageBehind()

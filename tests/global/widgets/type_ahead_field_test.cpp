@@ -1,9 +1,11 @@
 #include "global/widgets/type_ahead_field.h"
 
 #include "global/utils/signal_waiter.h"
+#include "global/widgets/suggestion_row_delegate.h"
 #include "tests/support/user_input.h"
 
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -125,6 +127,32 @@ private Q_SLOTS:
         QVERIFY(f.field->isPopupVisible());
         QCOMPARE(f.field->accessibleName(),
                  QStringLiteral("Add Member: Search user by name or email"));
+    }
+
+    // Every picker's rows have the kit's one look: painted by its suggestion row, one height,
+    // no widget of their own; a click on a drawn row chooses it.
+    void rowsArePaintedByTheKitsSuggestionRow()
+    {
+        Fixture f;
+        QSignalSpy chosen(f.field, &TypeAheadField::suggestionChosen);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.field->setFocus();
+        testing::typeText(QStringLiteral("ann"));
+        f.source.release(QStringLiteral("ann"));
+        QTRY_COMPARE(f.field->suggestions().size(), 2);
+        auto *list = f.window.findChild<QListWidget *>(QStringLiteral("typeAheadSuggestions"));
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(qobject_cast<pelorin::global::SuggestionRowDelegate *>(list->itemDelegate()));
+        for (int row = 0; row < list->count(); ++row) {
+            QVERIFY(!list->itemWidget(list->item(row)));
+            QCOMPARE(list->visualItemRect(list->item(row)).height(),
+                     pelorin::global::SuggestionRowDelegate::rowHeight);
+        }
+        testing::clickOn(list->viewport(), list->visualItemRect(list->item(1)).center());
+        QTRY_COMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().value<Suggestion>().title, QStringLiteral("ann Two"));
     }
 
     void dropsStaleReply()

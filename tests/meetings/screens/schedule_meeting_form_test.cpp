@@ -8,6 +8,7 @@
 #include "meetings/widgets/time_picker_dialog.h"
 #include "platform/state/provider_container.h"
 #include "tests/meetings/meet_tab_fixtures.h"
+#include "tests/support/user_input.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -84,6 +87,18 @@ struct Form
     QPointer<MeetingDialog> dialog;
     QPointer<ScheduleMeetingForm> form;
 };
+
+// True when the whole of widget shows, cut by none of the widgets it lies in.
+bool wholeShown(const QWidget *widget)
+{
+    QRect shown = widget->rect();
+    for (const QWidget *at = widget; !at->isWindow() && at->parentWidget();
+         at = at->parentWidget()) {
+        shown.translate(at->pos());
+        shown &= at->parentWidget()->rect();
+    }
+    return widget->isVisible() && shown.size() == widget->size();
+}
 
 Meeting meeting(const QString &type, const QJsonValue &rule, const QString &room = "r1")
 {
@@ -370,6 +385,42 @@ private slots:
         QTRY_VERIFY(!picker);
         QTRY_COMPARE(f.form->timeButton()->text(), shown);
         QVERIFY(f.dialog);
+    }
+
+    // The dialog grows with what its body shows: the day chips once Recurring is switched on,
+    // the error lines after a refused submit. Nothing is left below or above its edges.
+    void dialogGrowsWithItsBody_data()
+    {
+        QTest::addColumn<bool>("recurring");
+        QTest::newRow("recurring") << true;
+        QTest::newRow("refused submit") << false;
+    }
+
+    void dialogGrowsWithItsBody()
+    {
+        QFETCH(bool, recurring);
+        Form f;
+        QTRY_COMPARE(f.form->roomField()->count(), 2);
+        QTRY_VERIFY(f.dialog->isVisible());
+        if (recurring) {
+            testing::clickOn(f.form->recurringSwitch());
+            QTRY_VERIFY(f.form->dayChips().constLast()->isVisible());
+        } else {
+            testing::clickOn(f.form->submitButton());
+            QTRY_VERIFY(f.form->descriptionError()->isVisible());
+        }
+        auto *scroll = f.form->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QVERIFY(wholeShown(f.form->roomField()));
+        QVERIFY(wholeShown(f.form->submitButton()));
+        if (recurring) {
+            for (const global::Chip *chip : f.form->dayChips())
+                QVERIFY2(wholeShown(chip), qPrintable(chip->accessibleName()));
+        } else {
+            QVERIFY(wholeShown(f.form->roomError()));
+            QVERIFY(wholeShown(f.form->descriptionError()));
+        }
     }
 
     void tapOutsideClosesWithoutSaving()

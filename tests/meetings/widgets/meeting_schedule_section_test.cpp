@@ -1,6 +1,7 @@
 #include "meetings/widgets/meeting_schedule_section.h"
 
 #include "global/services/api_config.h"
+#include "global/widgets/theme.h"
 #include "meetings/screens/schedule_meeting_form.h"
 #include "meetings/widgets/meeting_card_delegate.h"
 #include "meetings/widgets/meeting_card_list.h"
@@ -226,7 +227,10 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("perRow");
-        QTest::newRow("600") << 600 << 3;
+        // Three to a row from 600 only where each card keeps room for its title.
+        QTest::newRow("828") << 828 << 3;
+        QTest::newRow("827") << 827 << 1;
+        QTest::newRow("600") << 600 << 1;
         QTest::newRow("599") << 599 << 1;
     }
 
@@ -247,6 +251,32 @@ private slots:
         QCOMPARE(first.top() == third.top(), perRow == 3);
         QVERIFY(third.right() < width);
         delete section;
+    }
+
+    // The section as wide as the Meet tab leaves it in an 800x600 window and in a wide one:
+    // every card's title is drawn whole, not cut to a few letters beside its buttons.
+    void titlesShowWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800x600 window") << 628;
+        QTest::newRow("1280x720 window") << 1108;
+    }
+
+    void titlesShowWhole()
+    {
+        QFETCH(int, width);
+        Section s(3, width);
+        MeetingCardList *cards = s.section->cards();
+        QTRY_COMPARE(s.cardCount(), 3);
+        QTRY_VERIFY(cards->visualRect(cards->model()->index(2, 0)).isValid());
+        const QFontMetrics metrics(global::Theme::pixelFont(15, QFont::DemiBold));
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = cards->model()->index(row, 0);
+            const QString title = index.data(Qt::DisplayRole).toString();
+            const QRect room = MeetingCardDelegate::titleRect(cards->visualRect(index));
+            QVERIFY2(room.width() >= metrics.horizontalAdvance(title),
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(title).arg(room.width())));
+        }
     }
 
     void cardTexts()

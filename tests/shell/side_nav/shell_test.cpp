@@ -764,29 +764,39 @@ private slots:
     }
 
     // At 1280x720 every entry shows without scrolling, collapsed or expanded, with the strip or
-    // without it (its open button then stands under the avatar).
-    void railShowsEveryEntryAt1280x720_data()
+    // without it (its open button then stands under the avatar); at 800x600 with the strip, the
+    // entries pack closer so that none lies below the rail's edge with only its badge showing.
+    void railShowsEveryEntry_data()
     {
+        QTest::addColumn<QSize>("window");
         QTest::addColumn<bool>("expanded");
         QTest::addColumn<bool>("stripShown");
-        for (const bool expanded : {false, true}) {
-            for (const bool strip : {true, false}) {
-                QTest::addRow("%s/%s",
-                              expanded ? "expanded" : "collapsed",
-                              strip ? "withStrip" : "withoutStrip")
-                    << expanded << strip;
+        for (const QSize size : {QSize(1280, 720), QSize(800, 600)}) {
+            for (const bool expanded : {false, true}) {
+                for (const bool strip : {true, false}) {
+                    if (size.height() < 720 && !strip)
+                        continue;
+                    QTest::addRow("%dx%d/%s/%s",
+                                  size.width(),
+                                  size.height(),
+                                  expanded ? "expanded" : "collapsed",
+                                  strip ? "withStrip" : "withoutStrip")
+                        << size << expanded << strip;
+                }
             }
         }
     }
 
-    void railShowsEveryEntryAt1280x720()
+    void railShowsEveryEntry()
     {
+        QFETCH(QSize, window);
         QFETCH(bool, expanded);
         QFETCH(bool, stripShown);
         Shell shell(
             QJsonArray{membership(testing::DemoData::demoCorvaleId, QStringLiteral("Demo"))});
+        shell.frame.resize(window);
         QVERIFY(shell.waitForFrameSettled());
-        QCOMPARE(shell.frame.size(), QSize(1280, 720));
+        QTRY_COMPARE(shell.frame.size(), window);
         shell::SideNavigation *frame = shell.gate()->sideNavigation();
         shell::AppSidebar *bar = frame->appSidebar();
         if (expanded) {
