@@ -6,8 +6,9 @@
 // loopback stand-in with the conversation screen open: 200 older pages loaded by clicking "Load
 // earlier messages" (no frame over 50 ms; the processor time of the last pages within 1.5 x the
 // first pages', the reference), and bursts of 10,000 and 20,000 messages pushed on its feed at
-// once (each shown once, the window never unanswered over 300 ms, 20,000 in at most 2.2 x the
-// time of 10,000). Checks every bound it prints. Run offscreen: QT_QPA_PLATFORM=offscreen.
+// once, in turn three times (each shown once, the window never unanswered over 300 ms, 20,000 in
+// at most 2.2 x the time of 10,000, medians). Checks every bound it prints. Run offscreen:
+// QT_QPA_PLATFORM=offscreen; "--only list", "--only history" or "--only bursts" runs one part.
 
 #include "convo/models/chat.h"
 #include "convo/models/message.h"
@@ -517,12 +518,8 @@ BurstResult runBurst(int count)
     return result;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+bool runList(QTextStream &out)
 {
-    QApplication app(argc, argv);
-    global::Theme::apply(&app);
     const QDateTime now = QDateTime::currentDateTime();
     const QList<Message> messages = makeMessages(now);
 
@@ -565,9 +562,6 @@ int main(int argc, char **argv)
         return r.slowestGrowthMs;
     };
 
-    QTextStream out(stdout);
-    out.setRealNumberPrecision(2);
-    out.setRealNumberNotation(QTextStream::FixedNotation);
     out << "chat_list_bench: " << messageCount << " messages, " << bubbles.front().frames.size()
         << " frames of " << frameStep << " px; medians of " << runs << " alternating runs\n";
     out << "open:            bubble " << of(bubbles, open) << " ms, plain " << of(plains, open)
@@ -595,7 +589,12 @@ int main(int argc, char **argv)
     out << "10 MB message:   arrival " << huge.arriveMs
         << " ms (the frame decoded on a worker before it in " << huge.decodeMs
         << " ms), slowest scroll frame " << huge.slowestScrollMs << " ms\n";
+    return of(bubbles, open) < 100 && of(bubbles, p99) < 16 && of(bubbles, slowest) < 50
+           && huge.arriveMs < 50 && huge.slowestScrollMs < 50;
+}
 
+bool runHistoryPart(QTextStream &out)
+{
     // A long history read back from the stand-in, page by page.
     constexpr int historyPages = 200;
     const HistoryResult history = runHistory(historyPages);
@@ -622,26 +621,73 @@ int main(int argc, char **argv)
         << " ms; processor time of a page, median of the first 10 " << firstPagesCpu
         << " ms (reference), of the last 10 " << lastPagesCpu << " ms, ratio "
         << lastPagesCpu / std::max(firstPagesCpu, 0.001) << "\n";
+    return history.complete && int(pagesDone) == historyPages && historyWorst <= 50
+           && lastPagesCpu <= 1.5 * firstPagesCpu;
+}
 
-    // Bursts pushed on the feed of the open conversation.
-    const BurstResult burst10 = runBurst(10000);
-    const BurstResult burst20 = runBurst(20000);
-    out << "10000 pushed:    all shown in " << burst10.allShownMs << " ms, widest gap "
-        << burst10.widestGapMs << " ms, " << (burst10.allOnce ? "each once" : "NOT each once")
+bool runBurstsPart(QTextStream &out)
+{
+    // Bursts pushed on the feed of the open conversation, 10,000 and 20,000 in turn, so that a
+    // busy machine weighs on both alike; the figures are the medians of the runs.
+    constexpr int burstRuns = 3;
+    std::vector<double> shown10;
+    std::vector<double> shown20;
+    double widest10 = 0;
+    double widest20 = 0;
+    bool allOnce = true;
+    for (int i = 0; i < burstRuns; ++i) {
+        const BurstResult burst10 = runBurst(10000);
+        const BurstResult burst20 = runBurst(20000);
+        shown10.push_back(burst10.allShownMs);
+        shown20.push_back(burst20.allShownMs);
+        widest10 = std::max(widest10, burst10.widestGapMs);
+        widest20 = std::max(widest20, burst20.widestGapMs);
+        allOnce = allOnce && burst10.allOnce && burst20.allOnce;
+        out << "burst run " << i + 1 << ":     10000 in " << burst10.allShownMs << " ms, 20000 in "
+            << burst20.allShownMs << " ms, ratio " << burst20.allShownMs / burst10.allShownMs
+            << "\n";
+    }
+    const auto medianOf = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
+    const double median10 = medianOf(shown10);
+    const double median20 = medianOf(shown20);
+    out << "10000 pushed:    all shown in " << median10 << " ms (median of " << burstRuns
+        << "), widest gap " << widest10 << " ms, " << (allOnce ? "each once" : "NOT each once")
         << "\n";
-    out << "20000 pushed:    all shown in " << burst20.allShownMs << " ms, widest gap "
-        << burst20.widestGapMs << " ms, " << (burst20.allOnce ? "each once" : "NOT each once")
-        << "; ratio to 10000 " << burst20.allShownMs / burst10.allShownMs << "\n";
+    out << "20000 pushed:    all shown in " << median20 << " ms (median of " << burstRuns
+        << "), widest gap " << widest20 << " ms; ratio to 10000 " << median20 / median10 << "\n";
+    return allOnce && widest10 <= 300 && median20 <= 2.2 * median10;
+}
 
-    const bool ok = of(bubbles, open) < 100 && of(bubbles, p99) < 16 && of(bubbles, slowest) < 50
-                    && huge.arriveMs < 50 && huge.slowestScrollMs < 50;
-    const bool historyOk = history.complete && int(pagesDone) == historyPages && historyWorst <= 50
-                           && lastPagesCpu <= 1.5 * firstPagesCpu;
-    const bool burstOk = burst10.allOnce && burst20.allOnce && burst10.widestGapMs <= 300
-                         && burst20.allShownMs <= 2.2 * burst10.allShownMs;
-    out << (ok && historyOk && burstOk ? "within budget" : "OVER BUDGET")
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    global::Theme::apply(&app);
+    // "--only list", "--only history" or "--only bursts" runs that part alone.
+    const QStringList arguments = app.arguments();
+    const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
+    const QString part =
+        only > 0 && only + 1 < arguments.size() ? arguments.at(only + 1) : QString();
+    const auto wanted = [&part](const char *name) {
+        return part.isEmpty() || part == QLatin1String(name);
+    };
+    QTextStream out(stdout);
+    out.setRealNumberPrecision(2);
+    out.setRealNumberNotation(QTextStream::FixedNotation);
+    bool ok = true;
+    if (wanted("list"))
+        ok = runList(out) && ok;
+    if (wanted("history"))
+        ok = runHistoryPart(out) && ok;
+    if (wanted("bursts"))
+        ok = runBurstsPart(out) && ok;
+    out << (ok ? "within budget" : "OVER BUDGET")
         << " (open < 100 ms, 99th pct frame < 16 ms, no frame > 50 ms, 10 MB message frames < "
            "50 ms; older pages: no frame > 50 ms, the last pages' cost <= 1.5 x the first's; "
            "10000 pushed: each shown once, no gap > 300 ms; 20000 in <= 2.2 x the time)\n";
-    return ok && historyOk && burstOk ? 0 : 1;
+    return ok ? 0 : 1;
 }

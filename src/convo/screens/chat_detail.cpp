@@ -434,7 +434,10 @@ void ChatDetail::applyMessages()
     const auto state = m_container.read(messagesProvider(m_chat.id()));
     if (state.hasValue()) {
         const MessagesPage &page = state.value();
-        const MessageListView::Anchor kept = m_list->anchor();
+        // Only a reader away from the newest rows keeps their place; finding it lays the rows
+        // out, which a burst of pushed messages would pay for at every change.
+        const MessageListView::Anchor kept =
+            m_nearBottom ? MessageListView::Anchor{} : m_list->anchor();
         m_list->listModel()->setRows(
             m_grouping.groupedMessages(page.messages(), platform::Clock::current().now()),
             page.hasMore(),

@@ -64,6 +64,8 @@ ChatSocketService::ChatSocketService(QString channelId,
     m_feed.setRetryDelay(container.read(chatFeedsProvider)->retryDelay());
     connect(&m_feed, &global::FeedSocket::textReceived, this, &ChatSocketService::handleFrame);
     connect(&m_feed, &global::FeedSocket::reconnected, this, &ChatSocketService::reloadAfterGap);
+    m_flushLater.setSingleShot(true);
+    connect(&m_flushLater, &QTimer::timeout, this, &ChatSocketService::flushReady);
 }
 
 ChatSocketService::~ChatSocketService()
@@ -138,7 +140,7 @@ QCoro::Task<> ChatSocketService::applyQueued()
         // The frames decoded meanwhile go with it, as one change.
         while (!m_queued.isEmpty() && m_queued.head().isFinished())
             takeDecoded(m_queued.dequeue().result());
-        flushReady();
+        flushSoon();
     }
     if (self)
         m_applyingQueued = false;
@@ -152,9 +154,21 @@ void ChatSocketService::scheduleFlush()
     QMetaObject::invokeMethod(this, &ChatSocketService::flushReady, Qt::QueuedConnection);
 }
 
+void ChatSocketService::flushSoon()
+{
+    const qint64 since = m_lastFlush.isValid() ? m_lastFlush.elapsed() : appliedEveryMs;
+    if (since >= appliedEveryMs) {
+        flushReady();
+    } else if (!m_flushLater.isActive()) {
+        m_flushLater.start(int(appliedEveryMs - since));
+    }
+}
+
 void ChatSocketService::flushReady()
 {
     m_flushQueued = false;
+    m_flushLater.stop();
+    m_lastFlush.start();
     const QList<DecodedFrame> ready = std::exchange(m_ready, {});
     // Another feed of this channel that opened first and is connected gets the same frames and
     // applies them; applying them twice would redo its work.

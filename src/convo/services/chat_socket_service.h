@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QObject>
 #include <QQueue>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -53,13 +55,17 @@ public:
     /// loop, those that arrived together as one change of each channel's messages. A long frame,
     /// or one of a burst past its first frames, is decoded on a worker, and the frames after it
     /// wait for it, so frames apply in the order they came. Nothing applies while another feed of
-    /// the channel that opened first is connected: it applies the same frames.
+    /// the channel that opened first is connected: it applies the same frames. A burst decoded on
+    /// workers applies at most once every appliedEveryMs, however fast its frames are decoded.
     void handleFrame(const QString &text);
     /// Frames at least this long are decoded on a worker.
     static constexpr qsizetype decodeOnWorkerChars = 256 * 1024;
     /// At most this many frames of one turn are decoded on the interface thread; the rest of a
     /// burst is decoded on workers.
     static constexpr qsizetype decodedPerTurn = 64;
+    /// Frames decoded on workers apply at most once in this many milliseconds: each change of a
+    /// channel's messages costs its watchers about the same however many frames it brings.
+    static constexpr int appliedEveryMs = 16;
 
 private:
     ChatSocketService(QString channelId,
@@ -91,6 +97,8 @@ private:
     void scheduleFlush();
     /// Applies the frames taken, in order.
     void flushReady();
+    /// flushReady() now, or once appliedEveryMs have passed since the last.
+    void flushSoon();
     void applyOne(const DecodedFrame &frame);
     /// Applies a run of message frames of one channel as one change.
     void applyMessages(const QList<DecodedFrame> &frames);
@@ -106,6 +114,8 @@ private:
     /// Decoded frames waiting for the next flush, in arrival order.
     QList<DecodedFrame> m_ready;
     bool m_flushQueued = false;
+    QElapsedTimer m_lastFlush;
+    QTimer m_flushLater;
 };
 
 } // namespace pelorin::convo

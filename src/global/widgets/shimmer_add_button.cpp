@@ -8,6 +8,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace pelorin::global {
 
@@ -22,6 +24,42 @@ constexpr int frameMs =
 // The sweep's layer keeps this far inside the button's edge, where the fill is whole, so what
 // it covers is opaque and nothing under the button repaints with it.
 constexpr int faceInset = 2;
+
+// The band's width as a share of the button's.
+constexpr qreal bandShare = 0.6;
+// How often, in frames, the sweep asks whether any of the button is still in view: a covered
+// button gets no paint anyway, so the sweep stops within about a second of it.
+constexpr int framesPerViewCheck = ShimmerAddButton::framesPerSecond;
+
+// A soft white stripe, clear at both sides, 20 % white in its middle.
+void paintBand(QPainter &painter, qreal x, qreal band, int height)
+{
+    QLinearGradient gradient(x, 0, x + band, 0);
+    gradient.setColorAt(0, QColor(255, 255, 255, 0));
+    gradient.setColorAt(0.5, QColor(255, 255, 255, 51));
+    gradient.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.fillRect(QRectF(std::max(0.0, x), 0, band, height), gradient);
+}
+
+// What lies inside a rounded rectangle, as a few bands of whole rectangles: each band of a
+// corner's rows keeps clear of the curve at its first row. A frame's repaint, clip and flush
+// cost by the rectangles, so a handful is cheaper than one a row, and the sliver the band
+// leaves out near each corner is too thin to see.
+QRegion insideOf(const QRect &rect, int cornerRadius)
+{
+    QRegion inside(rect.adjusted(0, cornerRadius, 0, -cornerRadius));
+    const int rows[] = {0, 2, 5, 9, cornerRadius};
+    for (size_t i = 0; i + 1 < std::size(rows); ++i) {
+        const qreal rise = cornerRadius - rows[i];
+        const int indent = int(
+            std::ceil(cornerRadius - std::sqrt(qreal(cornerRadius) * cornerRadius - rise * rise)));
+        const int height = rows[i + 1] - rows[i];
+        const QRect band(rect.left() + indent, 0, rect.width() - 2 * indent, height);
+        inside += band.translated(0, rect.top() + rows[i]);
+        inside += band.translated(0, rect.bottom() + 1 - rows[i + 1]);
+    }
+    return inside;
+}
 
 QPainterPath shapeOf(const QRectF &rect, qreal cornerRadius)
 {
@@ -45,21 +83,43 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(button->rect());
-        const QPainterPath inside =
-            shapeOf(QRectF(rect()).adjusted(faceInset, faceInset, -faceInset, -faceInset),
-                    radius - faceInset);
-        setMask(QRegion(inside.toFillPolygon().toPolygon()));
+        setMask(insideOf(rect().adjusted(faceInset, faceInset, -faceInset, -faceInset),
+                         radius - faceInset));
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        m_button->paintInside(painter, true);
+        if (m_button->hasFocus()) {
+            // The focus ring is rare enough to be drawn in full.
+            m_button->paintInside(painter, true);
+            return;
+        }
+        // A frame is two copies of what was drawn once: the fill with its plus, and the band at
+        // its place, so the sweep costs the least a repaint can.
+        const qreal ratio = devicePixelRatioF();
+        if (m_base.isNull() || m_base.devicePixelRatio() != ratio) {
+            m_base = QPixmap((QSizeF(size()) * ratio).toSize());
+            m_base.setDevicePixelRatio(ratio);
+            QPainter base(&m_base);
+            m_button->paintInside(base, false, false);
+            m_band = QPixmap((QSizeF(bandWidth(), height()) * ratio).toSize());
+            m_band.setDevicePixelRatio(ratio);
+            m_band.fill(Qt::transparent);
+            QPainter band(&m_band);
+            paintBand(band, 0, bandWidth(), height());
+        }
+        painter.drawPixmap(0, 0, m_base);
+        painter.drawPixmap(QPointF(m_button->bandStart(), 0), m_band);
     }
 
 private:
+    int bandWidth() const { return qRound(width() * bandShare); }
+
     ShimmerAddButton *m_button;
+    QPixmap m_base;
+    QPixmap m_band;
 };
 
 ShimmerAddButton::ShimmerAddButton(const QString &accessibleName, QWidget *parent)
@@ -98,20 +158,36 @@ bool ShimmerAddButton::canBeSeen() const
            && !visibleRegion().isEmpty();
 }
 
+bool ShimmerAddButton::mayStillBeSeen()
+{
+    const QWidget *top = window();
+    const QWindow *handle = top->windowHandle();
+    if (!isVisible() || top->isMinimized() || !handle || !handle->isActive())
+        return false;
+    // Whether anything covers the button is the costly question; it is asked now and then.
+    if (++m_framesSinceViewCheck < framesPerViewCheck)
+        return true;
+    m_framesSinceViewCheck = 0;
+    return !visibleRegion().isEmpty();
+}
+
 void ShimmerAddButton::followVisibility()
 {
     if (!m_clock.isValid())
         return; // never shown yet
-    if (!canBeSeen())
+    if (!canBeSeen()) {
         m_frames.stop();
-    else if (!m_frames.isActive())
+    } else if (!m_frames.isActive()) {
+        m_framesSinceViewCheck = 0;
         m_frames.start();
+    }
 }
 
 void ShimmerAddButton::nextFrame()
 {
-    if (canBeSeen())
-        m_face->update();
+    // Painted at once: nothing else waits for the frame, so no posted event is needed.
+    if (mayStillBeSeen())
+        m_face->repaint();
     else
         m_frames.stop();
 }
@@ -141,16 +217,16 @@ void ShimmerAddButton::watchWindow()
     }
 }
 
-void ShimmerAddButton::paintInside(QPainter &painter, bool withBand) const
+void ShimmerAddButton::paintInside(QPainter &painter, bool withBand, bool withFocus) const
 {
-    if (withBand) {
+    if (withBand || !withFocus) {
         // The face: its mask keeps it inside the round edge, so plain fills do.
         painter.fillRect(rect(), QColor(background));
     } else {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(shapeOf(QRectF(rect()), radius), QColor(background));
     }
-    if (hasFocus()) {
+    if (withFocus && hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::white, 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), radius - 3, radius - 3);
@@ -159,17 +235,16 @@ void ShimmerAddButton::paintInside(QPainter &painter, bool withBand) const
         (width() - plusSize) / 2,
         (height() - plusSize) / 2,
         IconFont::pixmap(QStringLiteral("plus"), Qt::white, plusSize, devicePixelRatioF()));
-    if (!withBand)
-        return;
-    // The band: a soft white stripe crossing from left to right.
+    if (withBand)
+        paintBand(painter, bandStart(), width() * bandShare, height());
+}
+
+qreal ShimmerAddButton::bandStart() const
+{
+    // The band crosses from left to right once a sweep, its place following the clock.
     const qreal progress = m_clock.isValid() ? qreal(m_clock.elapsed() % sweepMs) / sweepMs : 0.0;
-    const qreal band = width() * 0.6;
-    const qreal x = -band + progress * (width() + band);
-    QLinearGradient gradient(x, 0, x + band, 0);
-    gradient.setColorAt(0, QColor(255, 255, 255, 0));
-    gradient.setColorAt(0.5, QColor(255, 255, 255, 51));
-    gradient.setColorAt(1, QColor(255, 255, 255, 0));
-    painter.fillRect(QRectF(std::max(0.0, x), 0, band, height()), gradient);
+    const qreal band = width() * bandShare;
+    return -band + progress * (width() + band);
 }
 
 void ShimmerAddButton::paintEvent(QPaintEvent *)

@@ -23,7 +23,9 @@ class ShimmerAddButton : public QAbstractButton
 public:
     static constexpr int side = 56;
     static constexpr int margin = 16;
-    static constexpr int framesPerSecond = 20;
+    /// Each frame costs a wake of the event loop, a repaint and a round trip to the display
+    /// server whatever is drawn; the band's soft edges keep steps of a tenth of a second smooth.
+    static constexpr int framesPerSecond = 10;
     /// The room a list under the button keeps below its last row (BottomRoom).
     static constexpr int clearance = side + 2 * margin;
 
@@ -47,10 +49,15 @@ protected:
 private:
     class Face;
 
-    /// Paints the button's fill, focus ring and plus, and the band when withBand.
-    void paintInside(QPainter &painter, bool withBand) const;
+    /// Paints the button's fill, plus, focus ring (when withFocus) and band (when withBand);
+    /// with the band, or without the ring, as a square for the face's mask to cut.
+    void paintInside(QPainter &painter, bool withBand, bool withFocus = true) const;
+    /// Where the band's left edge stands now.
+    qreal bandStart() const;
     /// Whether a frame of the sweep would reach the screen now.
     bool canBeSeen() const;
+    /// canBeSeen() for the next frame, asking what covers the button only now and then.
+    bool mayStillBeSeen();
     /// Starts or stops the frame timer to match canBeSeen().
     void followVisibility();
     void nextFrame();
@@ -60,6 +67,7 @@ private:
     QElapsedTimer m_clock;
     QPointer<QWidget> m_window;
     Face *m_face = nullptr;
+    int m_framesSinceViewCheck = 0;
 };
 
 } // namespace pelorin::global

@@ -472,6 +472,35 @@ private slots:
         QCOMPARE(changes, 1);
     }
 
+    void aBurstAppliesAtMostOnceAFrame()
+    {
+        TestEnvironment env;
+        prepare(env);
+        QTRY_VERIFY(env.container->read(convo::messagesProvider("c1")).hasValue());
+        auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
+        QObject screen;
+        int changes = 0;
+        env.container->listen(convo::messagesProvider("c1"),
+                              &screen,
+                              [&changes](const auto &, const auto &) { ++changes; });
+        // Far more frames in one turn than are decoded on this thread: the rest go to workers.
+        constexpr int burst = 20 * int(ChatSocketService::decodedPerTurn);
+        QStringList expected{"m1", "m2"};
+        QElapsedTimer span;
+        span.start();
+        for (int i = 0; i < burst; ++i) {
+            const QString id = QStringLiteral("b%1").arg(i);
+            expected.append(id);
+            service->handleFrame(QString::fromUtf8(
+                frame({{"type", "message_created"}, {"message", messageObject(id, 2)}})));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(heldIds(env, "c1"), expected, 20000);
+        // The first turn's frames, then at most one change a frame's time.
+        const qint64 ms = span.elapsed();
+        QVERIFY2(changes <= 2 + ms / ChatSocketService::appliedEveryMs,
+                 qPrintable(QStringLiteral("%1 changes in %2 ms").arg(changes).arg(ms)));
+    }
+
     void aSecondFeedOfTheChannelLeavesTheFramesToTheFirst()
     {
         TestEnvironment env;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPaintEvent>
+#include <QPainterPath>
 #include <QTest>
 
 using pelorin::global::ShimmerAddButton;
@@ -104,6 +105,31 @@ private slots:
         // The page shows through the round corner; the inside is the button's fill.
         QCOMPARE(shot.pixelColor(corner), page.window.palette().color(QPalette::Window));
         QVERIFY(shot.pixelColor(corner + QPoint(ShimmerAddButton::side / 2, 4)).blue() > 100);
+    }
+
+    void sweepStaysInsideTheRoundEdge()
+    {
+        Page page;
+        QVERIFY(page.ready());
+        // The layer the band is painted on covers the fill alone: none of it reaches past the
+        // round edge, where the page shows through.
+        QPainterPath edge;
+        edge.addRoundedRect(QRectF(page.button->rect()), 16, 16);
+        const QRegion layer = page.button->sweepLayer()->mask();
+        QVERIFY(!layer.isEmpty());
+        for (const QRect &rect : layer)
+            QVERIFY2(edge.contains(QRectF(rect)),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())));
+        // And it covers most of the inside, so the band crosses the whole button.
+        qint64 area = 0;
+        for (const QRect &rect : layer)
+            area += qint64(rect.width()) * rect.height();
+        QVERIFY2(area > 0.75 * ShimmerAddButton::side * ShimmerAddButton::side,
+                 qPrintable(QString::number(area)));
     }
 
     void stopsWhileItCannotBeSeen_data()
