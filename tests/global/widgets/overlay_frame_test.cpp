@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
