@@ -595,8 +595,11 @@ private slots:
         QTRY_VERIFY(screen.loaded());
         using namespace std::chrono_literals;
         auto client = screen.env.container->read(global::plainHttpClientProvider);
-        client->setTransferTimeout(400ms);
-        client->setDeadline(800ms);
+        // Short limits only where they are the failure: a loaded machine may take longer than
+        // them to see a refusal or a cut.
+        const bool timed = reply == QLatin1String("stalled") || reply == QLatin1String("dripping");
+        client->setTransferTimeout(timed ? 400ms : 5000ms);
+        client->setDeadline(timed ? 800ms : 8000ms);
         screen.env.backend.on(
             "POST",
             "/chat/messages/",

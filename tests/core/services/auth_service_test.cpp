@@ -141,8 +141,12 @@ private slots:
         testing::FakeBackend elsewhere;
         QVERIFY(elsewhere.listen());
         using namespace std::chrono_literals;
-        env.container->read(global::plainHttpClientProvider)->setTransferTimeout(300ms);
-        env.container->read(global::plainHttpClientProvider)->setDeadline(600ms);
+        // Short limits only where they are the failure: a loaded machine may take longer than
+        // them to follow a redirect.
+        const bool timed = reply == QLatin1String("stalled") || reply == QLatin1String("dripping");
+        env.container->read(global::plainHttpClientProvider)
+            ->setTransferTimeout(timed ? 300ms : 5000ms);
+        env.container->read(global::plainHttpClientProvider)->setDeadline(timed ? 600ms : 8000ms);
         const QByteArray token = R"({"key":"t1","user":{"id":1}})";
         env.backend.on(QStringLiteral("POST"),
                        QStringLiteral("/auth/login/"),
