@@ -52,7 +52,8 @@ private slots:
         for (uint unit = 0; unit <= 0xffff; ++unit) {
             int expected = -1;
             if (unit < 0x80) {
-                const char text[1] = {char(unit)};
+                // One digit and a stop: the compiler's bounds check reads past a 1-byte array.
+                const char text[2] = {char(unit), '\0'};
                 int read = 0;
                 const auto [end, error] = std::from_chars(text, text + 1, read, 16);
                 if (error == std::errc() && end == text + 1)
