@@ -148,21 +148,23 @@ bool ShimmerAddButton::isShimmering() const
     return m_frames.isActive();
 }
 
-bool ShimmerAddButton::canBeSeen() const
+bool ShimmerAddButton::shownInActiveWindow() const
 {
     // The window's own activity: a window shown again keeps the focus without the widgets
     // hearing of it.
     const QWidget *top = window();
     const QWindow *handle = top->windowHandle();
-    return isVisible() && !top->isMinimized() && handle && handle->isActive()
-           && !visibleRegion().isEmpty();
+    return isVisible() && !top->isMinimized() && handle && handle->isActive();
+}
+
+bool ShimmerAddButton::canBeSeen() const
+{
+    return shownInActiveWindow() && !visibleRegion().isEmpty();
 }
 
 bool ShimmerAddButton::mayStillBeSeen()
 {
-    const QWidget *top = window();
-    const QWindow *handle = top->windowHandle();
-    if (!isVisible() || top->isMinimized() || !handle || !handle->isActive())
+    if (!shownInActiveWindow())
         return false;
     // Whether anything covers the button is the costly question; it is asked now and then.
     if (++m_framesSinceViewCheck < framesPerViewCheck)

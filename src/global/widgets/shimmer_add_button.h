@@ -56,6 +56,8 @@ private:
     qreal bandStart() const;
     /// Whether a frame of the sweep would reach the screen now.
     bool canBeSeen() const;
+    /// Shown, not minimised, in the active window: the cheap part of canBeSeen().
+    bool shownInActiveWindow() const;
     /// canBeSeen() for the next frame, asking what covers the button only now and then.
     bool mayStillBeSeen();
     /// Starts or stops the frame timer to match canBeSeen().

@@ -57,6 +57,14 @@ QByteArray frame(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// Counts the changes of channel c1's held messages while screen lives.
+void countChanges(TestEnvironment &env, QObject &screen, int &changes)
+{
+    env.container->listen(convo::messagesProvider("c1"),
+                          &screen,
+                          [&changes](const auto &, const auto &) { ++changes; });
+}
+
 QStringList heldIds(TestEnvironment &env, const QString &channel)
 {
     QStringList ids;
@@ -461,9 +469,7 @@ private slots:
         auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
         QObject screen;
         int changes = 0;
-        env.container->listen(convo::messagesProvider("c1"),
-                              &screen,
-                              [&changes](const auto &, const auto &) { ++changes; });
+        countChanges(env, screen, changes);
         for (const char *id : {"m3", "m4", "m2", "m5"})
             service->handleFrame(QString::fromUtf8(
                 frame({{"type", "message_created"}, {"message", messageObject(id, 2)}})));
@@ -480,9 +486,7 @@ private slots:
         auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
         QObject screen;
         int changes = 0;
-        env.container->listen(convo::messagesProvider("c1"),
-                              &screen,
-                              [&changes](const auto &, const auto &) { ++changes; });
+        countChanges(env, screen, changes);
         // Far more frames in one turn than are decoded on this thread: the rest go to workers.
         constexpr int burst = 20 * int(ChatSocketService::decodedPerTurn);
         QStringList expected{"m1", "m2"};
@@ -511,9 +515,7 @@ private slots:
         QTRY_VERIFY(first->feed().isConnected() && second->feed().isConnected());
         QObject screen;
         int changes = 0;
-        env.container->listen(convo::messagesProvider("c1"),
-                              &screen,
-                              [&changes](const auto &, const auto &) { ++changes; });
+        countChanges(env, screen, changes);
         QCOMPARE(env.backend.pushFrame(
                      "/ws/chat/c1/",
                      QJsonObject{{"type", "message_created"}, {"message", messageObject("m3", 2)}}),
