@@ -23,9 +23,10 @@ class ShimmerAddButton : public QAbstractButton
 public:
     static constexpr int side = 56;
     static constexpr int margin = 16;
-    /// Each frame costs a wake of the event loop, a repaint and a round trip to the display
-    /// server whatever is drawn; the band's soft edges keep steps of a tenth of a second smooth.
-    static constexpr int framesPerSecond = 10;
+    /// Each frame costs about half a millisecond whatever is drawn: a wake of the event loop, a
+    /// repaint, and the display server's round trip before the backing store is painted again.
+    /// The band is faint and soft-edged, so steps of a sixth of a second still read as a sweep.
+    static constexpr int framesPerSecond = 6;
     /// The room a list under the button keeps below its last row (BottomRoom).
     static constexpr int clearance = side + 2 * margin;
 
