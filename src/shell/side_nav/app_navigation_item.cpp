@@ -68,11 +68,11 @@ void AppNavigationItem::setCompact(bool compact)
 
 int AppNavigationItem::rowHeight(bool collapsed, bool compact)
 {
-    // Collapsed, nine entries fit a 720-pixel window under the logo and above the profile at full
-    // height, and a 600-pixel one packed.
+    // Nine entries fit a 720-pixel window under the logo and above the profile at full height,
+    // and a 600-pixel one packed, also with the switcher's button below them.
     if (collapsed)
-        return compact ? 41 : 50;
-    return compact ? 40 : 44;
+        return compact ? 38 : 50;
+    return compact ? 36 : 44;
 }
 
 QSize AppNavigationItem::sizeHint() const
@@ -85,7 +85,7 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The highlight leaves room above it for the "Soon" badge to stick out.
-    const QRectF area = QRectF(rect()).adjusted(4, m_collapsed ? 4 : 6, -4, -2);
+    const QRectF area = QRectF(rect()).adjusted(4, m_collapsed ? (m_compact ? 2 : 4) : 6, -4, -2);
     const double highlight = m_highlight.currentValue().toDouble();
     if (highlight > 0) {
         painter.setPen(Qt::NoPen);
@@ -106,8 +106,8 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
     if (m_collapsed) {
         const QPixmap icon = IconFont::pixmap(m_entry.icon, ink, 22, ratio);
         // Packed, the icon and name move up and closer together.
-        const int iconTop = m_compact ? 2 : 6;
-        const int nameTop = m_compact ? 24 : 28;
+        const int iconTop = m_compact ? 1 : 6;
+        const int nameTop = m_compact ? 21 : 28;
         painter.drawPixmap(QPointF(area.center().x() - 11, area.top() + iconTop), icon);
         QFont font = Theme::font(9);
         painter.setFont(font);

@@ -110,6 +110,9 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
         }
     }
     scroll->setWidget(list);
+    // The entries' room also changes without the bar's size, when the switcher's button comes
+    // or goes below them.
+    scroll->installEventFilter(this);
     // A short rail scrolls its entries between the two rules; the profile below stays whole.
     layout->addWidget(scroll, 1);
     m_entriesEnd = lightRule(this);
@@ -212,8 +215,16 @@ void AppSidebar::setSelectedIndex(int index)
 void AppSidebar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    fitEntries();
     revealSelected();
+}
+
+bool AppSidebar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll && event->type() == QEvent::Resize) {
+        fitEntries();
+        revealSelected();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppSidebar::fitEntries()

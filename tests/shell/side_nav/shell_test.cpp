@@ -774,8 +774,6 @@ private slots:
         for (const QSize size : {QSize(1280, 720), QSize(800, 600)}) {
             for (const bool expanded : {false, true}) {
                 for (const bool strip : {true, false}) {
-                    if (size.height() < 720 && !strip)
-                        continue;
                     QTest::addRow("%dx%d/%s/%s",
                                   size.width(),
                                   size.height(),
