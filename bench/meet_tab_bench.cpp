@@ -39,8 +39,9 @@ using namespace pelorin;
 namespace {
 
 // Filtering, sorting and handing the shown schedule to the list, over one sort of the fetched
-// schedule.
-constexpr double showRatioBound = 3.0;
+// schedule, each timed after the event loop has run: showing what the filter keeps costs no
+// more than the sort the reply already pays.
+constexpr double showRatioBound = 1.0;
 // The median of the runs' worst scrolling frames, over the same for a plain list view.
 constexpr double scrollRatioBound = 6.0;
 
@@ -98,41 +99,44 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QDateTime now = QDateTime::currentDateTime();
     // The schedule is held as the room's fetch leaves it, earliest first; that sort is paid once
-    // as the reply arrives and is timed on its own.
-    std::vector<double> arrivalTimes;
-    QList<meetings::Meeting> fetched;
-    for (int run = 0; run < 7; ++run) {
-        fetched = series(10000, now);
-        QElapsedTimer timer;
-        timer.start();
-        meetings::Meeting::sortByStart(fetched);
-        arrivalTimes.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    const QList<meetings::Meeting> meetings = fetched;
-
-    // Building, filtering and sorting the schedule, into a shown list.
+    // as the reply arrives and is the reference. The held schedule is then filtered, sorted and
+    // handed to a shown list, as the dialog's list does. The two alternate, each after the event
+    // loop has run and the list has painted, so both meet the machine in the same state.
+    const QList<meetings::Meeting> meetings = [&now] {
+        QList<meetings::Meeting> held = series(10000, now);
+        meetings::Meeting::sortByStart(held);
+        return held;
+    }();
     meetings::MeetingCardList list(meetings::MeetingListModel::Style::Room, false);
     list.resize(600, 560);
     list.show();
     spin(50);
+    constexpr int showRuns = 15;
+    std::vector<double> arrivalTimes;
     std::vector<double> filterTimes;
     std::vector<double> totalTimes;
-    for (int run = 0; run < 7; ++run) {
+    for (int run = 0; run < showRuns; ++run) {
+        QList<meetings::Meeting> fetched = series(10000, now);
+        spin(20);
+        QElapsedTimer arrival;
+        arrival.start();
+        meetings::Meeting::sortByStart(fetched);
+        arrivalTimes.push_back(arrival.nsecsElapsed() / 1e6);
+        spin(20);
+
         const bool showPast = run % 2 == 0;
         QElapsedTimer timer;
         timer.start();
         QList<meetings::Meeting> shown =
             meetings::RoomScheduleDialog::visibleMeetings(meetings, showPast, now);
         filterTimes.push_back(timer.nsecsElapsed() / 1e6);
-        // Handed over, as the dialog's list does.
         list.meetings()->setRecords(std::move(shown));
         totalTimes.push_back(timer.nsecsElapsed() / 1e6);
-        spin(20);
     }
     // The same lists applied to a model no view shows: what the view's own work adds.
     meetings::MeetingListModel bare(meetings::MeetingListModel::Style::Room);
     std::vector<double> bareTimes;
-    for (int run = 0; run < 7; ++run) {
+    for (int run = 0; run < showRuns; ++run) {
         QList<meetings::Meeting> shown =
             meetings::RoomScheduleDialog::visibleMeetings(meetings, run % 2 == 0, now);
         QElapsedTimer timer;
@@ -143,10 +147,12 @@ int main(int argc, char *argv[])
     const double showRatio = median(totalTimes) / median(arrivalTimes);
     const bool showHeld = showRatio <= showRatioBound;
     std::printf("room schedule of 10000: filter and sort %.2f ms, with the list model %.2f ms "
-                "(median of 7); the model alone %.2f ms; sorting a fetched schedule as it "
+                "(median of %d, each after a sort of a fetched schedule); the model alone %.2f ms; "
+                "sorting a fetched schedule as it "
                 "arrives %.2f ms (reference); ratio %.2f (bound %.1f: %s)\n",
                 median(filterTimes),
                 median(totalTimes),
+                showRuns,
                 median(bareTimes),
                 median(arrivalTimes),
                 showRatio,
