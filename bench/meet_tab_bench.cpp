@@ -147,9 +147,9 @@ int main(int argc, char *argv[])
     const double showRatio = median(totalTimes) / median(arrivalTimes);
     const bool showHeld = showRatio <= showRatioBound;
     std::printf("room schedule of 10000: filter and sort %.2f ms, with the list model %.2f ms "
-                "(median of %d, each after a sort of a fetched schedule); the model alone %.2f ms; "
-                "sorting a fetched schedule as it "
-                "arrives %.2f ms (reference); ratio %.2f (bound %.1f: %s)\n",
+                "(median of %d, each after a sort of a fetched schedule); the model alone %.2f "
+                "ms; sorting a fetched schedule as it arrives %.2f ms (reference); ratio %.2f "
+                "(bound %.1f: %s)\n",
                 median(filterTimes),
                 median(totalTimes),
                 showRuns,

@@ -110,8 +110,8 @@ AppSidebar::AppSidebar(platform::ProviderContainer &container,
         }
     }
     scroll->setWidget(list);
-    // The entries' room also changes without the bar's size, when the switcher's button comes
-    // or goes below them.
+    // The entries' room follows the bar's size, and also changes without it when the
+    // switcher's button comes or goes below them.
     scroll->installEventFilter(this);
     // A short rail scrolls its entries between the two rules; the profile below stays whole.
     layout->addWidget(scroll, 1);
@@ -209,12 +209,6 @@ void AppSidebar::setSelectedIndex(int index)
     for (int i = 0; i < m_items.size(); ++i)
         m_items.at(i)->setSelected(i == index, moving);
     m_selected = index;
-    revealSelected();
-}
-
-void AppSidebar::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
     revealSelected();
 }
 

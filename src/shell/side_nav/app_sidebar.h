@@ -69,7 +69,6 @@ public:
     QFrame *entriesEnd() const { return m_entriesEnd; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
