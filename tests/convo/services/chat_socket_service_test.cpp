@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <ctime>
+#include <memory>
 
 using namespace pelorin;
 using namespace std::chrono_literals;
@@ -107,6 +108,27 @@ void handle(ChatSocketService &service, const QString &text)
     service.handleFrame(text);
     QCoreApplication::sendPostedEvents(&service, QEvent::MetaCall);
 }
+
+// Channel c1's messages held and a feed service of it, their changes counted from then on.
+struct CountedChannel
+{
+    TestEnvironment env;
+    std::unique_ptr<ChatSocketService> service;
+    QObject screen;
+    int changes = 0;
+
+    // False when c1's messages never load.
+    bool open()
+    {
+        prepare(env);
+        if (!QTest::qWaitFor(
+                [this] { return env.container->read(convo::messagesProvider("c1")).hasValue(); }))
+            return false;
+        service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
+        countChanges(env, screen, changes);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -463,30 +485,20 @@ private slots:
 
     void framesThatArriveTogetherApplyAsOneChange()
     {
-        TestEnvironment env;
-        prepare(env);
-        QTRY_VERIFY(env.container->read(convo::messagesProvider("c1")).hasValue());
-        auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
-        QObject screen;
-        int changes = 0;
-        countChanges(env, screen, changes);
+        CountedChannel channel;
+        QVERIFY(channel.open());
         for (const char *id : {"m3", "m4", "m2", "m5"})
-            service->handleFrame(QString::fromUtf8(
+            channel.service->handleFrame(QString::fromUtf8(
                 frame({{"type", "message_created"}, {"message", messageObject(id, 2)}})));
-        QCOMPARE(changes, 0);
-        QTRY_COMPARE(heldIds(env, "c1"), QStringList({"m1", "m2", "m3", "m4", "m5"}));
-        QCOMPARE(changes, 1);
+        QCOMPARE(channel.changes, 0);
+        QTRY_COMPARE(heldIds(channel.env, "c1"), QStringList({"m1", "m2", "m3", "m4", "m5"}));
+        QCOMPARE(channel.changes, 1);
     }
 
     void aBurstAppliesAtMostOnceAFrame()
     {
-        TestEnvironment env;
-        prepare(env);
-        QTRY_VERIFY(env.container->read(convo::messagesProvider("c1")).hasValue());
-        auto service = ChatSocketService::create(QStringLiteral("c1"), env.key(), *env.container);
-        QObject screen;
-        int changes = 0;
-        countChanges(env, screen, changes);
+        CountedChannel channel;
+        QVERIFY(channel.open());
         // Far more frames in one turn than are decoded on this thread: the rest go to workers.
         constexpr int burst = 20 * int(ChatSocketService::decodedPerTurn);
         QStringList expected{"m1", "m2"};
@@ -495,14 +507,14 @@ private slots:
         for (int i = 0; i < burst; ++i) {
             const QString id = QStringLiteral("b%1").arg(i);
             expected.append(id);
-            service->handleFrame(QString::fromUtf8(
+            channel.service->handleFrame(QString::fromUtf8(
                 frame({{"type", "message_created"}, {"message", messageObject(id, 2)}})));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(heldIds(env, "c1"), expected, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(heldIds(channel.env, "c1"), expected, 20000);
         // The first turn's frames, then at most one change a frame's time.
         const qint64 ms = span.elapsed();
-        QVERIFY2(changes <= 2 + ms / ChatSocketService::appliedEveryMs,
-                 qPrintable(QStringLiteral("%1 changes in %2 ms").arg(changes).arg(ms)));
+        QVERIFY2(channel.changes <= 2 + ms / ChatSocketService::appliedEveryMs,
+                 qPrintable(QStringLiteral("%1 changes in %2 ms").arg(channel.changes).arg(ms)));
     }
 
     void aSecondFeedOfTheChannelLeavesTheFramesToTheFirst()
