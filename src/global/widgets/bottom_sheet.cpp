@@ -224,8 +224,7 @@ int BottomSheet::capHeight() const
 
 int BottomSheet::panelWidth() const
 {
-    // A content may span the whole frame ("sheetSpansFrame"), as a picker of the app's own does.
-    if (m_content && m_content->property("sheetSpansFrame").toBool())
+    if (m_content && m_content->property(spansFrameProperty).toBool())
         return width();
     return std::min(width(), maxPanelWidth);
 }

@@ -24,6 +24,10 @@ class BottomSheet : public QWidget
     Q_PROPERTY(qreal progress READ progress WRITE setProgress)
 
 public:
+    /// Set true on a content that spans the whole frame, as a picker of the app's own does;
+    /// other sheets are at most 640 pixels wide.
+    static constexpr char spansFrameProperty[] = "sheetSpansFrame";
+
     BottomSheet(QWidget *content, AppFrame *frame);
 
     /// The sheet holding widget, or null when widget is in none.

@@ -395,7 +395,7 @@ BottomSheet *SettingsScreens::showSelector(std::function<void(const QString &)> 
         return nullptr;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("statusSelector"));
-    content->setProperty("sheetSpansFrame", true);
+    content->setProperty(BottomSheet::spansFrameProperty, true);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(4);
