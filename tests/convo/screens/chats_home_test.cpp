@@ -24,6 +24,7 @@
 #include "platform/date_format/clock.h"
 #include "platform/date_format/date_format.h"
 #include "platform/state/provider_container.h"
+#include "tests/support/accessible_tree.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
 
@@ -832,11 +833,8 @@ private slots:
         const QString time = convo::ChatListTile::formatTime(*shown.lastMessageTime(),
                                                              platform::Clock::current().now());
         QListView *list = screen.list()->listOf(Section::Starred);
-        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list);
-        QVERIFY(view);
-        QStringList names;
-        for (int i = 0; i < view->childCount(); ++i)
-            names.append(view->child(i)->text(QAccessible::Name));
+        QVERIFY(QAccessible::queryAccessibleInterface(list));
+        const QStringList names = testing::accessibleChildNames(list);
         QVERIFY2(names.contains("Channel s3, see you at noon, " + time + ", 2 unread, starred"),
                  qPrintable(names.join(" | ")));
     }
