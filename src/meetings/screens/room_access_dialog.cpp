@@ -175,7 +175,8 @@ QCoro::Task<bool> RoomAccessDialog::applyChange(QCoro::Task<Done> change,
                                                 QString done)
 {
     QPointer<RoomAccessDialog> self(this);
-    platform::ProviderContainer &container = m_container;
+    // The container may end before the change does (its holders then fail what they owe).
+    QPointer<platform::ProviderContainer> container(&m_container);
     QString message = done;
     bool applied = true;
     try {
@@ -184,11 +185,13 @@ QCoro::Task<bool> RoomAccessDialog::applyChange(QCoro::Task<Done> change,
         message = QStringLiteral("Error: ") + global::currentShownFailureText();
         applied = false;
     }
+    if (!container)
+        co_return false;
     // The list reloads, the own entry too when the change was the user's own.
-    container.invalidate(roomMembersProvider(roomId));
-    const QJsonValue own = global::settingsBox(container).value(global::SettingsKeys::userId);
+    container->invalidate(roomMembersProvider(roomId));
+    const QJsonValue own = global::settingsBox(*container).value(global::SettingsKeys::userId);
     if (!own.isUndefined() && !own.isNull() && platform::textOfValue(own) == memberId)
-        container.invalidate(roomMembershipProvider(roomId));
+        container->invalidate(roomMembershipProvider(roomId));
     if (!self)
         co_return false;
     MeetingDialog::showMessage(self, message);

@@ -342,6 +342,8 @@ private slots:
     {
         Access a(Reply::json(200, members("admin")));
         QTRY_VERIFY(a.content->mayEdit());
+        // The own entry and the list load apart: the rows may still be coming.
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
         QMenu *menu = a.content->memberList()->openRoleMenu(1);
         QVERIFY(menu);
         // The member's own role again sends nothing.
@@ -374,6 +376,8 @@ private slots:
                              "/meet/rooms/r1/remove_member/",
                              Reply::json(status, QJsonObject{{"status", "x"}}));
         QTRY_VERIFY(a.content->mayEdit());
+        // The own entry and the list load apart: the rows may still be coming.
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
         const int before = a.loads();
         a.content->memberList()->requestRemoval(2);
         QTRY_COMPARE(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/").size(),
@@ -382,6 +386,20 @@ private slots:
         QTRY_VERIFY(a.message().startsWith(message));
         // The list reloads either way.
         QTRY_VERIFY(a.loads() > before);
+    }
+
+    // A removal still waiting for its answer when everything closes: the container goes first,
+    // and the change's end then touches nothing of it (the sanitizer build reads freed memory
+    // otherwise).
+    void aChangeLeftRunningAtTheEndTouchesNothing()
+    {
+        Access a(Reply::json(200, members("admin")));
+        a.tab.env.backend.on("POST", "/meet/rooms/r1/remove_member/", Reply::stalled());
+        QTRY_VERIFY(a.content->mayEdit());
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
+        a.content->memberList()->requestRemoval(2);
+        QTRY_COMPARE(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/").size(),
+                     1);
     }
 
     void memberRowKeys_data()
@@ -428,6 +446,8 @@ private slots:
         QTRY_VERIFY(a.content->mayEdit());
         // The own entry and the list each asked once.
         QTRY_COMPARE(a.loads(), 2);
+        // Both answers applied before the list is used.
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
         a.tab.env.backend.on("GET", membersPath, Reply::json(200, members("member")));
         QMenu *menu = a.content->memberList()->openRoleMenu(0);
         menu->actions().at(2)->trigger();
