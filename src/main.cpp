@@ -1,6 +1,7 @@
 #include "app_router/single_instance.h"
 #include "app_router/startup.h"
 #include "core/screens/auth_look.h"
+#include "global/services/http_client.h"
 #include "global/services/secure_storage.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/assets.h"
@@ -109,5 +110,8 @@ int main(int argc, char *argv[])
     Q_UNUSED(started);
     const int code = QApplication::exec();
     frame.reset();
+    // The requests still running end now, their failure paths meeting the holders they reach
+    // still there; after the container they would touch freed memory.
+    global::HttpClient::endRunningRequests();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "test_environment.h"
 
 #include "app_router/feature_modules.h"
+#include "global/services/http_client.h"
 #include "global/services/platform_providers.h"
 #include "global/services/secure_storage.h"
 #include "platform/boxes/box.h"
@@ -42,6 +43,8 @@ TestEnvironment::TestEnvironment()
 
 TestEnvironment::~TestEnvironment()
 {
+    // As the program quits: the requests still running end while all they reach stands.
+    global::HttpClient::endRunningRequests();
     container.reset();
     // Coroutines told of a closed sheet or a disposed holder resume from queued calls; run them
     // now, as the program's event loop would, so none stays suspended past the test. The routes

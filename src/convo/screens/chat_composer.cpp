@@ -10,6 +10,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/file_picker.h"
 #include "global/widgets/icon_tool_button.h"
+#include "global/widgets/message_bar.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
 #include "platform/date_format/iso8601.h"
@@ -180,6 +181,44 @@ QCoro::Task<> ChatComposer::uploadFile()
     }
 }
 
+void ChatComposer::watchForLateEcho(const QString &channelId, FailedSend failed)
+{
+    forgetFailedSend();
+    m_failedSend = std::move(failed);
+    m_lateEcho = connect(&m_container.notifier(messagesProvider(channelId)),
+                         &MessagesNotifier::sendConfirmed,
+                         this,
+                         &ChatComposer::takeBackFailedSend);
+}
+
+void ChatComposer::takeBackFailedSend(const QString &tempId)
+{
+    if (!m_failedSend || m_failedSend->tempId != tempId)
+        return;
+    const FailedSend failed = *m_failedSend;
+    forgetFailedSend();
+    // Only what was put back goes, and the text only while the user has not changed it.
+    if (!failed.text.isEmpty() && m_field->toPlainText() == failed.text) {
+        m_field->clearText();
+        m_mirroredText.clear();
+    }
+    const qsizetype before = m_pendingFiles.size();
+    m_pendingFiles.removeIf(
+        [&failed](const PendingFile &file) { return failed.fileKeys.contains(file.key); });
+    if (m_pendingFiles.size() != before)
+        showPendingFiles();
+    global::AppFrame *frame = global::AppFrame::of(this);
+    if (frame && frame->messageBar() && frame->currentMessage() == failed.shownError)
+        frame->messageBar()->dismiss();
+}
+
+void ChatComposer::forgetFailedSend()
+{
+    disconnect(m_lateEcho);
+    m_lateEcho = {};
+    m_failedSend.reset();
+}
+
 QCoro::Task<> ChatComposer::sendMessage()
 {
     QPointer<ChatComposer> self(this);
@@ -187,6 +226,7 @@ QCoro::Task<> ChatComposer::sendMessage()
     const QList<PendingFile> files = m_pendingFiles;
     if (text.isEmpty() && files.isEmpty())
         co_return;
+    forgetFailedSend();
     platform::ProviderContainer *container = &m_container;
     const QString channelId = m_channelId;
     std::optional<QString> localId;
@@ -206,8 +246,9 @@ QCoro::Task<> ChatComposer::sendMessage()
         fields.sender = core::User(*userId, userName.value_or(QStringLiteral("You")), QString());
         fields.messageType = QStringLiteral("optimistic");
         fields.channel = channelId;
-        container->notifier(messagesProvider(channelId))
-            .addOptimisticMessage(Message(std::move(fields)));
+        MessagesNotifier &shown = container->notifier(messagesProvider(channelId));
+        shown.addOptimisticMessage(Message(std::move(fields)));
+        shown.expectSend(tempId);
         localId = tempId;
 
         m_pendingFiles.clear();
@@ -239,17 +280,29 @@ QCoro::Task<> ChatComposer::sendMessage()
         if (localId && !confirmed)
             container->notifier(messagesProvider(channelId)).removeMessage(*localId);
         if (self && !confirmed) {
+            FailedSend failed;
+            failed.tempId = localId.value_or(QString());
             if (cleared) {
                 // Nothing typed or picked is lost: the text returns to an empty composer and
                 // the files rejoin the pending ones.
-                if (m_field->toPlainText().isEmpty())
+                if (m_field->toPlainText().isEmpty()) {
                     m_field->setPlainText(text);
+                    failed.text = text;
+                }
                 QList<PendingFile> back = files;
+                for (const PendingFile &file : files)
+                    failed.fileKeys.append(file.key);
                 back.append(m_pendingFiles);
                 m_pendingFiles = back;
                 showPendingFiles();
             }
-            global::AppFrame::showMessage(this, QStringLiteral("Failed to send: ") + error);
+            failed.shownError = QStringLiteral("Failed to send: ") + error;
+            global::AppFrame::showMessage(this, failed.shownError);
+            // The server may still have stored it (a reply cut after the store, a deadline
+            // reached on a slow server): its echo then takes back what a second Send would
+            // store twice.
+            if (localId)
+                watchForLateEcho(channelId, std::move(failed));
         }
     }
     if (self)

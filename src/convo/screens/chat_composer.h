@@ -6,9 +6,11 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QToolButton;
 
@@ -63,7 +65,22 @@ Q_SIGNALS:
     void sendEnded();
 
 private:
+    /// A send that failed after its text and files were put back.
+    struct FailedSend
+    {
+        QString tempId;
+        /// The text put back, or empty when the composer held other text by then.
+        QString text;
+        QStringList fileKeys;
+        QString shownError;
+    };
+
     void showPendingFiles();
+    /// Watches channelId's feed for the echo of a failed send.
+    void watchForLateEcho(const QString &channelId, FailedSend failed);
+    /// The failed send came after all: what was put back for a second Send goes again.
+    void takeBackFailedSend(const QString &tempId);
+    void forgetFailedSend();
     QCoro::Task<> searchMembers(QString word);
 
     platform::ProviderContainer &m_container;
@@ -73,6 +90,8 @@ private:
     int m_nextFileKey = 0;
     QList<MentionCandidate> m_candidates;
     QString m_mirroredText;
+    std::optional<FailedSend> m_failedSend;
+    QMetaObject::Connection m_lateEcho;
 
     PendingFilesRow *m_filesRow = nullptr;
     MentionField *m_field = nullptr;

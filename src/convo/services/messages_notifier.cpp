@@ -161,19 +161,31 @@ void MessagesNotifier::handleWebSocketMessages(QList<PushedMessage> pushed)
     if (pushed.isEmpty())
         return;
     const std::optional<QString> userId = signedInUserId();
+    QStringList confirmed;
     for (const PushedMessage &one : pushed) {
-        if (one.tempId && !one.tempId->isEmpty() && one.message.sender().id() == userId)
-            m_confirmedSends.insert(*one.tempId);
+        if (one.tempId && !one.tempId->isEmpty() && one.message.sender().id() == userId) {
+            confirmed.append(*one.tempId);
+            if (m_sendsUnderWay.contains(*one.tempId))
+                m_confirmedSends.insert(*one.tempId);
+        }
     }
     mergeMessages([this, &pushed, &userId](QList<Message> &messages) {
         for (PushedMessage &one : pushed)
             mergeInto(messages, std::move(one.message), one.tempId, userId);
         return true;
     });
+    for (const QString &tempId : std::as_const(confirmed))
+        emit sendConfirmed(tempId);
+}
+
+void MessagesNotifier::expectSend(const QString &tempId)
+{
+    m_sendsUnderWay.insert(tempId);
 }
 
 bool MessagesNotifier::takeConfirmedSend(const QString &tempId)
 {
+    m_sendsUnderWay.remove(tempId);
     return m_confirmedSends.remove(tempId);
 }
 

@@ -52,8 +52,12 @@ public:
     /// Merges messages that arrived together, in order, each as handleWebSocketMessage does, as
     /// one change of the state. Each is found by id, not by a scan of the held list.
     void handleWebSocketMessages(QList<PushedMessage> pushed);
+    /// Notes a send of the local copy with this temporary id as under way, so that its echo on
+    /// the feed is remembered until the send ends (takeConfirmedSend).
+    void expectSend(const QString &tempId);
     /// Whether a message of the signed-in user carrying this temporary id has come (the feed's
-    /// echo of a send, or the send's reply): the server holds it. Forgets the id.
+    /// echo of a send, or the send's reply) while the send was under way: the server holds it.
+    /// The send is over: the id is forgotten.
     bool takeConfirmedSend(const QString &tempId);
     /// Replaces every message of the same id; appends nothing.
     void updatePinStatus(Message message);
@@ -64,6 +68,11 @@ public:
     /// Toggles the signed-in user's reaction with that emoji on the message: removes the first
     /// such reaction, or adds one with a temporary id. Does nothing without a signed-in user.
     void updateMessageReaction(QString messageId, QString emoji);
+
+Q_SIGNALS:
+    /// A message of the signed-in user carrying this temporary id came, under way or not: the
+    /// server holds the send of that local copy, also one whose own reply failed.
+    void sendConfirmed(const QString &tempId);
 
 protected:
     QCoro::Task<platform::PaginatedResponse<Message>>
@@ -100,7 +109,9 @@ private:
 
     QString m_channelId;
     mutable IdIndex m_index;
-    // The temporary ids of sends the server has confirmed, until their sender asks.
+    // The temporary ids of the sends under way, and of those among them the server has
+    // confirmed; each is forgotten as its send ends.
+    QSet<QString> m_sendsUnderWay;
     QSet<QString> m_confirmedSends;
 };
 

@@ -134,8 +134,9 @@ void FeedSocket::attach(QWebSocket *socket)
         m_handshakeTimer.stop();
         const bool afterGap = m_retry > 0;
         // An accepted handshake alone does not end the back-off: a feed closed at once would
-        // otherwise be reopened every second.
-        m_steadyTimer.start(m_steadyAfter);
+        // otherwise be reopened every second. One that outlasts the delay before it does (a
+        // proxy that closes quiet sockets after a while would otherwise keep the delays high).
+        m_steadyTimer.start(std::min(std::max(m_lastDelay, firstRetry), m_steadyAfter));
         m_connectedNow = true;
         qCDebug(lcFeed) << "feed" << m_label << "connected";
         emit connected();
@@ -143,8 +144,11 @@ void FeedSocket::attach(QWebSocket *socket)
             emit reconnected();
     });
     connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &text) {
-        if (socket == m_socket)
-            emit textReceived(text);
+        if (socket != m_socket)
+            return;
+        // A connection that carries frames is a working one.
+        m_retry = 0;
+        emit textReceived(text);
     });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { handleEnd(socket); });
     connect(socket,
@@ -175,6 +179,7 @@ void FeedSocket::handleEnd(QWebSocket *socket)
     discardSocket();
     ++m_retry;
     const std::chrono::milliseconds delay = m_retryDelay(m_retry);
+    m_lastDelay = delay;
     qCInfo(lcFeed) << "feed" << m_label << (wasConnected ? "dropped" : "could not connect")
                    << "; retry" << m_retry << "in" << delay.count() << "ms";
     m_retryTimer.start(delay);

@@ -2,6 +2,7 @@
 
 #include "global/services/auth_interceptor.h"
 #include "global/services/http_exception.h"
+#include "global/services/reply_end.h"
 #include "global/utils/log_categories.h"
 #include "platform/state/ref.h"
 #include "platform/url/url.h"
@@ -29,35 +30,6 @@ void applyHeaders(QNetworkRequest &request, const HttpHeaders &headers)
         const QByteArray bytes = value.toUtf8();
         request.setRawHeader(name.toUtf8(), bytes.isNull() ? QByteArray("", 0) : bytes);
     }
-}
-
-bool isConnectionError(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::SslHandshakeFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Whether the reply broke off on its way (reset, closed early, shorter than its length, a
-// malformed body framing). Qt names a reply's 4xx or 5xx status as an error too; that reply is
-// whole.
-bool brokeOff(QNetworkReply::NetworkError error)
-{
-    return isConnectionError(error) || error == QNetworkReply::ProtocolFailure;
 }
 
 // The clients alive, on the interface thread.
@@ -92,6 +64,13 @@ HttpClient::~HttpClient()
     liveClients().remove(this);
 }
 
+void HttpClient::replaceNetwork(QNetworkAccessManager *network)
+{
+    delete m_network;
+    m_network = network;
+    m_network->setParent(this);
+}
+
 void HttpClient::track()
 {
     static bool cutAtEnd = false;
@@ -99,27 +78,31 @@ void HttpClient::track()
         cutAtEnd = true;
         qAddPostRoutine([] {
             cutAtEnd = false;
-            cutRunningRequests();
+            endRunningRequests();
         });
     }
     liveClients().insert(this);
 }
 
-void HttpClient::cutRunningRequests()
+void HttpClient::endRunningRequests()
 {
     // A request still running keeps its coroutine, and the coroutine its client, alive: cut, and
     // its queued end delivered now, the request ends its coroutine, the client goes, and its
     // manager stops its network thread while the application object still stands. A thread left
     // running past it can deliver an event to an application that is no longer there. Ending one
     // request may end its client and the client's other requests, so each is looked at through
-    // a guard.
-    const QSet<HttpClient *> clients = liveClients();
-    for (HttpClient *client : clients) {
-        if (!liveClients().contains(client))
-            continue;
+    // a guard; a failure path may start another request, so the rounds go on while any runs.
+    constexpr int maxRounds = 8;
+    for (int round = 0; round < maxRounds; ++round) {
         QList<QPointer<QNetworkReply>> running;
-        for (QNetworkReply *reply : client->m_network->findChildren<QNetworkReply *>())
-            running.append(reply);
+        for (HttpClient *client : std::as_const(liveClients())) {
+            for (QNetworkReply *reply : client->m_network->findChildren<QNetworkReply *>()) {
+                if (reply->isRunning())
+                    running.append(reply);
+            }
+        }
+        if (running.isEmpty())
+            return;
         for (const QPointer<QNetworkReply> &reply : std::as_const(running)) {
             if (reply && reply->isRunning()) {
                 reply->abort();
@@ -331,18 +314,21 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply,
         throw HttpException(HttpException::Kind::Redirect,
                             QStringLiteral("The server redirected too many times"));
     }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const auto error = reply->error();
-    if (!status.isValid() || brokeOff(error)) {
+    const ReplyEnd end = replyEnd(*reply, body->size());
+    if (end != ReplyEnd::Whole) {
         // No reply at all, or one that did not arrive whole, whatever its head said: its body is
         // never read. Queries are cut from the text so no address with a token leaks.
+        qCWarning(lcNet) << "Request failed:" << reply->error() << "after" << body->size()
+                         << "bytes";
+        if (end == ReplyEnd::LostConnection)
+            throw HttpException::lostConnection();
         QString message = reply->errorString();
         message.remove(QRegularExpression(QStringLiteral("\\?\\S*")));
-        qCWarning(lcNet) << "Request failed:" << error;
-        throw HttpException(isConnectionError(error) ? HttpException::Kind::Connection
-                                                     : HttpException::Kind::Other,
+        throw HttpException(end == ReplyEnd::NoConnection ? HttpException::Kind::Connection
+                                                          : HttpException::Kind::Other,
                             message);
     }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     HttpReply result{status.toInt(), std::move(*body)};
     if (m_interceptor)
         result = co_await m_interceptor->interceptResponse(std::move(result));

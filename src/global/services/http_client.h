@@ -64,6 +64,14 @@ public:
     void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
     /// Replaces the whole-request deadline (tests use short ones).
     void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
+    /// Cuts every running request of every live client, and those their ends start, each
+    /// request's coroutine resuming on its failure path at once. The program calls it as it
+    /// quits, after the window and before the holder container go, so those paths meet all they
+    /// hold still alive; whatever still runs as the application object goes is cut then.
+    static void endRunningRequests();
+
+    /// Sends through network from now on, which the client takes (tests script replies in it).
+    void replaceNetwork(QNetworkAccessManager *network);
     /// The most reply bytes one request of this client has held at once: its body taken so far
     /// and what was waiting to be taken.
     qint64 largestHeldBytes() const { return m_largestHeldBytes; }
@@ -94,8 +102,6 @@ private:
     /// Counts the client among the live ones; the first one also has the requests still running
     /// cut as the application object goes.
     void track();
-    /// Aborts every running request of every live client.
-    static void cutRunningRequests();
     void prepare(QNetworkRequest &request, const HttpHeaders &headers) const;
     /// The time a request with a deadline has: the deadline, and the upload at the slowest rate.
     std::chrono::milliseconds deadlineFor(qint64 uploadBytes) const;

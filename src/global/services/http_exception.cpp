@@ -7,4 +7,9 @@ HttpException::HttpException(Kind kind, const QString &message)
     , m_kind(kind)
 {}
 
+HttpException HttpException::lostConnection()
+{
+    return HttpException(Kind::Connection, QStringLiteral("The connection to the server was lost"));
+}
+
 } // namespace pelorin::global

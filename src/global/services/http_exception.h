@@ -23,6 +23,8 @@ public:
     };
 
     HttpException(Kind kind, const QString &message);
+    /// A reply that broke off before or after its head, whatever the network layer said.
+    static HttpException lostConnection();
 
     Kind kind() const { return m_kind; }
     /// Whether the failure happened at the socket level.

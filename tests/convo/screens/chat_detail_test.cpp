@@ -214,7 +214,8 @@ struct Screen
     ~Screen()
     {
         // Let replies still under way (some are delayed) reach their handlers first.
-        testing::waitUntilSettled(&frame, *env.container);
+        if (settleAtEnd)
+            testing::waitUntilSettled(&frame, *env.container);
         frame.setContent(nullptr);
     }
 
@@ -341,6 +342,8 @@ struct Screen
 
     testing::TestEnvironment env;
     global::AppFrame frame;
+    /// Unset, the screen goes as the program quits, whatever is under way.
+    bool settleAtEnd = true;
     ChatDetail *detail = nullptr;
     std::shared_ptr<RecordingDesktop> desktop = std::make_shared<RecordingDesktop>();
 };
@@ -649,6 +652,54 @@ private slots:
         QCOMPARE(screen.frame.currentMessage(), QString());
         QVERIFY(screen.detail->mentionField()->toPlainText().isEmpty());
         QCOMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
+    }
+
+    // The send's reply breaks off and the send reads as failed, its text put back; then the
+    // feed's echo says the server stored it after all. The text put back and the failure go, so
+    // that nothing invites a second Send of a message already there.
+    void echoAfterAFailedReplyTakesBackTheRetry()
+    {
+        Screen screen(someMessages(1));
+        QTRY_VERIFY(screen.loaded());
+        QTRY_COMPARE(screen.env.backend.connectedFeeds().size(), 1);
+        QJsonObject stored = messageJson("srv-1", 1, 2, "Hello");
+        screen.env.backend.on(
+            "POST", "/chat/messages/", [&stored](const testing::RecordedRequest &r) {
+                stored.insert("temp_id", r.json().toObject().value("temp_id"));
+                return Reply::json(201, stored).stalledAfter(30);
+            });
+        screen.detail->mentionField()->setPlainText("Hello");
+        screen.clickSend();
+        QTRY_COMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
+        QTRY_COMPARE(screen.env.backend.resetStalledReplies(), 1);
+        QTRY_VERIFY(screen.frame.currentMessage().startsWith("Failed to send: "));
+        QCOMPARE(screen.detail->mentionField()->toPlainText(), "Hello");
+        QCOMPARE(screen.ids(), QStringList{"m0"});
+
+        QCOMPARE(screen.env.backend.pushFrame(
+                     "/ws/chat/", QJsonObject{{"type", "message_created"}, {"message", stored}}),
+                 1);
+        QTRY_COMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
+        QVERIFY(testing::waitUntilSettled(&screen.frame, *screen.env.container));
+        QVERIFY(screen.detail->mentionField()->toPlainText().isEmpty());
+        QCOMPARE(screen.frame.currentMessage(), QString());
+        QCOMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
+    }
+
+    // The program quits while a send waits for its reply: the window goes, then the holders.
+    // The send's failure path runs before the holders go and touches nothing freed (the
+    // sanitizer build reports any such touch).
+    void quittingWithASendInFlight()
+    {
+        auto screen = std::make_unique<Screen>(someMessages(1));
+        QTRY_VERIFY(screen->loaded());
+        screen->env.backend.on("POST", "/chat/messages/", Reply::stalled());
+        screen->detail->mentionField()->setPlainText("Hello");
+        screen->clickSend();
+        QTRY_COMPARE(screen->requestsTo("POST", "/chat/messages/"), 1);
+        screen->settleAtEnd = false;
+        screen.reset();
+        QCoreApplication::processEvents();
     }
 
     // A channel's messages whose reply breaks off half-way: the conversation says the

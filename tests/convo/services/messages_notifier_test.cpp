@@ -309,6 +309,14 @@ private slots:
         notifier.handleWebSocketMessage(messageOf("m8", 1), QStringLiteral("temp-7"));
         QCOMPARE(ids(env.container->read(convo::messagesProvider(channel)).value()),
                  (QStringList{"m1", "m8"}));
+        // An echo is kept for its send only while that send is under way, and forgotten as the
+        // send ends: no id stays behind a send for the whole session.
+        QVERIFY(!notifier.takeConfirmedSend(QStringLiteral("temp-7")));
+        notifier.addOptimisticMessage(messageOf("temp-9", 1));
+        notifier.expectSend(QStringLiteral("temp-9"));
+        notifier.handleWebSocketMessage(messageOf("m9", 1), QStringLiteral("temp-9"));
+        QVERIFY(notifier.takeConfirmedSend(QStringLiteral("temp-9")));
+        QVERIFY(!notifier.takeConfirmedSend(QStringLiteral("temp-9")));
     }
 
     void localChanges()

@@ -217,6 +217,58 @@ private slots:
         QCOMPARE(retries.last(), 1);
     }
 
+    // A proxy that closes each connection a while after it opened, the feed carrying frames
+    // meanwhile: each drop waits the first delay again, as the connections were working ones.
+    void feedClosedAfterCarryingFramesKeepsTheFirstDelay()
+    {
+        LoopbackServer server;
+        QVERIFY(server.listen());
+        connect(&server, &LoopbackServer::accepted, &server, [&server] {
+            server.clients.last()->sendTextMessage(QStringLiteral("{}"));
+            server.clients.last()->close();
+        });
+        AddressSource source;
+        for (int i = 0; i < 5; ++i)
+            source.addresses.append(server.address(QString::number(i)));
+        FeedSocket feed(QStringLiteral("7"), source.factory());
+        QList<int> retries;
+        feed.setRetryDelay([&retries](int retry) {
+            retries.append(retry);
+            return 1ms;
+        });
+        feed.setSteadyAfter(60s);
+        QSignalSpy connected(&feed, &FeedSocket::connected);
+        QSignalSpy frames(&feed, &FeedSocket::textReceived);
+        feed.open();
+        QTRY_COMPARE(connected.count(), 4);
+        QTRY_COMPARE(frames.count(), 4);
+        QTRY_COMPARE(retries.size(), 4);
+        QCOMPARE(retries, (QList<int>{1, 1, 1, 1}));
+    }
+
+    // A quiet connection that stays open longer than the delay before it ends the back-off
+    // too, long before the longest wait for it.
+    void quietFeedOpenLongerThanItsDelayEndsTheBackOff()
+    {
+        LoopbackServer server;
+        QVERIFY(server.listen());
+        connect(&server, &LoopbackServer::accepted, &server, [&server] {
+            if (server.clients.size() <= 3)
+                server.clients.last()->close();
+        });
+        AddressSource source;
+        for (int i = 0; i < 5; ++i)
+            source.addresses.append(server.address(QString::number(i)));
+        FeedSocket feed(QStringLiteral("7"), source.factory());
+        feed.setRetryDelay([](int) { return 1ms; });
+        feed.setSteadyAfter(60s);
+        QSignalSpy connected(&feed, &FeedSocket::connected);
+        feed.open();
+        QTRY_COMPARE(connected.count(), 4);
+        QCOMPARE(feed.pendingRetry(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(feed.pendingRetry(), 0, 5000);
+    }
+
     void failedAttemptsRetryWithGrowingCount()
     {
         // Take a free port, then give it back so that the first attempts are refused.
