@@ -121,16 +121,17 @@ WorkbookPart readWorkbookPart(ZipArchiveReader &zip, const QString &name)
     return part;
 }
 
-using FormatKind = NumberFormat::Kind;
-
 // What each cell style makes of a number: the built-in dates and times by their id, every other
-// format by its code, since ids from 164 on are only the order of a file's own formats.
-QList<FormatKind>
+// format by its code, since ids from 164 on are only the order of a file's own formats. Only
+// the formats under <numFmts> are the cells'; a conditional format's own (under <dxfs>) may
+// reuse an id.
+QList<NumberFormat>
 readCellFormats(ZipArchiveReader &zip, const QString &name, const WorkbookLimits &limits)
 {
     QList<int> ids;
-    QHash<int, FormatKind> coded;
+    QHash<int, NumberFormat> coded;
     bool inCellFormats = false;
+    bool inNumberFormats = false;
     const auto idOf = [](QStringView text) {
         const auto id = DoubleText::parseWhole(text);
         return id.kind == DoubleText::WholeNumber::Kind::Value && id.value >= 0 && id.value < 100000
@@ -141,11 +142,13 @@ readCellFormats(ZipArchiveReader &zip, const QString &name, const WorkbookLimits
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"cellXfs") {
                 inCellFormats = true;
+            } else if (xml.name() == u"numFmts") {
+                inNumberFormats = true;
             } else if (inCellFormats && xml.name() == u"xf") {
                 if (ids.size() >= limits.maxCellFormats)
                     throw tooLarge();
                 ids.append(idOf(xml.attributes().value(QLatin1StringView("numFmtId"))));
-            } else if (xml.name() == u"numFmt") {
+            } else if (inNumberFormats && xml.name() == u"numFmt") {
                 if (coded.size() >= limits.maxCellFormats)
                     throw tooLarge();
                 const QXmlStreamAttributes attributes = xml.attributes();
@@ -153,11 +156,14 @@ readCellFormats(ZipArchiveReader &zip, const QString &name, const WorkbookLimits
                     idOf(attributes.value(QLatin1StringView("numFmtId"))),
                     NumberFormat::ofCode(attributes.value(QLatin1StringView("formatCode"))));
             }
-        } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
-            inCellFormats = false;
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (xml.name() == u"cellXfs")
+                inCellFormats = false;
+            else if (xml.name() == u"numFmts")
+                inNumberFormats = false;
         }
     });
-    QList<FormatKind> kinds;
+    QList<NumberFormat> kinds;
     kinds.reserve(ids.size());
     for (const int id : std::as_const(ids)) {
         const auto code = coded.constFind(id);
@@ -319,7 +325,7 @@ public:
     // budget.
     SheetParser(const QString &name,
                 const QList<QString> &sharedStrings,
-                const QList<FormatKind> &formats,
+                const QList<NumberFormat> &formats,
                 bool uses1904,
                 const WorkbookLimits &limits,
                 qint64 cellsBefore,
@@ -439,7 +445,7 @@ private:
         m_formula.clear();
         m_inlineText.clear();
         m_type = CellType::Number;
-        m_format = FormatKind::Number;
+        m_format = NumberFormat();
         m_sharedFormula = -1;
         bool hasReference = false;
         for (const XmlScanner::Attribute &attribute : attributes) {
@@ -627,7 +633,7 @@ private:
         } else {
             return textOf(m_value.bytes);
         }
-        if (m_format == FormatKind::Date) {
+        if (m_format.kind() == NumberFormat::Kind::Date) {
             // The 1900 date system counts a 29 February 1900 that never was: the days before it
             // are one day later than their count from 1899-12-30.
             const double serial = m_uses1904                       ? number + k1904Offset
@@ -635,15 +641,17 @@ private:
                                                                    : number;
             if (auto date = SerialDate::dateTimeText(serial))
                 return *date;
-        } else if (m_format == FormatKind::Time) {
+        } else if (m_format.kind() == NumberFormat::Kind::Time) {
             if (auto time = SerialDate::timeText(number))
                 return *time;
+        } else if (auto elapsed = m_format.elapsedText(number)) {
+            return *elapsed;
         }
         return isWhole ? QString::number(whole.value) : DoubleText::toText(number);
     }
 
     const QList<QString> &m_sharedStrings;
-    const QList<FormatKind> &m_formats;
+    const QList<NumberFormat> &m_formats;
     const bool m_uses1904;
     const WorkbookLimits &m_limits;
 
@@ -655,7 +663,7 @@ private:
     bool m_hasInlineText = false;
     int m_phoneticDepth = 0;
     CellType m_type = CellType::Number;
-    FormatKind m_format = FormatKind::Number;
+    NumberFormat m_format;
     qint64 m_sharedFormula = -1;
     struct FirstFormula
     {
@@ -807,8 +815,8 @@ XlsxReader XlsxReader::decode(const QByteArray &bytes, const WorkbookLimits &lim
         zip.contains(sharedStringsName)
             ? readSharedStrings(zip, sharedStringsName, limits, textChars)
             : QList<QString>();
-    const QList<FormatKind> formats =
-        zip.contains(stylesName) ? readCellFormats(zip, stylesName, limits) : QList<FormatKind>();
+    const QList<NumberFormat> formats =
+        zip.contains(stylesName) ? readCellFormats(zip, stylesName, limits) : QList<NumberFormat>();
 
     XlsxReader reader;
     reader.m_sheets.reserve(workbook.sheets.size());
