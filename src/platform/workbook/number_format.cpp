@@ -31,7 +31,7 @@ NumberFormat NumberFormat::ofBuiltIn(int id)
 {
     if ((id >= 14 && id <= 17) || id == 22)
         return NumberFormat(Kind::Date);
-    // 46 is "[h]:mm:ss": a duration, whatever its id.
+    // 46 is "[h]:mm:ss": a duration, not a time of day.
     if (id == 46)
         return NumberFormat(Kind::ElapsedHours);
     if ((id >= 18 && id <= 21) || id == 45 || id == 47)
