@@ -512,6 +512,12 @@ void XlsxReaderTest::valuesMadeElsewhere_data()
                       "<v>1</v></c><c r=\"B1\"><f t=\"shared\" si=\"3\"/><v>1</v></c>"
                       "<c r=\"C1\"><f t=\"shared\" si=\"3\"/><v>1</v></c>")
         << none << QStringList{"SUM(A2:A9)", "SUM(B2:B9)", "SUM(C2:C9)"};
+    // Filled down past the sheet's last row, the range leaves the sheet as a whole.
+    QTest::newRow("sharedRangeOffTheSheet")
+        << QByteArray("<c r=\"B1\"><f t=\"shared\" ref=\"B1:B2\" si=\"0\">"
+                      "SUM(A1048575:A1048576)</f><v>0</v></c></row><row r=\"2\"><c r=\"B2\">"
+                      "<f t=\"shared\" si=\"0\"/><v>0</v></c>")
+        << none << QStringList{"SUM(A1048575:A1048576)", "SUM(#REF!)"};
     QTest::newRow("sharedFormulaOfText")
         << QByteArray("<c r=\"A1\" t=\"str\"><f t=\"shared\" ref=\"A1:B1\" si=\"0\">"
                       "UPPER(C1)</f><v>X</v></c><c r=\"B1\" t=\"str\"><f t=\"shared\" "
