@@ -425,7 +425,7 @@ private:
         return under == widget || widget->isAncestorOf(under);
     }
 
-    bool settle()
+    [[nodiscard]] bool settle()
     {
         return testing::waitUntilSettled(m_program->window(), *m_program->harness.env.container);
     }

@@ -289,7 +289,7 @@ private:
         QVERIFY(settle());
     }
 
-    bool settle()
+    [[nodiscard]] bool settle()
     {
         return testing::waitUntilSettled(m_program->window(), *m_program->harness.env.container);
     }

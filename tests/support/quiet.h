@@ -59,7 +59,8 @@ inline bool busy(const QList<QWidget *> &windows)
 
 /// Runs the event loop until running() has been false for a few turns in a row; false when that
 /// does not happen within timeout.
-inline bool waitWhileBusy(const std::function<bool()> &running, std::chrono::milliseconds timeout)
+[[nodiscard]] inline bool waitWhileBusy(const std::function<bool()> &running,
+                                        std::chrono::milliseconds timeout)
 {
     const QDeadlineTimer deadline(timeout);
     int quietTurns = 0;
@@ -79,7 +80,8 @@ inline bool waitWhileBusy(const std::function<bool()> &running, std::chrono::mil
 /// coroutines' timed waits such as a debounce, picture loads) and no top-level window has an
 /// animation that ends or a short single-shot timer running, for a few turns of the loop in a
 /// row. Before checking that something did not happen, wait for this rather than for a time.
-inline bool waitUntilQuiet(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+[[nodiscard]] inline bool
+waitUntilQuiet(std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
     return quiet::waitWhileBusy([] { return quiet::busy(QApplication::topLevelWidgets()); },
                                 timeout);

@@ -16,13 +16,13 @@ namespace pelorin::testing {
 /// no short single-shot timer waits, for a few turns of the loop in a row (a reply that asks for
 /// more counts as unsettled). False when that does not happen within
 /// timeout. What a page shows after loading is then on screen: no fixed wait guesses it.
-bool waitUntilSettled(QWidget *window,
-                      platform::ProviderContainer &container,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+[[nodiscard]] bool waitUntilSettled(QWidget *window,
+                                    platform::ProviderContainer &container,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 /// The same over every top-level window: for a test whose widgets are not under one window.
 /// Before checking that something did not happen, wait for this rather than for a time.
-bool waitUntilSettled(platform::ProviderContainer &container,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+[[nodiscard]] bool waitUntilSettled(platform::ProviderContainer &container,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 } // namespace pelorin::testing

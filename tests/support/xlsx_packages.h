@@ -21,11 +21,12 @@ struct XlsxSheetPart
 /// relationships, a theme-less styles part (numFmts, fonts, fills, borders, cellStyleXfs,
 /// cellXfs and cellStyles), the shared strings and one part per sheet with its dimension,
 /// views and format. numFmts and cellXfs are the elements' content; cellXfs starts after the
-/// default style 0.
+/// default style 0; dxfs are the conditional formats' styles, each a <dxf> element.
 inline QByteArray xlsxPackage(const QList<XlsxSheetPart> &sheets,
                               const QList<QByteArray> &sharedStrings,
                               const QByteArray &numFmts = {},
-                              const QList<QByteArray> &cellXfs = {})
+                              const QList<QByteArray> &cellXfs = {},
+                              const QList<QByteArray> &dxfs = {})
 {
     const QByteArray header = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
     const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -97,7 +98,11 @@ inline QByteArray xlsxPackage(const QList<XlsxSheetPart> &sheets,
     for (const QByteArray &xf : cellXfs)
         styles += xf;
     styles += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
-              "builtinId=\"0\"/></cellStyles><dxfs count=\"0\"/></styleSheet>";
+              "builtinId=\"0\"/></cellStyles><dxfs count=\""
+              + QByteArray::number(dxfs.size()) + "\">";
+    for (const QByteArray &dxf : dxfs)
+        styles += dxf;
+    styles += "</dxfs></styleSheet>";
     QByteArray strings = header + "<sst xmlns=\"" + main + "\" count=\""
                          + QByteArray::number(sharedStrings.size()) + "\" uniqueCount=\""
                          + QByteArray::number(sharedStrings.size()) + "\">";

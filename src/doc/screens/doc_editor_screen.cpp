@@ -213,9 +213,11 @@ QCoro::Task<> DocEditorScreen::_importDocx()
                 platform::DeltaDocument::Replacement replacement(delta, self->m_editor->document());
                 while (!inserted) {
                     inserted = replacement.turn();
-                    if (!inserted
-                        && !co_await global::sleepWhileAlive(self.data(),
-                                                             std::chrono::milliseconds(0)))
+                    if (inserted)
+                        break;
+                    const bool alive =
+                        co_await global::sleepWhileAlive(self.data(), std::chrono::milliseconds(0));
+                    if (!alive)
                         break;
                 }
             }

@@ -2,6 +2,8 @@
 
 #include <QVarLengthArray>
 
+#include <cmath>
+
 namespace pelorin::platform {
 
 namespace {
@@ -19,26 +21,35 @@ bool startsWithInsensitive(QStringView text, qsizetype at, QStringView word)
 
 } // namespace
 
-NumberFormat::Kind NumberFormat::ofBuiltIn(int id)
+bool NumberFormat::isElapsed() const
+{
+    return m_kind == Kind::ElapsedHours || m_kind == Kind::ElapsedMinutes
+           || m_kind == Kind::ElapsedSeconds;
+}
+
+NumberFormat NumberFormat::ofBuiltIn(int id)
 {
     if ((id >= 14 && id <= 17) || id == 22)
-        return Kind::Date;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
-        return Kind::Time;
-    return Kind::Number;
+        return NumberFormat(Kind::Date);
+    // 46 is "[h]:mm:ss": a duration, not a time of day.
+    if (id == 46)
+        return NumberFormat(Kind::ElapsedHours);
+    if ((id >= 18 && id <= 21) || id == 45 || id == 47)
+        return NumberFormat(Kind::Time);
+    return NumberFormat(Kind::Number);
 }
 
 bool NumberFormat::isBuiltInDateOrTime(int id)
 {
-    return ofBuiltIn(id) != Kind::Number;
+    return ofBuiltIn(id).kind() != Kind::Number;
 }
 
-NumberFormat::Kind NumberFormat::ofCode(QStringView code)
+NumberFormat NumberFormat::ofCode(QStringView code)
 {
     // The date and time letters in order, one entry per run of one letter ('a' for AM/PM):
     // an 'm' next to hours or seconds is minutes, any other a month.
     QVarLengthArray<char16_t, 16> runs;
-    bool elapsed = false;
+    std::optional<NumberFormat> elapsed;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const char16_t c = lower(code[i].unicode());
         if (c == u'"') {
@@ -55,8 +66,13 @@ NumberFormat::Kind NumberFormat::ofCode(QStringView code)
             for (const QChar letter : inside)
                 sameLetter = sameLetter && lower(letter.unicode()) == lower(inside[0].unicode());
             const char16_t first = inside.isEmpty() ? 0 : lower(inside[0].unicode());
-            if (sameLetter && (first == u'h' || first == u'm' || first == u's'))
-                elapsed = true;
+            // The largest unit counts the whole duration; the first one found stands.
+            if (sameLetter && !elapsed && (first == u'h' || first == u'm' || first == u's')) {
+                const Kind kind = first == u'h'   ? Kind::ElapsedHours
+                                  : first == u'm' ? Kind::ElapsedMinutes
+                                                  : Kind::ElapsedSeconds;
+                elapsed = NumberFormat(kind, int(inside.size()));
+            }
             i = close < 0 ? code.size() : close;
         } else if (startsWithInsensitive(code, i, u"am/pm")) {
             runs.append(u'a');
@@ -72,7 +88,7 @@ NumberFormat::Kind NumberFormat::ofCode(QStringView code)
     }
     // A duration counts time past a day: no date or time of day is shown.
     if (elapsed)
-        return Kind::Number;
+        return *elapsed;
     bool date = false;
     bool time = false;
     for (qsizetype k = 0; k < runs.size(); ++k) {
@@ -92,8 +108,25 @@ NumberFormat::Kind NumberFormat::ofCode(QStringView code)
         }
     }
     if (date)
-        return Kind::Date;
-    return time ? Kind::Time : Kind::Number;
+        return NumberFormat(Kind::Date);
+    return NumberFormat(time ? Kind::Time : Kind::Number);
+}
+
+std::optional<QString> NumberFormat::elapsedText(double days) const
+{
+    // Past this the seconds no longer count whole in 64 bits.
+    if (!isElapsed() || !std::isfinite(days) || std::abs(days) > 1e12)
+        return std::nullopt;
+    const qint64 total = qint64(std::llround(std::abs(days) * 86400.0));
+    const qint64 lead = m_kind == Kind::ElapsedHours     ? total / 3600
+                        : m_kind == Kind::ElapsedMinutes ? total / 60
+                                                         : total;
+    QString text = QString::number(lead).rightJustified(m_digits, u'0');
+    if (m_kind == Kind::ElapsedHours)
+        text += QLatin1Char(':') + QString::number(total / 60 % 60).rightJustified(2, u'0');
+    if (m_kind != Kind::ElapsedSeconds)
+        text += QLatin1Char(':') + QString::number(total % 60).rightJustified(2, u'0');
+    return total > 0 && days < 0 ? QLatin1Char('-') + text : text;
 }
 
 } // namespace pelorin::platform

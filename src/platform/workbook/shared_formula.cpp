@@ -144,13 +144,29 @@ QByteArray SharedFormula::moved(QByteArrayView formula, qint64 rows, qint64 colu
         if (column.value > 0) {
             const Part row = rowAt(formula, column.end);
             if (row.value > 0 && endsReference(formula, row.end)) {
+                // A range of cells (A1:B2) moves as one: off the sheet at either end, the whole
+                // of it reads "#REF!".
+                Part lastColumn;
+                Part lastRow;
+                if (row.end < size && formula[row.end] == ':') {
+                    lastColumn = columnAt(formula, row.end + 1);
+                    if (lastColumn.value > 0)
+                        lastRow = rowAt(formula, lastColumn.end);
+                }
+                const bool range = lastRow.value > 0 && endsReference(formula, lastRow.end);
                 const qsizetype before = out.size();
-                if (!appendMoved(out, column, columns, true)
-                    || !appendMoved(out, row, rows, false)) {
+                bool kept =
+                    appendMoved(out, column, columns, true) && appendMoved(out, row, rows, false);
+                if (kept && range) {
+                    out += ':';
+                    kept = appendMoved(out, lastColumn, columns, true)
+                           && appendMoved(out, lastRow, rows, false);
+                }
+                if (!kept) {
                     out.truncate(before);
                     out += "#REF!";
                 }
-                i = row.end;
+                i = range ? lastRow.end : row.end;
                 continue;
             }
             if (row.end == column.end && column.end < size && formula[column.end] == ':') {

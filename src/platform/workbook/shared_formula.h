@@ -13,7 +13,8 @@ public:
     /// The formula's UTF-8 text as it reads rows and columns away from the cell that holds it:
     /// each relative row and column of a reference (A1, A1:B2, A:A, 1:1) moves by the offset,
     /// the parts fixed by '$', text in double quotes, sheet names in single quotes and
-    /// bracketed parts stay; a reference moved off the sheet reads "#REF!".
+    /// bracketed parts stay; a reference moved off the sheet reads "#REF!", a range as a whole
+    /// when either end leaves it.
     static QByteArray moved(QByteArrayView formula, qint64 rows, qint64 columns);
 };
 

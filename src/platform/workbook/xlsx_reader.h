@@ -15,8 +15,9 @@ namespace pelorin::platform {
 ///
 /// Cell texts: shared and inline strings as their text, formula results of string, boolean
 /// and error kind as that result, other formulas as their text without "=", booleans as
-/// "true"/"false", numbers as digits or the shortest double text, and numbers styled with a
-/// date or time format as "yyyy-MM-ddTHH:mm:ss.zzz" or "HH:mm:ss".
+/// "true"/"false", numbers as digits or the shortest double text, numbers styled with a date or
+/// time format as "yyyy-MM-ddTHH:mm:ss.zzz" or "HH:mm:ss", and those styled with an elapsed
+/// time ("[h]:mm:ss", "[mm]:ss", "[ss]") as the whole duration in its largest unit ("36:00:00").
 class XlsxReader
 {
 public:

@@ -14,6 +14,8 @@ public:
     static bool isLocalName(QByteArrayView name);
     /// Whether the UTF-8 bytes (valid UTF-8) are a name with or without one prefix.
     static bool isQualifiedName(QByteArrayView name);
+    /// Whether the byte is XML's white space.
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 };
 
 } // namespace pelorin::platform

@@ -1,7 +1,8 @@
 #include "platform/workbook/xml_scanner.h"
 
-#include "platform/text/hex_digit.h"
+#include "platform/workbook/xml_declaration.h"
 #include "platform/workbook/xml_names.h"
+#include "platform/workbook/xml_references.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +25,7 @@ namespace {
 
 bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return XmlNames::isSpace(c);
 }
 
 // Where a name ends; the characters after the white space and '>', '/', '=' cannot be in a
@@ -61,100 +62,7 @@ qsizetype find(QByteArrayView bytes, qsizetype from, const char *needle)
 
 QByteArrayView localName(QByteArrayView name)
 {
-    // Names are a few characters: a plain loop, where lastIndexOf() costs a call per name.
-    qsizetype colon = name.size() - 1;
-    while (colon >= 0 && name[colon] != ':')
-        --colon;
-    if (colon < 0)
-        return name;
-    if (colon == 0 || colon == name.size() - 1)
-        corrupted();
-    return name.sliced(colon + 1);
-}
-
-bool isCharacter(quint32 code)
-{
-    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
-           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-}
-
-void appendUtf8(std::string &out, quint32 code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
-// The character a reference's name (between '&' and ';') stands for, appended as UTF-8.
-void appendReference(std::string &out, QByteArrayView name)
-{
-    if (isLiteral(name, "lt"))
-        out += '<';
-    else if (isLiteral(name, "gt"))
-        out += '>';
-    else if (isLiteral(name, "amp"))
-        out += '&';
-    else if (isLiteral(name, "apos"))
-        out += '\'';
-    else if (isLiteral(name, "quot"))
-        out += '"';
-    else if (name.size() >= 2 && name[0] == '#') {
-        const bool hex = name[1] == 'x';
-        const QByteArrayView digits = name.sliced(hex ? 2 : 1);
-        if (digits.isEmpty())
-            corrupted();
-        quint32 code = 0;
-        for (const char c : digits) {
-            const int digit =
-                hex ? hexDigitValue(char32_t(uchar(c))) : (c >= '0' && c <= '9' ? c - '0' : -1);
-            if (digit < 0)
-                corrupted();
-            code = code * (hex ? 16 : 10) + quint32(digit);
-            if (code > 0x10FFFF)
-                corrupted();
-        }
-        if (!isCharacter(code))
-            corrupted();
-        appendUtf8(out, code);
-    } else {
-        // A declared entity needs a document type declaration, which is refused.
-        corrupted();
-    }
-}
-
-// The encoding an XML declaration's body (after "xml") names, if it names one; a malformed
-// one is refused.
-std::optional<QByteArray> declaredEncoding(QByteArrayView declaration)
-{
-    const qsizetype key = declaration.indexOf("encoding");
-    if (key < 0)
-        return std::nullopt;
-    qsizetype i = key + 8;
-    while (i < declaration.size() && isSpace(declaration[i]))
-        ++i;
-    if (i == declaration.size() || declaration[i] != '=')
-        corrupted();
-    ++i;
-    while (i < declaration.size() && isSpace(declaration[i]))
-        ++i;
-    if (i == declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
-        corrupted();
-    const qsizetype close = declaration.indexOf(declaration[i], i + 1);
-    if (close < 0)
-        corrupted();
-    return declaration.sliced(i + 1, close - i - 1).toByteArray();
+    return XmlNamespaceScope::localName(name);
 }
 
 // Whether a name is plainly one: ASCII letters, digits, '.', '-' and '_' after a letter or '_',
@@ -181,42 +89,9 @@ bool isPlainName(QByteArrayView name)
     return true;
 }
 
-// The namespaces a prefix may not be bound to but by the reserved prefix "xml", and not at all.
-const std::string kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
-const std::string kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
-
 bool isDeclarationName(QByteArrayView name)
 {
-    return name.size() >= 5 && std::memcmp(name.data(), "xmlns", 5) == 0
-           && (name.size() == 5 || name[5] == ':');
-}
-
-bool isEncodingName(QByteArrayView name)
-{
-    if (name.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-')))
-            return false;
-    }
-    return true;
-}
-
-// Whether any of 8 bytes is not ASCII, or a control character.
-bool needsLook(quint64 word)
-{
-    constexpr quint64 kHigh = 0x8080808080808080ULL;
-    constexpr quint64 kSpaces = 0x2020202020202020ULL;
-    return ((word & kHigh) | ((word - kSpaces) & ~word & kHigh)) != 0;
-}
-
-// ASCII is UTF-8 too.
-bool isUtf8Label(const QByteArray &label)
-{
-    const QByteArray lower = label.toLower();
-    return lower == "utf-8" || lower == "utf8" || lower == "us-ascii";
+    return XmlNamespaceScope::isDeclaration(name);
 }
 
 } // namespace
@@ -251,7 +126,7 @@ void XmlScanner::finish()
     }
     if (m_decoder && m_decoder->hasError())
         corrupted();
-    validate(true);
+    m_validated = XmlDeclaration::checkUtf8(m_pending, m_validated, true);
     scan(true);
 }
 
@@ -265,88 +140,14 @@ void XmlScanner::append(QByteArrayView bytes)
     } else {
         m_pending.append(bytes);
     }
-    validate(false);
+    m_validated = XmlDeclaration::checkUtf8(m_pending, m_validated, false);
     scan(false);
-}
-
-void XmlScanner::validate(bool atEnd)
-{
-    const char *data = m_pending.constData();
-    const qsizetype size = m_pending.size();
-    qsizetype i = m_validated;
-    while (i < size) {
-        // Eight bytes at a time while they are plain ASCII.
-        while (size - i >= 8) {
-            quint64 word;
-            std::memcpy(&word, data + i, 8);
-            if (needsLook(word))
-                break;
-            i += 8;
-        }
-        if (i == size)
-            break;
-        const auto lead = uchar(data[i]);
-        if (lead < 0x80) {
-            if (lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r')
-                corrupted();
-            ++i;
-            continue;
-        }
-        const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                           : lead >= 0xE0 && lead <= 0xEF ? 3
-                           : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                          : 0;
-        if (length == 0)
-            corrupted();
-        char32_t code = lead & (0x7F >> length);
-        const qsizetype available = std::min<qsizetype>(length, size - i);
-        for (qsizetype k = 1; k < available; ++k) {
-            const auto next = uchar(data[i + k]);
-            if ((next & 0xC0) != 0x80)
-                corrupted();
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (available < length) {
-            if (atEnd)
-                corrupted();
-            break;
-        }
-        // Overlong forms, surrogates, past U+10FFFF, and the two non-characters XML forbids.
-        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF
-            || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
-            corrupted();
-        i += length;
-    }
-    m_validated = i;
 }
 
 void XmlScanner::chooseDecoding(QByteArrayView head)
 {
     m_decodingChosen = true;
-    const auto starts = [&head](const char *bytes, qsizetype size) {
-        return head.size() >= size && std::memcmp(head.data(), bytes, size_t(size)) == 0;
-    };
-    std::optional<QStringConverter::Encoding> encoding;
-    if (starts("\x00\x00\xFE\xFF", 4) || starts("\x00\x00\x00<", 4))
-        encoding = QStringConverter::Utf32BE;
-    else if (starts("\xFF\xFE\x00\x00", 4) || starts("<\x00\x00\x00", 4))
-        encoding = QStringConverter::Utf32LE;
-    else if (starts("\xFE\xFF", 2) || starts("\x00<", 2))
-        encoding = QStringConverter::Utf16BE;
-    else if (starts("\xFF\xFE", 2) || starts("<\x00", 2))
-        encoding = QStringConverter::Utf16LE;
-    if (!encoding && head.startsWith("<?xml") && head.size() > 5 && isSpace(head[5])) {
-        // An ASCII-compatible part names its encoding in the declaration.
-        const qsizetype end = head.indexOf("?>");
-        const std::optional<QByteArray> label =
-            declaredEncoding(head.first(end < 0 ? head.size() : end).sliced(5));
-        if (label && !isUtf8Label(*label)) {
-            encoding = QStringConverter::encodingForName(label->constData());
-            if (!encoding)
-                corrupted();
-        }
-    }
-    if (encoding && *encoding != QStringConverter::Utf8)
+    if (const auto encoding = XmlDeclaration::encodingOf(head))
         m_decoder.emplace(*encoding);
 }
 
@@ -416,7 +217,7 @@ XmlScanner::Step XmlScanner::scanMarkup(qsizetype &at, bool atEnd)
             // The declaration comes first or not at all; the name is reserved.
             if (!m_atDocumentStart || !isLiteral(target, "xml"))
                 corrupted();
-            checkDeclaration(body.sliced(3));
+            XmlDeclaration::check(body.sliced(3), m_decoder.has_value());
         }
         at = end + 2;
         return Step::Done;
@@ -553,7 +354,7 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
         m_attributes.append({localName(attributeName), value});
     }
     if (prefixed) {
-        bindNamespaces(name);
+        m_namespaces.enter(name, m_rawAttributes, m_openStarts.size());
     } else {
         // No prefix anywhere: attributes repeat only by their names.
         for (qsizetype a = 0; a + 1 < m_rawAttributes.size(); ++a) {
@@ -574,7 +375,7 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
                 continue;
             }
             const auto start = qsizetype(m_decoded.size());
-            decode(attribute.value, true, m_decoded);
+            XmlReferences::decode(attribute.value, true, m_decoded);
             m_decodedSpans.emplace_back(start, qsizetype(m_decoded.size()) - start);
         }
         for (qsizetype k = 0; k < m_attributes.size(); ++k) {
@@ -596,8 +397,7 @@ XmlScanner::Step XmlScanner::scanStartTag(qsizetype &at)
     m_handler.onStart(local, m_attributes);
     if (isEmptyElement) {
         m_handler.onEnd(local);
-        if (!m_bindings.empty() && m_bindings.back().depth >= m_openStarts.size())
-            unbindNamespaces();
+        m_namespaces.leave(m_openStarts.size());
         if (m_openStarts.empty())
             m_place = Place::AfterRoot;
     }
@@ -621,8 +421,7 @@ XmlScanner::Step XmlScanner::scanEndTag(qsizetype &at)
         corrupted();
     m_openStarts.pop_back();
     m_openNames.resize(size_t(start));
-    if (!m_bindings.empty() && m_bindings.back().depth >= m_openStarts.size())
-        unbindNamespaces();
+    m_namespaces.leave(m_openStarts.size());
     at = close + 1;
     m_handler.onEnd(localName(name));
     if (m_openStarts.empty())
@@ -644,155 +443,11 @@ void XmlScanner::handleText(QByteArrayView raw)
         corrupted();
     if (holdsByte(raw, '&') || holdsByte(raw, '\r')) {
         m_decoded.clear();
-        decode(raw, false, m_decoded);
+        XmlReferences::decode(raw, false, m_decoded);
         m_handler.onText(QByteArrayView(m_decoded.data(), qsizetype(m_decoded.size())));
         return;
     }
     m_handler.onText(raw);
-}
-
-void XmlScanner::bindNamespaces(QByteArrayView element)
-{
-    const size_t depth = m_openStarts.size();
-    // The element's declarations hold for its own name and attributes too.
-    for (const RawAttribute &attribute : std::as_const(m_rawAttributes)) {
-        if (!isDeclarationName(attribute.name))
-            continue;
-        const QByteArrayView prefix =
-            attribute.name.size() == 5 ? QByteArrayView() : attribute.name.sliced(6);
-        std::string uri;
-        decode(attribute.value, true, uri);
-        const bool reservedUri = uri == kXmlNamespace || uri == kXmlnsNamespace;
-        if (isLiteral(prefix, "xml")) {
-            if (uri != kXmlNamespace)
-                corrupted();
-        } else if (isLiteral(prefix, "xmlns") || reservedUri
-                   || (uri.empty() && !prefix.isEmpty())) {
-            corrupted();
-        }
-        m_bindings.push_back({prefix.toByteArray().toStdString(), std::move(uri), depth});
-    }
-    const qsizetype colon = element.indexOf(':');
-    if (colon >= 0 && !namespaceOf(element.first(colon)))
-        corrupted();
-    // Prefixes of attributes are declared, and no attribute comes twice, by its name or by its
-    // namespace and local name.
-    QVarLengthArray<const std::string *, 8> namespaces;
-    for (const RawAttribute &attribute : std::as_const(m_rawAttributes)) {
-        const qsizetype split = attribute.name.indexOf(':');
-        const std::string *uri = nullptr;
-        if (split >= 0 && !isDeclarationName(attribute.name)) {
-            uri = namespaceOf(attribute.name.first(split));
-            if (!uri)
-                corrupted();
-        }
-        namespaces.append(uri);
-    }
-    for (qsizetype a = 0; a < m_rawAttributes.size(); ++a) {
-        for (qsizetype b = a + 1; b < m_rawAttributes.size(); ++b) {
-            const QByteArrayView first = m_rawAttributes[a].name;
-            const QByteArrayView second = m_rawAttributes[b].name;
-            if (first == second && !isDeclarationName(first))
-                corrupted();
-            if (namespaces[a] && namespaces[b] && *namespaces[a] == *namespaces[b]
-                && localName(first) == localName(second))
-                corrupted();
-        }
-    }
-}
-
-const std::string *XmlScanner::namespaceOf(QByteArrayView prefix) const
-{
-    if (isLiteral(prefix, "xml"))
-        return &kXmlNamespace;
-    for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding) {
-        if (QByteArrayView(binding->prefix.data(), qsizetype(binding->prefix.size())) == prefix)
-            return binding->uri.empty() ? nullptr : &binding->uri;
-    }
-    return nullptr;
-}
-
-void XmlScanner::unbindNamespaces()
-{
-    while (!m_bindings.empty() && m_bindings.back().depth >= m_openStarts.size())
-        m_bindings.pop_back();
-}
-
-void XmlScanner::checkDeclaration(QByteArrayView declaration) const
-{
-    // version first and only 1.0, then an encoding, then standalone, each after white space.
-    qsizetype i = 0;
-    const auto skipSpace = [&] {
-        const qsizetype from = i;
-        while (i < declaration.size() && isSpace(declaration[i]))
-            ++i;
-        return i > from;
-    };
-    const auto value = [&](const char *key) -> std::optional<QByteArrayView> {
-        if (!startsWith(declaration, i, key))
-            return std::nullopt;
-        i += qsizetype(std::strlen(key));
-        skipSpace();
-        if (i == declaration.size() || declaration[i] != '=')
-            corrupted();
-        ++i;
-        skipSpace();
-        if (i == declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
-            corrupted();
-        const qsizetype close = declaration.indexOf(declaration[i], i + 1);
-        if (close < 0)
-            corrupted();
-        const QByteArrayView text = declaration.sliced(i + 1, close - i - 1);
-        i = close + 1;
-        return text;
-    };
-    if (!skipSpace())
-        corrupted();
-    const std::optional<QByteArrayView> version = value("version");
-    if (!version || !isLiteral(*version, "1.0"))
-        corrupted();
-    bool spaced = skipSpace();
-    if (spaced && startsWith(declaration, i, "encoding")) {
-        if (!isEncodingName(*value("encoding")))
-            corrupted();
-        spaced = skipSpace();
-    }
-    if (spaced && startsWith(declaration, i, "standalone")) {
-        const QByteArrayView standalone = *value("standalone");
-        if (!isLiteral(standalone, "yes") && !isLiteral(standalone, "no"))
-            corrupted();
-        skipSpace();
-    }
-    if (i != declaration.size())
-        corrupted();
-    const std::optional<QByteArray> encoding = declaredEncoding(declaration);
-    // A part in another encoding was decoded to UTF-8 on its way in; one known by its byte
-    // order mark still names an encoding there is.
-    if (encoding && !isUtf8Label(*encoding)
-        && (!m_decoder || !QStringConverter::encodingForName(encoding->constData())))
-        corrupted();
-}
-
-void XmlScanner::decode(QByteArrayView raw, bool isAttribute, std::string &out)
-{
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '&') {
-            const qsizetype end = raw.indexOf(';', i + 1);
-            if (end < 0)
-                corrupted();
-            appendReference(out, raw.sliced(i + 1, end - i - 1));
-            i = end;
-        } else if (c == '\r') {
-            out += isAttribute ? ' ' : '\n';
-            if (i + 1 < raw.size() && raw[i + 1] == '\n')
-                ++i;
-        } else if (isAttribute && (c == '\n' || c == '\t')) {
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
 }
 
 } // namespace pelorin::platform

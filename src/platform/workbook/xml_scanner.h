@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/workbook/xml_namespace_scope.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringDecoder>
@@ -92,14 +94,6 @@ private:
     Step scanStartTag(qsizetype &at);
     Step scanEndTag(qsizetype &at);
     void handleText(QByteArrayView raw);
-    void checkDeclaration(QByteArrayView declaration) const;
-    // Refuses the pending bytes from m_validated on that are no UTF-8 of XML's characters; an
-    // unfinished sequence at the end waits for the next bytes unless the part has ended.
-    void validate(bool atEnd);
-    void bindNamespaces(QByteArrayView element);
-    const std::string *namespaceOf(QByteArrayView prefix) const;
-    void unbindNamespaces();
-    static void decode(QByteArrayView raw, bool isAttribute, std::string &out);
 
     Handler &m_handler;
     const qint64 m_maxBytesWithoutToken;
@@ -111,25 +105,13 @@ private:
     bool m_decodingChosen = false;
     std::optional<QStringDecoder> m_decoder;
     QByteArray m_pending;
+    // Where the pending bytes' UTF-8 check stopped.
     qsizetype m_validated = 0;
     // Nothing but a byte order mark read yet: the only place for the XML declaration.
     bool m_atDocumentStart = true;
-    struct Binding
-    {
-        std::string prefix;
-        std::string uri;
-        size_t depth;
-    };
-    // The namespace prefixes in scope, innermost last, with the depth of the element that
-    // declared each.
-    std::vector<Binding> m_bindings;
+    XmlNamespaceScope m_namespaces;
     // The start tag's attributes with their prefixes and the namespace declarations, as read.
-    struct RawAttribute
-    {
-        QByteArrayView name;
-        QByteArrayView value;
-    };
-    QVarLengthArray<RawAttribute, 8> m_rawAttributes;
+    QVarLengthArray<XmlNamespaceScope::Attribute, 8> m_rawAttributes;
     // The open elements' qualified names, one after another.
     std::string m_openNames;
     std::vector<qsizetype> m_openStarts;

@@ -97,7 +97,7 @@ struct BoardViewsFixture
 
     /// Waits until every request, worker, debounce and animation under way has ended: what has
     /// not been sent by then will not be.
-    bool settled() { return waitUntilSettled(*env.container); }
+    [[nodiscard]] bool settled() { return waitUntilSettled(*env.container); }
 
     /// Waits until a request with method and path was recorded count times.
     bool waitForRequests(const QString &method, const QString &path, qsizetype count = 1)

@@ -214,9 +214,10 @@ struct Screen
     ~Screen()
     {
         // Let replies still under way (some are delayed) reach their handlers first.
-        if (settleAtEnd)
-            testing::waitUntilSettled(&frame, *env.container);
+        const bool settled = !settleAtEnd || testing::waitUntilSettled(&frame, *env.container);
         frame.setContent(nullptr);
+        // A test that failed already may leave work behind; one that passed leaves none.
+        QVERIFY(settled || QTest::currentTestFailed());
     }
 
     convo::MessagesPage page()
@@ -647,7 +648,7 @@ private slots:
         screen.clickSend();
         QTRY_COMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
         QCOMPARE(screen.env.backend.resetStalledReplies(), 1);
-        testing::waitUntilSettled(&screen.frame, *screen.env.container);
+        QVERIFY(testing::waitUntilSettled(&screen.frame, *screen.env.container));
         QCOMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
         QCOMPARE(screen.frame.currentMessage(), QString());
         QVERIFY(screen.detail->mentionField()->toPlainText().isEmpty());

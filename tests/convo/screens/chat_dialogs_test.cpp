@@ -82,7 +82,12 @@ struct Fixture
         frame.show();
     }
 
-    ~Fixture() { testing::waitUntilSettled(*env.container); }
+    ~Fixture()
+    {
+        // A test that failed already may leave work behind; one that passed leaves none.
+        const bool settled = testing::waitUntilSettled(*env.container);
+        QVERIFY(settled || QTest::currentTestFailed());
+    }
 
     /// Types text in the field and waits for the popup to settle.
     static void type(global::TypeAheadField *field, const QString &text)

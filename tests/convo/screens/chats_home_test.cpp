@@ -142,8 +142,10 @@ struct Screen
     ~Screen()
     {
         // Replies still under way reach their handlers first.
-        testing::waitUntilSettled(&frame, *env.container);
+        const bool settled = testing::waitUntilSettled(&frame, *env.container);
         frame.setContent(nullptr);
+        // A test that failed already may leave work behind; one that passed leaves none.
+        QVERIFY(settled || QTest::currentTestFailed());
     }
 
     bool listed() { return home->stateIndex() == 2; }

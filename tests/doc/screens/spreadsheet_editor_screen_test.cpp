@@ -936,7 +936,7 @@ private Q_SLOTS:
         QTest::newRow("currencyLarger") << 2 << 2 << "1250";
         QTest::newRow("dateAtOwnFormat") << 1 << 3 << "2013-02-28T12:00:00.000";
         QTest::newRow("dateWithMonthName") << 2 << 3 << "2013-03-01T00:00:00.000";
-        QTest::newRow("elapsedTimeStaysANumber") << 3 << 3 << "1.5";
+        QTest::newRow("elapsedTimeCountsHours") << 3 << 3 << "36:00:00";
         QTest::newRow("formulaOnItsCell") << 1 << 4 << "B2*$B$5+SUM(B$2:B2)";
         QTest::newRow("filledDownFormulaFirstCell") << 2 << 4 << "B3*$B$5+SUM(B$2:B3)";
         QTest::newRow("filledDownFormula") << 3 << 4 << "B4*$B$5+SUM(B$2:B4)";

@@ -1,4 +1,5 @@
 #include "platform/workbook/xlsx_reader.h"
+#include "tests/support/xlsx_packages.h"
 
 #include <QFile>
 #include <QTest>
@@ -34,6 +35,7 @@ class WorkbookMadeElsewhereTest : public QObject
 private slots:
     void cellsReadAsTheirMakerShowsThem_data();
     void cellsReadAsTheirMakerShowsThem();
+    void conditionalFormatKeepsTheCellsFormat();
 };
 
 void WorkbookMadeElsewhereTest::cellsReadAsTheirMakerShowsThem_data()
@@ -59,8 +61,8 @@ void WorkbookMadeElsewhereTest::cellsReadAsTheirMakerShowsThem_data()
         {"lineBreak", "Budget", 2, 0, "Line\nbreak"},
         {"currency", "Budget", 1, 1, "300"},
         {"currencyWithCents", "Budget", 2, 1, "1250.5"},
-        // "[h]:mm:ss" saved under its built-in id: built-in time formats show the time of day.
-        {"elapsedTimeBuiltIn", "Budget", 3, 1, "12:00:00"},
+        // "[h]:mm:ss" saved under its built-in id: the hours past a day count on.
+        {"elapsedTimeBuiltIn", "Budget", 3, 1, "36:00:00"},
         {"dateAndTime", "Budget", 1, 2, "2013-02-28T12:00:00.000"},
         {"dateWithMonthName", "Budget", 2, 2, "2013-03-01T00:00:00.000"},
         {"timeOfDay", "Budget", 3, 2, "09:30:00"},
@@ -104,6 +106,28 @@ void WorkbookMadeElsewhereTest::cellsReadAsTheirMakerShowsThem()
     QVERIFY2(*cell == text,
              qPrintable(QStringLiteral("read \"%1\", expected \"%2\"; the sheet:\n%3")
                             .arg(*cell, text, dump(*read))));
+}
+
+// A conditional format's style names a number format of its own, on an id the cells use too:
+// the cell keeps the format its style gives it.
+void WorkbookMadeElsewhereTest::conditionalFormatKeepsTheCellsFormat()
+{
+    const QByteArray numFmts = "<numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\"/>";
+    const QList<QByteArray> cellXfs = {
+        "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+        "applyNumberFormat=\"1\"/>",
+    };
+    const QList<QByteArray> dxfs = {
+        "<dxf><numFmt numFmtId=\"164\" formatCode=\"0.00\"/><fill><patternFill>"
+        "<bgColor rgb=\"FFFFC7CE\"/></patternFill></fill></dxf>",
+    };
+    const QByteArray rows = "<row r=\"1\" spans=\"1:1\"><c r=\"A1\" s=\"1\"><v>45000</v></c>"
+                            "</row>";
+    const XlsxReader reader = XlsxReader::decode(
+        pelorin::testing::xlsxPackage({{"Dates", "A1", rows}}, {}, numFmts, cellXfs, dxfs));
+    const QString *cell = reader.sheets().front().cellText(0, 0);
+    QVERIFY(cell);
+    QCOMPARE(*cell, QStringLiteral("2023-03-15T00:00:00.000"));
 }
 
 QTEST_GUILESS_MAIN(WorkbookMadeElsewhereTest)

@@ -43,6 +43,30 @@ private slots:
         QTest::newRow("unclosedText") << QByteArray("A1&\"B2") << 1 << 0 << QByteArray("A2&\"B2");
     }
 
+    // A range leaves the sheet as one, whichever way it moves and whichever end goes.
+    void rangeMovedOffTheSheet_data()
+    {
+        QTest::addColumn<QByteArray>("formula");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("up") << QByteArray("A1:B2") << -1 << 0 << QByteArray("#REF!");
+        QTest::newRow("left") << QByteArray("SUM(A1:A2)") << 0 << -1 << QByteArray("SUM(#REF!)");
+        QTest::newRow("down") << QByteArray("SUM(A1048575:B1048576)") << 1 << 0
+                              << QByteArray("SUM(#REF!)");
+        QTest::newRow("right") << QByteArray("XFC1:XFD1*2") << 0 << 1 << QByteArray("#REF!*2");
+        QTest::newRow("halfOff") << QByteArray("SUM(A1:A3)+A3") << -1 << 0
+                                 << QByteArray("SUM(#REF!)+A2");
+        QTest::newRow("fixedStartMovingEndOff")
+            << QByteArray("SUM($A$1:A2)") << -2 << 0 << QByteArray("SUM(#REF!)");
+        QTest::newRow("fixedStartMovingEndStays")
+            << QByteArray("SUM($A$1:A3)") << -1 << 0 << QByteArray("SUM($A$1:A2)");
+        QTest::newRow("otherSheet")
+            << QByteArray("Sheet2!B1:C4") << -1 << 0 << QByteArray("Sheet2!#REF!");
+    }
+
+    void rangeMovedOffTheSheet() { moved(); }
+
     void moved()
     {
         QFETCH(QByteArray, formula);

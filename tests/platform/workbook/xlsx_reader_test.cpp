@@ -251,6 +251,8 @@ private slots:
     void dates1904();
     void formatsByCode_data();
     void formatsByCode();
+    void elapsedTimes_data();
+    void elapsedTimes();
     void valuesMadeElsewhere_data();
     void valuesMadeElsewhere();
     void partsInOtherEncodings_data();
@@ -329,7 +331,7 @@ void XlsxReaderTest::cellKinds_data()
     QTest::newRow("dateTimeFormat22") << 1 << 1 << "2024-01-15T12:00:00.000";
     QTest::newRow("customFormat164") << 1 << 2 << "2024-01-15T06:00:00.000";
     QTest::newRow("timeFormat18") << 1 << 3 << "18:00:00";
-    QTest::newRow("timeFormat46") << 1 << 4 << "12:30:00";
+    QTest::newRow("elapsedFormat46") << 1 << 4 << "1087356:30:00";
     QTest::newRow("otherStyledNumber") << 1 << 5 << "5";
     QTest::newRow("generalStyle") << 1 << 6 << "2.5";
     QTest::newRow("inlineRunsJoined") << 1 << 7 << "firstsecond";
@@ -422,7 +424,7 @@ void XlsxReaderTest::formatsByCode_data()
                                  << "2024-01-15T18:00:00.000";
     QTest::newRow("hoursMinutes") << QByteArray("h:mm AM/PM") << QByteArray("0.75") << "18:00:00";
     QTest::newRow("minutesSeconds") << QByteArray("mm:ss") << QByteArray("0.5") << "12:00:00";
-    QTest::newRow("elapsedHours") << QByteArray("[h]:mm:ss") << QByteArray("1.5") << "1.5";
+    QTest::newRow("elapsedHours") << QByteArray("[h]:mm:ss") << QByteArray("1.5") << "36:00:00";
     QTest::newRow("quotedLetters") << QByteArray("0 &quot;days&quot;") << QByteArray("3") << "3";
     QTest::newRow("colourAndCondition")
         << QByteArray("[Red][&lt;0]-0.00;0.00") << QByteArray("-2.25") << "-2.25";
@@ -452,6 +454,47 @@ void XlsxReaderTest::formatsByCode()
     QCOMPARE(textAt(reader.sheets().front(), 0, 2), QStringLiteral("2024-01-15T00:00:00.000"));
 }
 
+void XlsxReaderTest::elapsedTimes_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("builtIn46") << 46 << QByteArray() << QByteArray("1.5") << "36:00:00";
+    QTest::newRow("builtIn46UnderADay") << 46 << QByteArray() << QByteArray("0.25") << "6:00:00";
+    QTest::newRow("ownHours") << 164 << QByteArray("[h]:mm:ss") << QByteArray("1.5") << "36:00:00";
+    QTest::newRow("ownTwoDigitHours")
+        << 170 << QByteArray("[hh]:mm") << QByteArray("0.25") << "06:00:00";
+    QTest::newRow("minutes") << 164 << QByteArray("[mm]:ss") << QByteArray("1.5") << "2160:00";
+    QTest::newRow("seconds") << 164 << QByteArray("[ss]") << QByteArray("1.5") << "129600";
+    QTest::newRow("colourBeforeHours")
+        << 164 << QByteArray("[Red][h]:mm:ss") << QByteArray("2") << "48:00:00";
+    QTest::newRow("negative") << 164 << QByteArray("[h]:mm:ss") << QByteArray("-1.5")
+                              << "-36:00:00";
+    // 1:59:59.6 rounds to the next whole second, into the next hour.
+    QTest::newRow("roundsToTheSecond")
+        << 46 << QByteArray() << QByteArray("0.0833333") << "2:00:00";
+    QTest::newRow("tooLargeToCount") << 46 << QByteArray() << QByteArray("1E+300") << "1e+300";
+}
+
+// An elapsed format counts the whole duration in its largest unit, whatever its id.
+void XlsxReaderTest::elapsedTimes()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, text);
+    const QByteArray number = QByteArray::number(id);
+    const QByteArray styles = (code.isEmpty() ? QByteArray()
+                                              : "<numFmts count=\"1\"><numFmt numFmtId=\"" + number
+                                                    + "\" formatCode=\"" + code + "\"/></numFmts>")
+                              + "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"" + number
+                              + "\"/></cellXfs>";
+    const QByteArray data = "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>" + value + "</v></c></row>";
+    const XlsxReader reader = XlsxReader::decode(workbookBytes({{"Data", data}}, {}, styles));
+    QCOMPARE(textAt(reader.sheets().front(), 0, 0), text);
+}
+
 void XlsxReaderTest::valuesMadeElsewhere_data()
 {
     QTest::addColumn<QByteArray>("cells");
@@ -469,6 +512,12 @@ void XlsxReaderTest::valuesMadeElsewhere_data()
                       "<v>1</v></c><c r=\"B1\"><f t=\"shared\" si=\"3\"/><v>1</v></c>"
                       "<c r=\"C1\"><f t=\"shared\" si=\"3\"/><v>1</v></c>")
         << none << QStringList{"SUM(A2:A9)", "SUM(B2:B9)", "SUM(C2:C9)"};
+    // Filled down past the sheet's last row, the range leaves the sheet as a whole.
+    QTest::newRow("sharedRangeOffTheSheet")
+        << QByteArray("<c r=\"B1\"><f t=\"shared\" ref=\"B1:B2\" si=\"0\">"
+                      "SUM(A1048575:A1048576)</f><v>0</v></c></row><row r=\"2\"><c r=\"B2\">"
+                      "<f t=\"shared\" si=\"0\"/><v>0</v></c>")
+        << none << QStringList{"SUM(A1048575:A1048576)", "SUM(#REF!)"};
     QTest::newRow("sharedFormulaOfText")
         << QByteArray("<c r=\"A1\" t=\"str\"><f t=\"shared\" ref=\"A1:B1\" si=\"0\">"
                       "UPPER(C1)</f><v>X</v></c><c r=\"B1\" t=\"str\"><f t=\"shared\" "
