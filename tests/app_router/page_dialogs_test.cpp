@@ -10,9 +10,11 @@
 #include "tests/support/settle.h"
 #include "tests/support/user_input.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace pelorin;
@@ -122,6 +124,56 @@ private slots:
                  qPrintable(QStringLiteral("the focus is on %1 \"%2\"")
                                 .arg(focused ? focused->metaObject()->className() : "nothing",
                                      focused ? focused->accessibleName() : QString())));
+    }
+
+    // In a dialog Enter on a focused button presses it, as in a window dialog: reached by Tab
+    // alone, the dialog's own button takes Enter and the dialog does what the button says.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("data validation save") << "sheetValidation" << QString() << "Save";
+        QTest::newRow("new folder create") << "driveNewFolder"
+                                           << "Plans"
+                                           << "Create";
+        QTest::newRow("rename sheet") << "sheetRename"
+                                      << "Totals"
+                                      << "Rename";
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QWidget *window = m_program->window();
+        testing::closeDialogs(window);
+        const QList<testing::ScreenRow> rows = testing::screenRows();
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto &screen) {
+            return row == QLatin1String(screen.name);
+        });
+        QVERIFY(found != rows.end());
+        m_program->harness.router->go(found->route);
+        QTRY_COMPARE(m_program->harness.router->currentLocation(), found->route);
+        QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
+        QVERIFY(found->open(*m_program));
+        QTRY_VERIFY(dialogShows(window));
+        QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
+        if (!typed.isEmpty()) {
+            testing::pressChord({Qt::Key_Control}, Qt::Key_A);
+            testing::typeText(typed);
+        }
+        const auto focusedText = [] {
+            auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            return focused ? focused->text() : QString();
+        };
+        for (int step = 0; step < 20 && focusedText() != button; ++step)
+            testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedText(), button);
+        testing::tapKey(Qt::Key_Return);
+        QTRY_VERIFY(!dialogShows(window));
+        QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
     }
 
 private:

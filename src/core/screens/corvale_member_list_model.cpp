@@ -93,7 +93,8 @@ QVariant CorvaleMemberListModel::recordData(const CorvaleMember &member, int rol
     case Qt::AccessibleTextRole:
         return member.name + QStringLiteral(", ") + subtitle + QStringLiteral(", ") + roleText;
     case Qt::AccessibleDescriptionRole:
-        return editable ? QStringLiteral("Enter changes the role, Delete removes the member")
+        return editable ? QStringLiteral("Tab reaches the role and Remove; Enter changes the role, "
+                                         "Delete removes the member")
                         : QString();
     case Qt::ToolTipRole:
         return member.name;

@@ -4,6 +4,7 @@
 #include "core/screens/corvale_member_delegate.h"
 #include "core/screens/corvale_member_list_model.h"
 #include "global/widgets/member_role_menu.h"
+#include "global/widgets/row_control_stops.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -20,6 +21,28 @@ CorvaleMemberListView::CorvaleMemberListView(QWidget *parent)
     setItemDelegate(m_delegate);
     setRowsModel(m_model);
     fitHeight();
+    // Tab from a row reaches its role picker, then its remove cross.
+    new global::RowControlStops(this, [this](const QModelIndex &index, const QRect &rowRect) {
+        QList<global::RowControlStops::Stop> stops;
+        const QRect selector = m_delegate->selectorRect(rowRect, index);
+        const QRect cross = m_delegate->deleteRect(rowRect, index);
+        const QString name = index.data(CorvaleMemberListModel::NameRole).toString();
+        const int row = index.row();
+        if (!selector.isEmpty())
+            stops.append(
+                {QStringLiteral("Role of %1: %2")
+                     .arg(name, index.data(CorvaleMemberListModel::RoleTextRole).toString()),
+                 selector,
+                 [this, row] {
+                     openRoleMenu(row);
+                 }});
+        if (!cross.isEmpty())
+            stops.append(
+                global::RowControlStops::Stop{QStringLiteral("Remove ") + name, cross, [this, row] {
+                                                  requestRemoval(row);
+                                              }});
+        return stops;
+    });
 }
 
 int CorvaleMemberListView::rowsHeight(int) const

@@ -3,10 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
@@ -32,7 +34,9 @@ QString textOf(const QVariant &accessible, const QVariant &display)
 
 /// One thing a view shows that is no widget of its own: a row of a list, a cell of a table or a
 /// table's column header.
-class ItemFace : public QAccessibleInterface, public QAccessibleTableCellInterface
+class ItemFace : public QAccessibleInterface,
+                 public QAccessibleTableCellInterface,
+                 public QAccessibleActionInterface
 {
 public:
     /// A cell or a list's row.
@@ -49,6 +53,13 @@ public:
     {}
 
     bool isHeader() const { return m_section >= 0; }
+    /// The table's column header, while it shows; null for a cell or a list's row.
+    QHeaderView *shownHeader() const
+    {
+        const auto *table = qobject_cast<QTableView *>(m_view.data());
+        QHeaderView *header = table && isHeader() ? table->horizontalHeader() : nullptr;
+        return header && !header->isHidden() ? header : nullptr;
+    }
     int section() const { return m_section; }
     const QPersistentModelIndex &index() const { return m_index; }
     QAbstractItemView *view() const { return m_view; }
@@ -77,6 +88,8 @@ public:
             return {};
         QAbstractItemModel *model = m_view->model();
         if (isHeader()) {
+            if (t == QAccessible::Description)
+                return sortText();
             if (t != QAccessible::Name)
                 return {};
             return textOf(model->headerData(m_section, Qt::Horizontal, Qt::AccessibleTextRole),
@@ -97,14 +110,10 @@ public:
         if (!isValid() || !m_view->isVisible())
             return {};
         if (isHeader()) {
-            const auto *table = qobject_cast<QTableView *>(m_view.data());
-            QHeaderView *header = table ? table->horizontalHeader() : nullptr;
+            QHeaderView *header = shownHeader();
             if (!header || !header->isVisible())
                 return {};
-            const QRect section(header->sectionViewportPosition(m_section),
-                                0,
-                                header->sectionSize(m_section),
-                                header->height());
+            const QRect section = sectionRect(header);
             return QRect(header->viewport()->mapToGlobal(section.topLeft()), section.size());
         }
         const QRect cell = m_view->visualRect(m_index);
@@ -116,14 +125,22 @@ public:
         QAccessible::State state;
         if (!isValid())
             return state;
+        if (isHeader()) {
+            // A header lies above the cells, in the header's own viewport.
+            QHeaderView *header = shownHeader();
+            if (!header || !header->isVisible()) {
+                state.invisible = true;
+            } else if (!header->viewport()->rect().intersects(sectionRect(header))) {
+                state.offscreen = true;
+            }
+            return state;
+        }
         if (!m_view->isVisible()
             || !rect().intersects(
                 QRect(m_view->viewport()->mapToGlobal(QPoint(0, 0)), m_view->viewport()->size()))) {
             state.invisible = true;
             state.offscreen = true;
         }
-        if (isHeader())
-            return state;
         state.focusable = m_view->focusPolicy() != Qt::NoFocus;
         state.focused = m_view->hasFocus() && m_view->currentIndex() == m_index;
         if (m_view->selectionMode() != QAbstractItemView::NoSelection) {
@@ -138,8 +155,38 @@ public:
     {
         if (type == QAccessible::TableCellInterface && !isHeader())
             return static_cast<QAccessibleTableCellInterface *>(this);
+        if (type == QAccessible::ActionInterface && shownHeader())
+            return static_cast<QAccessibleActionInterface *>(this);
         return nullptr;
     }
+
+    // A column header's one action is the header's own click: it sorts the table as a click
+    // on it does, or does whatever else the table makes of that click.
+    QStringList actionNames() const override
+    {
+        QHeaderView *header = shownHeader();
+        return header && header->sectionsClickable() && header->isEnabled()
+                   ? QStringList{pressAction()}
+                   : QStringList{};
+    }
+    void doAction(const QString &actionName) override
+    {
+        QHeaderView *header = shownHeader();
+        if (actionName != pressAction() || !actionNames().contains(actionName))
+            return;
+        const QPointF at = QRectF(sectionRect(header)).center();
+        const QPointF global = header->viewport()->mapToGlobal(at);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type,
+                              at,
+                              global,
+                              Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(header->viewport(), &click);
+        }
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
     bool isSelected() const override { return state().selected; }
     QList<QAccessibleInterface *> columnHeaderCells() const override;
@@ -151,6 +198,26 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
+    /// The header's section, in the header's viewport.
+    QRect sectionRect(QHeaderView *header) const
+    {
+        return {header->sectionViewportPosition(m_section),
+                0,
+                header->sectionSize(m_section),
+                header->viewport()->height()};
+    }
+    /// How the table is sorted by this column, if it is.
+    QString sortText() const
+    {
+        QHeaderView *header = shownHeader();
+        if (!header || !header->isSortIndicatorShown()
+            || header->sortIndicatorSection() != m_section)
+            return {};
+        return header->sortIndicatorOrder() == Qt::AscendingOrder
+                   ? QStringLiteral("Sorted ascending")
+                   : QStringLiteral("Sorted descending");
+    }
+
     QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_index;
     int m_section = -1;
@@ -318,7 +385,9 @@ public:
         const QList<int> columns = shownColumns();
         if (column < 0 || column >= columns.size())
             return {};
-        return view()->model()->headerData(columns.at(column), Qt::Horizontal).toString();
+        QAbstractItemModel *model = view()->model();
+        return textOf(model->headerData(columns.at(column), Qt::Horizontal, Qt::AccessibleTextRole),
+                      model->headerData(columns.at(column), Qt::Horizontal, Qt::DisplayRole));
     }
     QString rowDescription(int) const override { return {}; }
     int columnCount() const override { return int(shownColumns().size()); }

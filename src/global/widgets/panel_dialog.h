@@ -57,9 +57,9 @@ struct PanelDialogLook
 /// The one frame of the dialogs drawn inside the window: over the whole dimmed window a rounded
 /// panel placed by one sizing rule, a header (an optional back control, the title, the dialog's
 /// own header buttons and one close control), a body that scrolls or not, and a bottom bar.
-/// Enter in a one-line field clicks the default button; a tap outside, Escape or the close
-/// control close it without a result. A dialog whose look is drawn for it (its own header, its
-/// own fill) gives that as parameters; it draws no frame of its own.
+/// Enter on a focused button presses it, and in a one-line field clicks the default button; a
+/// tap outside, Escape or the close control close it without a result. A dialog whose look is drawn
+/// for it (its own header, its own fill) gives that as parameters; it draws no frame of its own.
 class PanelDialog : public OverlayFrame
 {
     Q_OBJECT

@@ -61,7 +61,7 @@ bool RowControls::eventFilter(QObject *watched, QEvent *event)
             return false;
         const QPoint at = mouse->position().toPoint();
         const QModelIndex index = m_view->indexAt(at);
-        m_pressedRow = index.isValid() ? index.row() : -1;
+        m_pressedRow = index;
         m_pressedControl =
             index.isValid() ? controlAt(index.row(), m_view->visualRect(index), at) : -1;
         return false;
@@ -70,11 +70,14 @@ bool RowControls::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        const int pressedRow = std::exchange(m_pressedRow, -1);
+        const QPersistentModelIndex pressedRow = std::exchange(m_pressedRow, {});
         const int pressedControl = std::exchange(m_pressedControl, -1);
         const QPoint at = mouse->position().toPoint();
         const QModelIndex index = m_view->indexAt(at);
-        if (!index.isValid() || index.row() != pressedRow || pressedControl < 0)
+        // Let go over the record pressed: a row put in above or the pressed one taken away in
+        // between leaves another record under the pointer, which takes no click.
+        if (!index.isValid() || !pressedRow.isValid() || index.row() != pressedRow.row()
+            || index.parent() != pressedRow.parent() || pressedControl < 0)
             return false;
         const QRect rowRect = m_view->visualRect(index);
         return controlAt(index.row(), rowRect, at) == pressedControl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QRect>
 
@@ -15,8 +16,9 @@ namespace pelorin::global {
 /// cross, a picture): a left click and a key pressed on the current row go to the owner's
 /// handlers with the row and its rectangle in the viewport, and what a handler takes goes no
 /// further. A click counts only when pressed and let go on one control of one row (controlAt
-/// tells the controls apart; without it a row is one control), as a push button's does. The menu
-/// key and Shift+F10 are one key (isMenuKey).
+/// tells the controls apart; without it a row is one control), as a push button's does; the row is
+/// the record pressed, so a row moved or gone in between takes no click. The menu key and
+/// Shift+F10 are one key (isMenuKey).
 class RowControls : public QObject
 {
     Q_OBJECT
@@ -52,8 +54,9 @@ private:
     ClickHandler m_click;
     KeyHandler m_key;
     ControlAt m_controlAt;
-    // Where the left button went down: its row and control, or -1.
-    int m_pressedRow = -1;
+    // Where the left button went down: its row, followed as rows come and go above it, and its
+    // control, or -1.
+    QPersistentModelIndex m_pressedRow;
     int m_pressedControl = -1;
 };
 

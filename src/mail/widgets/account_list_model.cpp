@@ -37,7 +37,7 @@ QVariant AccountListModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return account.name + QStringLiteral(", ") + account.email;
     case Qt::AccessibleDescriptionRole:
-        return QStringLiteral("Press Delete to remove this account");
+        return QStringLiteral("Tab reaches Remove; Delete removes this account");
     default:
         return {};
     }

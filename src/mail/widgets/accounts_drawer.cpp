@@ -5,6 +5,7 @@
 #include "global/widgets/divider_line.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
+#include "global/widgets/row_control_stops.h"
 #include "global/widgets/theme.h"
 #include "mail/models/unified_mail_state.h"
 #include "mail_look.h"
@@ -75,6 +76,17 @@ AccountsDrawer::AccountsDrawer(UnifiedMailState *state, QWidget *host)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_list->installEventFilter(this);
+    // Tab from an account reaches its remove cross.
+    new global::RowControlStops(m_list, [this](const QModelIndex &index, const QRect &rowRect) {
+        const int row = index.row();
+        return QList<global::RowControlStops::Stop>{
+            {QStringLiteral("Remove ") + index.data(AccountListModel::EmailRole).toString(),
+             AccountListDelegate::closeButtonRect(rowRect),
+             [this, row] {
+                 if (m_state)
+                     m_state->removeAccount(row);
+             }}};
+    });
     layout->addWidget(m_list);
 
     layout->addWidget(global::makeDivider(Qt::Horizontal, m_panel, MailLook::divider()));

@@ -52,6 +52,13 @@ QVariant RoomMemberListModel::recordData(const QJsonObject &member, int role) co
             text += QStringLiteral(", ") + email;
         return text + QStringLiteral(", ") + RoomRights::labelOf(memberRole);
     }
+    case Qt::AccessibleDescriptionRole:
+        if (!m_editable)
+            return QString();
+        return RoomRights::isKnown(memberRole)
+                   ? QStringLiteral("Tab reaches the role and Remove; Enter changes the role, "
+                                    "Delete removes the member")
+                   : QStringLiteral("Tab reaches Remove; Delete removes the member");
     case NameRole: {
         const QString name = textAt(member, QStringLiteral("name"));
         return name.isEmpty() ? QStringLiteral("Unknown") : name;

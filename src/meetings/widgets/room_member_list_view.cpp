@@ -1,6 +1,7 @@
 #include "room_member_list_view.h"
 
 #include "global/widgets/member_role_menu.h"
+#include "global/widgets/row_control_stops.h"
 #include "meetings/models/room_rights.h"
 #include "meetings/widgets/room_member_delegate.h"
 #include "meetings/widgets/room_member_list_model.h"
@@ -29,6 +30,28 @@ RoomMemberListView::RoomMemberListView(QWidget *parent)
     setUniformItemSizes(true);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Tab from a row reaches its role picker, then its remove cross.
+    new global::RowControlStops(this, [this](const QModelIndex &index, const QRect &rowRect) {
+        QList<global::RowControlStops::Stop> stops;
+        const QRect selector = m_delegate->selectorRect(rowRect, index);
+        const QRect cross = m_delegate->deleteRect(rowRect, index);
+        const QString name = index.data(RoomMemberListModel::NameRole).toString();
+        const int row = index.row();
+        if (!selector.isEmpty())
+            stops.append(global::RowControlStops::Stop{
+                QStringLiteral("Role of %1: %2")
+                    .arg(name, index.data(RoomMemberListModel::RoleTextRole).toString()),
+                selector,
+                [this, row] {
+                    openRoleMenu(row);
+                }});
+        if (!cross.isEmpty())
+            stops.append(
+                global::RowControlStops::Stop{QStringLiteral("Remove ") + name, cross, [this, row] {
+                                                  requestRemoval(row);
+                                              }});
+        return stops;
+    });
 }
 
 QMenu *RoomMemberListView::openRoleMenu(int row)

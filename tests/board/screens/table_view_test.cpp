@@ -197,6 +197,78 @@ private slots:
         QCOMPARE(child->text(QAccessible::Name), cellName);
     }
 
+    // A reader finds each cell's column by the table's column headers: the headings of the
+    // shown columns in the shown order, shown as the header shows them, whose press sorts the
+    // table as a click on the heading does.
+    void columnHeadersReadAsShown_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("headers");
+        QTest::newRow("allShown") << QString() << TaskListModel::headings;
+        QTest::newRow("sprintHidden")
+            << "hideSprint"
+            << QStringList{
+                   "Title", "Project", "Label", "Status", "Due Date", "Assignee", "Actions"};
+        QTest::newRow("statusMovedFirst") << "moveStatus"
+                                          << QStringList{"Status",
+                                                         "Title",
+                                                         "Project",
+                                                         "Sprint",
+                                                         "Label",
+                                                         "Due Date",
+                                                         "Assignee",
+                                                         "Actions"};
+    }
+    void columnHeadersReadAsShown()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, headers);
+        BoardViewsFixture f(threeTasks());
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->rows()->rowCount() == 3; }, 5000));
+        QVERIFY(f.settled());
+        QTableView *table = shown.view->table();
+        QHeaderView *header = table->horizontalHeader();
+        if (change == u"hideSprint")
+            table->setColumnHidden(TaskListModel::Sprint, true);
+        else if (change == u"moveStatus")
+            header->moveSection(header->visualIndex(TaskListModel::Status), 0);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(face && face->tableInterface());
+        QAccessibleTableInterface *grid = face->tableInterface();
+        QCOMPARE(grid->columnCount(), headers.size());
+        QAccessibleInterface *statusHeader = nullptr;
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            QCOMPARE(grid->columnDescription(column), headers.at(column));
+            QAccessibleInterface *cell = grid->cellAt(0, column);
+            QVERIFY(cell && cell->tableCellInterface());
+            QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
+            const QList<QAccessibleInterface *> above =
+                cell->tableCellInterface()->columnHeaderCells();
+            QCOMPARE(above.size(), 1);
+            QAccessibleInterface *heading = above.constFirst();
+            QCOMPARE(heading->role(), QAccessible::ColumnHeader);
+            QCOMPARE(heading->text(QAccessible::Name), headers.at(column));
+            QCOMPARE(heading->parent(), face);
+            QCOMPARE(face->child(column), heading);
+            // Shown with the table: a reader that skips what does not show still meets it.
+            QVERIFY(!heading->state().invisible);
+            QVERIFY(!heading->rect().isEmpty());
+            if (headers.at(column) == u"Status")
+                statusHeader = heading;
+        }
+
+        QVERIFY(statusHeader && statusHeader->actionInterface());
+        QAccessibleActionInterface *actions = statusHeader->actionInterface();
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(shownIds(*shown.view), (QStringList{"b", "c", "a"}));
+        QCOMPARE(statusHeader->text(QAccessible::Description), QStringLiteral("Sorted ascending"));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(shownIds(*shown.view), (QStringList{"a", "c", "b"}));
+        QCOMPARE(statusHeader->text(QAccessible::Description), QStringLiteral("Sorted descending"));
+    }
+
     void deleteConfirmation_data()
     {
         QTest::addColumn<bool>("confirm");

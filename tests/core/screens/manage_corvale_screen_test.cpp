@@ -12,7 +12,9 @@
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
 #include "tests/core/screens/screen_harness.h"
+#include "tests/support/user_input.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -556,6 +558,81 @@ private slots:
         QVERIFY(menu && menu->isVisible());
         QCOMPARE(menu->accessibleName(), QStringLiteral("Role of Olga"));
         menu->close();
+    }
+
+    // From the keyboard alone: Tab reaches the member list, the arrows choose a member, and
+    // Tab goes on to that member's role picker and remove cross, each a named button that Enter
+    // or Space presses; Shift+Tab goes back.
+    void rowControlsReachedByTab()
+    {
+        const QJsonArray team{member(10, 1, QStringLiteral("admin"), QStringLiteral("Me")),
+                              member(20, 2, QStringLiteral("member"), QStringLiteral("Olga")),
+                              member(30, 3, QStringLiteral("admin"), QStringLiteral("Adam"))};
+        auto harness = manageHarness(corvale(team));
+        harness->env.backend.on(QStringLiteral("POST"),
+                                QStringLiteral("/core/corvales/c1/remove-member/"),
+                                Reply::json(200, QJsonObject{}));
+        harness->frame.resize(1280, 720);
+        harness->frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&harness->frame));
+        QPointer<global::PanelDialog> dialog = ManageCorvaleScreen::openDialog(
+            harness->view->currentPage(), *harness->env.container, QStringLiteral("c1"));
+        QVERIFY(dialog);
+        auto *screen = dialog->findChild<ManageCorvaleScreen *>();
+        QSignalSpy loaded(screen, &ManageCorvaleScreen::loaded);
+        if (screen->isLoading())
+            QVERIFY(loaded.wait(5000));
+        core::CorvaleMemberListView *list = memberList(screen);
+        const auto focused = [] {
+            return QApplication::focusWidget();
+        };
+        const auto focusedName = [&] {
+            return focused() ? focused()->accessibleName() : QString();
+        };
+        for (int step = 0; step < 60 && focused() != list; ++step)
+            testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focused(), list);
+        testing::tapKey(Qt::Key_Home);
+        testing::tapKey(Qt::Key_Down);
+        testing::tapKey(Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 2);
+        QVERIFY(list->currentIndex()
+                    .data(Qt::AccessibleDescriptionRole)
+                    .toString()
+                    .contains(QStringLiteral("Tab reaches the role and Remove")));
+
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Role of Adam: Admin"));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused());
+        QVERIFY(face && face->role() == QAccessible::Button);
+        QVERIFY(face->actionInterface()
+                && face->actionInterface()->actionNames().contains(
+                    QAccessibleActionInterface::pressAction()));
+        testing::tapKey(Qt::Key_Return);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = list->findChild<QMenu *>(QStringLiteral("memberRoleMenu")))
+                    && menu->isVisible());
+        QCOMPARE(menu->accessibleName(), QStringLiteral("Role of Adam"));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_COMPARE(focused(), list);
+
+        testing::tapKey(Qt::Key_Tab);
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Remove Adam"));
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Role of Adam: Admin"));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Remove Adam"));
+        testing::tapKey(Qt::Key_Space);
+        answerConfirm(true);
+        QCOMPARE(harness->waitForMessage(), QStringLiteral("Member removed"));
+        QCOMPARE(harness->env.backend
+                     .requestsTo(QStringLiteral("POST"),
+                                 QStringLiteral("/core/corvales/c1/remove-member/"))
+                     .first()
+                     .json()
+                     .toObject(),
+                 (QJsonObject{{"member_id", "30"}}));
     }
 
     void narrowRowsBelow360_data()

@@ -22,6 +22,8 @@ struct List
     QStandardItemModel model;
     QListView view;
     QStringList seen;
+    // The records the clicks were taken on, by their text.
+    QStringList clickedRecords;
 
     List()
     {
@@ -39,6 +41,7 @@ struct List
                 if (at.x() < rowRect.center().x())
                     return false;
                 seen.append(QStringLiteral("click %1").arg(row));
+                clickedRecords.append(model.item(row)->text());
                 return true;
             },
             [this](int row, const QRect &rowRect, const QKeyEvent &key) {
@@ -92,6 +95,42 @@ private slots:
         QTest::mousePress(viewport, Qt::LeftButton, {}, list.control(2));
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.control(2) + QPoint(20, 5));
         QCOMPARE(list.seen, QStringList{"click 2"});
+    }
+
+    // A row put in or taken out while the button is down (a pushed message, a live list): the
+    // release acts on the record pressed or on nothing, never on the record now under it.
+    void rowsChangingBetweenPressAndRelease_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("clicked");
+        QTest::newRow("insertedAbove") << "insertAbove" << QStringList{};
+        QTest::newRow("removedAbove") << "removeAbove" << QStringList{};
+        QTest::newRow("pressedRemoved") << "removePressed" << QStringList{};
+        QTest::newRow("insertedBelow") << "insertBelow" << QStringList{"Row 1"};
+    }
+
+    void rowsChangingBetweenPressAndRelease()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, clicked);
+        List list;
+        QWidget *viewport = list.view.viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, list.control(1));
+        const auto newRow = [] {
+            auto *item = new QStandardItem(QStringLiteral("New"));
+            item->setSizeHint(QSize(100, rowHeight));
+            return QList<QStandardItem *>{item};
+        };
+        if (change == u"insertAbove")
+            list.model.insertRow(0, newRow());
+        else if (change == u"removeAbove")
+            list.model.removeRow(0);
+        else if (change == u"removePressed")
+            list.model.removeRow(1);
+        else
+            list.model.insertRow(2, newRow());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.control(1));
+        QCOMPARE(list.clickedRecords, clicked);
     }
 
     // Reached by Tab with no row current, the list makes its first row current: Enter and the

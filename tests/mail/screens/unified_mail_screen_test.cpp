@@ -14,7 +14,9 @@
 #include "mail/widgets/email_list_view.h"
 #include "mail/widgets/folder_bar.h"
 #include "mail/widgets/pane_drag_handle.h"
+#include "tests/support/user_input.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 
 using namespace pelorin::mail;
 using pelorin::global::BottomSheet;
+namespace testing = pelorin::testing;
 
 class UnifiedMailScreenTest : public QObject
 {
@@ -293,6 +296,50 @@ private Q_SLOTS:
 
         QTest::keyClick(accounts, Qt::Key_Escape);
         QVERIFY(!drawer->isVisible());
+    }
+
+    // From the keyboard alone: the menu button opens the drawer with the accounts list holding
+    // the focus, the arrows choose an account, Tab reaches its remove cross (a named button)
+    // and Enter presses it; Tab from the cross goes on out of the list.
+    void accountRemoveReachedByTab()
+    {
+        const auto app = openApp(QSize(1280, 720));
+        app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.get()));
+        UnifiedMailScreen *screen = app->home();
+        const auto focused = [] {
+            return QApplication::focusWidget();
+        };
+        const auto focusedName = [&] {
+            return focused() ? focused()->accessibleName() : QString();
+        };
+        for (int step = 0; step < 40 && focused() != screen->menuButton(); ++step)
+            testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focused(), screen->menuButton());
+        testing::tapKey(Qt::Key_Space);
+        AccountsDrawer *drawer = screen->accountsDrawer();
+        QTRY_VERIFY(drawer->isVisible());
+        QListView *accounts = drawer->accountList();
+        QCOMPARE(focused(), accounts);
+        testing::tapKey(Qt::Key_Down);
+        QCOMPARE(accounts->currentIndex().row(), 1);
+        QVERIFY(accounts->currentIndex()
+                    .data(Qt::AccessibleDescriptionRole)
+                    .toString()
+                    .contains(QStringLiteral("Tab reaches Remove")));
+
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Remove ") + demoEmailAccounts().at(1).email);
+        testing::tapKey(Qt::Key_Return);
+        QCOMPARE(drawer->countChip()->text(), QStringLiteral("1 accounts"));
+        QCOMPARE(accounts->model()->index(0, 0).data().toString(), demoEmailAccounts().at(0).name);
+        QCOMPARE(focused(), accounts);
+
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Remove ") + demoEmailAccounts().at(0).email);
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focused(), drawer->addAccountButton());
+        QCOMPARE(drawer->countChip()->text(), QStringLiteral("1 accounts"));
     }
 
     void removingFilteredAccountReturnsToUnified()

@@ -440,6 +440,69 @@ private slots:
         }
     }
 
+    // From the keyboard alone: Tab reaches the member list, the arrows choose a member, and
+    // Tab goes on to that member's role picker and remove cross, each a named button that Enter
+    // or Space presses; Shift+Tab goes back.
+    void rowControlsReachedByTab_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+
+    void rowControlsReachedByTab()
+    {
+        QFETCH(int, key);
+        Access a(Reply::json(200, members("admin")));
+        a.tab.env.backend.on("POST",
+                             "/meet/rooms/r1/remove_member/",
+                             Reply::json(200, QJsonObject{{"status", "x"}}));
+        a.tab.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&a.tab.frame));
+        QTRY_VERIFY(a.content->mayEdit());
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
+        auto *list = a.content->memberList();
+        const auto focused = [] {
+            return QApplication::focusWidget();
+        };
+        const auto focusedName = [&] {
+            return focused() ? focused()->accessibleName() : QString();
+        };
+        for (int step = 0; step < 40 && focused() != list; ++step)
+            testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focused(), list);
+        testing::tapKey(Qt::Key_Home);
+        testing::tapKey(Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QVERIFY(list->currentIndex()
+                    .data(Qt::AccessibleDescriptionRole)
+                    .toString()
+                    .contains(QStringLiteral("Tab reaches the role and Remove")));
+
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Role of Ines: Admin"));
+        testing::tapKey(key);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = list->findChild<QMenu *>(QStringLiteral("roomMemberRoleMenu")))
+                    && menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_COMPARE(focused(), list);
+
+        testing::tapKey(Qt::Key_Tab);
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Remove Ines"));
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Role of Ines: Admin"));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Remove Ines"));
+        QVERIFY(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/").isEmpty());
+        testing::tapKey(key);
+        QTRY_COMPARE(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/").size(),
+                     1);
+        QCOMPARE(a.sent("remove_member"), (QJsonObject{{"member_id", "u2"}}));
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
+    }
+
     void ownChangeReloadsTheOwnEntry()
     {
         Access a(Reply::json(200, members("admin")));

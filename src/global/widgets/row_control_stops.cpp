@@ -1,0 +1,179 @@
+#include "global/widgets/row_control_stops.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace pelorin::global {
+
+/// The control of a row that holds the focus: a button over what the row draws, which draws
+/// nothing itself and leaves the mouse to the list.
+class RowControlStop : public QAbstractButton
+{
+public:
+    RowControlStop(RowControlStops *owner, QWidget *viewport)
+        : QAbstractButton(viewport)
+        , m_owner(owner)
+    {
+        setObjectName(QStringLiteral("rowControlStop"));
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setProperty("focusRingGap", 1);
+        setProperty("focusRingRadius", 6);
+        connect(this, &QAbstractButton::clicked, owner, &RowControlStops::press);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+    bool focusNextPrevChild(bool next) override { return m_owner->step(next); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool plain = !(event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
+        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            click();
+            return;
+        }
+        if (plain && event->key() == Qt::Key_Space) {
+            QAbstractButton::keyPressEvent(event);
+            return;
+        }
+        m_owner->forwardKey(event);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QAbstractButton::focusOutEvent(event);
+        // A menu the control opened takes the focus for a while; anything else ends the stop.
+        if (event->reason() != Qt::PopupFocusReason)
+            m_owner->dropStop();
+    }
+
+private:
+    RowControlStops *m_owner;
+};
+
+RowControlStops::RowControlStops(QAbstractItemView *view, StopsOf stops)
+    : QObject(view)
+    , m_view(view)
+    , m_viewport(view->viewport())
+    , m_stopsOf(std::move(stops))
+{
+    view->installEventFilter(this);
+    m_viewport->installEventFilter(this);
+}
+
+QWidget *RowControlStops::focusedStop() const
+{
+    return m_button && m_button->hasFocus() ? m_button.data() : nullptr;
+}
+
+QList<RowControlStops::Stop> RowControlStops::stopsOf(const QModelIndex &row) const
+{
+    if (!row.isValid() || row.model() != m_view->model())
+        return {};
+    return m_stopsOf(row, m_view->visualRect(row));
+}
+
+bool RowControlStops::enter(const QModelIndex &row, int stop)
+{
+    if (stop < 0 || stop >= stopsOf(row).size())
+        return false;
+    m_view->scrollTo(row);
+    const QList<Stop> stops = stopsOf(row);
+    if (stop >= stops.size())
+        return false;
+    if (!m_button)
+        m_button = new RowControlStop(this, m_viewport);
+    m_row = row;
+    m_stop = stop;
+    m_button->setText(stops.at(stop).name);
+    m_button->setAccessibleName(stops.at(stop).name);
+    m_button->setGeometry(stops.at(stop).rect);
+    m_button->show();
+    m_button->raise();
+    m_button->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool RowControlStops::step(bool next)
+{
+    const QPersistentModelIndex row = m_row;
+    const int stop = m_stop + (next ? 1 : -1);
+    if (stop >= 0 && row.isValid() && enter(row, stop))
+        return true;
+    if (!next) {
+        backToRow(Qt::BacktabFocusReason);
+        return true;
+    }
+    // On out of the list, as Tab on the list itself would go.
+    backToRow(Qt::TabFocusReason);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    m_leaving = true;
+    QCoreApplication::sendEvent(m_view, &tab);
+    m_leaving = false;
+    return true;
+}
+
+void RowControlStops::press()
+{
+    const QList<Stop> stops = stopsOf(m_row);
+    const std::function<void()> action =
+        m_stop >= 0 && m_stop < stops.size() ? stops.at(m_stop).press : std::function<void()>();
+    // What the control opens (a menu, a question) gives the focus back to the row.
+    backToRow(Qt::OtherFocusReason);
+    if (action)
+        action();
+}
+
+void RowControlStops::forwardKey(QKeyEvent *event)
+{
+    backToRow(Qt::OtherFocusReason);
+    // Sent on from the list (and up from it when the list leaves the key, as Escape closing a
+    // dialog); the key is then done with here, or it would reach the list a second time.
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+    QCoreApplication::sendEvent(m_view, &copy);
+    event->accept();
+}
+
+void RowControlStops::backToRow(Qt::FocusReason reason)
+{
+    if (m_row.isValid())
+        m_view->setCurrentIndex(m_row);
+    m_view->setFocus(reason);
+    dropStop();
+}
+
+void RowControlStops::dropStop()
+{
+    m_row = QPersistentModelIndex();
+    m_stop = -1;
+    if (m_button && !m_button->hasFocus())
+        m_button->hide();
+}
+
+bool RowControlStops::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress && !m_leaving) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab
+            && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)))
+            return enter(m_view->currentIndex(), 0);
+        return false;
+    }
+    // Rows that move under the stop (a row put in above, the list scrolled) take it along.
+    if (watched == m_viewport && event->type() == QEvent::Paint && focusedStop()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QList<Stop> stops = stopsOf(m_row);
+                if (focusedStop() && m_stop < stops.size())
+                    m_button->setGeometry(stops.at(m_stop).rect);
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+} // namespace pelorin::global

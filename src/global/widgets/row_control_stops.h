@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QAbstractItemView;
+class QKeyEvent;
+
+namespace pelorin::global {
+
+class RowControlStop;
+
+/// The keyboard's way into the controls a painted list's rows draw (a role picker, a remove
+/// cross): Tab on the list goes from the current row to each of its controls in turn, then on
+/// out of the list; Shift+Tab goes back to the row. The control reached holds the focus as a
+/// named button laid over what the row draws (the focus ring round it, a screen reader saying
+/// its name), and Enter or Space presses it; any other key goes back to the list.
+class RowControlStops : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// One control of a row: its name for the reader, where the row draws it, what pressing
+    /// it does.
+    struct Stop
+    {
+        QString name;
+        QRect rect;
+        std::function<void()> press;
+    };
+    /// The controls of row, drawn in rowRect (viewport coordinates), in Tab order.
+    using StopsOf = std::function<QList<Stop>(const QModelIndex &row, const QRect &rowRect)>;
+
+    /// Adds the stops to view for as long as it lives.
+    RowControlStops(QAbstractItemView *view, StopsOf stops);
+
+    /// The control holding the focus now, or null.
+    QWidget *focusedStop() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class RowControlStop;
+
+    QList<Stop> stopsOf(const QModelIndex &row) const;
+    /// Puts the focus on stop of row; false when it has no such stop.
+    bool enter(const QModelIndex &row, int stop);
+    /// Tab or Shift+Tab from the stop that holds the focus.
+    bool step(bool next);
+    void press();
+    void forwardKey(QKeyEvent *event);
+    /// Gives the focus back to the list (the row), hiding the stop.
+    void backToRow(Qt::FocusReason reason);
+    void dropStop();
+
+    QAbstractItemView *m_view;
+    QWidget *m_viewport;
+    StopsOf m_stopsOf;
+    QPointer<RowControlStop> m_button;
+    QPersistentModelIndex m_row;
+    int m_stop = -1;
+    // True while the list is handed the Tab that leaves it.
+    bool m_leaving = false;
+};
+
+} // namespace pelorin::global
