@@ -35,10 +35,20 @@ GuestChipList::GuestChipList(GuestListModel *model, QWidget *parent)
     global::setSeeThrough(this);
 
     connect(m_delegate, &GuestChipDelegate::removeRequested, this, &GuestChipList::removeRequested);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &GuestChipList::fitHeight);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &GuestChipList::fitHeight);
-    connect(model, &QAbstractItemModel::modelReset, this, &GuestChipList::fitHeight);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &GuestChipList::followRows);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &GuestChipList::followRows);
+    connect(model, &QAbstractItemModel::modelReset, this, &GuestChipList::followRows);
+    followRows();
+}
+
+void GuestChipList::followRows()
+{
     fitHeight();
+    // No chip, no stop: the list is then no higher than nothing and could not show its focus.
+    const bool empty = m_model->rowCount() == 0;
+    if (empty && hasFocus())
+        focusNextChild();
+    setFocusPolicy(empty ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 QRect GuestChipList::chipRect(int row) const
@@ -99,6 +109,14 @@ void GuestChipList::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void GuestChipList::focusInEvent(QFocusEvent *event)
+{
+    // A chip is current whenever the list holds the focus, so the focus shows on it.
+    if (!currentIndex().isValid() && m_model->rowCount() > 0)
+        setCurrentIndex(m_model->index(0, 0));
+    QListView::focusInEvent(event);
 }
 
 void GuestChipList::resizeEvent(QResizeEvent *event)

@@ -8,7 +8,7 @@ class GuestChipDelegate;
 class GuestListModel;
 
 /// The editor's guests as a wrapping row of chips; the list is as tall as its chips need.
-/// Delete or Backspace removes the current chip.
+/// Delete or Backspace removes the current chip. An empty list takes no focus: Tab passes it.
 class GuestChipList : public QListView
 {
     Q_OBJECT
@@ -30,11 +30,13 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     int neededHeight(int width) const;
     void fitHeight();
+    void followRows();
 
     GuestListModel *m_model = nullptr;
     GuestChipDelegate *m_delegate = nullptr;

@@ -1,15 +1,18 @@
 #include "doc/screens/sheet_manager_dialog.h"
 
 #include "doc/widgets/workbook_tabs_model.h"
+#include "global/widgets/bottom_sheet.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelorin::doc {
@@ -113,6 +116,23 @@ SheetManagerDialog::SheetManagerDialog(WorkbookTabsModel *tabs, QWidget *parent)
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(tabs, signal, m_list->viewport(), qOverload<>(&QWidget::update));
     setFocusProxy(m_list);
+    // The first sheet is current, so the keyboard acts on an entry from the start.
+    if (tabs->rowCount() > 0)
+        m_list->setCurrentIndex(tabs->index(0));
+}
+
+void SheetManagerDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // However the manager opened, the list takes the keyboard once it shows, unless the user has
+    // closed it meanwhile or moved the focus inside.
+    QTimer::singleShot(0, this, [this] {
+        const global::BottomSheet *sheet = global::BottomSheet::of(this);
+        const QWidget *focused = QApplication::focusWidget();
+        if (!isVisible() || (sheet && sheet->isClosing()) || (focused && isAncestorOf(focused)))
+            return;
+        m_list->setFocus(Qt::PopupFocusReason);
+    });
 }
 
 QRect SheetManagerDialog::editButtonRect(int row) const

@@ -32,6 +32,7 @@ Q_SIGNALS:
     void deleteRequested(int index);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

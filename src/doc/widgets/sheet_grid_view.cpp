@@ -160,6 +160,39 @@ void SheetGridView::toggleSort(int column)
     horizontalHeader()->setSortIndicator(column, m_sortOrder);
 }
 
+namespace {
+
+// Where a key that leaves the grid goes: true forwards, false backwards; none for other keys.
+std::optional<bool> leavingDirection(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers modifiers =
+        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    if (key.key() == Qt::Key_F6 && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
+        return !shift;
+    const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    if (tab && (modifiers & ~Qt::ShiftModifier) == Qt::ControlModifier)
+        return !shift && key.key() != Qt::Key_Backtab;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool SheetGridView::event(QEvent *event)
+{
+    // Tab stays among the cells; these keys take the focus out, before a shortcut or the
+    // view's own cursor moves (which would leave a second cell marked).
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        if (const std::optional<bool> next = leavingDirection(*static_cast<QKeyEvent *>(event))) {
+            if (event->type() == QEvent::KeyPress)
+                QWidget::focusNextPrevChild(*next);
+            event->accept();
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
 void SheetGridView::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

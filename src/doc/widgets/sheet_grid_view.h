@@ -12,7 +12,8 @@ class SheetTableModel;
 
 /// The data grid: a table over a sheet through its filter model. Enter starts an edit and,
 /// while editing, moves to the cell below and goes on editing; columns share the width; each
-/// column header offers sorting and a filter menu.
+/// column header offers sorting and a filter menu. Tab and Shift+Tab move between cells;
+/// Ctrl+Tab, Ctrl+Shift+Tab, F6 and Shift+F6 leave the grid for the next or previous control.
 class SheetGridView : public QTableView
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ Q_SIGNALS:
     void currentCellChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void resizeEvent(QResizeEvent *event) override;

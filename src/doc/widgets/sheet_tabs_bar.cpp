@@ -122,6 +122,8 @@ SheetTabsBar::SheetTabsBar(WorkbookTabsModel *tabs, QWidget *parent)
     m_manager->setAccessibleName(QStringLiteral("Sheet Manager"));
     m_manager->setAutoRaise(true);
     m_manager->setFixedSize(36, 36);
+    // A click focuses it as a push button's does: the manager's Escape then comes back to it.
+    m_manager->setFocusPolicy(Qt::StrongFocus);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 4, 0);

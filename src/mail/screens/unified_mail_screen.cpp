@@ -344,7 +344,8 @@ void UnifiedMailScreen::closeEmailPage()
 
 void UnifiedMailScreen::openAccountsDrawer()
 {
-    m_drawer->open();
+    // The button pressed gets the focus back when the drawer closes, clicked or not.
+    m_drawer->open(qobject_cast<QWidget *>(sender()));
 }
 
 void UnifiedMailScreen::showComposeModal()

@@ -10,6 +10,7 @@
 #include "mail/models/unified_mail_state.h"
 #include "mail_look.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -119,8 +120,12 @@ AccountsDrawer::AccountsDrawer(UnifiedMailState *state, QWidget *host)
     hide();
 }
 
-void AccountsDrawer::open()
+void AccountsDrawer::open(QWidget *opener)
 {
+    QWidget *focused = QApplication::focusWidget();
+    if (!opener && focused && focused != this && !isAncestorOf(focused))
+        opener = focused;
+    m_opener = opener;
     setGeometry(parentWidget()->rect());
     show();
     raise();
@@ -131,6 +136,12 @@ void AccountsDrawer::open()
 
 void AccountsDrawer::dismiss()
 {
+    // Back to where the drawer was opened from, before hiding would pass the focus on to
+    // whatever follows the drawer in the window.
+    QWidget *focused = QApplication::focusWidget();
+    const bool focusInside = focused && (focused == this || isAncestorOf(focused));
+    if (focusInside && m_opener && m_opener->isVisible() && m_opener->isEnabled())
+        m_opener->setFocus(Qt::OtherFocusReason);
     hide();
 }
 

@@ -24,9 +24,10 @@ public:
 
     AccountsDrawer(UnifiedMailState *state, QWidget *host);
 
-    /// Covers the host, shows the panel and focuses the account list.
-    void open();
-    /// Hides the drawer.
+    /// Covers the host, shows the panel and focuses the account list; opener (else the control
+    /// that held the focus) takes the focus back when the drawer closes.
+    void open(QWidget *opener = nullptr);
+    /// Hides the drawer, giving the focus back to its opener.
     void dismiss();
 
     QListView *accountList() const { return m_list; }
@@ -56,6 +57,7 @@ private:
     QLabel *m_count = nullptr;
     QListView *m_list = nullptr;
     QPushButton *m_add = nullptr;
+    QPointer<QWidget> m_opener;
 };
 
 } // namespace pelorin::mail

@@ -22,7 +22,9 @@
 #include "workflow_list_model.h"
 
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
 #include <QLoggingCategory>
@@ -217,6 +219,30 @@ void WorkflowDashboard::showEvent(QShowEvent *event)
     m_addButton->placeInCorner();
 }
 
+bool WorkflowDashboard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_list)
+        return QWidget::eventFilter(watched, event);
+    const int rows = m_workflows->rowCount();
+    if (event->type() == QEvent::FocusIn && rows > 0 && !m_list->currentIndex().isValid()
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason) {
+        // Come back to from below: the last card first.
+        m_list->setCurrentIndex(m_workflows->index(rows - 1));
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return QWidget::eventFilter(watched, event);
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    const int row = m_list->currentIndex().row() + (back ? -1 : 1);
+    if (!m_list->currentIndex().isValid() || row < 0 || row >= rows)
+        return QWidget::eventFilter(watched, event);
+    m_list->setCurrentIndex(m_workflows->index(row));
+    return true;
+}
+
 QVBoxLayout *
 WorkflowDashboard::buildSection(QWidget *section, const QString &title, QLabel **label, int spacing)
 {
@@ -310,6 +336,19 @@ QWidget *WorkflowDashboard::buildWorkflowList()
                 return 1;
             return WorkflowCardDelegate::cardRect(rowRect).contains(at) ? 0 : -1;
         });
+    // Tab and Shift+Tab go from card to card before they leave the list; the page follows.
+    m_list->installEventFilter(this);
+    connect(m_list->selectionModel(),
+            &QItemSelectionModel::currentChanged,
+            this,
+            [this](const QModelIndex &current) {
+                if (!current.isValid() || !m_list->hasFocus())
+                    return;
+                const QRect card = m_list->visualRect(current);
+                const QPoint centre = m_list->viewport()->mapTo(m_scroll->widget(), card.center());
+                m_scroll->ensureVisible(
+                    centre.x(), centre.y(), card.width() / 2, card.height() / 2 + gridSpacing);
+            });
     // The grid's columns follow the window's width, not the page's.
     new global::WindowSizeWatch(this, [this] { layoutTemplates(); });
     column->addWidget(m_list);

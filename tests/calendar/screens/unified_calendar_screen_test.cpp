@@ -12,7 +12,9 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/date_picker_dialog.h"
 #include "platform/date_format/fixed_clock.h"
+#include "tests/support/user_input.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +31,7 @@ using namespace pelorin::calendar;
 using pelorin::global::BottomSheet;
 using pelorin::global::DatePickerDialog;
 using pelorin::platform::FixedClock;
+namespace testing = pelorin::testing;
 
 namespace {
 const QDateTime now(QDate(2026, 3, 18), QTime(10, 30)); // a Wednesday
@@ -222,6 +225,37 @@ private Q_SLOTS:
         QCOMPARE(modal->draft().guests().size(), 3);
         BottomSheet::of(modal)->dismiss();
         QCOMPARE(screen->eventModel()->events().at(0).guests, launch.guests);
+    }
+
+    // From Location, Tab goes past the empty guest list to the e-mail field: what is typed there
+    // and its Enter add the guest, the sheet staying open; the list then takes the focus with a
+    // chip current, which shows it.
+    void guestIsAddedFromTheKeyboard()
+    {
+        UnifiedCalendarScreen *screen = makeScreen();
+        m_app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.get()));
+        EventModal *modal =
+            screen->showEventModal(std::nullopt, QDateTime(now.date(), QTime(9, 0)));
+        QVERIFY(modal->draft().guests().isEmpty());
+        QTest::mouseClick(modal->locationField(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), modal->locationField());
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), modal->guestField());
+        testing::typeText(QStringLiteral("mo@example.com"));
+        testing::tapKey(Qt::Key_Return);
+        QCOMPARE(modal->draft().guests().size(), 1);
+        QCOMPARE(modal->draft().guests().first().email, QStringLiteral("mo@example.com"));
+        QVERIFY(!BottomSheet::of(modal)->isClosing());
+        QCOMPARE(QApplication::focusWidget(), modal->guestField());
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), modal->guestList());
+        QCOMPARE(modal->guestList()->currentIndex().row(), 0);
+        // Removing the last chip leaves the list no stop: the focus goes on to the field.
+        testing::tapKey(Qt::Key_Delete);
+        QVERIFY(modal->draft().guests().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), modal->guestField());
+        QVERIFY(!(modal->guestList()->focusPolicy() & Qt::TabFocus));
     }
 
     void datePickInTheEditorFollowsTheRule()

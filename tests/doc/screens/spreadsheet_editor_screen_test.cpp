@@ -1,5 +1,6 @@
 #include "doc/screens/spreadsheet_editor_screen.h"
 
+#include "doc/screens/chart_builder_dialog.h"
 #include "doc/screens/color_picker_dialog.h"
 #include "doc/screens/comment_dialog.h"
 #include "doc/screens/data_validation_dialog.h"
@@ -20,6 +21,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/block_color_picker.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/form_dialog.h"
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
@@ -516,6 +518,49 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet);
     }
 
+    // After a click on the ribbon's "Insert" tab, the manager opened by a click on its button
+    // (or by Space on it) takes the keyboard: its first sheet current, Tab kept inside, and
+    // Escape gives the focus back to the button.
+    void sheetManagerOpenedByClickOrKey_data()
+    {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("click") << true;
+        QTest::newRow("Space") << false;
+    }
+
+    void sheetManagerOpenedByClickOrKey()
+    {
+        QFETCH(bool, byClick);
+        m_editor->_addNewTab();
+        auto *ribbonTabs = m_editor->ribbon()->findChild<QTabBar *>();
+        QVERIFY(ribbonTabs);
+        testing::clickOn(ribbonTabs, ribbonTabs->tabRect(1).center());
+        QCOMPARE(ribbonTabs->tabText(ribbonTabs->currentIndex()), QStringLiteral("Insert"));
+        QToolButton *opener = m_editor->tabsBar()->managerButton();
+        if (byClick) {
+            testing::clickOn(opener);
+        } else {
+            opener->setFocus(Qt::TabFocusReason);
+            testing::tapKey(Qt::Key_Space);
+        }
+        auto *manager = openDialog<SheetManagerDialog>();
+        QVERIFY(manager);
+        QPointer<pelorin::global::BottomSheet> sheet = pelorin::global::BottomSheet::of(manager);
+        QTRY_COMPARE(QApplication::focusWidget(), manager->list());
+        QCOMPARE(manager->list()->currentIndex().row(), 0);
+        for (int press = 0; press < 4; ++press) {
+            testing::tapKey(Qt::Key_Tab);
+            QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        }
+        testing::tapKey(Qt::Key_Escape);
+        QTRY_VERIFY(!sheet);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused == opener,
+                 qPrintable(QStringLiteral("the focus is on %1 \"%2\"")
+                                .arg(focused ? focused->metaObject()->className() : "nothing",
+                                     focused ? focused->accessibleName() : QString())));
+    }
+
     void copyAndPaste()
     {
         select(0, 1);
@@ -734,6 +779,100 @@ private Q_SLOTS:
         QVERIFY(selector);
         selector->button(QStringLiteral("NOW"))->click();
         QCOMPARE(m_editor->formulaBar()->field()->text(), QStringLiteral("=A1+NOW("));
+    }
+
+    // Tab and Shift+Tab move between cells; Ctrl+Tab, Ctrl+Shift+Tab, F6 and Shift+F6 leave the
+    // grid for the controls around it, marking no second cell on the way.
+    void gridLeavesOnItsKeys_data()
+    {
+        QTest::addColumn<QList<int>>("chord");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("leaves"); // 1 forwards, -1 backwards, 0 stays in the grid
+        using Keys = QList<int>;
+        QTest::newRow("Tab") << Keys{} << int(Qt::Key_Tab) << 0;
+        QTest::newRow("Shift+Tab") << Keys{Qt::Key_Shift} << int(Qt::Key_Tab) << 0;
+        QTest::newRow("Ctrl+Tab") << Keys{Qt::Key_Control} << int(Qt::Key_Tab) << 1;
+        QTest::newRow("Ctrl+Shift+Tab")
+            << Keys{Qt::Key_Control, Qt::Key_Shift} << int(Qt::Key_Tab) << -1;
+        QTest::newRow("Ctrl+Backtab")
+            << Keys{Qt::Key_Control, Qt::Key_Shift} << int(Qt::Key_Backtab) << -1;
+        QTest::newRow("F6") << Keys{} << int(Qt::Key_F6) << 1;
+        QTest::newRow("Shift+F6") << Keys{Qt::Key_Shift} << int(Qt::Key_F6) << -1;
+    }
+
+    void gridLeavesOnItsKeys()
+    {
+        QFETCH(QList<int>, chord);
+        QFETCH(int, key);
+        QFETCH(int, leaves);
+        SheetGridView *grid = m_editor->grid();
+        grid->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualRect(viewIndex(1, 2)).center());
+        QCOMPARE(grid->currentIndex(), viewIndex(1, 2));
+        const QList<QWidget *> stops = pelorin::global::FocusRules::tabStops(m_frame.get());
+        const qsizetype at = stops.indexOf(grid);
+        QVERIFY(at >= 0);
+        QList<Qt::Key> modifiers;
+        for (int modifier : chord)
+            modifiers.append(Qt::Key(modifier));
+        switch (modifiers.size()) {
+        case 0:
+            testing::tapKey(key);
+            break;
+        case 1:
+            testing::pressChord({modifiers[0]}, key);
+            break;
+        default:
+            testing::pressChord({modifiers[0], modifiers[1]}, key);
+            break;
+        }
+        if (leaves == 0) {
+            QVERIFY(grid->hasFocus());
+            QVERIFY(grid->currentIndex() != viewIndex(1, 2));
+            return;
+        }
+        QWidget *expected = stops.at((at + leaves + stops.size()) % stops.size());
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused == expected,
+                 qPrintable(QStringLiteral("focus on %1 \"%2\"")
+                                .arg(focused ? focused->metaObject()->className() : "nothing",
+                                     focused ? focused->accessibleName() : QString())));
+        // The cell the user left stays the only one marked.
+        QCOMPARE(grid->currentIndex(), viewIndex(1, 2));
+        QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{viewIndex(1, 2)});
+    }
+
+    // The chart types are reached by Tab with their names: Space or Enter marks one, the arrows
+    // move among the four.
+    void chartTypesFromTheKeyboard()
+    {
+        pressRibbon(QStringLiteral("Insert"), QStringLiteral("Column Chart"));
+        auto *chart = openDialog<ChartBuilderDialog>();
+        QVERIFY(chart);
+        const QList<QToolButton *> tiles = chart->tiles();
+        QCOMPARE(tiles.size(), 4);
+        QTRY_VERIFY(chart->isAncestorOf(QApplication::focusWidget()));
+        for (int press = 0; press < 12 && QApplication::focusWidget() != tiles.first(); ++press)
+            testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tiles.first());
+        QCOMPARE(tiles.first()->accessibleName(), QStringLiteral("Column"));
+        testing::tapKey(Qt::Key_Space);
+        QVERIFY(tiles.at(0)->isChecked());
+        testing::tapKey(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), tiles.at(1));
+        testing::tapKey(Qt::Key_Return);
+        QVERIFY(tiles.at(1)->isChecked());
+        QVERIFY(!tiles.at(0)->isChecked());
+        // As in a group of radio buttons, Tab leaves the row and comes back to the chosen tile.
+        testing::tapKey(Qt::Key_Tab);
+        QVERIFY(!tiles.contains(QApplication::focusWidget()));
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tiles.at(1));
+        // Choosing a type neither creates the chart nor closes the dialog.
+        QVERIFY(chart->isVisible());
+        QVERIFY(m_frame->currentMessage().isEmpty());
     }
 
     void chartAndPivotConfirm()

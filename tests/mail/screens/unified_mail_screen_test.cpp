@@ -342,6 +342,54 @@ private Q_SLOTS:
         QCOMPARE(drawer->countChip()->text(), QStringLiteral("1 accounts"));
     }
 
+    // Closed by Escape or a tap on the dimming, the drawer gives the focus back to the button
+    // that opened it (the menu button when wide, "Manage Accounts" when narrow), clicked or
+    // pressed from the keyboard.
+    void drawerGivesTheFocusBackToItsOpener_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("wide, click, Escape") << QSize(1280, 720) << true << true;
+        QTest::newRow("wide, Space, Escape") << QSize(1280, 720) << false << true;
+        QTest::newRow("wide, Space, tap outside") << QSize(1280, 720) << false << false;
+        QTest::newRow("narrow, Space, Escape") << QSize(700, 600) << false << true;
+    }
+
+    void drawerGivesTheFocusBackToItsOpener()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, byClick);
+        QFETCH(bool, byEscape);
+        const auto app = openApp(size);
+        app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.get()));
+        UnifiedMailScreen *screen = app->home();
+        QWidget *opener = screen->menuButton()->isVisible()
+                              ? static_cast<QWidget *>(screen->menuButton())
+                              : screen->manageAccountsButton();
+        QVERIFY(opener->isVisible());
+        if (byClick) {
+            testing::clickOn(opener);
+        } else {
+            opener->setFocus(Qt::TabFocusReason);
+            testing::tapKey(Qt::Key_Space);
+        }
+        AccountsDrawer *drawer = screen->accountsDrawer();
+        QVERIFY(drawer->isVisible());
+        QCOMPARE(QApplication::focusWidget(), drawer->accountList());
+        if (byEscape)
+            testing::tapKey(Qt::Key_Escape);
+        else
+            testing::clickAt(app.get(), QPoint(app->width() - 20, app->height() / 2));
+        QVERIFY(!drawer->isVisible());
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused == opener,
+                 qPrintable(QStringLiteral("the focus is on %1 \"%2\"")
+                                .arg(focused ? focused->metaObject()->className() : "nothing",
+                                     focused ? focused->accessibleName() : QString())));
+    }
+
     void removingFilteredAccountReturnsToUnified()
     {
         const auto app = openApp(QSize(700, 600));

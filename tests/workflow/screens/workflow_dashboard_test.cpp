@@ -2,6 +2,7 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "platform/date_format/fixed_clock.h"
 #include "tests/support/shown_dialog.h"
@@ -312,6 +313,51 @@ private Q_SLOTS:
         QVERIFY(!h.dashboard->cardMenu()->actions().isEmpty());
         h.dashboard->cardMenu()->close();
         list->setFocus(Qt::TabFocusReason);
+        testing::tapKey(Qt::Key_Return);
+        QVERIFY(h.dashboard->builder());
+    }
+
+    // Tab goes from card to card before it leaves the list, Shift+Tab comes back to the last
+    // one, and Enter opens the card that has the focus, at either window size.
+    void everyCardIsReachedByTab_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+
+    void everyCardIsReachedByTab()
+    {
+        QFETCH(QSize, size);
+        Harness h(size);
+        h.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.frame));
+        QListView *list = h.dashboard->workflowList();
+        QCOMPARE(h.dashboard->workflows()->rowCount(), 2);
+        // From the control before the list, as a user tabbing down the page arrives.
+        const QList<QWidget *> stops = pelorin::global::FocusRules::tabStops(&h.frame);
+        const qsizetype at = stops.indexOf(list);
+        QVERIFY(at > 0);
+        stops.at(at - 1)->setFocus(Qt::TabFocusReason);
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentIndex().row(), 0);
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentIndex().row(), 1);
+        // The focused card is in view.
+        const QRect card(
+            list->viewport()->mapTo(&h.frame, list->visualRect(list->currentIndex()).topLeft()),
+            list->visualRect(list->currentIndex()).size());
+        QVERIFY(h.frame.rect().contains(card));
+        testing::tapKey(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != list);
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentIndex().row(), 1);
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        QCOMPARE(list->currentIndex().row(), 0);
+        testing::tapKey(Qt::Key_Tab);
         testing::tapKey(Qt::Key_Return);
         QVERIFY(h.dashboard->builder());
     }
