@@ -1,7 +1,6 @@
 #include "doc/screens/chart_builder_dialog.h"
 
 #include "doc/screens/chart_preview_model.h"
-#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -13,10 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace pelorin::doc {
 
@@ -68,25 +64,20 @@ private:
     QSize m_box;
 };
 
-// A chart type: a large icon over its label, chosen by a click, Space or Enter. The four are
-// one group, as radio buttons are: Tab reaches the chosen one (any while none is), the arrows
-// move among them. The choice only marks the tile: no chart is made.
-QToolButton *chartTile(const QString &label, const QString &icon, QWidget *parent)
+QWidget *chartTile(const QString &label, const QString &icon, QWidget *parent)
 {
-    auto *tile = new QToolButton(parent);
-    tile->setObjectName(QStringLiteral("chartTypeTile"));
-    tile->setText(label);
+    auto *tile = new QWidget(parent);
     tile->setAccessibleName(label);
-    tile->setIcon(global::IconFont::icon(icon, QColor(global::Theme::Shade::blue700), 48));
-    tile->setIconSize(QSize(48, 48));
-    tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tile->setAutoRaise(true);
-    tile->setCheckable(true);
-    tile->setAutoExclusive(true);
-    tile->setFocusPolicy(Qt::StrongFocus);
-    tile->setCursor(Qt::PointingHandCursor);
-    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    global::FocusRules::activateOnEnter(tile);
+    auto *layout = new QVBoxLayout(tile);
+    layout->setSpacing(4);
+    auto *image = new QLabel(tile);
+    image->setPixmap(global::IconFont::pixmap(
+        icon, QColor(global::Theme::Shade::blue700), 48, tile->devicePixelRatioF()));
+    image->setAlignment(Qt::AlignCenter);
+    layout->addWidget(image);
+    auto *text = global::makeLabel(label, tile);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
     return tile;
 }
 
@@ -102,20 +93,13 @@ ChartBuilderDialog::ChartBuilderDialog(std::shared_ptr<const SpreadsheetState> s
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(global::makeLabel(QStringLiteral("Select Chart Type"), content));
-    // The tiles share a row of their own, so the arrows move among the four of them only.
-    auto *tileRow = new QWidget(content);
-    tileRow->setAccessibleName(QStringLiteral("Chart type"));
-    auto *tiles = new QHBoxLayout(tileRow);
-    tiles->setContentsMargins(0, 0, 0, 0);
-    for (const auto &[label, icon] :
-         {std::pair{QStringLiteral("Column"), QStringLiteral("chart-bar")},
-          std::pair{QStringLiteral("Line"), QStringLiteral("chart-line")},
-          std::pair{QStringLiteral("Pie"), QStringLiteral("chart-pie")},
-          std::pair{QStringLiteral("Area"), QStringLiteral("chart-areaspline")}})
-        m_tiles.append(chartTile(label, icon, tileRow));
-    for (QToolButton *tile : std::as_const(m_tiles))
-        tiles->addWidget(tile);
-    layout->addWidget(tileRow);
+    auto *tiles = new QHBoxLayout;
+    tiles->addWidget(chartTile(QStringLiteral("Column"), QStringLiteral("chart-bar"), content));
+    tiles->addWidget(chartTile(QStringLiteral("Line"), QStringLiteral("chart-line"), content));
+    tiles->addWidget(chartTile(QStringLiteral("Pie"), QStringLiteral("chart-pie"), content));
+    tiles->addWidget(
+        chartTile(QStringLiteral("Area"), QStringLiteral("chart-areaspline"), content));
+    layout->addLayout(tiles);
     auto *divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);

@@ -263,17 +263,13 @@ private Q_SLOTS:
         auto sheet = std::make_shared<SpreadsheetState>(sheetOf(rows, columns));
         auto *dialog = new ChartBuilderDialog(sheet, &parent);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Create Chart"));
-        for (const QString &text :
-             {QStringLiteral("Select Chart Type"), QStringLiteral("Select Data Range")})
+        for (const QString &text : {QStringLiteral("Select Chart Type"),
+                                    QStringLiteral("Column"),
+                                    QStringLiteral("Line"),
+                                    QStringLiteral("Pie"),
+                                    QStringLiteral("Area"),
+                                    QStringLiteral("Select Data Range")})
             QVERIFY2(labelTexts(dialog).contains(text), qPrintable(text));
-        QStringList tiles;
-        for (const QToolButton *tile : dialog->tiles())
-            tiles.append(tile->text());
-        QCOMPARE(tiles,
-                 QStringList({QStringLiteral("Column"),
-                              QStringLiteral("Line"),
-                              QStringLiteral("Pie"),
-                              QStringLiteral("Area")}));
         QCOMPARE(buttonTexts(dialog),
                  QStringList({QStringLiteral("Cancel"), QStringLiteral("Create Chart")}));
         QAbstractItemModel *model = dialog->preview()->model();

@@ -844,35 +844,36 @@ private Q_SLOTS:
         QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{viewIndex(1, 2)});
     }
 
-    // The chart types are reached by Tab with their names: Space or Enter marks one, the arrows
-    // move among the four.
-    void chartTypesFromTheKeyboard()
+    // The chart types cannot be chosen, so they are no Tab stops, but each is named for a screen
+    // reader; Tab goes on to the dialog's buttons, and Enter on "Create Chart" presses it.
+    void chartDialogFromTheKeyboard()
     {
         pressRibbon(QStringLiteral("Insert"), QStringLiteral("Column Chart"));
-        auto *chart = openDialog<ChartBuilderDialog>();
+        auto *chart = openDialog<FormDialog>();
         QVERIFY(chart);
-        const QList<QToolButton *> tiles = chart->tiles();
-        QCOMPARE(tiles.size(), 4);
+        const QStringList types = {QStringLiteral("Column"),
+                                   QStringLiteral("Line"),
+                                   QStringLiteral("Pie"),
+                                   QStringLiteral("Area")};
+        QStringList named;
+        const auto parts = chart->findChildren<QWidget *>();
+        for (QWidget *part : parts) {
+            if (part->isVisible() && types.contains(part->accessibleName()))
+                named << part->accessibleName();
+        }
+        for (const QString &type : types)
+            QVERIFY2(named.contains(type), qPrintable(type));
+        QPushButton *create = chart->button(QStringLiteral("Create Chart"));
+        QVERIFY(create);
         QTRY_VERIFY(chart->isAncestorOf(QApplication::focusWidget()));
-        for (int press = 0; press < 12 && QApplication::focusWidget() != tiles.first(); ++press)
+        for (int press = 0; press < 12 && QApplication::focusWidget() != create; ++press) {
             testing::tapKey(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), tiles.first());
-        QCOMPARE(tiles.first()->accessibleName(), QStringLiteral("Column"));
-        testing::tapKey(Qt::Key_Space);
-        QVERIFY(tiles.at(0)->isChecked());
-        testing::tapKey(Qt::Key_Right);
-        QCOMPARE(QApplication::focusWidget(), tiles.at(1));
+            QVERIFY(!types.contains(QApplication::focusWidget()->accessibleName()));
+        }
+        QCOMPARE(QApplication::focusWidget(), create);
         testing::tapKey(Qt::Key_Return);
-        QVERIFY(tiles.at(1)->isChecked());
-        QVERIFY(!tiles.at(0)->isChecked());
-        // As in a group of radio buttons, Tab leaves the row and comes back to the chosen tile.
-        testing::tapKey(Qt::Key_Tab);
-        QVERIFY(!tiles.contains(QApplication::focusWidget()));
-        testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), tiles.at(1));
-        // Choosing a type neither creates the chart nor closes the dialog.
-        QVERIFY(chart->isVisible());
-        QVERIFY(m_frame->currentMessage().isEmpty());
+        QCOMPARE(m_frame->currentMessage(), QStringLiteral("Chart created"));
+        QTRY_VERIFY(!openDialog<FormDialog>());
     }
 
     void chartAndPivotConfirm()
