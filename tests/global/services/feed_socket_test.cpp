@@ -228,7 +228,7 @@ private slots:
             server.clients.last()->close();
         });
         AddressSource source;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 4; ++i)
             source.addresses.append(server.address(QString::number(i)));
         FeedSocket feed(QStringLiteral("7"), source.factory());
         QList<int> retries;
@@ -240,9 +240,10 @@ private slots:
         QSignalSpy connected(&feed, &FeedSocket::connected);
         QSignalSpy frames(&feed, &FeedSocket::textReceived);
         feed.open();
-        QTRY_COMPARE(connected.count(), 4);
-        QTRY_COMPARE(frames.count(), 4);
-        QTRY_COMPARE(retries.size(), 4);
+        // Four connections, each dropped; the fifth address is none, which stops the feed.
+        QTRY_VERIFY(feed.isStopped());
+        QCOMPARE(connected.count(), 4);
+        QCOMPARE(frames.count(), 4);
         QCOMPARE(retries, (QList<int>{1, 1, 1, 1}));
     }
 
