@@ -5,6 +5,7 @@
 // (PELORIN_TEST_PART names the module), so they run side by side.
 #include "tests/support/layout_check.h"
 
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/panel_dialog.h"
@@ -22,9 +23,14 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QStringListModel>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -157,6 +163,71 @@ private slots:
         const QStringList faults = testing::LayoutCheck::faults(&window);
         QCOMPARE(faults.join(QLatin1Char('\n')).contains(QStringLiteral("no accessible name")),
                  fault);
+    }
+
+    // A piece laid by hand over the page (a floating add button, a bar pinned to the bottom)
+    // covers the controls and painted rows under it, unless the list keeps room below its rows to
+    // scroll them out from under it.
+    void checkerSeesControlsUnderAFloatingPiece_data()
+    {
+        if (!testing::runsPart(QStringLiteral("account")))
+            QSKIP("Runs with the account pages");
+        QTest::addColumn<bool>("painted");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("row under button") << true << 0 << true;
+        QTest::newRow("row with room below") << true << 80 << false;
+        QTest::newRow("control under bar") << false << 0 << true;
+        QTest::newRow("control with room below") << false << 80 << false;
+    }
+    void checkerSeesControlsUnderAFloatingPiece()
+    {
+        QFETCH(bool, painted);
+        QFETCH(int, room);
+        QFETCH(bool, fault);
+        QWidget window;
+        window.resize(300, 200);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        QAbstractScrollArea *area = nullptr;
+        if (painted) {
+            auto *list = new QListView(&window);
+            list->setAccessibleName(QStringLiteral("Rows"));
+            auto *rows = new QStringListModel(&window);
+            QStringList texts;
+            for (int row = 0; row < 30; ++row)
+                texts.append(QStringLiteral("Row %1").arg(row));
+            rows->setStringList(texts);
+            list->setModel(rows);
+            area = list;
+        } else {
+            auto *scroll = new QScrollArea(&window);
+            scroll->setWidgetResizable(true);
+            auto *content = new QWidget;
+            auto *lines = new QVBoxLayout(content);
+            for (int row = 0; row < 12; ++row) {
+                auto *line = new QPushButton(QStringLiteral("Line %1").arg(row), content);
+                lines->addWidget(line);
+            }
+            scroll->setWidget(content);
+            area = scroll;
+        }
+        column->addWidget(area);
+        if (room > 0)
+            global::BottomRoom::keep(area, room);
+        // Over the lower end: a round button at the right, or a bar the whole width.
+        auto *cover = new QWidget(&window);
+        cover->setAutoFillBackground(true);
+        auto *press = new QPushButton(QStringLiteral("Go"), cover);
+        press->setGeometry(4, 4, 48, 40);
+        cover->setGeometry(painted ? QRect(230, 130, 56, 56) : QRect(0, 150, 300, 50));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The room is kept once the list has laid its rows out.
+        const auto faults = [&window] {
+            return testing::LayoutCheck::faults(&window).join(QLatin1Char('\n'));
+        };
+        QTRY_VERIFY2(faults().contains(QStringLiteral("under")) == fault, qPrintable(faults()));
     }
 
     // Signed out.

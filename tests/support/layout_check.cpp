@@ -1,15 +1,21 @@
 #include "layout_check.h"
 
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/dialog_backdrop.h"
 #include "global/widgets/overlay_frame.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace pelorin::testing {
 
@@ -124,6 +130,146 @@ QString accessibleNameOf(QWidget *widget)
     return {};
 }
 
+// The part of widget the window shows, in window coordinates: cut by every ancestor.
+QRect shownRect(const QWidget *widget, const QWidget *window)
+{
+    QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *at = widget->parentWidget(); at && at != window; at = at->parentWidget())
+        rect &= QRect(at->mapTo(window, QPoint(0, 0)), at->size());
+    return rect & window->rect();
+}
+
+bool overlaps(const QRect &a, const QRect &b)
+{
+    const QRect both = a & b;
+    return both.width() > tolerance * 2 && both.height() > tolerance * 2;
+}
+
+// Something a user presses: a control taking the focus or a button (a label is only read).
+bool isPressable(const QWidget *widget)
+{
+    return !isDecoration(widget)
+           && ((widget->focusPolicy() & Qt::TabFocus)
+               || qobject_cast<const QAbstractButton *>(widget));
+}
+
+// A piece laid by hand over its siblings (a floating add button, a bar pinned to the bottom):
+// no layout of its parent places it, it holds a control, and it does not cover the whole of its
+// parent as a dialog's scrim does on purpose.
+bool floatsOverSiblings(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent || widget->isWindow() || isDecoration(widget) || isViewport(widget)
+        || qobject_cast<const QAbstractScrollArea *>(parent)
+        || qobject_cast<const QStackedWidget *>(parent)
+        || qobject_cast<const global::DialogBackdrop *>(widget)
+        || qobject_cast<const global::BottomSheet *>(widget))
+        return false;
+    if (const QLayout *layout = parent->layout();
+        layout && layout->indexOf(const_cast<QWidget *>(widget)) >= 0)
+        return false;
+    if (widget->geometry()
+            .adjusted(-tolerance, -tolerance, tolerance, tolerance)
+            .contains(parent->rect()))
+        return false;
+    if (isPressable(widget))
+        return true;
+    const QList<QWidget *> inside = widget->findChildren<QWidget *>();
+    return std::any_of(inside.begin(), inside.end(), [widget](const QWidget *child) {
+        return child->isVisibleTo(widget) && isPressable(child);
+    });
+}
+
+// True when the scroll area around what lies at cover keeps room enough below its content to
+// scroll it out from under cover (global::BottomRoom), in window coordinates.
+bool scrollsOutFromUnder(const QAbstractScrollArea *area, const QRect &cover, const QWidget *window)
+{
+    const QRect viewport = shownRect(area->viewport(), window);
+    return global::BottomRoom::of(area) + tolerance >= viewport.bottom() + 1 - cover.top();
+}
+
+// True when a scroll area holding widget, up to top, scrolls it out from under cover: a list
+// inside a scrolling page (a group's table among the groups) goes with the page's room.
+bool anyAreaScrollsOut(const QWidget *widget,
+                       const QWidget *top,
+                       const QRect &cover,
+                       const QWidget *window)
+{
+    for (const QWidget *at = widget; at && at != top->parentWidget(); at = at->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(at);
+        if (area && scrollsOutFromUnder(area, cover, window))
+            return true;
+    }
+    return false;
+}
+
+// The rows (cells) a painted list or table draws under cover, named by their first one.
+QString paintedRowUnder(const QAbstractItemView *view, const QRect &cover, const QWidget *window)
+{
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return {};
+    const QRect shown = shownRect(view->viewport(), window) & cover;
+    if (shown.isEmpty())
+        return {};
+    const QPoint origin = view->viewport()->mapTo(window, QPoint(0, 0));
+    const int rows = std::min(model->rowCount(view->rootIndex()), 2000);
+    const int columns = std::min(model->columnCount(view->rootIndex()), 64);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QModelIndex index = model->index(row, column, view->rootIndex());
+            const QRect cell = view->visualRect(index).translated(origin);
+            if (cell.isValid() && overlaps(cell, shown))
+                return QStringLiteral("row %1, column %2").arg(row).arg(column);
+        }
+    }
+    return {};
+}
+
+// Controls and painted rows that a floating or pinned piece lies over, in the siblings drawn
+// before it and everything they hold, unless their list scrolls them out from under it.
+QStringList coveredBy(const QWidget *cover, const QWidget *window)
+{
+    QStringList found;
+    const QRect over = shownRect(cover, window);
+    if (over.isEmpty())
+        return found;
+    const QWidget *parent = cover->parentWidget();
+    const QObjectList &siblings = parent->children();
+    const qsizetype own = siblings.indexOf(const_cast<QWidget *>(cover));
+    for (qsizetype i = 0; i < own; ++i) {
+        auto *sibling = qobject_cast<QWidget *>(siblings.at(i));
+        if (!sibling || !sibling->isVisibleTo(window) || sibling->isWindow()
+            || !overlaps(shownRect(sibling, window), over))
+            continue;
+        QList<QWidget *> under = sibling->findChildren<QWidget *>();
+        under.prepend(sibling);
+        for (const QWidget *widget : std::as_const(under)) {
+            if (!widget->isVisibleTo(window) || widget->isWindow() || isViewport(widget))
+                continue;
+            const QRect shown = shownRect(widget, window);
+            if (!overlaps(shown, over))
+                continue;
+            if (const auto *view = qobject_cast<const QAbstractItemView *>(widget)) {
+                if (anyAreaScrollsOut(view, sibling, over, window))
+                    continue;
+                const QString row = paintedRowUnder(view, over, window);
+                if (!row.isEmpty())
+                    found.append(describe(widget) + QStringLiteral(" has ") + row
+                                 + QStringLiteral(" under ") + describe(cover));
+                continue;
+            }
+            if (!isPressable(widget) || qobject_cast<const QAbstractScrollArea *>(widget)
+                || qobject_cast<const QAbstractItemView *>(widget->parentWidget()))
+                continue;
+            if (anyAreaScrollsOut(widget, sibling, over, window))
+                continue;
+            found.append(describe(widget) + QStringLiteral(" lies under ") + describe(cover));
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 QStringList LayoutCheck::faults(QWidget *window)
@@ -132,6 +278,10 @@ QStringList LayoutCheck::faults(QWidget *window)
     if (!window)
         return found;
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (widget->isVisibleTo(window) && floatsOverSiblings(widget))
+            found.append(coveredBy(widget, window));
+    }
     for (QWidget *widget : widgets) {
         if (!widget->isVisibleTo(window) || widget->isWindow() || widget->width() <= 0
             || widget->height() <= 0 || !isControl(widget))
