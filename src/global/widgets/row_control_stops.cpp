@@ -40,6 +40,18 @@ protected:
             QAbstractButton::keyPressEvent(event);
             return;
         }
+        // A modifier held before its key (Shift before Shift+Tab) keeps the stop.
+        switch (event->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+            event->accept();
+            return;
+        default:
+            break;
+        }
         m_owner->forwardKey(event);
     }
     void focusOutEvent(QFocusEvent *event) override
