@@ -104,7 +104,9 @@ void OverlayFrame::keyPressEvent(QKeyEvent *event)
         // Enter on a focused button presses it, as in a window dialog, where push buttons are
         // auto-default; a button here leaves Enter unused, so it reaches the frame.
         auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        const QVariant enterPresses = button ? button->property("enterPresses") : QVariant();
         if (button && m_panel->isAncestorOf(button) && button->isEnabled()
+            && (!enterPresses.isValid() || enterPresses.toBool())
             && (qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button))) {
             button->click();
             event->accept();

@@ -28,7 +28,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {}
-    bool focusNextPrevChild(bool next) override { return m_owner->step(next); }
+    bool focusNextPrevChild(bool next) override
+    {
+        // Past the last control, on from the list, as Tab on the list itself goes.
+        return m_owner->step(next) || QAbstractButton::focusNextPrevChild(next);
+    }
     void keyPressEvent(QKeyEvent *event) override
     {
         const bool plain = !(event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
@@ -78,7 +82,11 @@ RowControlStops::RowControlStops(QAbstractItemView *view, StopsOf stops)
 
 QWidget *RowControlStops::focusedStop() const
 {
-    return m_button && m_button->hasFocus() ? m_button.data() : nullptr;
+    for (const QPointer<RowControlStop> &button : m_buttons) {
+        if (button && button->hasFocus())
+            return button;
+    }
+    return nullptr;
 }
 
 QList<RowControlStops::Stop> RowControlStops::stopsOf(const QModelIndex &row) const
@@ -96,16 +104,18 @@ bool RowControlStops::enter(const QModelIndex &row, int stop)
     const QList<Stop> stops = stopsOf(row);
     if (stop >= stops.size())
         return false;
-    if (!m_button)
-        m_button = new RowControlStop(this, m_viewport);
+    // A button of its own for each control, so the focus moves from one to the next.
+    while (m_buttons.size() <= stop)
+        m_buttons.append(new RowControlStop(this, m_viewport));
+    RowControlStop *button = m_buttons.at(stop);
     m_row = row;
     m_stop = stop;
-    m_button->setText(stops.at(stop).name);
-    m_button->setAccessibleName(stops.at(stop).name);
-    m_button->setGeometry(stops.at(stop).rect);
-    m_button->show();
-    m_button->raise();
-    m_button->setFocus(Qt::TabFocusReason);
+    button->setText(stops.at(stop).name);
+    button->setAccessibleName(stops.at(stop).name);
+    button->setGeometry(stops.at(stop).rect);
+    button->show();
+    button->raise();
+    button->setFocus(Qt::TabFocusReason);
     return true;
 }
 
@@ -115,17 +125,9 @@ bool RowControlStops::step(bool next)
     const int stop = m_stop + (next ? 1 : -1);
     if (stop >= 0 && row.isValid() && enter(row, stop))
         return true;
-    if (!next) {
-        backToRow(Qt::BacktabFocusReason);
-        return true;
-    }
-    // On out of the list, as Tab on the list itself would go.
-    backToRow(Qt::TabFocusReason);
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    m_leaving = true;
-    QCoreApplication::sendEvent(m_view, &tab);
-    m_leaving = false;
-    return true;
+    backToRow(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Shift+Tab ends on the row; Tab goes on from it.
+    return !next;
 }
 
 void RowControlStops::press()
@@ -159,15 +161,21 @@ void RowControlStops::backToRow(Qt::FocusReason reason)
 
 void RowControlStops::dropStop()
 {
-    m_row = QPersistentModelIndex();
-    m_stop = -1;
-    if (m_button && !m_button->hasFocus())
-        m_button->hide();
+    // Moved on to the row's next control: only the one left goes.
+    QWidget *focused = focusedStop();
+    if (!focused) {
+        m_row = QPersistentModelIndex();
+        m_stop = -1;
+    }
+    for (const QPointer<RowControlStop> &button : std::as_const(m_buttons)) {
+        if (button && button != focused)
+            button->hide();
+    }
 }
 
 bool RowControlStops::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyPress && !m_leaving) {
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab
             && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)))
@@ -180,8 +188,8 @@ bool RowControlStops::eventFilter(QObject *watched, QEvent *event)
             this,
             [this] {
                 const QList<Stop> stops = stopsOf(m_row);
-                if (focusedStop() && m_stop < stops.size())
-                    m_button->setGeometry(stops.at(m_stop).rect);
+                if (QWidget *focused = focusedStop(); focused && m_stop < stops.size())
+                    focused->setGeometry(stops.at(m_stop).rect);
             },
             Qt::QueuedConnection);
     }

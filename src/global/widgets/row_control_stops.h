@@ -51,7 +51,8 @@ private:
     QList<Stop> stopsOf(const QModelIndex &row) const;
     /// Puts the focus on stop of row; false when it has no such stop.
     bool enter(const QModelIndex &row, int stop);
-    /// Tab or Shift+Tab from the stop that holds the focus.
+    /// Tab or Shift+Tab from the stop that holds the focus; false when Tab goes on out of the
+    /// list, the focus given back to it first.
     bool step(bool next);
     void press();
     void forwardKey(QKeyEvent *event);
@@ -62,11 +63,9 @@ private:
     QAbstractItemView *m_view;
     QWidget *m_viewport;
     StopsOf m_stopsOf;
-    QPointer<RowControlStop> m_button;
+    QList<QPointer<RowControlStop>> m_buttons;
     QPersistentModelIndex m_row;
     int m_stop = -1;
-    // True while the list is handed the Tab that leaves it.
-    bool m_leaving = false;
 };
 
 } // namespace pelorin::global

@@ -495,6 +495,15 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("Role of Ines: Admin"));
         testing::tapKey(Qt::Key_Tab);
         QCOMPARE(focusedName(), QStringLiteral("Remove Ines"));
+        // Tab from the last control goes on out of the list; Shift+Tab comes back to the row.
+        testing::tapKey(Qt::Key_Tab);
+        QVERIFY(focused() && focused() != list && !list->isAncestorOf(focused()));
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        QCOMPARE(focused(), list);
+        QCOMPARE(list->currentIndex().row(), 1);
+        testing::tapKey(Qt::Key_Tab);
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Remove Ines"));
         QVERIFY(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/").isEmpty());
         testing::tapKey(key);
         QTRY_COMPARE(a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/").size(),
