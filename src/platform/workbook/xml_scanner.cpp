@@ -124,7 +124,7 @@ void XmlScanner::finish()
         const QByteArray head = std::exchange(m_head, {});
         append(head);
     }
-    if (m_decoder && m_decoder->hasError())
+    if (m_decoder && (m_decoder->hasError() || !m_highSurrogate.isEmpty()))
         corrupted();
     m_validated = XmlDeclaration::checkUtf8(m_pending, m_validated, true);
     scan(true);
@@ -133,9 +133,20 @@ void XmlScanner::finish()
 void XmlScanner::append(QByteArrayView bytes)
 {
     if (m_decoder) {
-        const QString text = (*m_decoder)(bytes);
+        QString text = std::exchange(m_highSurrogate, {}) + (*m_decoder)(bytes);
         if (m_decoder->hasError())
             corrupted();
+        if (!text.isEmpty() && text.back().isHighSurrogate()) {
+            m_highSurrogate = text.back();
+            text.chop(1);
+        }
+        // The decoder lets a lone surrogate through, and UTF-8 would turn it into '?'.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                corrupted();
+        }
         m_pending.append(text.toUtf8());
     } else {
         m_pending.append(bytes);

@@ -104,6 +104,8 @@ private:
     QByteArray m_head;
     bool m_decodingChosen = false;
     std::optional<QStringDecoder> m_decoder;
+    // A high surrogate the last piece ended on, waiting for its low half.
+    QString m_highSurrogate;
     QByteArray m_pending;
     // Where the pending bytes' UTF-8 check stopped.
     qsizetype m_validated = 0;

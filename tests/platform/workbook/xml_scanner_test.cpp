@@ -182,6 +182,21 @@ void XmlScannerTest::readsAsQtReads_data()
     read("referencesInValues", "<a v=\"&#9;&#10;&#13;x&#x20AC;\"/>");
     read("supplementaryCharacters", "<a v=\"\xF0\x9D\x84\x9E\">\xF0\x9F\x98\x80</a>");
     read("whiteSpaceAround", "\n<a/>\n");
+    // Past the first 256 bytes the pieces reach the decoder as cut, a pair's halves apart.
+    const auto utf16 = [](const QString &text) {
+        return QByteArray("\xFF\xFE", 2)
+               + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    const QString padding(200, u'x');
+    read("utf16PairCutBetweenPieces",
+         utf16(QStringLiteral("<a>") + padding + QString::fromUtf8("\xF0\x9F\x98\x80")
+               + QStringLiteral("</a>")));
+    refusedByScannerAlone(
+        "utf16LoneLowSurrogate",
+        utf16(QStringLiteral("<a v=\"") + padding + QChar(0xDFDF) + QStringLiteral("\"/>")));
+    refusedByScannerAlone(
+        "utf16LoneHighSurrogate",
+        utf16(QStringLiteral("<a>") + padding + QChar(0xD83D) + QStringLiteral("</a>")));
     refused("duplicateAttribute", "<a x=\"1\" x=\"2\"/>");
     refused("duplicateAttributeThroughPrefixes",
             "<a xmlns:p=\"urn:x\" xmlns:q=\"urn:x\" p:x=\"1\" q:x=\"2\"/>");
