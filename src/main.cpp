@@ -1,3 +1,4 @@
+#include "app_router/route_handover.h"
 #include "app_router/single_instance.h"
 #include "app_router/startup.h"
 #include "core/screens/auth_look.h"
@@ -92,17 +93,8 @@ int main(int argc, char *argv[])
     QObject::connect(&instance,
                      &app::SingleInstance::routeReceived,
                      &window,
-                     [&window, &startup](QString route) {
-                         // Read as outside input: only a route of ours moves the window.
-                         const QString checked = app::Startup::routeFromArgument(route);
-                         if (!checked.isEmpty()) {
-                             if (platform::Router *router = startup.router())
-                                 router->go(checked);
-                         }
-                         if (window.isMinimized())
-                             window.showNormal();
-                         window.raise();
-                         window.activateWindow();
+                     [&window, &startup](const QString &route) {
+                         app::RouteHandover::take(window, startup.router(), route);
                      });
     window.show();
     window.activateWindow();

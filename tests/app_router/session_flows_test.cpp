@@ -1,6 +1,8 @@
 // The requests that sign-in, a Corvale switch, "Data Refresh" and each sign-out road send,
 // in order, against the demo backend through the program's own route table.
 #include "app_router/app_router.h"
+#include "app_router/route_handover.h"
+#include "app_router/single_instance.h"
 #include "core/services/corvale_service.h"
 #include "global/services/http_client.h"
 #include "global/services/settings_keys.h"
@@ -19,10 +21,12 @@
 #include "tests/support/settle.h"
 #include "tests/support/wait_for_task.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtConcurrent>
 #include <QtTest>
 
 using namespace pelorin;
@@ -193,6 +197,47 @@ private slots:
         auto *gate = qobject_cast<shellns::ShellGate *>(program.harness.view->currentRootPage());
         QVERIFY(gate);
         QCOMPARE(gate->phase(), shellns::ShellGate::Phase::Frame);
+    }
+
+    // A later start's route moves the running window there, and when the window comes to the
+    // front the page shown has the keyboard, not the first control of the rail.
+    void aHandedOverPageTakesTheKeyboard()
+    {
+        Program program;
+        program.signIn();
+        QWidget &window = program.harness.frame;
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString name =
+            QStringLiteral("pelorin-flows-") + QString::number(QCoreApplication::applicationPid());
+        app::SingleInstance running;
+        QVERIFY(running.listen(name));
+        QObject::connect(&running,
+                         &app::SingleInstance::routeReceived,
+                         &window,
+                         [&program, &window](const QString &route) {
+                             app::RouteHandover::take(window, program.harness.router.get(), route);
+                         });
+        // The later start's terminal has the keyboard meanwhile.
+        QWidget terminal;
+        terminal.resize(200, 100);
+        terminal.show();
+        terminal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&terminal));
+
+        QFuture<bool> handed = QtConcurrent::run(
+            [name] { return app::SingleInstance::handOver(name, QStringLiteral("/board"), 5000); });
+        QTRY_COMPARE(program.harness.router->currentLocation(), QStringLiteral("/board"));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        program.settle();
+        QWidget *page = program.harness.view->currentPage();
+        QVERIFY(page);
+        QTRY_VERIFY2(page->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget()
+                                    ? QApplication::focusWidget()->accessibleName()
+                                    : QStringLiteral("nothing")));
+        QTRY_VERIFY(handed.isFinished());
+        QVERIFY(handed.result());
     }
 };
 

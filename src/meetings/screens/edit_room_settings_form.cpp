@@ -257,11 +257,12 @@ void EditRoomSettingsForm::closeAfterChange(const QPointer<EditRoomSettingsForm>
                                             platform::ProviderContainer &container,
                                             const QString &done)
 {
-    container.invalidate(roomsProvider);
+    // Closed first: the focus goes back to the room list before the reload empties it.
     if (self) {
         MeetingDialog::showMessage(self, done);
         self->close();
     }
+    container.invalidate(roomsProvider);
 }
 
 QCoro::Task<> EditRoomSettingsForm::deleteRoom()

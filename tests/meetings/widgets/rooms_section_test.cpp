@@ -1,7 +1,9 @@
 #include "meetings/widgets/rooms_section.h"
 
 #include "global/services/api_config.h"
+#include "global/services/settings_keys.h"
 #include "global/widgets/bottom_sheet.h"
+#include "meetings/screens/edit_room_settings_form.h"
 #include "meetings/screens/room_schedule_dialog.h"
 #include "meetings/services/meeting_providers.h"
 #include "meetings/widgets/create_room_sheet.h"
@@ -12,8 +14,10 @@
 #include "platform/state/provider_container.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 #include "tests/support/settle.h"
+#include "tests/support/user_input.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -231,6 +235,53 @@ private slots:
         MeetingDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = r.tab.frame.findChild<MeetingDialog *>()));
         QCOMPARE(dialog->titleLabel()->text(), title);
+    }
+
+    // Saved from the keyboard, a room's settings give the focus back to the room list it was
+    // opened from, while the rooms reload, not to the first control of the window.
+    void settingsSaveGivesTheFocusBack()
+    {
+        Rooms r(Reply::json(200, testing::roomsPage(rooms(2))));
+        r.tab.env.settings().put(global::SettingsKeys::userId, QStringLiteral("u1"));
+        r.tab.env.backend.on(
+            "GET",
+            "/meet/rooms/r1/members/",
+            Reply::json(200, QJsonArray{QJsonObject{{"id", "u1"}, {"role", "admin"}}}));
+        r.tab.env.backend.on("PATCH", "/meet/rooms/r1/", Reply::json(200, rooms(2).at(1)));
+        // A control before the list in the window, where a lost focus would fall.
+        auto *before = new QPushButton(QStringLiteral("Before"), &r.tab.frame);
+        before->show();
+        r.tab.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&r.tab.frame));
+        QTRY_COMPARE(shown(r), 2);
+        RoomCardList *list = r.section->cards();
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(list->model()->index(1, 0));
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_F10);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = list->findChild<QMenu *>(QStringLiteral("roomMenu")))
+                    && menu->isVisible());
+        for (int step = 0; step < menu->actions().size(); ++step) {
+            if (menu->activeAction() && menu->activeAction()->text() == QStringLiteral("Settings"))
+                break;
+            QTest::keyClick(menu, Qt::Key_Down);
+        }
+        QVERIFY(menu->activeAction());
+        QCOMPARE(menu->activeAction()->text(), QStringLiteral("Settings"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        EditRoomSettingsForm *form = nullptr;
+        QTRY_VERIFY((form = r.tab.frame.findChild<EditRoomSettingsForm *>()));
+        QTRY_VERIFY(form->saveButton()->isVisible());
+        form->saveButton()->setFocus(Qt::TabFocusReason);
+        testing::tapKey(Qt::Key_Space);
+        QTRY_COMPARE(r.tab.frame.currentMessage(), QStringLiteral("Settings updated"));
+        QVERIFY(testing::waitUntilSettled(&r.tab.frame, *r.tab.env.container));
+        QCOMPARE(shown(r), 2);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused == list,
+                 qPrintable(QStringLiteral("the focus is on %1 \"%2\"")
+                                .arg(focused ? focused->metaObject()->className() : "nothing",
+                                     focused ? focused->accessibleName() : QString())));
     }
 
     void keyboardMeetsAndCopies()
