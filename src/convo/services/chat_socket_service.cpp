@@ -60,12 +60,19 @@ ChatSocketService::ChatSocketService(QString channelId,
     , m_feedBase(std::move(feedBase))
     , m_container(container)
     , m_feed(m_channelId, [this] { return nextAddress(); })
+    , m_batch(
+          [](const DecodedFrame &frame) -> std::optional<QString> {
+              // Runs of message frames of one channel merge as one change of its messages.
+              if (frame.kind == DecodedFrame::Kind::Message && !frame.pinUpdate)
+                  return frame.message->channel();
+              return std::nullopt;
+          },
+          [this](const QList<QList<DecodedFrame>> &runs) { applyRuns(runs); },
+          std::chrono::milliseconds(appliedEveryMs))
 {
     m_feed.setRetryDelay(container.read(chatFeedsProvider)->retryDelay());
     connect(&m_feed, &global::FeedSocket::textReceived, this, &ChatSocketService::handleFrame);
     connect(&m_feed, &global::FeedSocket::reconnected, this, &ChatSocketService::reloadAfterGap);
-    m_flushLater.setSingleShot(true);
-    connect(&m_flushLater, &QTimer::timeout, this, &ChatSocketService::flushReady);
 }
 
 ChatSocketService::~ChatSocketService()
@@ -94,12 +101,10 @@ void ChatSocketService::handleFrame(const QString &text)
     // A burst read in one turn is decoded on workers past its first frames, so the turn stays
     // short however many came.
     if (text.size() < decodeOnWorkerChars && m_queued.isEmpty()
-        && m_ready.size() < decodedPerTurn) {
+        && m_batch.waiting() < decodedPerTurn) {
         try {
-            if (std::optional<DecodedFrame> frame = decodeFrame(text)) {
-                m_ready.append(*std::move(frame));
-                scheduleFlush();
-            }
+            if (std::optional<DecodedFrame> frame = decodeFrame(text))
+                m_batch.add(*std::move(frame));
         } catch (...) {
             // The frame's text is not logged: only which feed dropped one.
             qCInfo(lcChatFeed) << "chat feed" << m_channelId << "dropped a frame it could not read";
@@ -121,7 +126,7 @@ void ChatSocketService::handleFrame(const QString &text)
 void ChatSocketService::takeDecoded(const std::optional<DecodedFrame> &frame)
 {
     if (frame)
-        m_ready.append(*frame);
+        m_batch.hold(*frame);
     else
         qCInfo(lcChatFeed) << "chat feed" << m_channelId << "dropped a frame it could not read";
 }
@@ -140,60 +145,29 @@ QCoro::Task<> ChatSocketService::applyQueued()
         // The frames decoded meanwhile go with it, as one change.
         while (!m_queued.isEmpty() && m_queued.head().isFinished())
             takeDecoded(m_queued.dequeue().result());
-        flushSoon();
+        m_batch.deliverSoon();
     }
     if (self)
         m_applyingQueued = false;
 }
 
-void ChatSocketService::scheduleFlush()
+void ChatSocketService::applyRuns(const QList<QList<DecodedFrame>> &runs)
 {
-    if (m_flushQueued)
-        return;
-    m_flushQueued = true;
-    QMetaObject::invokeMethod(this, &ChatSocketService::flushReady, Qt::QueuedConnection);
-}
-
-void ChatSocketService::flushSoon()
-{
-    const qint64 since = m_lastFlush.isValid() ? m_lastFlush.elapsed() : appliedEveryMs;
-    if (since >= appliedEveryMs) {
-        flushReady();
-    } else if (!m_flushLater.isActive()) {
-        m_flushLater.start(int(appliedEveryMs - since));
-    }
-}
-
-void ChatSocketService::flushReady()
-{
-    m_flushQueued = false;
-    m_flushLater.stop();
-    m_lastFlush.start();
-    const QList<DecodedFrame> ready = std::exchange(m_ready, {});
     // Another feed of this channel that opened first and is connected gets the same frames and
     // applies them; applying them twice would redo its work.
-    if (ready.isEmpty() || m_container.read(chatFeedsProvider)->hasEarlierFeed(this))
+    if (m_container.read(chatFeedsProvider)->hasEarlierFeed(this))
         return;
-    // Runs of message frames of one channel merge as one change of its messages.
-    qsizetype at = 0;
-    while (at < ready.size()) {
-        const DecodedFrame &first = ready.at(at);
+    for (const QList<DecodedFrame> &run : runs) {
+        const DecodedFrame &first = run.first();
         if (first.kind != DecodedFrame::Kind::Message || first.pinUpdate) {
             applyOne(first);
-            ++at;
             continue;
         }
-        const QString channel = first.message->channel();
-        qsizetype end = at;
-        while (end < ready.size() && ready.at(end).kind == DecodedFrame::Kind::Message
-               && !ready.at(end).pinUpdate && ready.at(end).message->channel() == channel)
-            ++end;
         try {
-            applyMessages(ready.mid(at, end - at));
+            applyMessages(run);
         } catch (...) {
             qCInfo(lcChatFeed) << "chat feed" << m_channelId << "could not apply a frame";
         }
-        at = end;
     }
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "convo/models/message.h"
+#include "convo/services/frame_batch.h"
 #include "global/services/feed_socket.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
 #include <QFuture>
 #include <QObject>
 #include <QQueue>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -92,13 +91,11 @@ private:
     static std::optional<DecodedFrame> decodeFrame(const QString &text);
     void applyFrame(const DecodedFrame &frame);
     QCoro::Task<> applyQueued();
-    /// Keeps a decoded frame for the next flush.
+    /// Keeps a frame decoded on a worker for the next batch.
     void takeDecoded(const std::optional<DecodedFrame> &frame);
-    void scheduleFlush();
-    /// Applies the frames taken, in order.
-    void flushReady();
-    /// flushReady() now, or once appliedEveryMs have passed since the last.
-    void flushSoon();
+    /// Applies a batch of frames, in order: each run of message frames of one channel as one
+    /// change.
+    void applyRuns(const QList<QList<DecodedFrame>> &runs);
     void applyOne(const DecodedFrame &frame);
     /// Applies a run of message frames of one channel as one change.
     void applyMessages(const QList<DecodedFrame> &frames);
@@ -111,11 +108,8 @@ private:
     /// Frames being decoded on workers, in arrival order; a failed one holds none.
     QQueue<QFuture<std::optional<DecodedFrame>>> m_queued;
     bool m_applyingQueued = false;
-    /// Decoded frames waiting for the next flush, in arrival order.
-    QList<DecodedFrame> m_ready;
-    bool m_flushQueued = false;
-    QElapsedTimer m_lastFlush;
-    QTimer m_flushLater;
+    /// Decoded frames waiting to apply, in arrival order.
+    FrameBatch<DecodedFrame> m_batch;
 };
 
 } // namespace pelorin::convo

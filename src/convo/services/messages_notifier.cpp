@@ -49,14 +49,14 @@ QList<Message> MessagesNotifier::joined(QList<Message> held, QList<Message> more
             held.append(std::move(message));
         }
     }
-    stampIndex(held);
+    // The joined list is not the state yet: the index is made again when next asked.
+    m_index.revision.reset();
     return held;
 }
 
 void MessagesNotifier::indexOf(const QList<Message> &messages) const
 {
-    if (m_index.data == messages.constData() && m_index.size == messages.size()
-        && m_index.generation == generation())
+    if (m_index.revision == revision())
         return;
     m_index.rows.clear();
     m_index.rows.reserve(messages.size());
@@ -65,14 +65,7 @@ void MessagesNotifier::indexOf(const QList<Message> &messages) const
         if (!m_index.rows.contains(messages.at(i).id()))
             m_index.rows.insert(messages.at(i).id(), i);
     }
-    stampIndex(messages);
-}
-
-void MessagesNotifier::stampIndex(const QList<Message> &messages) const
-{
-    m_index.data = messages.constData();
-    m_index.size = messages.size();
-    m_index.generation = generation();
+    m_index.revision = revision();
 }
 
 qsizetype MessagesNotifier::find(const QList<Message> &messages, const QString &id) const
@@ -131,12 +124,14 @@ void MessagesNotifier::mergeMessages(Fn change)
     indexOf(page.messages());
     QList<Message> messages = page.messages();
     const bool changed = change(messages);
-    if (!changed)
+    if (!changed) {
+        // The change may have moved the index before it gave up.
+        m_index.revision.reset();
         return;
-    // The index follows the list it was kept up to date with.
-    stampIndex(messages);
+    }
     setState(Value::data(page.copyWith(std::move(messages))));
-    stampIndex(state().value().messages());
+    // The index was kept up to date with the list now held.
+    m_index.revision = revision();
 }
 
 void MessagesNotifier::addOptimisticMessage(Message message)

@@ -80,14 +80,12 @@ protected:
     QList<Message> joined(QList<Message> held, QList<Message> more) const override;
 
 private:
-    /// The held messages' places by id, for the list it was made for (its data, length and
-    /// load): merges find a message without a scan.
+    /// The held messages' places by id, for the state of one revision: merges find a message
+    /// without a scan.
     struct IdIndex
     {
         QHash<QString, qsizetype> rows;
-        const void *data = nullptr;
-        qsizetype size = -1;
-        quint64 generation = 0;
+        std::optional<quint64> revision;
     };
 
     void mergeInto(QList<Message> &messages,
@@ -100,10 +98,8 @@ private:
     /// Changes the messages as change does, keeping the index up to date with them.
     template <typename Fn>
     void mergeMessages(Fn change);
-    /// Makes the index for messages unless it is for them already.
+    /// Makes the index for the held messages unless it is for this state already.
     void indexOf(const QList<Message> &messages) const;
-    /// Marks the index as the one of messages.
-    void stampIndex(const QList<Message> &messages) const;
     /// The place of the message with id, or -1.
     qsizetype find(const QList<Message> &messages, const QString &id) const;
 

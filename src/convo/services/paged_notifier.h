@@ -57,9 +57,25 @@ protected:
 
     /// The generation of the last loadInitial.
     quint64 generation() const { return m_generation; }
+    /// Bumped on every change of the state, loads and the subclass's own changes alike: what
+    /// was worked out from one state knows by it whether the state is still that one.
+    quint64 revision() const { return m_revision; }
+    /// Replaces the state as Notifier does, bumping the revision; it hides Notifier's own, so
+    /// no change goes past the count.
+    void setState(Value next)
+    {
+        ++m_revision;
+        platform::Notifier<Value>::setState(std::move(next));
+    }
+    template <typename Fn>
+    void updateState(Fn fn)
+    {
+        setState(fn(this->state()));
+    }
 
 private:
     quint64 m_generation = 0;
+    quint64 m_revision = 0;
 };
 
 template <typename Page>

@@ -3,6 +3,7 @@
 #include "global/services/auth_interceptor.h"
 #include "global/services/http_exception.h"
 #include "global/services/reply_end.h"
+#include "global/services/reply_watch.h"
 #include "global/utils/log_categories.h"
 #include "platform/state/ref.h"
 #include "platform/url/url.h"
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -210,115 +210,42 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply,
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
-    enum class Cut { None, NoHead, Stalled, Late, TooLarge, OffOrigin, TooManyRedirects };
-    auto cut = std::make_shared<Cut>(Cut::None);
-    auto cutWith = [reply, cut](Cut why) {
-        if (*cut != Cut::None)
-            return;
-        *cut = why;
-        reply->abort();
-    };
-    if (m_headTimeout) {
-        auto *timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, reply, [cutWith] { cutWith(Cut::NoHead); });
-        // The limit covers the wait for status and headers only, not the body.
-        connect(reply, &QNetworkReply::metaDataChanged, timer, &QTimer::stop);
-        timer->start(*m_headTimeout);
-    }
-    if (deadline) {
-        // Unlike the stall limit, a byte now and then does not move it.
-        auto *timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, reply, [cutWith] { cutWith(Cut::Late); });
-        timer->start(*deadline);
-    }
-    // A stall: no byte either way for the limit; any progress starts it again.
-    auto *stall = new QTimer(reply);
-    stall->setSingleShot(true);
-    connect(stall, &QTimer::timeout, reply, [cutWith] { cutWith(Cut::Stalled); });
-    auto restartStall = [stall, limit = m_transferTimeout] {
-        stall->start(limit);
-    };
-    connect(reply, &QNetworkReply::uploadProgress, stall, restartStall);
-    connect(reply, &QNetworkReply::metaDataChanged, stall, restartStall);
-    const qint64 maxBytes = m_maxReplyBytes;
-    connect(reply,
-            &QNetworkReply::downloadProgress,
-            reply,
-            [cutWith, restartStall, maxBytes](qint64 received, qint64 total) {
-                // A backstop to the count of what was taken.
-                if (received > maxBytes || total > maxBytes)
-                    cutWith(Cut::TooLarge);
-                else
-                    restartStall();
-            });
-    // The body is taken as it arrives and counted against the cap at each arrival, declared
-    // length or not; the progress report above is a backstop. Without a read-ahead limit the
-    // network thread reads on as fast as the socket gives, and Qt reports the new data only
-    // once the thread's queued hand-overs are drained: hundreds of megabytes can be held before
-    // the first count.
-    reply->setReadBufferSize(readAheadBytes);
-    auto body = std::make_shared<QByteArray>();
-    QPointer<HttpClient> self(this);
-    auto take = [reply, body, cutWith, maxBytes, self] {
-        if (!reply->isOpen())
-            return;
-        const qint64 held = body->size() + reply->bytesAvailable();
-        if (self)
-            self->m_largestHeldBytes = std::max(self->m_largestHeldBytes, held);
-        if (held > maxBytes) {
-            cutWith(Cut::TooLarge);
-            return;
-        }
-        body->append(reply->readAll());
-    };
-    connect(reply, &QNetworkReply::readyRead, reply, take);
-    connect(reply, &QNetworkReply::readyRead, stall, restartStall);
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cutWith, maxBytes] {
-        // A declared length over the cap is refused before its body comes.
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes)
-            cutWith(Cut::TooLarge);
-    });
-    restartStall();
+    auto *watch = new ReplyWatch(
+        reply, {m_headTimeout, m_transferTimeout, deadline, m_maxReplyBytes, readAheadBytes});
     if (!reply->isFinished())
         co_await qCoro(reply).waitForFinished();
-    // What came after the last readyRead, counted like the rest.
-    take();
+    // What came after the last arrival, counted like the rest.
+    watch->takeRest();
+    m_largestHeldBytes = std::max(m_largestHeldBytes, watch->largestHeld());
 
-    // The redirect checks of prepare().
-    if (*cut == Cut::None && reply->error() == QNetworkReply::InsecureRedirectError)
-        *cut = Cut::OffOrigin;
-    else if (*cut == Cut::None && reply->error() == QNetworkReply::TooManyRedirectsError)
-        *cut = Cut::TooManyRedirects;
-    switch (*cut) {
-    case Cut::None:
+    switch (watch->cut()) {
+    case ReplyWatch::Cut::None:
         break;
-    case Cut::NoHead:
+    case ReplyWatch::Cut::NoHead:
         throw HttpException(HttpException::Kind::Timeout,
                             QStringLiteral("Request timed out after %1 seconds")
                                 .arg(m_headTimeout->count() / 1000));
-    case Cut::Stalled:
-    case Cut::Late:
+    case ReplyWatch::Cut::Stalled:
+    case ReplyWatch::Cut::Late:
         throw HttpException(HttpException::Kind::Timeout,
                             QStringLiteral("The server did not answer in time"));
-    case Cut::TooLarge:
+    case ReplyWatch::Cut::TooLarge:
         throw HttpException(HttpException::Kind::TooLarge,
                             QStringLiteral("The server's reply is too large (over %1 MB)")
                                 .arg(m_maxReplyBytes / (1024 * 1024)));
-    case Cut::OffOrigin:
+    }
+    // The redirect checks of prepare().
+    if (reply->error() == QNetworkReply::InsecureRedirectError)
         throw HttpException(HttpException::Kind::Redirect,
                             QStringLiteral("The server redirected to another address"));
-    case Cut::TooManyRedirects:
+    if (reply->error() == QNetworkReply::TooManyRedirectsError)
         throw HttpException(HttpException::Kind::Redirect,
                             QStringLiteral("The server redirected too many times"));
-    }
-    const ReplyEnd end = replyEnd(*reply, body->size());
+    const ReplyEnd end = replyEnd(*reply, watch->bodySize());
     if (end != ReplyEnd::Whole) {
         // No reply at all, or one that did not arrive whole, whatever its head said: its body is
         // never read. Queries are cut from the text so no address with a token leaks.
-        qCWarning(lcNet) << "Request failed:" << reply->error() << "after" << body->size()
+        qCWarning(lcNet) << "Request failed:" << reply->error() << "after" << watch->bodySize()
                          << "bytes";
         if (end == ReplyEnd::LostConnection)
             throw HttpException::lostConnection();
@@ -329,7 +256,7 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply,
                             message);
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    HttpReply result{status.toInt(), std::move(*body)};
+    HttpReply result{status.toInt(), std::move(*watch).body()};
     if (m_interceptor)
         result = co_await m_interceptor->interceptResponse(std::move(result));
     co_return result;
