@@ -109,6 +109,30 @@ private slots:
         list.wheelToTheEnd();
         QCOMPARE(list.lastRowBottom(), 200 - room);
     }
+
+    // Walking the rows with the keyboard, the current row never stays under the room.
+    void keyboardBringsTheCurrentRowOut()
+    {
+        List list(20);
+        BottomRoom::keep(&list.view, room);
+        list.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+        list.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list.view));
+        list.view.setFocus(Qt::TabFocusReason);
+        list.view.setCurrentIndex(list.model.index(0, 0));
+        const int clear = list.view.viewport()->height() - room;
+        for (int row = 1; row < 12; ++row) {
+            QTest::keyClick(&list.view, Qt::Key_Down);
+            QCOMPARE(list.view.currentIndex().row(), row);
+            const QRect current = list.view.visualRect(list.view.currentIndex());
+            QTRY_VERIFY2(list.view.visualRect(list.view.currentIndex()).bottom() < clear,
+                         qPrintable(QStringLiteral("row %1 ends at %2, under the room from %3")
+                                        .arg(row)
+                                        .arg(current.bottom())
+                                        .arg(clear)));
+        }
+    }
 };
 
 QTEST_MAIN(BottomRoomTest)
