@@ -310,6 +310,7 @@ QList<ScreenRow> screenRows()
         {"chat", QStringLiteral("/chat"), {}},
         {"meet", QStringLiteral("/meet"), {}},
         {"board", QStringLiteral("/board"), {}},
+        {"boardTable", QStringLiteral("/board"), clickNamed(QStringLiteral("Table"))},
         {"boardProjects", QStringLiteral("/board"), clickNamed(QStringLiteral("Projects"))},
         {"boardSprints", QStringLiteral("/board"), clickNamed(QStringLiteral("Sprints"))},
         {"boardConfig", QStringLiteral("/board"), clickNamed(QStringLiteral("Config"))},
