@@ -36,6 +36,15 @@ public:
     /// The controls of row, drawn in rowRect (viewport coordinates), in Tab order.
     using StopsOf = std::function<QList<Stop>(const QModelIndex &row, const QRect &rowRect)>;
 
+    /// A member row's stops: its role picker and its remove cross, each where the row draws
+    /// one (an empty rect: none).
+    static QList<Stop> roleAndRemove(const QString &name,
+                                     const QString &roleText,
+                                     const QRect &picker,
+                                     const QRect &cross,
+                                     std::function<void()> pickRole,
+                                     std::function<void()> remove);
+
     /// Adds the stops to view for as long as it lives.
     RowControlStops(QAbstractItemView *view, StopsOf stops);
 

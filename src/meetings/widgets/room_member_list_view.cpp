@@ -32,25 +32,14 @@ RoomMemberListView::RoomMemberListView(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     // Tab from a row reaches its role picker, then its remove cross.
     new global::RowControlStops(this, [this](const QModelIndex &index, const QRect &rowRect) {
-        QList<global::RowControlStops::Stop> stops;
-        const QRect selector = m_delegate->selectorRect(rowRect, index);
-        const QRect cross = m_delegate->deleteRect(rowRect, index);
-        const QString name = index.data(RoomMemberListModel::NameRole).toString();
         const int row = index.row();
-        if (!selector.isEmpty())
-            stops.append(global::RowControlStops::Stop{
-                QStringLiteral("Role of %1: %2")
-                    .arg(name, index.data(RoomMemberListModel::RoleTextRole).toString()),
-                selector,
-                [this, row] {
-                    openRoleMenu(row);
-                }});
-        if (!cross.isEmpty())
-            stops.append(
-                global::RowControlStops::Stop{QStringLiteral("Remove ") + name, cross, [this, row] {
-                                                  requestRemoval(row);
-                                              }});
-        return stops;
+        return global::RowControlStops::roleAndRemove(
+            index.data(RoomMemberListModel::NameRole).toString(),
+            index.data(RoomMemberListModel::RoleTextRole).toString(),
+            m_delegate->selectorRect(rowRect, index),
+            m_delegate->deleteRect(rowRect, index),
+            [this, row] { openRoleMenu(row); },
+            [this, row] { requestRemoval(row); });
     });
 }
 
