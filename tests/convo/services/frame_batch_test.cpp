@@ -34,7 +34,7 @@ Batch batchInto(Handed &handed, std::chrono::milliseconds interval)
                  [&handed](const QList<QList<Frame>> &runs) {
                      QList<QList<int>> numbers;
                      for (const QList<Frame> &run : runs) {
-                         numbers.append({});
+                         numbers.append(QList<int>());
                          for (const Frame &frame : run)
                              numbers.last().append(frame.number);
                      }
