@@ -106,7 +106,8 @@ void captureMessage(QtMsgType, const QMessageLogContext &, const QString &messag
 void handle(ChatSocketService &service, const QString &text)
 {
     service.handleFrame(text);
-    QCoreApplication::sendPostedEvents(&service, QEvent::MetaCall);
+    // The batch hands the frame over at the next turn of the loop: that turn, now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 // Channel c1's messages held and a feed service of it, their changes counted from then on.
