@@ -672,7 +672,11 @@ private slots:
         screen.detail->mentionField()->setPlainText("Hello");
         screen.clickSend();
         QTRY_COMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
-        QTRY_COMPARE(screen.env.backend.resetStalledReplies(), 1);
+        // Counted as it goes: a reply is reset once, and QTRY_COMPARE would ask again.
+        int reset = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (reset += screen.env.backend.resetStalledReplies()) > 0; }));
+        QCOMPARE(reset, 1);
         QTRY_VERIFY(screen.frame.currentMessage().startsWith("Failed to send: "));
         QCOMPARE(screen.detail->mentionField()->toPlainText(), "Hello");
         QCOMPARE(screen.ids(), QStringList{"m0"});

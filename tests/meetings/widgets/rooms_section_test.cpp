@@ -272,8 +272,13 @@ private slots:
         EditRoomSettingsForm *form = nullptr;
         QTRY_VERIFY((form = r.tab.frame.findChild<EditRoomSettingsForm *>()));
         QTRY_VERIFY(form->saveButton()->isVisible());
+        // The window system gives the window back its keyboard once the menu closes.
+        form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
         form->saveButton()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), form->saveButton());
         testing::tapKey(Qt::Key_Space);
+        QTRY_COMPARE(r.tab.env.backend.requestsTo("PATCH", "/meet/rooms/r1/").size(), 1);
         QTRY_COMPARE(r.tab.frame.currentMessage(), QStringLiteral("Settings updated"));
         QVERIFY(testing::waitUntilSettled(&r.tab.frame, *r.tab.env.container));
         QCOMPARE(shown(r), 2);
