@@ -6,6 +6,7 @@
 #include "global/services/api_config.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/avatar.h"
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/desktop_actions.h"
@@ -87,7 +88,7 @@ DocumentModule::DocumentModule(QWidget *parent,
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     // Room at the end for the add button over the last row.
-    column->setContentsMargins(kPagePadding, 0, kPagePadding, kPagePadding + 72);
+    column->setContentsMargins(kPagePadding, 0, kPagePadding, kPagePadding);
     column->setSpacing(8);
     column->addWidget(buildQuickAccessRow());
 
@@ -145,6 +146,8 @@ DocumentModule::DocumentModule(QWidget *parent,
     layout->addWidget(m_scroll, 1);
 
     m_addButton = new global::ShimmerAddButton(QStringLiteral("New Document"), this);
+    // The last cards scroll out from under the button.
+    global::BottomRoom::keep(m_scroll, global::ShimmerAddButton::clearance);
     connect(m_addButton, &QAbstractButton::clicked, this, &DocumentModule::_showNewDocumentModal);
 
     m_entrance = new QVariantAnimation(this);

@@ -27,6 +27,7 @@
 #include "doc/widgets/workbook_tabs_model.h"
 #include "global/utils/worker_task.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
@@ -223,6 +224,8 @@ QWidget *SpreadsheetEditorScreen::buildGridArea()
     layout->setSpacing(0);
     m_grid = new SheetGridView(m_gridArea);
     m_grid->setModels(m_sheetModel, m_filterModel);
+    // The last rows scroll out from under the floating ribbon toggle.
+    global::BottomRoom::keep(m_grid, kToggleSize + 2 * kToggleMargin);
     layout->addWidget(m_grid, 1);
 
     m_footer = new QWidget(m_gridArea);

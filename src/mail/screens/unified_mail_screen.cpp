@@ -4,6 +4,7 @@
 #include "connect_email_account_dialog.h"
 #include "email_detail_view.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/divider_line.h"
 #include "global/widgets/field_icon.h"
@@ -42,6 +43,8 @@ Q_LOGGING_CATEGORY(lcMail, "pelorin.mail")
 constexpr int wideSearchWidth = 300;
 constexpr int narrowSearchWidth = 220;
 constexpr int composeSize = 56;
+// The compose button and its margins.
+constexpr int composeClearance = composeSize + 2 * 16;
 
 QString folderTitle(const UnifiedMailState &state)
 {
@@ -214,6 +217,8 @@ QWidget *UnifiedMailScreen::buildWideBody()
     paneLayout->setSpacing(0);
     m_wideList = new EmailListView(m_listPane);
     m_wideList->setModel(m_model);
+    // The last messages scroll out from under the compose button.
+    global::BottomRoom::keep(m_wideList, composeClearance);
     paneLayout->addWidget(m_wideList, 1);
     paneLayout->addWidget(global::makeDivider(Qt::Horizontal, m_listPane, MailLook::divider()));
     layout->addWidget(m_listPane);
@@ -257,6 +262,7 @@ QWidget *UnifiedMailScreen::buildNarrowBody()
     layout->addLayout(titleRow);
     m_narrowList = new EmailListView(body);
     m_narrowList->setModel(m_model);
+    global::BottomRoom::keep(m_narrowList, composeClearance);
     layout->addWidget(m_narrowList, 1);
     return body;
 }

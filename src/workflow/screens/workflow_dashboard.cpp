@@ -1,6 +1,7 @@
 #include "workflow_dashboard.h"
 
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/confirm_dialog.h"
@@ -58,7 +59,7 @@ WorkflowDashboard::WorkflowDashboard(QWidget *parent)
     m_scroll = global::makePageScrollArea(this);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(pagePadding, pagePadding, pagePadding, pagePadding + 72);
+    column->setContentsMargins(pagePadding, pagePadding, pagePadding, pagePadding);
     column->setSpacing(12);
     column->addWidget(buildTemplateGrid());
     column->addSpacing(12);
@@ -68,6 +69,8 @@ WorkflowDashboard::WorkflowDashboard(QWidget *parent)
     layout->addWidget(m_scroll);
 
     m_addButton = new global::ShimmerAddButton(tr("New Workflow"), this);
+    // The last cards scroll out from under the button.
+    global::BottomRoom::keep(m_scroll, global::ShimmerAddButton::clearance);
     connect(m_addButton, &QAbstractButton::clicked, this, [this]() { showWorkflowEditor(); });
 
     connect(m_workflows, &WorkflowListModel::activeCountChanged, this, [this]() {
