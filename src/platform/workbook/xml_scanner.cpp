@@ -173,7 +173,8 @@ void XmlScanner::scan(bool atEnd)
         // UTF-16 and UTF-32 begin with a byte order mark or a zero byte.
         if (size > 0 && (data[0] == '\0' || uchar(data[0]) == 0xFE || uchar(data[0]) == 0xFF))
             corrupted();
-        if (startsWith(data, 0, "\xEF\xBB\xBF"))
+        // A decoded part lost its mark on the way in: a second one is a character.
+        if (!m_decoder && startsWith(data, 0, "\xEF\xBB\xBF"))
             at = 3;
         m_started = true;
     }

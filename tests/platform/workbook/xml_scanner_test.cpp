@@ -191,6 +191,9 @@ void XmlScannerTest::readsAsQtReads_data()
     read("utf16PairCutBetweenPieces",
          utf16(QStringLiteral("<a>") + padding + QString::fromUtf8("\xF0\x9F\x98\x80")
                + QStringLiteral("</a>")));
+    // A decoded part's second mark is a character before the declaration.
+    refused("utf16SecondByteOrderMark",
+            QByteArray("\xFF\xFE", 2) + utf16(QStringLiteral("<?xml version=\"1.0\"?><a/>")));
     refusedByScannerAlone(
         "utf16LoneLowSurrogate",
         utf16(QStringLiteral("<a v=\"") + padding + QChar(0xDFDF) + QStringLiteral("\"/>")));
