@@ -75,7 +75,8 @@ void RoomsSection::render(const RoomsState &state)
     m_cards->rooms()->setRecords(failed ? QList<MeetingRoom>{} : state.rooms);
     // A reload empties the list for a moment: one holding the focus (given back to it by a
     // dialog opened from it) stays in place meanwhile, so the focus stays on it.
-    const bool keepsFocus = state.isLoading && m_cards->hasFocus();
+    // The window's focus widget, not hasFocus(): the window may be inactive meanwhile.
+    const bool keepsFocus = state.isLoading && m_cards->window()->focusWidget() == m_cards;
     m_cards->setVisible(!failed && (!state.rooms.isEmpty() || keepsFocus));
     m_progress->setVisible(!failed && state.isLoading);
     m_seeMore->setVisible(!failed && state.hasMore && !state.isLoading && !state.rooms.isEmpty());
