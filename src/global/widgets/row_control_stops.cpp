@@ -1,5 +1,7 @@
 #include "global/widgets/row_control_stops.h"
 
+#include "global/widgets/keyboard_reveal.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -115,7 +117,7 @@ bool RowControlStops::enter(const QModelIndex &row, int stop)
 {
     if (stop < 0 || stop >= stopsOf(row).size())
         return false;
-    m_view->scrollTo(row);
+    KeyboardReveal::reveal(m_view, row);
     const QList<Stop> stops = stopsOf(row);
     if (stop >= stops.size())
         return false;

@@ -1,8 +1,11 @@
 #include "global/widgets/bottom_room.h"
 
+#include "tests/support/user_input.h"
+
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QWheelEvent>
@@ -132,6 +135,43 @@ private slots:
                                         .arg(current.bottom())
                                         .arg(clear)));
         }
+    }
+
+    // A click held as a hand holds it on a row in the room's band lands on that row: the list
+    // stays where it was until the button is up, and clicked names the row pressed, once.
+    void heldClickLandsOnTheRowPressed_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("focusedBefore");
+        // Its top above the band, its bottom in it.
+        QTest::newRow("rowReachingTheBand") << 5 << false;
+        QTest::newRow("rowInTheBand") << 6 << false;
+        QTest::newRow("listAlreadyFocused") << 6 << true;
+    }
+
+    void heldClickLandsOnTheRowPressed()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, focusedBefore);
+        List list(20);
+        BottomRoom::keep(&list.view, room);
+        list.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+        list.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list.view));
+        if (focusedBefore) {
+            list.view.setFocus(Qt::TabFocusReason);
+            list.view.setCurrentIndex(list.model.index(0, 0));
+        }
+        const QRect place = list.view.visualRect(list.model.index(row, 0));
+        QVERIFY(place.bottom() >= list.view.viewport()->height() - room);
+        QVERIFY(list.view.viewport()->rect().contains(place.center()));
+        QSignalSpy clicked(&list.view, &QAbstractItemView::clicked);
+        pelorin::testing::holdClickOn(list.view.viewport(), place.center());
+        QCOMPARE(list.view.verticalScrollBar()->value(), 0);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().first().toModelIndex().row(), row);
+        QCOMPARE(list.view.currentIndex().row(), row);
     }
 };
 
