@@ -72,21 +72,6 @@ private:
     RowControlStops *m_owner;
 };
 
-QList<RowControlStops::Stop> RowControlStops::roleAndRemove(const QString &name,
-                                                            const QString &roleText,
-                                                            const QRect &picker,
-                                                            const QRect &cross,
-                                                            std::function<void()> pickRole,
-                                                            std::function<void()> remove)
-{
-    QList<Stop> stops;
-    if (!picker.isEmpty())
-        stops.append({QStringLiteral("Role of %1: %2").arg(name, roleText), picker, pickRole});
-    if (!cross.isEmpty())
-        stops.append({QStringLiteral("Remove ") + name, cross, remove});
-    return stops;
-}
-
 RowControlStops::RowControlStops(QAbstractItemView *view, StopsOf stops)
     : QObject(view)
     , m_view(view)

@@ -52,6 +52,17 @@ struct List
         }
     }
 
+    /// Keeps the room, shows the list and gives it the window's keyboard.
+    bool showWithRoom()
+    {
+        BottomRoom::keep(&view, room);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return false;
+        view.activateWindow();
+        return QTest::qWaitForWindowActive(&view);
+    }
+
     /// Where the last row ends in the viewport.
     int lastRowBottom() const
     {
@@ -117,11 +128,7 @@ private slots:
     void keyboardBringsTheCurrentRowOut()
     {
         List list(20);
-        BottomRoom::keep(&list.view, room);
-        list.view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list.view));
-        list.view.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&list.view));
+        QVERIFY(list.showWithRoom());
         list.view.setFocus(Qt::TabFocusReason);
         list.view.setCurrentIndex(list.model.index(0, 0));
         const int clear = list.view.viewport()->height() - room;
@@ -154,11 +161,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(bool, focusedBefore);
         List list(20);
-        BottomRoom::keep(&list.view, room);
-        list.view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list.view));
-        list.view.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&list.view));
+        QVERIFY(list.showWithRoom());
         if (focusedBefore) {
             list.view.setFocus(Qt::TabFocusReason);
             list.view.setCurrentIndex(list.model.index(0, 0));

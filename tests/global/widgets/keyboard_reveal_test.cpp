@@ -163,9 +163,9 @@ private slots:
             testing::tapKey(Qt::Key_Tab);
             QWidget *focused = QApplication::focusWidget();
             QVERIFY(focused);
-            QTRY_VERIFY2(focused == page.list
-                             ? page.clear().contains(page.rowInPage(page.list->currentIndex().row()))
-                             : page.clear().contains(page.widgetInPage(focused)),
+            QTRY_VERIFY2(focused == page.list ? page.clear().contains(
+                             page.rowInPage(page.list->currentIndex().row()))
+                                              : page.clear().contains(page.widgetInPage(focused)),
                          qPrintable(focused->objectName() + focused->metaObject()->className()));
         }
         QCOMPARE(QApplication::focusWidget(), page.buttons.last());
