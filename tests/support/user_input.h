@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -111,6 +113,63 @@ inline void clickOn(QWidget *widget, QPoint at = QPoint(-1, -1))
     if (at == QPoint(-1, -1))
         at = widget->rect().center();
     clickAt(widget->window(), widget->mapTo(widget->window(), at));
+}
+
+/// How long a hand holds a mouse button down in a click.
+constexpr int clickHoldMs = 100;
+
+/// Sends a button event of a held click to widget at the global point, as the window system
+/// delivers it.
+inline void sendHeldClickEvent(QWidget *widget,
+                               QEvent::Type type,
+                               const QPoint &global,
+                               Qt::MouseButton button,
+                               Qt::MouseButtons held)
+{
+    const QPointF local = widget->mapFromGlobal(global);
+    QMouseEvent event(type, local, QPointF(global), button, held, Qt::NoModifier);
+    QTest::lastMouseTimestamp += type == QEvent::MouseButtonDblClick ? 0 : 1;
+    event.setTimestamp(ulong(QTest::lastMouseTimestamp));
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(widget, &event);
+}
+
+/// Presses at point of window, on whatever is drawn on top there, and holds the button for
+/// holdMs with the event loop running, as a hand does; then lets go where the pointer still is.
+/// The release goes to the widget that took the press, as the window system's grab sends it,
+/// so whatever moved under the pointer meanwhile is what the release meets. A double click
+/// presses a second time at once, the second press followed by its double-click event.
+inline void holdClickAt(QWidget *window,
+                        const QPoint &point,
+                        bool twice = false,
+                        Qt::MouseButton button = Qt::LeftButton,
+                        int holdMs = clickHoldMs)
+{
+    const QPoint global = window->mapToGlobal(point);
+    for (int press = 0; press < (twice ? 2 : 1); ++press) {
+        QPointer<QWidget> under = widgetAt(window, window->mapFromGlobal(global));
+        sendHeldClickEvent(under, QEvent::MouseButtonPress, global, button, button);
+        if (press == 1 && under)
+            sendHeldClickEvent(under, QEvent::MouseButtonDblClick, global, button, button);
+        QTest::qWait(holdMs);
+        if (under)
+            sendHeldClickEvent(under, QEvent::MouseButtonRelease, global, button, Qt::NoButton);
+        QTest::lastMouseTimestamp += holdMs;
+    }
+}
+
+/// A held click (holdClickAt) on widget's centre, or on at in its coordinates.
+inline void holdClickOn(QWidget *widget, QPoint at = QPoint(-1, -1), bool twice = false)
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    holdClickAt(widget->window(), widget->mapTo(widget->window(), at), twice);
+}
+
+/// A double click of held presses (holdClickAt) on widget at `at`, in its coordinates.
+inline void holdDoubleClickOn(QWidget *widget, QPoint at)
+{
+    holdClickOn(widget, at, true);
 }
 
 /// A secondary click on widget at point (in its coordinates), on whatever is drawn on top there,

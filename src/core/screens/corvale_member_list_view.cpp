@@ -4,7 +4,7 @@
 #include "core/screens/corvale_member_delegate.h"
 #include "core/screens/corvale_member_list_model.h"
 #include "global/widgets/member_role_menu.h"
-#include "global/widgets/row_control_stops.h"
+#include "global/widgets/row_controls.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -21,10 +21,10 @@ CorvaleMemberListView::CorvaleMemberListView(QWidget *parent)
     setItemDelegate(m_delegate);
     setRowsModel(m_model);
     fitHeight();
-    // Tab from a row reaches its role picker, then its remove cross.
-    new global::RowControlStops(this, [this](const QModelIndex &index, const QRect &rowRect) {
+    // A click on a row's role picker or remove cross presses it; Tab reaches each.
+    global::RowControls::describe(this, [this](const QModelIndex &index, const QRect &rowRect) {
         const int row = index.row();
-        return global::RowControlStops::roleAndRemove(
+        return global::RowControls::roleAndRemove(
             index.data(CorvaleMemberListModel::NameRole).toString(),
             index.data(CorvaleMemberListModel::RoleTextRole).toString(),
             m_delegate->selectorRect(rowRect, index),
@@ -93,15 +93,6 @@ void CorvaleMemberListView::keyPressEvent(QKeyEvent *event)
     };
     if (!global::takeMemberRowKey(*event, currentIndex(), openMenu, remove))
         GrowingListView::keyPressEvent(event);
-}
-
-void CorvaleMemberListView::rowClicked(int row, const QRect &rowRect, QPoint position)
-{
-    const QModelIndex index = m_model->index(row);
-    if (m_delegate->deleteRect(rowRect, index).contains(position))
-        requestRemoval(row);
-    else if (m_delegate->selectorRect(rowRect, index).contains(position))
-        openRoleMenu(row);
 }
 
 } // namespace pelorin::core

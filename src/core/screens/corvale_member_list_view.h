@@ -37,7 +37,6 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void rowClicked(int row, const QRect &rowRect, QPoint position) override;
     void resizeEvent(QResizeEvent *event) override;
     int rowsHeight(int width) const override;
 

@@ -1,7 +1,8 @@
 #include "global/widgets/bottom_room.h"
 
+#include "global/widgets/keyboard_reveal.h"
+
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,17 +40,7 @@ BottomRoom::BottomRoom(QAbstractScrollArea *area, int pixels)
             connect(model, &QAbstractItemModel::modelReset, this, &BottomRoom::applyLater);
             connect(model, &QAbstractItemModel::layoutChanged, this, &BottomRoom::applyLater);
         }
-        // A row made current by a key comes out from under the floating button too.
-        if (QItemSelectionModel *selection = view->selectionModel())
-            connect(selection,
-                    &QItemSelectionModel::currentChanged,
-                    this,
-                    &BottomRoom::bringFocusOutLater);
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && m_area && m_area->isAncestorOf(now))
-            bringFocusOutLater();
-    });
     area->viewport()->installEventFilter(this);
     if (auto *scroll = qobject_cast<QScrollArea *>(area); scroll && scroll->widget())
         scroll->widget()->installEventFilter(this);
@@ -67,6 +58,8 @@ void BottomRoom::keep(QAbstractScrollArea *area, int pixels)
         new BottomRoom(area, pixels);
     }
     area->setProperty(roomProperty, pixels);
+    // The keyboard's moves come out from under the room.
+    KeyboardReveal::install();
 }
 
 int BottomRoom::of(const QAbstractScrollArea *area)
@@ -118,37 +111,6 @@ void BottomRoom::apply()
         return;
     m_applied = wanted;
     bar->setMaximum(wanted);
-}
-
-void BottomRoom::bringFocusOut()
-{
-    m_bringPending = false;
-    QWidget *focused = QApplication::focusWidget();
-    if (!m_area || !focused || (focused != m_area && !m_area->isAncestorOf(focused)))
-        return;
-    QWidget *viewport = m_area->viewport();
-    QRect shown;
-    if (viewport->isAncestorOf(focused))
-        shown = QRect(focused->mapTo(viewport, QPoint(0, 0)), focused->size());
-    else if (auto *view = qobject_cast<QAbstractItemView *>(m_area.data()); view == focused)
-        shown = view->visualRect(view->currentIndex());
-    if (!shown.isValid())
-        return;
-    const int below = shown.bottom() + 1 - (viewport->height() - m_pixels);
-    // What is taller than the space above the room keeps its top in view.
-    if (below <= 0 || shown.top() - below < 0)
-        return;
-    QScrollBar *bar = m_area->verticalScrollBar();
-    bar->setValue(std::min(bar->maximum(), bar->value() + below));
-}
-
-void BottomRoom::bringFocusOutLater()
-{
-    // After the list or page has brought it into view its own way.
-    if (m_bringPending)
-        return;
-    m_bringPending = true;
-    QTimer::singleShot(0, this, &BottomRoom::bringFocusOut);
 }
 
 void BottomRoom::applyLater()

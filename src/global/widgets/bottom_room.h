@@ -9,8 +9,8 @@ namespace pelorin::global {
 
 /// Room below the last row of a scrolling list: its content scrolls that much further than it
 /// reaches, so a button floating over the list's lower end covers no row once the list is at
-/// its end. A list whose rows end higher than that keeps still. A row or control that takes the
-/// focus there is scrolled out from under the button.
+/// its end. A list whose rows end higher than that keeps still. What the keyboard moves to there
+/// comes out from under the button (KeyboardReveal); a click leaves the list where it is.
 class BottomRoom : public QObject
 {
     Q_OBJECT
@@ -32,8 +32,6 @@ private:
     void follow(int natural);
     void apply();
     void applyLater();
-    void bringFocusOut();
-    void bringFocusOutLater();
 
     QPointer<QAbstractScrollArea> m_area;
     int m_pixels = 0;
@@ -41,7 +39,6 @@ private:
     int m_natural = 0;
     int m_applied = -1;
     bool m_pending = false;
-    bool m_bringPending = false;
 };
 
 } // namespace pelorin::global

@@ -1,5 +1,7 @@
 #include "global/widgets/row_control_stops.h"
 
+#include "global/widgets/keyboard_reveal.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -70,21 +72,6 @@ private:
     RowControlStops *m_owner;
 };
 
-QList<RowControlStops::Stop> RowControlStops::roleAndRemove(const QString &name,
-                                                            const QString &roleText,
-                                                            const QRect &picker,
-                                                            const QRect &cross,
-                                                            std::function<void()> pickRole,
-                                                            std::function<void()> remove)
-{
-    QList<Stop> stops;
-    if (!picker.isEmpty())
-        stops.append({QStringLiteral("Role of %1: %2").arg(name, roleText), picker, pickRole});
-    if (!cross.isEmpty())
-        stops.append({QStringLiteral("Remove ") + name, cross, remove});
-    return stops;
-}
-
 RowControlStops::RowControlStops(QAbstractItemView *view, StopsOf stops)
     : QObject(view)
     , m_view(view)
@@ -115,7 +102,7 @@ bool RowControlStops::enter(const QModelIndex &row, int stop)
 {
     if (stop < 0 || stop >= stopsOf(row).size())
         return false;
-    m_view->scrollTo(row);
+    KeyboardReveal::reveal(m_view, row);
     const QList<Stop> stops = stopsOf(row);
     if (stop >= stops.size())
         return false;

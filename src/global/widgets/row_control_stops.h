@@ -1,5 +1,7 @@
 #pragma once
 
+#include "global/widgets/row_controls.h"
+
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -19,31 +21,15 @@ class RowControlStop;
 /// cross): Tab on the list goes from the current row to each of its controls in turn, then on
 /// out of the list; Shift+Tab goes back to the row. The control reached holds the focus as a
 /// named button laid over what the row draws (the focus ring round it, a screen reader saying
-/// its name), and Enter or Space presses it; any other key goes back to the list.
+/// its name), and Enter or Space presses it; any other key goes back to the list. A list whose
+/// controls the mouse presses too is described once, through RowControls::describe.
 class RowControlStops : public QObject
 {
     Q_OBJECT
 
 public:
-    /// One control of a row: its name for the reader, where the row draws it, what pressing
-    /// it does.
-    struct Stop
-    {
-        QString name;
-        QRect rect;
-        std::function<void()> press;
-    };
-    /// The controls of row, drawn in rowRect (viewport coordinates), in Tab order.
-    using StopsOf = std::function<QList<Stop>(const QModelIndex &row, const QRect &rowRect)>;
-
-    /// A member row's stops: its role picker and its remove cross, each where the row draws
-    /// one (an empty rect: none).
-    static QList<Stop> roleAndRemove(const QString &name,
-                                     const QString &roleText,
-                                     const QRect &picker,
-                                     const QRect &cross,
-                                     std::function<void()> pickRole,
-                                     std::function<void()> remove);
+    using Stop = RowControl;
+    using StopsOf = RowControlsOf;
 
     /// Adds the stops to view for as long as it lives.
     RowControlStops(QAbstractItemView *view, StopsOf stops);

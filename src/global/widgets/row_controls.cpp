@@ -1,10 +1,13 @@
 #include "global/widgets/row_controls.h"
 
+#include "global/widgets/row_control_stops.h"
+
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <memory>
 #include <utility>
 
 namespace pelorin::global {
@@ -28,6 +31,53 @@ bool RowControls::isMenuKey(const QKeyEvent &key)
 {
     return key.key() == Qt::Key_Menu
            || (key.key() == Qt::Key_F10 && key.modifiers() & Qt::ShiftModifier);
+}
+
+void RowControls::describe(QAbstractItemView *view, RowControlsOf controls)
+{
+    auto of = std::make_shared<const RowControlsOf>(std::move(controls));
+    const auto controlsOf = [view, of](int row, const QRect &rowRect) {
+        return (*of)(view->model()->index(row, 0, view->rootIndex()), rowRect);
+    };
+    const auto at = [controlsOf](int row, const QRect &rowRect, QPoint point) {
+        const QList<RowControl> drawn = controlsOf(row, rowRect);
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            if (drawn.at(i).rect.contains(point))
+                return int(i);
+        }
+        return -1;
+    };
+    new RowControls(
+        view,
+        [controlsOf, at](int row, const QRect &rowRect, QPoint point) {
+            const int control = at(row, rowRect, point);
+            if (control < 0)
+                return false;
+            const std::function<void()> press = controlsOf(row, rowRect).at(control).press;
+            if (press)
+                press();
+            return true;
+        },
+        {},
+        at);
+    new RowControlStops(
+        view, [of](const QModelIndex &row, const QRect &rowRect) { return (*of)(row, rowRect); });
+}
+
+QList<RowControl> RowControls::roleAndRemove(const QString &name,
+                                             const QString &roleText,
+                                             const QRect &picker,
+                                             const QRect &cross,
+                                             std::function<void()> pickRole,
+                                             std::function<void()> remove)
+{
+    QList<RowControl> controls;
+    if (!picker.isEmpty())
+        controls.append(
+            {QStringLiteral("Role of %1: %2").arg(name, roleText), picker, std::move(pickRole)});
+    if (!cross.isEmpty())
+        controls.append({QStringLiteral("Remove ") + name, cross, std::move(remove)});
+    return controls;
 }
 
 int RowControls::controlAt(int row, const QRect &rowRect, QPoint at) const

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include <functional>
 
@@ -11,6 +13,19 @@ class QAbstractItemView;
 class QKeyEvent;
 
 namespace pelorin::global {
+
+/// One control a painted row draws (a role picker, a remove cross): its name for a screen
+/// reader, where the row draws it (viewport coordinates), what pressing it does.
+struct RowControl
+{
+    QString name;
+    QRect rect;
+    std::function<void()> press;
+};
+
+/// The controls of row, drawn in rowRect, in Tab order.
+using RowControlsOf =
+    std::function<QList<RowControl>(const QModelIndex &row, const QRect &rowRect)>;
 
 /// The input of a painted list whose rows draw controls of their own (a menu button, a remove
 /// cross, a picture): a left click and a key pressed on the current row go to the owner's
@@ -40,6 +55,20 @@ public:
 
     /// The key that opens a row's menu: the menu key or Shift+F10.
     static bool isMenuKey(const QKeyEvent &key);
+
+    /// The mouse's and the keyboard's way into the controls view's rows draw, from one
+    /// description: a click pressed and let go on one control presses it, and Tab reaches each
+    /// as a named stop (RowControlStops). For as long as view lives.
+    static void describe(QAbstractItemView *view, RowControlsOf controls);
+
+    /// A member row's controls: its role picker and its remove cross, each where the row draws
+    /// one (an empty rect: none).
+    static QList<RowControl> roleAndRemove(const QString &name,
+                                           const QString &roleText,
+                                           const QRect &picker,
+                                           const QRect &cross,
+                                           std::function<void()> pickRole,
+                                           std::function<void()> remove);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 #include "assets.h"
 #include "drop_down_look.h"
 #include "focus_ring.h"
+#include "keyboard_reveal.h"
 #include "kit_style.h"
 #include "startup_warmup.h"
 
@@ -507,6 +508,7 @@ void Theme::apply(QApplication *app)
     if (!qobject_cast<KitStyle *>(QApplication::style()))
         QApplication::setStyle(new KitStyle);
     FocusRing::install(app);
+    KeyboardReveal::install();
     QApplication::setFont(font());
     QApplication::setPalette(palette());
     app->setStyleSheet(styleSheet());

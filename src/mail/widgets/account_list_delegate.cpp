@@ -93,17 +93,4 @@ void AccountListDelegate::paint(QPainter *painter,
     painter->restore();
 }
 
-bool AccountListDelegate::editorEvent(QEvent *event,
-                                      QAbstractItemModel *model,
-                                      const QStyleOptionViewItem &option,
-                                      const QModelIndex &index)
-{
-    const std::optional<QPoint> at = leftReleaseAt(event);
-    if (at && closeButtonRect(option.rect).contains(*at)) {
-        Q_EMIT removeRequested(index.row());
-        return true;
-    }
-    return PaintedRowDelegate::editorEvent(event, model, option, index);
-}
-
 } // namespace pelorin::mail

@@ -6,7 +6,7 @@ namespace pelorin::mail {
 
 /// Paints one connected account: a blue round avatar with the name's first character, the
 /// name over the address, and a small grey close button at the right whose click asks for the
-/// account's removal.
+/// account's removal (the drawer's RowControls).
 class AccountListDelegate : public global::PaintedRowDelegate
 {
     Q_OBJECT
@@ -23,16 +23,6 @@ public:
     static QRect closeButtonRect(const QRect &rowRect);
     /// The height of every row.
     static int rowHeight();
-
-Q_SIGNALS:
-    /// The close button of the account at row was clicked.
-    void removeRequested(int row);
-
-protected:
-    bool editorEvent(QEvent *event,
-                     QAbstractItemModel *model,
-                     const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 };
 
 } // namespace pelorin::mail

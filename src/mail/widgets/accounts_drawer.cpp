@@ -5,7 +5,7 @@
 #include "global/widgets/divider_line.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
-#include "global/widgets/row_control_stops.h"
+#include "global/widgets/row_controls.h"
 #include "global/widgets/theme.h"
 #include "mail/models/unified_mail_state.h"
 #include "mail_look.h"
@@ -77,10 +77,10 @@ AccountsDrawer::AccountsDrawer(UnifiedMailState *state, QWidget *host)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_list->installEventFilter(this);
-    // Tab from an account reaches its remove cross.
-    new global::RowControlStops(m_list, [this](const QModelIndex &index, const QRect &rowRect) {
+    // A click on an account's remove cross removes it; Tab reaches the cross.
+    global::RowControls::describe(m_list, [this](const QModelIndex &index, const QRect &rowRect) {
         const int row = index.row();
-        return QList<global::RowControlStops::Stop>{
+        return QList<global::RowControl>{
             {QStringLiteral("Remove ") + index.data(AccountListModel::EmailRole).toString(),
              AccountListDelegate::closeButtonRect(rowRect),
              [this, row] {
@@ -109,10 +109,6 @@ AccountsDrawer::AccountsDrawer(UnifiedMailState *state, QWidget *host)
     layout->addWidget(m_add);
     layout->addStretch(1);
 
-    connect(delegate, &AccountListDelegate::removeRequested, this, [this](int row) {
-        if (m_state)
-            m_state->removeAccount(row);
-    });
     connect(m_add, &QPushButton::clicked, this, &AccountsDrawer::addAccountRequested);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &AccountsDrawer::updateCount);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &AccountsDrawer::updateCount);

@@ -1,14 +1,13 @@
 #include "room_member_list_view.h"
 
 #include "global/widgets/member_role_menu.h"
-#include "global/widgets/row_control_stops.h"
+#include "global/widgets/row_controls.h"
 #include "meetings/models/room_rights.h"
 #include "meetings/widgets/room_member_delegate.h"
 #include "meetings/widgets/room_member_list_model.h"
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace pelorin::meetings {
 
@@ -30,10 +29,10 @@ RoomMemberListView::RoomMemberListView(QWidget *parent)
     setUniformItemSizes(true);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    // Tab from a row reaches its role picker, then its remove cross.
-    new global::RowControlStops(this, [this](const QModelIndex &index, const QRect &rowRect) {
+    // A click on a row's role picker or remove cross presses it; Tab reaches each.
+    global::RowControls::describe(this, [this](const QModelIndex &index, const QRect &rowRect) {
         const int row = index.row();
-        return global::RowControlStops::roleAndRemove(
+        return global::RowControls::roleAndRemove(
             index.data(RoomMemberListModel::NameRole).toString(),
             index.data(RoomMemberListModel::RoleTextRole).toString(),
             m_delegate->selectorRect(rowRect, index),
@@ -83,22 +82,6 @@ void RoomMemberListView::keyPressEvent(QKeyEvent *event)
     };
     if (!global::takeMemberRowKey(*event, currentIndex(), openMenu, remove))
         QListView::keyPressEvent(event);
-}
-
-void RoomMemberListView::mouseReleaseEvent(QMouseEvent *event)
-{
-    QListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint position = event->position().toPoint();
-    const QModelIndex index = indexAt(position);
-    if (!index.isValid())
-        return;
-    const QRect rect = visualRect(index);
-    if (m_delegate->deleteRect(rect, index).contains(position))
-        requestRemoval(index.row());
-    else if (m_delegate->selectorRect(rect, index).contains(position))
-        openRoleMenu(index.row());
 }
 
 } // namespace pelorin::meetings

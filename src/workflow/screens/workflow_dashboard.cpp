@@ -339,19 +339,9 @@ QWidget *WorkflowDashboard::buildWorkflowList()
                 return 1;
             return WorkflowCardDelegate::cardRect(rowRect).contains(at) ? 0 : -1;
         });
-    // Tab and Shift+Tab go from card to card before they leave the list; the page follows.
+    // Tab and Shift+Tab go from card to card before they leave the list; the page follows the
+    // keyboard (KeyboardReveal, which BottomRoom starts).
     m_list->installEventFilter(this);
-    connect(m_list->selectionModel(),
-            &QItemSelectionModel::currentChanged,
-            this,
-            [this](const QModelIndex &current) {
-                if (!current.isValid() || !m_list->hasFocus())
-                    return;
-                const QRect card = m_list->visualRect(current);
-                const QPoint centre = m_list->viewport()->mapTo(m_scroll->widget(), card.center());
-                m_scroll->ensureVisible(
-                    centre.x(), centre.y(), card.width() / 2, card.height() / 2 + gridSpacing);
-            });
     // The grid's columns follow the window's width, not the page's.
     new global::WindowSizeWatch(this, [this] { layoutTemplates(); });
     column->addWidget(m_list);

@@ -4,11 +4,13 @@
 #include "doc/widgets/document_list_model.h"
 #include "global/services/api_config.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/desktop_actions.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "platform/date_format/fixed_clock.h"
 #include "tests/support/quiet.h"
+#include "tests/support/user_input.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -311,6 +313,62 @@ private Q_SLOTS:
                  QStringLiteral("Uploaded Financial Report.xlsx to cloud"));
         QTest::keyClick(m_home->view(), Qt::Key_Menu);
         QVERIFY(m_home->openSheet());
+    }
+
+    // At 800x600 the page scrolls around the list: End moves to the last entry and the page
+    // brings it wholly into view, clear of the add button's band; Home brings the first back.
+    void keyMovesShowTheEntryWholeInThePage_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("grid") << int(ViewMode::grid);
+        QTest::newRow("table") << int(ViewMode::table);
+        QTest::newRow("details") << int(ViewMode::details);
+    }
+
+    void keyMovesShowTheEntryWholeInThePage()
+    {
+        QFETCH(int, mode);
+        m_frame->resize(800, 600);
+        for (int i = 0; i < 9; ++i) {
+            const QString name = QStringLiteral("Notes %1.docx").arg(i);
+            m_files->append({name, QStringLiteral("/home/u/") + name, 10});
+        }
+        m_home->uploadButton()->click();
+        QTRY_COMPARE(m_home->documents().size(), 12);
+        m_home->setViewMode(ViewMode(mode));
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QVERIFY(pelorin::testing::waitUntilQuiet());
+        QListView *view = m_home->view();
+        QScrollArea *page = nullptr;
+        for (QWidget *up = view->parentWidget(); up && !page; up = up->parentWidget())
+            page = qobject_cast<QScrollArea *>(up);
+        QVERIFY(page);
+        // From the page's top to the add button's band.
+        const int clear = page->viewport()->height() - pelorin::global::BottomRoom::of(page);
+        const auto inPage = [&](int row) {
+            const QRect place = view->visualRect(m_home->model()->index(row));
+            return QRect(view->viewport()->mapTo(page->viewport(), place.topLeft()), place.size());
+        };
+        const auto shown = [&](int row) {
+            return inPage(row).top() >= 0 && inPage(row).bottom() < clear;
+        };
+        const auto says = [&](int row) {
+            return QStringLiteral("shown at %1..%2, clear to %3")
+                .arg(inPage(row).top())
+                .arg(inPage(row).bottom())
+                .arg(clear - 1);
+        };
+        const int last = m_home->model()->rowCount() - 1;
+        QVERIFY2(!shown(last), "the last entry shows from the start");
+        view->setFocus(Qt::TabFocusReason);
+        view->setCurrentIndex(m_home->model()->index(0));
+        pelorin::testing::tapKey(Qt::Key_End);
+        QCOMPARE(view->currentIndex().row(), last);
+        QTRY_VERIFY2(shown(last), qPrintable(says(last)));
+        pelorin::testing::tapKey(Qt::Key_Home);
+        QCOMPARE(view->currentIndex().row(), 0);
+        QTRY_VERIFY2(shown(0), qPrintable(says(0)));
     }
 
     void renamesAsTypedAndKeepsOnEmpty_data()

@@ -20,6 +20,7 @@
 #include "doc/widgets/workbook_tabs_model.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/block_color_picker.h"
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/form_dialog.h"
@@ -42,6 +43,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -362,6 +364,52 @@ private Q_SLOTS:
                                                  QStringLiteral("x")));
         QVERIFY(!m_editor->sheetModel()->changeCellValue(m_editor->sheetModel()->index(0, 0),
                                                          CellValue::fromText({})));
+    }
+
+    // A click or a double click held as a hand holds it on the lowest whole row, where the
+    // ribbon toggle's band lies over the grid, lands on the cell pressed: the grid stays where it
+    // was, and a double click edits that cell, the typed text landing there.
+    void heldClicksInTheBottomBandLandOnTheirCell_data()
+    {
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("click") << false;
+        QTest::newRow("doubleClick") << true;
+    }
+
+    void heldClicksInTheBottomBandLandOnTheirCell()
+    {
+        QFETCH(bool, twice);
+        SheetGridView *grid = m_editor->grid();
+        QWidget *viewport = grid->viewport();
+        const int band = viewport->height() - pelorin::global::BottomRoom::of(grid);
+        QVERIFY(band < viewport->height());
+        int row = -1;
+        for (int r = 0; r < m_editor->filterModel()->rowCount(); ++r) {
+            const QRect cell = grid->visualRect(viewIndex(r, 1));
+            if (cell.bottom() >= viewport->height())
+                break;
+            if (cell.bottom() >= band)
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        const QPoint at = grid->visualRect(viewIndex(row, 1)).center();
+        QCOMPARE(pelorin::testing::widgetAt(m_frame.get(), viewport->mapTo(m_frame.get(), at)),
+                 viewport);
+        const int scrolled = grid->verticalScrollBar()->value();
+        if (twice)
+            pelorin::testing::holdDoubleClickOn(viewport, at);
+        else
+            pelorin::testing::holdClickOn(viewport, at);
+        QCOMPARE(grid->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(grid->currentIndex(), viewIndex(row, 1));
+        if (!twice)
+            return;
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->parentWidget(), viewport);
+        pelorin::testing::typeText(QStringLiteral("held"));
+        pelorin::testing::tapKey(Qt::Key_Return);
+        QTRY_COMPARE(valueAt(row, 1).cellText(), QStringLiteral("held"));
     }
 
     void columnFilterAppliesAfterTheDelay()

@@ -1,8 +1,11 @@
 #include "global/widgets/bottom_room.h"
 
+#include "tests/support/user_input.h"
+
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QWheelEvent>
@@ -47,6 +50,17 @@ struct List
                              false);
             QApplication::sendEvent(view.viewport(), &down);
         }
+    }
+
+    /// Keeps the room, shows the list and gives it the window's keyboard.
+    bool showWithRoom()
+    {
+        BottomRoom::keep(&view, room);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return false;
+        view.activateWindow();
+        return QTest::qWaitForWindowActive(&view);
     }
 
     /// Where the last row ends in the viewport.
@@ -114,11 +128,7 @@ private slots:
     void keyboardBringsTheCurrentRowOut()
     {
         List list(20);
-        BottomRoom::keep(&list.view, room);
-        list.view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list.view));
-        list.view.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&list.view));
+        QVERIFY(list.showWithRoom());
         list.view.setFocus(Qt::TabFocusReason);
         list.view.setCurrentIndex(list.model.index(0, 0));
         const int clear = list.view.viewport()->height() - room;
@@ -132,6 +142,39 @@ private slots:
                                         .arg(current.bottom())
                                         .arg(clear)));
         }
+    }
+
+    // A click held as a hand holds it on a row in the room's band lands on that row: the list
+    // stays where it was until the button is up, and clicked names the row pressed, once.
+    void heldClickLandsOnTheRowPressed_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("focusedBefore");
+        // Its top above the band, its bottom in it.
+        QTest::newRow("rowReachingTheBand") << 5 << false;
+        QTest::newRow("rowInTheBand") << 6 << false;
+        QTest::newRow("listAlreadyFocused") << 6 << true;
+    }
+
+    void heldClickLandsOnTheRowPressed()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, focusedBefore);
+        List list(20);
+        QVERIFY(list.showWithRoom());
+        if (focusedBefore) {
+            list.view.setFocus(Qt::TabFocusReason);
+            list.view.setCurrentIndex(list.model.index(0, 0));
+        }
+        const QRect place = list.view.visualRect(list.model.index(row, 0));
+        QVERIFY(place.bottom() >= list.view.viewport()->height() - room);
+        QVERIFY(list.view.viewport()->rect().contains(place.center()));
+        QSignalSpy clicked(&list.view, &QAbstractItemView::clicked);
+        pelorin::testing::holdClickOn(list.view.viewport(), place.center());
+        QCOMPARE(list.view.verticalScrollBar()->value(), 0);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().first().toModelIndex().row(), row);
+        QCOMPARE(list.view.currentIndex().row(), row);
     }
 };
 

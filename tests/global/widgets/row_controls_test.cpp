@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QVBoxLayout>
 
+using pelorin::global::RowControl;
 using pelorin::global::RowControls;
 namespace testing = pelorin::testing;
 
@@ -177,6 +179,79 @@ private slots:
         QTest::keyClick(&list.view, Qt::Key_Up);
         QCOMPARE(list.seen.size(), 1);
         QCOMPARE(list.view.currentIndex().row(), 1);
+    }
+
+    // One description of a row's controls serves both ways in: a click pressed and let go on a
+    // control presses it, Tab reaches each control under its name and Enter presses it. A
+    // control the row does not draw is neither clicked nor reached.
+    void oneDescriptionForTheMouseAndTheKeyboard()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        QStandardItemModel model;
+        for (int row = 0; row < 3; ++row) {
+            auto *item = new QStandardItem(QStringLiteral("Row %1").arg(row));
+            item->setSizeHint(QSize(100, rowHeight));
+            model.appendRow(item);
+        }
+        auto *view = new QListView;
+        view->setModel(&model);
+        view->setFrameShape(QFrame::NoFrame);
+        column->addWidget(view);
+        column->addWidget(new QPushButton(QStringLiteral("After")));
+        QStringList pressed;
+        RowControls::describe(view, [&](const QModelIndex &index, const QRect &rowRect) {
+            const int row = index.row();
+            QList<RowControl> controls;
+            // The middle row draws no picker.
+            if (row != 1)
+                controls.append({QStringLiteral("Pick %1").arg(row),
+                                 QRect(rowRect.left() + 100, rowRect.top(), 40, rowHeight),
+                                 [&pressed, row] {
+                                     pressed.append(QStringLiteral("pick %1").arg(row));
+                                 }});
+            controls.append({QStringLiteral("Remove %1").arg(row),
+                             QRect(rowRect.left() + 150, rowRect.top(), 40, rowHeight),
+                             [&pressed, row] {
+                                 pressed.append(QStringLiteral("remove %1").arg(row));
+                             }});
+            return controls;
+        });
+        window.resize(220, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto at = [&](int row, int x) {
+            return QPoint(x, row * rowHeight + rowHeight / 2);
+        };
+
+        testing::holdClickOn(view->viewport(), at(2, 170));
+        testing::holdClickOn(view->viewport(), at(0, 120));
+        // Where row 1 draws no picker, and on a row's text.
+        testing::holdClickOn(view->viewport(), at(1, 120));
+        testing::holdClickOn(view->viewport(), at(0, 20));
+        // Pressed on the text, let go on the cross: no control was pressed and let go.
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(0, 20));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(0, 170));
+        QCOMPARE(pressed, QStringList({QStringLiteral("remove 2"), QStringLiteral("pick 0")}));
+
+        pressed.clear();
+        view->setFocus(Qt::TabFocusReason);
+        view->setCurrentIndex(model.index(0, 0));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Pick 0"));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Remove 0"));
+        testing::tapKey(Qt::Key_Return);
+        QCOMPARE(pressed, QStringList{QStringLiteral("remove 0")});
+        QCOMPARE(QApplication::focusWidget(), view);
+        view->setCurrentIndex(model.index(1, 0));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Remove 1"));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(qobject_cast<QPushButton *>(QApplication::focusWidget())->text(),
+                 QStringLiteral("After"));
     }
 };
 

@@ -284,6 +284,14 @@ private Q_SLOTS:
         QCOMPARE(accounts->model()->index(0, 0).data().toString(), QStringLiteral("Pelorin Team"));
 
         const QRect row = accounts->visualRect(accounts->model()->index(0, 0));
+        // Pressed on the name and let go on the cross: the cross was not clicked.
+        QTest::mousePress(
+            accounts->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 80, row.center().y()));
+        QTest::mouseRelease(accounts->viewport(),
+                            Qt::LeftButton,
+                            {},
+                            AccountListDelegate::closeButtonRect(row).center());
+        QCOMPARE(drawer->countChip()->text(), QStringLiteral("2 accounts"));
         QTest::mouseClick(accounts->viewport(),
                           Qt::LeftButton,
                           {},

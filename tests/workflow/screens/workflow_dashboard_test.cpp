@@ -1,6 +1,7 @@
 #include "workflow/screens/workflow_dashboard.h"
 
 #include "global/widgets/app_frame.h"
+#include "global/widgets/bottom_room.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/shimmer_add_button.h"
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -359,6 +362,46 @@ private Q_SLOTS:
         QCOMPARE(list->currentIndex().row(), 0);
         testing::tapKey(Qt::Key_Tab);
         testing::tapKey(Qt::Key_Return);
+        QVERIFY(h.dashboard->builder());
+    }
+
+    // A click held as a hand holds it on the last card, where the floating button's band lies
+    // over the page, opens that card: the page stays where it was until the release. Tab still
+    // brings the card out of the band (everyCardIsReachedByTab).
+    void heldClickOnACardInTheBandReachesIt()
+    {
+        Harness h(QSize(800, 600));
+        h.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.frame));
+        QListView *list = h.dashboard->workflowList();
+        QScrollArea *page = nullptr;
+        for (QWidget *up = list->parentWidget(); up && !page; up = up->parentWidget())
+            page = qobject_cast<QScrollArea *>(up);
+        QVERIFY(page);
+        QWidget *viewport = page->viewport();
+        const int band = viewport->height() - pelorin::global::BottomRoom::of(page);
+        QVERIFY(band < viewport->height());
+        const QModelIndex last =
+            h.dashboard->workflows()->index(h.dashboard->workflows()->rowCount() - 1);
+        // A point on the card's body, left of its menu button and the floating button.
+        const auto pointInPage = [&] {
+            const QRect card = WorkflowCardDelegate::cardRect(list->visualRect(last));
+            return list->viewport()->mapTo(viewport, QPoint(card.left() + 24, card.center().y()));
+        };
+        QScrollBar *bar = page->verticalScrollBar();
+        const auto inBand = [&] {
+            const int y = pointInPage().y();
+            return y >= band && y < viewport->height();
+        };
+        for (int value = 0; value <= bar->maximum() && !inBand(); ++value)
+            bar->setValue(value);
+        QVERIFY2(inBand(), qPrintable(QString::number(pointInPage().y())));
+        QCOMPARE(testing::widgetAt(&h.frame, viewport->mapTo(&h.frame, pointInPage())),
+                 list->viewport());
+        const int scrolled = bar->value();
+        testing::holdClickOn(viewport, pointInPage());
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(list->currentIndex(), QModelIndex(last));
         QVERIFY(h.dashboard->builder());
     }
 
