@@ -246,6 +246,24 @@ struct Screen
         return count;
     }
 
+    /// Sends text as the user does; the server stores it as "srv-1" (stored, with the local
+    /// copy's temporary id) and its reply stalls after its head until breakOffReply().
+    void sendStoredWithAStalledReply(const QString &text)
+    {
+        stored = messageJson("srv-1", 1, 2, text);
+        env.backend.on("POST", "/chat/messages/", [this](const testing::RecordedRequest &r) {
+            stored.insert("temp_id", r.json().toObject().value("temp_id"));
+            return Reply::json(201, stored).stalledAfter(30);
+        });
+        detail->mentionField()->setPlainText(text);
+        clickSend();
+        QTRY_COMPARE(requestsTo("POST", "/chat/messages/"), 1);
+    }
+
+    /// Breaks off the stalled reply; true once one was. Counted as it goes: a reply is reset
+    /// once, and a QTRY_ check would ask again.
+    bool breakOffReply() { return (resetReplies += env.backend.resetStalledReplies()) > 0; }
+
     /// The held messages' ids, sorted.
     QStringList sortedIds()
     {
@@ -361,6 +379,10 @@ struct Screen
 
     testing::TestEnvironment env;
     global::AppFrame frame;
+    /// The server's copy of the last message sent by sendStoredWithAStalledReply.
+    QJsonObject stored;
+    /// How many stalled replies breakOffReply has broken off.
+    int resetReplies = 0;
     /// Unset, the screen goes as the program quits, whatever is under way.
     bool settleAtEnd = true;
     ChatDetail *detail = nullptr;
@@ -681,27 +703,17 @@ private slots:
         Screen screen(someMessages(1));
         QTRY_VERIFY(screen.loaded());
         QTRY_COMPARE(screen.env.backend.connectedFeeds().size(), 1);
-        QJsonObject stored = messageJson("srv-1", 1, 2, "Hello");
-        screen.env.backend.on(
-            "POST", "/chat/messages/", [&stored](const testing::RecordedRequest &r) {
-                stored.insert("temp_id", r.json().toObject().value("temp_id"));
-                return Reply::json(201, stored).stalledAfter(30);
-            });
-        screen.detail->mentionField()->setPlainText("Hello");
-        screen.clickSend();
-        QTRY_COMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
-        // Counted as it goes: a reply is reset once, and QTRY_COMPARE would ask again.
-        int reset = 0;
-        QVERIFY(QTest::qWaitFor(
-            [&] { return (reset += screen.env.backend.resetStalledReplies()) > 0; }));
-        QCOMPARE(reset, 1);
+        screen.sendStoredWithAStalledReply("Hello");
+        QVERIFY(QTest::qWaitFor([&screen] { return screen.breakOffReply(); }));
+        QCOMPARE(screen.resetReplies, 1);
         QTRY_VERIFY(screen.frame.currentMessage().startsWith("Failed to send: "));
         QCOMPARE(screen.detail->mentionField()->toPlainText(), "Hello");
         QCOMPARE(screen.ids(), QStringList{"m0"});
 
-        QCOMPARE(screen.env.backend.pushFrame(
-                     "/ws/chat/", QJsonObject{{"type", "message_created"}, {"message", stored}}),
-                 1);
+        QCOMPARE(
+            screen.env.backend.pushFrame(
+                "/ws/chat/", QJsonObject{{"type", "message_created"}, {"message", screen.stored}}),
+            1);
         QTRY_COMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
         QVERIFY(testing::waitUntilSettled(&screen.frame, *screen.env.container));
         QVERIFY(screen.detail->mentionField()->toPlainText().isEmpty());
@@ -731,19 +743,10 @@ private slots:
         });
         QTRY_VERIFY(screen.loaded());
         QTRY_COMPARE(screen.feedsOf(channelId), 1);
-        QJsonObject stored = messageJson("srv-1", 1, 2, "Hello");
-        screen.env.backend.on(
-            "POST", "/chat/messages/", [&stored](const testing::RecordedRequest &r) {
-                stored.insert("temp_id", r.json().toObject().value("temp_id"));
-                return Reply::json(201, stored).stalledAfter(30);
-            });
-        screen.detail->mentionField()->setPlainText("Hello");
-        screen.clickSend();
-        QTRY_COMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
-        // Counted as it goes: a reply is reset once, and QTRY_COMPARE would ask again.
-        int reset = 0;
-        const auto resetReply = [&reset, &screen] {
-            return (reset += screen.env.backend.resetStalledReplies()) > 0;
+        screen.sendStoredWithAStalledReply("Hello");
+        const QJsonObject &stored = screen.stored;
+        const auto resetReply = [&screen] {
+            return screen.breakOffReply();
         };
         if (order != "echoThenFail") {
             QVERIFY(QTest::qWaitFor(resetReply));
@@ -780,7 +783,7 @@ private slots:
         if (order == "echoThenFail")
             QVERIFY(QTest::qWaitFor(resetReply));
         QVERIFY(testing::waitUntilSettled(&screen.frame, *screen.env.container));
-        QCOMPARE(reset, 1);
+        QCOMPARE(screen.resetReplies, 1);
         QCOMPARE(screen.frame.currentMessage(), QString());
         QVERIFY(screen.detail->mentionField()->toPlainText().isEmpty());
         QCOMPARE(screen.sortedIds(), QStringList({"m0", "srv-1"}));
