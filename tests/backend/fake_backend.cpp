@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace pelorin::testing {
 
@@ -228,10 +229,14 @@ void FakeBackend::acceptFeeds()
             continue;
         }
         m_feeds.append(Feed{socket, info});
-        const bool closing =
-            std::any_of(m_closingFeedPrefixes.cbegin(),
-                        m_closingFeedPrefixes.cend(),
-                        [&info](const QString &prefix) { return info.path.startsWith(prefix); });
+        // Copied: a watcher of feedConnected may change the list.
+        std::optional<QString> closingFrame;
+        for (const auto &[prefix, frame] : std::as_const(m_closingFeeds)) {
+            if (info.path.startsWith(prefix)) {
+                closingFrame = frame;
+                break;
+            }
+        }
         connect(socket,
                 &QWebSocket::textMessageReceived,
                 this,
@@ -240,8 +245,11 @@ void FakeBackend::acceptFeeds()
                 });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] { removeFeed(socket); });
         emit feedConnected(info.path);
-        if (closing)
+        if (closingFrame) {
+            if (!closingFrame->isEmpty())
+                socket->sendTextMessage(*closingFrame);
             socket->close(QWebSocketProtocol::CloseCodeNormal);
+        }
     }
 }
 
@@ -413,11 +421,14 @@ int FakeBackend::resetStalledReplies()
     return reset;
 }
 
-void FakeBackend::setClosingFeedsAtOnce(const QString &pathPrefix, bool closing)
+void FakeBackend::setClosingFeedsAtOnce(const QString &pathPrefix,
+                                        bool closing,
+                                        const QString &lastFrame)
 {
-    m_closingFeedPrefixes.removeAll(pathPrefix);
+    m_closingFeeds.removeIf(
+        [&pathPrefix](const auto &closed) { return closed.first == pathPrefix; });
     if (closing)
-        m_closingFeedPrefixes.append(pathPrefix);
+        m_closingFeeds.append({pathPrefix, lastFrame});
 }
 
 void FakeBackend::drip(QTcpSocket *socket, const RecordedRequest &request, const Reply &reply)

@@ -77,8 +77,11 @@ public:
     /// server that dies mid-body. Returns how many were reset.
     int resetStalledReplies();
     /// Closes every feed whose path starts with pathPrefix right after its handshake (a
-    /// normal close), as a server that takes a feed and ends it at once; false ends that.
-    void setClosingFeedsAtOnce(const QString &pathPrefix, bool closing);
+    /// normal close), as a server that takes a feed and ends it at once, first sending
+    /// lastFrame when it is not empty (an error, a shutdown notice); false ends that.
+    void setClosingFeedsAtOnce(const QString &pathPrefix,
+                               bool closing,
+                               const QString &lastFrame = QString());
 
 signals:
     void requestReceived(const pelorin::testing::RecordedRequest &request);
@@ -111,7 +114,8 @@ private:
     void stream(QTcpSocket *socket, const RecordedRequest &request, const Reply &reply);
     void removeFeed(QWebSocket *socket);
     QList<QPointer<QTcpSocket>> m_stalledReplies;
-    QStringList m_closingFeedPrefixes;
+    /// The path prefixes of the feeds closed at once, each with the frame sent before.
+    QList<QPair<QString, QString>> m_closingFeeds;
     const Route *matchRoute(RecordedRequest &request) const;
 
     QTcpServer m_server;

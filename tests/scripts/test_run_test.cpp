@@ -34,8 +34,9 @@ private:
     // Configures a project of stand-in tests named as given, each following its plan.
     bool makeProject(const QTemporaryDir &dir, const QMap<QString, QString> &plans)
     {
-        QByteArray lists = "cmake_minimum_required(VERSION 3.16)\nproject(standins NONE)\n"
-                           "enable_testing()\n";
+        // Test names with spaces need the policy of 3.19.
+        QByteArray lists = "cmake_minimum_required(VERSION 3.19)\ncmake_policy(SET CMP0110 NEW)\n"
+                           "project(standins NONE)\nenable_testing()\n";
         QDir(dir.path()).mkpath("plan");
         QDir(dir.path()).mkpath("runs");
         for (auto it = plans.cbegin(); it != plans.cend(); ++it) {
@@ -52,7 +53,9 @@ private:
         return configure.waitForFinished(60000) && configure.exitCode() == 0;
     }
 
-    Outcome runSuite(const QTemporaryDir &dir, const QByteArray &quarantine)
+    Outcome runSuite(const QTemporaryDir &dir,
+                     const QByteArray &quarantine,
+                     const QStringList &arguments = {})
     {
         Outcome outcome;
         if (!writeFile(dir.filePath("quarantine.txt"), quarantine))
@@ -64,7 +67,7 @@ private:
         run.setProcessEnvironment(environment);
         run.setWorkingDirectory(dir.filePath("build"));
         run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QStringLiteral(PELORIN_SOURCE_DIR "/scripts/test-run"), {});
+        run.start(QStringLiteral(PELORIN_SOURCE_DIR "/scripts/test-run"), arguments);
         if (!run.waitForFinished(120000))
             return outcome;
         outcome.exitCode = run.exitCode();
@@ -76,6 +79,14 @@ private:
     {
         QFile file(dir.filePath("runs/" + name));
         return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    }
+
+    /// What the runner shows last, under its closing heading, of the failures.
+    static QByteArray closingReport(const QByteArray &output)
+    {
+        const QByteArray heading = "---- what the failing tests reported ----";
+        const qsizetype at = output.lastIndexOf(heading);
+        return at < 0 ? QByteArray() : output.mid(at + heading.size());
     }
 
 private slots:
@@ -91,27 +102,53 @@ private slots:
         QTest::addColumn<QByteArray>("quarantine");
         QTest::addColumn<bool>("passes");
         QTest::addColumn<int>("runs");
+        // The plan of a third test whose name holds spaces, listed after the others (none when
+        // empty), and what the closing report must show.
+        QTest::addColumn<QString>("spaced");
+        QTest::addColumn<QByteArray>("reported");
 
         const QByteArray listed = "chat+detail: sendLosesNothing(cutMidBody): a reason\n";
         QTest::newRow("listed function, then passes alone")
             << "fail sendLosesNothing(cutMidBody)\npass\n"
-            << listed << true << 2;
+            << listed << true << 2 << QString() << QByteArray();
         QTest::newRow("listed function fails again alone")
             << "fail sendLosesNothing(cutMidBody)\nfail sendLosesNothing(cutMidBody)\n"
-            << listed << false << 2;
-        QTest::newRow("another function of a listed test") << "fail editKeepsText()\npass\n"
-                                                           << listed << false << 1;
+            << listed << false << 2 << QString() << QByteArray();
+        QTest::newRow("another function of a listed test")
+            << "fail editKeepsText()\npass\n"
+            << listed << false << 1 << QString() << QByteArray();
         QTest::newRow("another row of a listed function")
             << "fail sendLosesNothing(resetAfterHead)\npass\n"
-            << listed << false << 1;
+            << listed << false << 1 << QString() << QByteArray();
         QTest::newRow("function listed for every row")
             << "fail sendLosesNothing(resetAfterHead)\npass\n"
-            << QByteArray("chat+detail: sendLosesNothing: a reason\n") << true << 2;
-        QTest::newRow("listed without a function")
-            << "fail sendLosesNothing(cutMidBody)\npass\n"
-            << QByteArray("chat+detail: a reason alone\n") << false << 1;
+            << QByteArray("chat+detail: sendLosesNothing: a reason\n") << true << 2 << QString()
+            << QByteArray();
+        QTest::newRow("listed without a function") << "fail sendLosesNothing(cutMidBody)\npass\n"
+                                                   << QByteArray("chat+detail: a reason alone\n")
+                                                   << false << 1 << QString() << QByteArray();
         QTest::newRow("not listed") << "fail sendLosesNothing(cutMidBody)\npass\n"
-                                    << QByteArray() << false << 1;
+                                    << QByteArray() << false << 1 << QString() << QByteArray();
+        // Every failure CTest lists is judged, a name with spaces too, not only those before it.
+        QTest::newRow("a failed test named with spaces after a listed one")
+            << "fail sendLosesNothing(cutMidBody)\npass\n"
+            << listed << false << 1 << "fail editKeepsText()\nfail editKeepsText()\n"
+            << QByteArray();
+        // The row "cutMidBody) x" is not the listed row "cutMidBody", though its line begins so.
+        QTest::newRow("a row whose tag begins with the listed one")
+            << "fail sendLosesNothing(cutMidBody) x)\npass\n"
+            << listed << false << 1 << QString() << QByteArray();
+        // An unexpected pass is a failure of its row like a failed check.
+        QTest::newRow("an unexpected pass in an unlisted function")
+            << "fail sendLosesNothing(cutMidBody); xpass editKeepsText()\npass\n"
+            << listed << false << 1 << QString() << QByteArray();
+        QTest::newRow("an unexpected pass in a listed row")
+            << "xpass sendLosesNothing(cutMidBody); fail sendLosesNothing(cutMidBody)\npass\n"
+            << listed << true << 2 << QString() << QByteArray();
+        // A crash fails whatever the list says, and the closing report shows it.
+        QTest::newRow("a crash of a listed test")
+            << "signal\npass\n"
+            << listed << false << 1 << QString() << QByteArray("Received signal 11");
     }
 
     // The test's name holds a character that means something in a CTest pattern, so a rerun
@@ -122,16 +159,86 @@ private slots:
         QFETCH(QByteArray, quarantine);
         QFETCH(bool, passes);
         QFETCH(int, runs);
+        QFETCH(QString, spaced);
+        QFETCH(QByteArray, reported);
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(makeProject(dir, {{"chat+detail", plan}, {"chat", "pass\npass\n"}}));
+        QMap<QString, QString> plans{{"chat+detail", plan}, {"chat", "pass\npass\n"}};
+        if (!spaced.isEmpty())
+            plans.insert("zz spaced", spaced);
+        QVERIFY(makeProject(dir, plans));
         const Outcome outcome = runSuite(dir, quarantine);
         QVERIFY2(outcome.exitCode == (passes ? 0 : 1), outcome.output.constData());
         QCOMPARE(runsOf(dir, "chat+detail"), runs);
         QCOMPARE(runsOf(dir, "chat"), 1);
         if (passes)
             QVERIFY2(outcome.output.contains("rerun: chat+detail"), outcome.output.constData());
+        if (!spaced.isEmpty())
+            QVERIFY2(outcome.output.contains("fails zz spaced: not in the quarantine list"),
+                     outcome.output.constData());
+        if (!reported.isEmpty())
+            QVERIFY2(closingReport(outcome.output).contains(reported), outcome.output.constData());
+    }
+
+    // A run that tested nothing fails, the first run as much as a rerun.
+    void aRunOfNoTestsFails_data()
+    {
+        QTest::addColumn<bool>("withTests");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("a pattern that matches no test") << true << QStringList{"-R", "typo"};
+        QTest::newRow("a project without tests") << false << QStringList{};
+    }
+
+    void aRunOfNoTestsFails()
+    {
+        QFETCH(bool, withTests);
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QMap<QString, QString> plans;
+        if (withTests)
+            plans.insert("chat", "pass\n");
+        QVERIFY(makeProject(dir, plans));
+        const Outcome outcome = runSuite(dir, QByteArray(), arguments);
+        QVERIFY2(outcome.exitCode == 1, outcome.output.constData());
+        QVERIFY2(!outcome.output.contains("reruns: 0"), outcome.output.constData());
+        QCOMPARE(runsOf(dir, "chat"), 0);
+    }
+
+    // A line of CTest's failure list that cannot be read fails the verdict, whatever the lines
+    // around it allow.
+    void anUnreadableFailureListFails()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray console = "The following tests FAILED:\n"
+                                   "\t  1 - chat+detail (Failed)\n"
+                                   "\t  2 - something CTest never prints\n"
+                                   "Errors while running CTest\n";
+        const QByteArray log = "1/2 Test: chat+detail\n"
+                               "Output:\n"
+                               "----------------------------------------------------------\n"
+                               "FAIL!  : StandIn::sendLosesNothing(cutMidBody) 'ok' returned "
+                               "FALSE. ()\n"
+                               "Totals: 1 passed, 1 failed, 0 skipped, 0 blacklisted, 1ms\n"
+                               "<end of output>\n";
+        QVERIFY(writeFile(dir.filePath("console.log"), console));
+        QVERIFY(writeFile(dir.filePath("last.log"), log));
+        QVERIFY(
+            writeFile(dir.filePath("quarantine.txt"), "chat+detail: sendLosesNothing: a reason\n"));
+        QProcess verdict;
+        verdict.setWorkingDirectory(dir.path());
+        verdict.setProcessChannelMode(QProcess::MergedChannels);
+        verdict.start("python3",
+                      {PELORIN_SOURCE_DIR "/scripts/test-verdict",
+                       dir.filePath("console.log"),
+                       dir.filePath("last.log"),
+                       dir.filePath("quarantine.txt")});
+        QVERIFY(verdict.waitForFinished(60000));
+        const QByteArray output = verdict.readAll();
+        QVERIFY2(verdict.exitCode() == 1, output.constData());
+        QVERIFY2(output.contains("something CTest never prints"), output.constData());
     }
 };
 

@@ -10,7 +10,6 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/file_picker.h"
 #include "global/widgets/icon_tool_button.h"
-#include "global/widgets/message_bar.h"
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
 #include "platform/date_format/iso8601.h"
@@ -181,19 +180,19 @@ QCoro::Task<> ChatComposer::uploadFile()
     }
 }
 
-void ChatComposer::watchForLateEcho(const QString &channelId, FailedSend failed)
+void ChatComposer::watchForLateEcho(FailedSend failed)
 {
     forgetFailedSend();
     m_failedSend = std::move(failed);
-    m_lateEcho = connect(&m_container.notifier(messagesProvider(channelId)),
-                         &MessagesNotifier::sendConfirmed,
+    m_lateEcho = connect(m_container.read(pendingSendsProvider).get(),
+                         &PendingSends::confirmed,
                          this,
                          &ChatComposer::takeBackFailedSend);
 }
 
-void ChatComposer::takeBackFailedSend(const QString &tempId)
+void ChatComposer::takeBackFailedSend(const QString &channelId, const QString &tempId)
 {
-    if (!m_failedSend || m_failedSend->tempId != tempId)
+    if (!m_failedSend || m_failedSend->channelId != channelId || m_failedSend->tempId != tempId)
         return;
     const FailedSend failed = *m_failedSend;
     forgetFailedSend();
@@ -207,9 +206,8 @@ void ChatComposer::takeBackFailedSend(const QString &tempId)
         [&failed](const PendingFile &file) { return failed.fileKeys.contains(file.key); });
     if (m_pendingFiles.size() != before)
         showPendingFiles();
-    global::AppFrame *frame = global::AppFrame::of(this);
-    if (frame && frame->messageBar() && frame->currentMessage() == failed.shownError)
-        frame->messageBar()->dismiss();
+    // Its own message only: another one, even of the same text, stays.
+    global::AppFrame::dismissMessage(failed.shownError);
 }
 
 void ChatComposer::forgetFailedSend()
@@ -229,6 +227,8 @@ QCoro::Task<> ChatComposer::sendMessage()
     forgetFailedSend();
     platform::ProviderContainer *container = &m_container;
     const QString channelId = m_channelId;
+    // Outlives the channel's messages holder, which a change of chat may build anew meanwhile.
+    const std::shared_ptr<PendingSends> sends = container->read(pendingSendsProvider);
     std::optional<QString> localId;
     bool cleared = false;
     try {
@@ -248,7 +248,7 @@ QCoro::Task<> ChatComposer::sendMessage()
         fields.channel = channelId;
         MessagesNotifier &shown = container->notifier(messagesProvider(channelId));
         shown.addOptimisticMessage(Message(std::move(fields)));
-        shown.expectSend(tempId);
+        sends->expect(channelId, tempId);
         localId = tempId;
 
         m_pendingFiles.clear();
@@ -267,20 +267,19 @@ QCoro::Task<> ChatComposer::sendMessage()
         auto service = container->read(chatServiceProvider);
         const Message reply = co_await service->sendMessage(channelId, text, chatFiles, tempId);
         // The reply takes the local copy's place at once; the feed's echo then changes nothing.
-        MessagesNotifier &messages = container->notifier(messagesProvider(channelId));
-        messages.handleWebSocketMessage(reply, tempId);
-        messages.takeConfirmedSend(tempId);
+        container->notifier(messagesProvider(channelId)).handleWebSocketMessage(reply, tempId);
+        sends->takeConfirmed(channelId, tempId);
     } catch (...) {
         const QString error = global::currentShownFailureText();
         // The feed's echo came first: the server holds the message, which took the local
         // copy's place. Whatever then broke the reply, the send succeeded, and the text stays
         // out of the composer, so that a second Send makes no second copy.
-        const bool confirmed =
-            localId && container->notifier(messagesProvider(channelId)).takeConfirmedSend(*localId);
+        const bool confirmed = localId && sends->takeConfirmed(channelId, *localId);
         if (localId && !confirmed)
             container->notifier(messagesProvider(channelId)).removeMessage(*localId);
         if (self && !confirmed) {
             FailedSend failed;
+            failed.channelId = channelId;
             failed.tempId = localId.value_or(QString());
             if (cleared) {
                 // Nothing typed or picked is lost: the text returns to an empty composer and
@@ -296,13 +295,13 @@ QCoro::Task<> ChatComposer::sendMessage()
                 m_pendingFiles = back;
                 showPendingFiles();
             }
-            failed.shownError = QStringLiteral("Failed to send: ") + error;
-            global::AppFrame::showMessage(this, failed.shownError);
+            failed.shownError =
+                global::AppFrame::showMessage(this, QStringLiteral("Failed to send: ") + error);
             // The server may still have stored it (a reply cut after the store, a deadline
             // reached on a slow server): its echo then takes back what a second Send would
             // store twice.
             if (localId)
-                watchForLateEcho(channelId, std::move(failed));
+                watchForLateEcho(std::move(failed));
         }
     }
     if (self)

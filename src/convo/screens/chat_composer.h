@@ -2,6 +2,7 @@
 
 #include "convo/widgets/mention_candidate_model.h"
 #include "convo/widgets/pending_files_row.h"
+#include "global/widgets/app_frame.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -68,18 +69,21 @@ private:
     /// A send that failed after its text and files were put back.
     struct FailedSend
     {
+        QString channelId;
         QString tempId;
         /// The text put back, or empty when the composer held other text by then.
         QString text;
         QStringList fileKeys;
-        QString shownError;
+        /// The failure's message, taken back only while it is the one on screen.
+        global::AppFrame::ShownMessage shownError;
     };
 
     void showPendingFiles();
-    /// Watches channelId's feed for the echo of a failed send.
-    void watchForLateEcho(const QString &channelId, FailedSend failed);
+    /// Watches for the stored copy of a failed send: its echo on the feed, or a page of the
+    /// channel that holds it, whichever holder of the channel's messages is there by then.
+    void watchForLateEcho(FailedSend failed);
     /// The failed send came after all: what was put back for a second Send goes again.
-    void takeBackFailedSend(const QString &tempId);
+    void takeBackFailedSend(const QString &channelId, const QString &tempId);
     void forgetFailedSend();
     QCoro::Task<> searchMembers(QString word);
 

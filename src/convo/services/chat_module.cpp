@@ -22,6 +22,7 @@ global::ModuleHooks chatModuleHooks()
             container.read(chatFeedsProvider)->closeAll();
         container.invalidate(getTeamsProvider);
         container.invalidate(messagesProvider);
+        container.invalidate(pendingSendsProvider);
         container.invalidate(attachmentsProvider);
         container.invalidate(chatEventsProvider);
         container.invalidate(chatUpdatesProvider);

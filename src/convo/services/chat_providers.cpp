@@ -172,6 +172,11 @@ const platform::FutureProvider<bool> clearAllHuddleHistoryProvider{
 const platform::Family<platform::FutureProvider<bool>, QString> clearHuddleCallProvider{
     QStringLiteral("clearHuddleCall"), &clearHuddle, platform::AutoDispose};
 
+const platform::Provider<std::shared_ptr<PendingSends>> pendingSendsProvider{
+    QStringLiteral("pendingSends"), [](platform::Ref &) {
+        return std::make_shared<PendingSends>();
+    }};
+
 const platform::Provider<std::shared_ptr<ChatFeeds>> chatFeedsProvider{
     QStringLiteral("chatFeeds"), [](platform::Ref &ref) {
         return std::make_shared<ChatFeeds>(ref.container());

@@ -8,6 +8,7 @@
 #include "convo/services/chat_events_notifier.h"
 #include "convo/services/chat_service.h"
 #include "convo/services/messages_notifier.h"
+#include "convo/services/pending_sends.h"
 #include "platform/state/family.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/notifier_provider.h"
@@ -71,6 +72,9 @@ extern const platform::FutureProvider<QList<HuddleCall>> huddleHistoryProvider;
 extern const platform::FutureProvider<bool> clearAllHuddleHistoryProvider;
 /// Clears one huddle entry by id, then invalidates huddleHistoryProvider; auto-disposed.
 extern const platform::Family<platform::FutureProvider<bool>, QString> clearHuddleCallProvider;
+/// What the signed-in user's sends wait for, in every channel, kept: it outlives the channels'
+/// message holders.
+extern const platform::Provider<std::shared_ptr<PendingSends>> pendingSendsProvider;
 /// Every chat feed of the run, closed together when the session ends.
 extern const platform::Provider<std::shared_ptr<ChatFeeds>> chatFeedsProvider;
 

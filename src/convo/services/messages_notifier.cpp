@@ -9,6 +9,24 @@
 
 namespace pelorin::convo {
 
+namespace {
+
+/// The temporary ids of the signed-in user's messages among messages.
+QStringList ownTempIds(const QList<Message> &messages, const std::optional<QString> &userId)
+{
+    QStringList found;
+    if (!userId)
+        return found;
+    for (const Message &message : messages) {
+        const std::optional<QString> tempId = message.tempId();
+        if (tempId && !tempId->isEmpty() && message.sender().id() == *userId)
+            found.append(*tempId);
+    }
+    return found;
+}
+
+} // namespace
+
 MessagesNotifier::MessagesNotifier(platform::Ref ref, QString channelId)
     : PagedNotifier(std::move(ref))
     , m_channelId(std::move(channelId))
@@ -34,8 +52,16 @@ QCoro::Task<platform::PaginatedResponse<Message>>
 MessagesNotifier::fetchPage(std::optional<QString> url)
 {
     std::shared_ptr<ChatService> service = ref().read(chatServiceProvider);
+    std::shared_ptr<PendingSends> sends = ref().read(pendingSendsProvider);
+    const std::optional<QString> userId = signedInUserId();
+    const QString channelId = m_channelId;
     QString address = url.value_or(firstPageUrl(m_channelId));
-    co_return co_await service->getMessagesByUrl(std::move(address));
+    platform::PaginatedResponse<Message> page =
+        co_await service->getMessagesByUrl(std::move(address));
+    // A page holding the stored copy of a send (a reload after a gap in the feed, a holder made
+    // anew) confirms that send as its echo would.
+    sends->confirm(channelId, ownTempIds(page.results, userId));
+    co_return page;
 }
 
 QList<Message> MessagesNotifier::joined(QList<Message> held, QList<Message> more) const
@@ -156,32 +182,18 @@ void MessagesNotifier::handleWebSocketMessages(QList<PushedMessage> pushed)
     if (pushed.isEmpty())
         return;
     const std::optional<QString> userId = signedInUserId();
+    const std::shared_ptr<PendingSends> sends = ref().read(pendingSendsProvider);
     QStringList confirmed;
     for (const PushedMessage &one : pushed) {
-        if (one.tempId && !one.tempId->isEmpty() && one.message.sender().id() == userId) {
+        if (one.tempId && !one.tempId->isEmpty() && one.message.sender().id() == userId)
             confirmed.append(*one.tempId);
-            if (m_sendsUnderWay.contains(*one.tempId))
-                m_confirmedSends.insert(*one.tempId);
-        }
     }
     mergeMessages([this, &pushed, &userId](QList<Message> &messages) {
         for (PushedMessage &one : pushed)
             mergeInto(messages, std::move(one.message), one.tempId, userId);
         return true;
     });
-    for (const QString &tempId : std::as_const(confirmed))
-        emit sendConfirmed(tempId);
-}
-
-void MessagesNotifier::expectSend(const QString &tempId)
-{
-    m_sendsUnderWay.insert(tempId);
-}
-
-bool MessagesNotifier::takeConfirmedSend(const QString &tempId)
-{
-    m_sendsUnderWay.remove(tempId);
-    return m_confirmedSends.remove(tempId);
+    sends->confirm(m_channelId, confirmed);
 }
 
 void MessagesNotifier::mergeInto(QList<Message> &messages,

@@ -5,7 +5,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -42,6 +41,8 @@ public:
     /// Merges a pushed message (or a send's reply): in place of the local copy whose id is the
     /// temporary id when the signed-in user sent it, else in place of the message of the same
     /// id, else appended.
+    /// A message of the signed-in user carrying a temporary id, pushed or on a page fetched,
+    /// confirms the send of that local copy (pendingSendsProvider).
     void handleWebSocketMessage(Message message, std::optional<QString> tempId);
     /// A pushed message with the temporary id of the local copy it answers, if any.
     struct PushedMessage
@@ -52,13 +53,6 @@ public:
     /// Merges messages that arrived together, in order, each as handleWebSocketMessage does, as
     /// one change of the state. Each is found by id, not by a scan of the held list.
     void handleWebSocketMessages(QList<PushedMessage> pushed);
-    /// Notes a send of the local copy with this temporary id as under way, so that its echo on
-    /// the feed is remembered until the send ends (takeConfirmedSend).
-    void expectSend(const QString &tempId);
-    /// Whether a message of the signed-in user carrying this temporary id has come (the feed's
-    /// echo of a send, or the send's reply) while the send was under way: the server holds it.
-    /// The send is over: the id is forgotten.
-    bool takeConfirmedSend(const QString &tempId);
     /// Replaces every message of the same id; appends nothing.
     void updatePinStatus(Message message);
     /// Removes every message with that id.
@@ -68,11 +62,6 @@ public:
     /// Toggles the signed-in user's reaction with that emoji on the message: removes the first
     /// such reaction, or adds one with a temporary id. Does nothing without a signed-in user.
     void updateMessageReaction(QString messageId, QString emoji);
-
-Q_SIGNALS:
-    /// A message of the signed-in user carrying this temporary id came, under way or not: the
-    /// server holds the send of that local copy, also one whose own reply failed.
-    void sendConfirmed(const QString &tempId);
 
 protected:
     QCoro::Task<platform::PaginatedResponse<Message>>
@@ -105,10 +94,6 @@ private:
 
     QString m_channelId;
     mutable IdIndex m_index;
-    // The temporary ids of the sends under way, and of those among them the server has
-    // confirmed; each is forgotten as its send ends.
-    QSet<QString> m_sendsUnderWay;
-    QSet<QString> m_confirmedSends;
 };
 
 } // namespace pelorin::convo

@@ -133,10 +133,10 @@ void FeedSocket::attach(QWebSocket *socket)
             return;
         m_handshakeTimer.stop();
         const bool afterGap = m_retry > 0;
-        // An accepted handshake alone does not end the back-off: a feed closed at once would
-        // otherwise be reopened every second. One that outlasts the delay before it does (a
-        // proxy that closes quiet sockets after a while would otherwise keep the delays high).
-        m_steadyTimer.start(std::min(std::max(m_lastDelay, firstRetry), m_steadyAfter));
+        // Neither an accepted handshake nor a frame ends the back-off: a server that answers
+        // each feed once and closes it would otherwise be asked about every second. A steady
+        // time that does not shrink with the delay does.
+        m_steadyTimer.start(m_steadyAfter);
         m_connectedNow = true;
         qCDebug(lcFeed) << "feed" << m_label << "connected";
         emit connected();
@@ -146,8 +146,6 @@ void FeedSocket::attach(QWebSocket *socket)
     connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &text) {
         if (socket != m_socket)
             return;
-        // A connection that carries frames is a working one.
-        m_retry = 0;
         emit textReceived(text);
     });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { handleEnd(socket); });
@@ -179,7 +177,6 @@ void FeedSocket::handleEnd(QWebSocket *socket)
     discardSocket();
     ++m_retry;
     const std::chrono::milliseconds delay = m_retryDelay(m_retry);
-    m_lastDelay = delay;
     qCInfo(lcFeed) << "feed" << m_label << (wasConnected ? "dropped" : "could not connect")
                    << "; retry" << m_retry << "in" << delay.count() << "ms";
     m_retryTimer.start(delay);

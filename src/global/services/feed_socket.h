@@ -18,9 +18,10 @@ namespace pelorin::global {
 /// asked anew from the owner's factory (so a token is read anew each time); a factory that
 /// gives none, or fails, stops the feed. A drop the program did not ask for is retried after a
 /// growing delay (1 s, 2 s, 4 s … at most 30 s, with jitter); the delays start again from the
-/// first once a connection has carried a frame or stayed open longer than the delay before it
-/// (at least the first delay, at most 30 s), so a server that accepts a feed and closes it at
-/// once is asked ever less often. close() or destruction stops
+/// first only once a connection has stayed open a steady time (defaultSteadyAfter), however
+/// long the delay before it was. Frames prove nothing: a server that accepts a feed, sends one
+/// frame (an error, a shutdown notice) and closes it is asked ever less often, as one that
+/// closes it at once. close() or destruction stops
 /// everything. The address is never logged: log lines name the feed's label only. A handshake
 /// that is not answered in time counts as a failed attempt; a handshake is never redirected,
 /// and a message over the size cap ends the connection (and is never delivered).
@@ -49,8 +50,8 @@ public:
     static constexpr qint64 defaultMaxMessageBytes = 16 * 1024 * 1024;
     /// The longest wait for a handshake's answer.
     static constexpr std::chrono::milliseconds defaultHandshakeTimeout{30000};
-    /// The longest a connection stays open before the retry delays start again from the first.
-    static constexpr std::chrono::milliseconds defaultSteadyAfter{30000};
+    /// How long a connection stays open before the retry delays start again from the first.
+    static constexpr std::chrono::milliseconds defaultSteadyAfter{5000};
 
     /// Replaces the retry delays (tests use short ones).
     void setRetryDelay(RetryDelay delay);
@@ -71,7 +72,7 @@ public:
     bool isConnected() const;
     /// True after close() or after the factory gave no address.
     bool isStopped() const { return m_stopped; }
-    /// How many retries there were since a connection last carried a frame or stayed open.
+    /// How many retries there were since a connection last stayed open the steady time.
     int pendingRetry() const { return m_retry; }
 
 signals:
@@ -102,8 +103,6 @@ private:
     QTimer m_handshakeTimer;
     QTimer m_steadyTimer;
     std::chrono::milliseconds m_steadyAfter = defaultSteadyAfter;
-    /// The wait before the current attempt (none before the first).
-    std::chrono::milliseconds m_lastDelay{0};
     std::chrono::milliseconds m_handshakeTimeout = defaultHandshakeTimeout;
     qint64 m_maxMessageBytes = defaultMaxMessageBytes;
     /// Bumped by close() and by each attempt, so a late factory reply or socket signal of an

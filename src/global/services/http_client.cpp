@@ -5,6 +5,7 @@
 #include "global/services/reply_end.h"
 #include "global/services/reply_watch.h"
 #include "global/utils/log_categories.h"
+#include "platform/json/json_error.h"
 #include "platform/state/ref.h"
 #include "platform/url/url.h"
 
@@ -242,6 +243,12 @@ QCoro::Task<HttpReply> HttpClient::finish(QNetworkReply *reply,
         throw HttpException(HttpException::Kind::Redirect,
                             QStringLiteral("The server redirected too many times"));
     const ReplyEnd end = replyEnd(*reply, watch->bodySize());
+    if (end == ReplyEnd::Unreadable) {
+        // The server answered, but nothing of its body reads: as a body that does not parse,
+        // not as a lost connection.
+        qCWarning(lcNet) << "Reply body could not be decompressed";
+        throw platform::JsonError::notOneValue();
+    }
     if (end != ReplyEnd::Whole) {
         // No reply at all, or one that did not arrive whole, whatever its head said: its body is
         // never read. Queries are cut from the text so no address with a token leaks.

@@ -21,13 +21,14 @@ namespace pelorin::global {
 class AuthInterceptor;
 
 /// Sends requests and hands back replies of any status. Failures without a usable reply throw
-/// HttpException. Every client follows redirects only within the request's origin (scheme, host
-/// and port), at most maxRedirects times, so a token, a password or a body never reaches another
-/// host; it gives up on a transfer that stalls for transferTimeout and on a reply larger than
-/// maxReplyBytes (counted as the body arrives, whether or not its length is declared). A request
-/// sent with Deadline::Whole also gives up when it has not ended within the deadline, however its
-/// bytes trickle in. The shared client also carries an interceptor and a limit on the wait for the
-/// reply's head.
+/// HttpException; a reply whose compressed body Qt cannot decompress throws
+/// platform::JsonError, as a body that does not parse. Every client follows redirects only within
+/// the request's origin (scheme, host and port), at most maxRedirects times, so a token, a password
+/// or a body never reaches another host; it gives up on a transfer that stalls for transferTimeout
+/// and on a reply larger than maxReplyBytes (counted as the body arrives, whether or not its length
+/// is declared). A request sent with Deadline::Whole also gives up when it has not ended within the
+/// deadline, however its bytes trickle in. The shared client also carries an interceptor and a
+/// limit on the wait for the reply's head.
 class HttpClient : public QObject
 {
     Q_OBJECT

@@ -1,14 +1,10 @@
 #include "reply_end.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace pelorin::global {
 
-namespace {
-
-// The error Qt makes of a reply's own 4xx or 5xx status; NoError for any other status.
 QNetworkReply::NetworkError errorOfStatus(int status)
 {
     switch (status) {
@@ -45,6 +41,8 @@ QNetworkReply::NetworkError errorOfStatus(int status)
     return QNetworkReply::NoError;
 }
 
+namespace {
+
 bool isNoConnection(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -65,15 +63,12 @@ bool isNoConnection(QNetworkReply::NetworkError error)
     }
 }
 
-bool isHead(const QNetworkReply &reply)
+// Qt's failure to decompress a body it was sent compressed: it keeps the status and reports
+// this error, the body left unread.
+bool isUndecompressed(const QNetworkReply &reply, int status)
 {
-    return reply.operation() == QNetworkAccessManager::HeadOperation
-           || (reply.operation() == QNetworkAccessManager::CustomOperation
-               && reply.request()
-                          .attribute(QNetworkRequest::CustomVerbAttribute)
-                          .toByteArray()
-                          .toUpper()
-                      == "HEAD");
+    return reply.error() == QNetworkReply::UnknownContentError && status < 400
+           && reply.hasRawHeader("Content-Encoding");
 }
 
 } // namespace
@@ -92,6 +87,8 @@ ReplyEnd replyEnd(const QNetworkReply &reply, qint64 bodyBytes)
             return isNoConnection(error) ? ReplyEnd::NoConnection : ReplyEnd::Failed;
         }
     }
+    if (isUndecompressed(reply, status.toInt()))
+        return ReplyEnd::Unreadable;
     if (error != QNetworkReply::NoError && error != errorOfStatus(status.toInt()))
         return ReplyEnd::LostConnection;
     return isShorterThanDeclared(reply, bodyBytes) ? ReplyEnd::LostConnection : ReplyEnd::Whole;
@@ -107,8 +104,7 @@ bool isShorterThanDeclared(const QNetworkReply &reply, qint64 bodyBytes)
     }
     // A decoded body has no declared length to hold it to: Qt drops the header as it
     // decompresses, and a length beside a chunked body means nothing.
-    if (isHead(reply) || reply.hasRawHeader("Content-Encoding")
-        || reply.hasRawHeader("Transfer-Encoding"))
+    if (reply.hasRawHeader("Content-Encoding") || reply.hasRawHeader("Transfer-Encoding"))
         return false;
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     return length.isValid() && bodyBytes < length.toLongLong();

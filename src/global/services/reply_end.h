@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QNetworkReply>
 #include <QtGlobal>
-
-class QNetworkReply;
 
 namespace pelorin::global {
 
@@ -13,6 +12,9 @@ enum class ReplyEnd {
     /// It broke off before or after its head (reset, closed early, shorter than its declared
     /// length, a stream reset, a broken chunked body): a lost connection, its body never read.
     LostConnection,
+    /// It arrived, but its compressed body could not be decompressed: a reply that does not
+    /// read, as a body that does not parse.
+    Unreadable,
     /// No connection was made (refused, no such host, no answer, a failed handshake).
     NoConnection,
     /// No reply, for any other reason the network layer gives.
@@ -25,8 +27,12 @@ enum class ReplyEnd {
 ReplyEnd replyEnd(const QNetworkReply &reply, qint64 bodyBytes);
 
 /// Whether the body taken is shorter than the reply's declared length, where that length counts
-/// the body as taken: no Content-Encoding or Transfer-Encoding, not a HEAD, a status that has a
-/// body. Qt does not always report a connection closed part-way through such a body.
+/// the body as taken: no Content-Encoding or Transfer-Encoding, a status that has a body. Qt
+/// does not always report a connection closed part-way through such a body.
 bool isShorterThanDeclared(const QNetworkReply &reply, qint64 bodyBytes);
+
+/// The error Qt makes of a reply's own status (its table for 4xx and 5xx, which Qt keeps
+/// private); NoError for any other status.
+QNetworkReply::NetworkError errorOfStatus(int status);
 
 } // namespace pelorin::global

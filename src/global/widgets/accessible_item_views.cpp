@@ -161,11 +161,13 @@ public:
     }
 
     // A column header's one action is the header's own click: it sorts the table as a click
-    // on it does, or does whatever else the table makes of that click.
+    // on it does, or does whatever else the table makes of that click. A hidden column has none:
+    // a click at its place would land on its neighbour.
     QStringList actionNames() const override
     {
         QHeaderView *header = shownHeader();
         return header && header->sectionsClickable() && header->isEnabled()
+                       && !header->isSectionHidden(m_section) && header->sectionSize(m_section) > 0
                    ? QStringList{pressAction()}
                    : QStringList{};
     }
@@ -175,6 +177,10 @@ public:
         if (actionName != pressAction() || !actionNames().contains(actionName))
             return;
         const QPointF at = QRectF(sectionRect(header)).center();
+        // Only a click that lands on this column's own header: one scrolled out of the header's
+        // view has no place to be clicked at.
+        if (header->logicalIndexAt(at.toPoint()) != m_section)
+            return;
         const QPointF global = header->viewport()->mapToGlobal(at);
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent click(type,

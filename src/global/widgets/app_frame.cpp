@@ -98,21 +98,34 @@ void AppFrame::setTitle(const QString &title)
         setWindowTitle(title);
 }
 
-void AppFrame::showMessage(const QString &text, MessageKind kind)
+quint64 AppFrame::showMessage(const QString &text, MessageKind kind)
 {
     if (!m_messageBar)
         m_messageBar = new MessageBar(this);
     m_messageBar->showMessage(text, kind, messageDuration);
+    const quint64 number = ++m_messageNumber;
     Q_EMIT messageShown(text, kind);
+    return number;
 }
 
-void AppFrame::showMessage(QWidget *from, const QString &text, MessageKind kind)
+AppFrame::ShownMessage AppFrame::showMessage(QWidget *from, const QString &text, MessageKind kind)
 {
-    if (AppFrame *frame = of(from)) {
-        frame->showMessage(text, kind);
-        return;
-    }
+    if (AppFrame *frame = of(from))
+        return {frame, frame->showMessage(text, kind)};
     qCWarning(lcFrame) << "No application frame to show a message in";
+    return {};
+}
+
+void AppFrame::dismissMessage(quint64 number)
+{
+    if (number != 0 && number == m_messageNumber && m_messageBar && !m_messageBar->isHidden())
+        m_messageBar->dismiss();
+}
+
+void AppFrame::dismissMessage(const ShownMessage &shown)
+{
+    if (shown.frame)
+        shown.frame->dismissMessage(shown.number);
 }
 
 QString AppFrame::currentMessage() const

@@ -40,11 +40,25 @@ public:
     /// The frame's title.
     QString title() const { return m_title; }
 
-    /// Shows a message at the bottom of this frame for 4 s, replacing the current one.
-    void showMessage(const QString &text, MessageKind kind = MessageKind::Plain);
+    /// A message shown: the frame it shows in (none when there was no frame) and its number
+    /// there, by which the one who showed it may take it back (dismissMessage).
+    struct ShownMessage
+    {
+        QPointer<AppFrame> frame;
+        quint64 number = 0;
+    };
+
+    /// Shows a message at the bottom of this frame for 4 s, replacing the current one. Returns
+    /// its number in this frame.
+    quint64 showMessage(const QString &text, MessageKind kind = MessageKind::Plain);
     /// Shows a message in the frame nearest to from; does nothing (with a warning) without one.
-    static void
+    static ShownMessage
     showMessage(QWidget *from, const QString &text, MessageKind kind = MessageKind::Plain);
+    /// Dismisses the message of that number if it is still on screen; another message, even of
+    /// the same text, stays.
+    void dismissMessage(quint64 number);
+    /// Dismisses shown, if it is still on screen in its frame.
+    static void dismissMessage(const ShownMessage &shown);
     /// The text of the message on screen, or an empty text when none is shown.
     QString currentMessage() const;
     /// The message bar, created at the first message; null before.
@@ -85,6 +99,8 @@ private:
     QList<const QObject *> m_firstFrameHolders;
     QPointer<QWidget> m_content;
     QPointer<MessageBar> m_messageBar;
+    /// The number of the last message shown.
+    quint64 m_messageNumber = 0;
     QString m_title;
 };
 

@@ -6,4 +6,9 @@ JsonError::JsonError(const QString &message)
     : std::runtime_error(message.toStdString())
 {}
 
+JsonError JsonError::notOneValue()
+{
+    return JsonError(QStringLiteral("Invalid JSON: expected one value"));
+}
+
 } // namespace pelorin::platform

@@ -11,6 +11,9 @@ class JsonError : public std::runtime_error
 {
 public:
     explicit JsonError(const QString &message);
+    /// A text that holds no JSON value, or more than one (an empty body, a body that did not
+    /// arrive readable).
+    static JsonError notOneValue();
 };
 
 } // namespace pelorin::platform

@@ -120,7 +120,7 @@ QJsonValue readValue(const QByteArray &json)
     }
     const QJsonArray wrapper = document.array();
     if (wrapper.size() != 1)
-        throw JsonError(QStringLiteral("Invalid JSON: expected one value"));
+        throw JsonError::notOneValue();
     return wrapper.first();
 }
 

@@ -269,6 +269,48 @@ private slots:
         QCOMPARE(statusHeader->text(QAccessible::Description), QStringLiteral("Sorted descending"));
     }
 
+    // A reader that kept a column's header finds no press on it once the column is hidden: a
+    // click at its place would sort the column beside it.
+    void hiddenColumnsHeaderPressesNothing()
+    {
+        BoardViewsFixture f(threeTasks());
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->rows()->rowCount() == 3; }, 5000));
+        QVERIFY(f.settled());
+        QTableView *table = shown.view->table();
+        QHeaderView *header = table->horizontalHeader();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(face && face->tableInterface());
+        QAccessibleInterface *statusHeader = nullptr;
+        for (int column = 0; column < face->tableInterface()->columnCount(); ++column) {
+            QAccessibleInterface *heading = face->child(column);
+            if (heading && heading->text(QAccessible::Name) == u"Status")
+                statusHeader = heading;
+        }
+        QVERIFY(statusHeader && statusHeader->actionInterface());
+        const QStringList before = shownIds(*shown.view);
+        const int sortedBy = header->sortIndicatorSection();
+        const Qt::SortOrder order = header->sortIndicatorOrder();
+
+        const QAccessible::Id kept = QAccessible::uniqueId(statusHeader);
+        table->setColumnHidden(TaskListModel::Status, true);
+        // The reader asks the header it kept.
+        statusHeader = QAccessible::accessibleInterface(kept);
+        QVERIFY(statusHeader && statusHeader->actionInterface());
+        QAccessibleActionInterface *actions = statusHeader->actionInterface();
+        QVERIFY(actions->actionNames().isEmpty());
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(shownIds(*shown.view), before);
+        QCOMPARE(header->sortIndicatorSection(), sortedBy);
+        QCOMPARE(header->sortIndicatorOrder(), order);
+
+        // Shown again, it presses its own column.
+        table->setColumnHidden(TaskListModel::Status, false);
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(header->sortIndicatorSection(), int(TaskListModel::Status));
+    }
+
     void deleteConfirmation_data()
     {
         QTest::addColumn<bool>("confirm");

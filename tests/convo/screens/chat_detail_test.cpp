@@ -2,6 +2,7 @@
 
 #include "convo/screens/chat_composer.h"
 #include "convo/screens/message_text_dialog.h"
+#include "convo/services/chat_feeds.h"
 #include "convo/services/chat_providers.h"
 #include "convo/widgets/mention_field.h"
 #include "convo/widgets/message_bubble.h"
@@ -236,6 +237,41 @@ struct Screen
 
     bool loaded() { return env.container->read(convo::messagesProvider(channelId)).hasValue(); }
 
+    /// How many feeds of channel id the server holds.
+    int feedsOf(const QString &id)
+    {
+        int count = 0;
+        for (const testing::ConnectedFeed &feed : env.backend.connectedFeeds())
+            count += feed.path == "/ws/chat/" + id + "/" ? 1 : 0;
+        return count;
+    }
+
+    /// Sends text as the user does; the server stores it as "srv-1" (stored, with the local
+    /// copy's temporary id) and its reply stalls after its head until breakOffReply().
+    void sendStoredWithAStalledReply(const QString &text)
+    {
+        stored = messageJson("srv-1", 1, 2, text);
+        env.backend.on("POST", "/chat/messages/", [this](const testing::RecordedRequest &r) {
+            stored.insert("temp_id", r.json().toObject().value("temp_id"));
+            return Reply::json(201, stored).stalledAfter(30);
+        });
+        detail->mentionField()->setPlainText(text);
+        clickSend();
+        QTRY_COMPARE(requestsTo("POST", "/chat/messages/"), 1);
+    }
+
+    /// Breaks off the stalled reply; true once one was. Counted as it goes: a reply is reset
+    /// once, and a QTRY_ check would ask again.
+    bool breakOffReply() { return (resetReplies += env.backend.resetStalledReplies()) > 0; }
+
+    /// The held messages' ids, sorted.
+    QStringList sortedIds()
+    {
+        QStringList out = ids();
+        out.sort();
+        return out;
+    }
+
     int requestsTo(const QString &method, const QString &path)
     {
         return int(env.backend.requestsTo(method, path).size());
@@ -343,6 +379,10 @@ struct Screen
 
     testing::TestEnvironment env;
     global::AppFrame frame;
+    /// The server's copy of the last message sent by sendStoredWithAStalledReply.
+    QJsonObject stored;
+    /// How many stalled replies breakOffReply has broken off.
+    int resetReplies = 0;
     /// Unset, the screen goes as the program quits, whatever is under way.
     bool settleAtEnd = true;
     ChatDetail *detail = nullptr;
@@ -663,32 +703,122 @@ private slots:
         Screen screen(someMessages(1));
         QTRY_VERIFY(screen.loaded());
         QTRY_COMPARE(screen.env.backend.connectedFeeds().size(), 1);
-        QJsonObject stored = messageJson("srv-1", 1, 2, "Hello");
-        screen.env.backend.on(
-            "POST", "/chat/messages/", [&stored](const testing::RecordedRequest &r) {
-                stored.insert("temp_id", r.json().toObject().value("temp_id"));
-                return Reply::json(201, stored).stalledAfter(30);
-            });
-        screen.detail->mentionField()->setPlainText("Hello");
-        screen.clickSend();
-        QTRY_COMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
-        // Counted as it goes: a reply is reset once, and QTRY_COMPARE would ask again.
-        int reset = 0;
-        QVERIFY(QTest::qWaitFor(
-            [&] { return (reset += screen.env.backend.resetStalledReplies()) > 0; }));
-        QCOMPARE(reset, 1);
+        screen.sendStoredWithAStalledReply("Hello");
+        QVERIFY(QTest::qWaitFor([&screen] { return screen.breakOffReply(); }));
+        QCOMPARE(screen.resetReplies, 1);
         QTRY_VERIFY(screen.frame.currentMessage().startsWith("Failed to send: "));
         QCOMPARE(screen.detail->mentionField()->toPlainText(), "Hello");
         QCOMPARE(screen.ids(), QStringList{"m0"});
 
-        QCOMPARE(screen.env.backend.pushFrame(
-                     "/ws/chat/", QJsonObject{{"type", "message_created"}, {"message", stored}}),
-                 1);
+        QCOMPARE(
+            screen.env.backend.pushFrame(
+                "/ws/chat/", QJsonObject{{"type", "message_created"}, {"message", screen.stored}}),
+            1);
         QTRY_COMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
         QVERIFY(testing::waitUntilSettled(&screen.frame, *screen.env.container));
         QVERIFY(screen.detail->mentionField()->toPlainText().isEmpty());
         QCOMPARE(screen.frame.currentMessage(), QString());
         QCOMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
+    }
+
+    // A send whose outcome comes while the conversation shows another chat, or after it came
+    // back to this one (which builds the chat's messages anew): the echo and the failed reply
+    // still meet, in either order, and so do a failed reply and the reload after a gap in the
+    // feed that brings the stored message. One message, no failure, nothing to send twice.
+    void lateEchoAcrossAChatSwitch_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("echoThenFailedReply") << "echoThenFail";
+        QTest::newRow("failedReplyThenEcho") << "failThenEcho";
+        QTest::newRow("failedReplyThenGapReload") << "failThenReload";
+    }
+
+    void lateEchoAcrossAChatSwitch()
+    {
+        QFETCH(QString, order);
+        using namespace std::chrono_literals;
+        Screen screen(someMessages(1));
+        screen.env.container->read(convo::chatFeedsProvider)->setRetryDelay([](int) {
+            return 1ms;
+        });
+        QTRY_VERIFY(screen.loaded());
+        QTRY_COMPARE(screen.feedsOf(channelId), 1);
+        screen.sendStoredWithAStalledReply("Hello");
+        const QJsonObject &stored = screen.stored;
+        const auto resetReply = [&screen] {
+            return screen.breakOffReply();
+        };
+        if (order != "echoThenFail") {
+            QVERIFY(QTest::qWaitFor(resetReply));
+            QTRY_VERIFY(screen.frame.currentMessage().startsWith("Failed to send: "));
+            QCOMPARE(screen.detail->mentionField()->toPlainText(), "Hello");
+        }
+
+        // To another chat and back.
+        Chat::Fields other;
+        other.id = QStringLiteral("dm-2");
+        other.name = QStringLiteral("Bo Chen");
+        other.roomId = QStringLiteral("room-2");
+        screen.detail->setChat(Chat(std::move(other)));
+        QTRY_COMPARE(screen.feedsOf("dm-2"), 1);
+        screen.detail->setChat(chatOf(false, false));
+        QTRY_VERIFY(screen.loaded());
+        QTRY_COMPARE(screen.feedsOf(channelId), 1);
+        QCOMPARE(screen.ids(), QStringList{"m0"});
+
+        // The server has stored the message: its pages carry it from now on.
+        screen.env.backend.on(
+            "GET",
+            "/chat/messages/",
+            Reply::json(200, pageJson(QJsonArray{stored, messageJson("m0", 1, 0)})));
+        if (order == "failThenReload") {
+            QCOMPARE(screen.env.backend.dropFeed("/ws/chat/" + channelId + "/"), 1);
+        } else {
+            QCOMPARE(
+                screen.env.backend.pushFrame(
+                    "/ws/chat/", QJsonObject{{"type", "message_created"}, {"message", stored}}),
+                1);
+        }
+        QTRY_COMPARE(screen.sortedIds(), QStringList({"m0", "srv-1"}));
+        if (order == "echoThenFail")
+            QVERIFY(QTest::qWaitFor(resetReply));
+        QVERIFY(testing::waitUntilSettled(&screen.frame, *screen.env.container));
+        QCOMPARE(screen.resetReplies, 1);
+        QCOMPARE(screen.frame.currentMessage(), QString());
+        QVERIFY(screen.detail->mentionField()->toPlainText().isEmpty());
+        QCOMPARE(screen.sortedIds(), QStringList({"m0", "srv-1"}));
+        // The natural second Send has nothing to send again.
+        screen.clickSend();
+        QVERIFY(testing::waitUntilSettled(&screen.frame, *screen.env.container));
+        QCOMPARE(screen.requestsTo("POST", "/chat/messages/"), 1);
+        QCOMPARE(screen.sortedIds(), QStringList({"m0", "srv-1"}));
+    }
+
+    // The late echo takes back the composer's own failure message, and no other: a message of
+    // the same text shown since (another send's failure, say) stays.
+    void lateEchoTakesBackItsOwnMessageOnly()
+    {
+        Screen screen(someMessages(1));
+        QTRY_VERIFY(screen.loaded());
+        QTRY_COMPARE(screen.feedsOf(channelId), 1);
+        QJsonObject stored = messageJson("srv-1", 1, 2, "Hello");
+        screen.env.backend.on(
+            "POST", "/chat/messages/", [&stored](const testing::RecordedRequest &r) {
+                stored.insert("temp_id", r.json().toObject().value("temp_id"));
+                return Reply::raw(500, "down");
+            });
+        screen.detail->mentionField()->setPlainText("Hello");
+        screen.clickSend();
+        QTRY_VERIFY(screen.frame.currentMessage().startsWith("Failed to send: "));
+        const QString failure = screen.frame.currentMessage();
+        screen.frame.showMessage(failure);
+
+        QCOMPARE(screen.env.backend.pushFrame(
+                     "/ws/chat/", QJsonObject{{"type", "message_created"}, {"message", stored}}),
+                 1);
+        QTRY_COMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
+        QTRY_VERIFY(screen.detail->mentionField()->toPlainText().isEmpty());
+        QCOMPARE(screen.frame.currentMessage(), failure);
     }
 
     // The program quits while a send waits for its reply: the window goes, then the holders.

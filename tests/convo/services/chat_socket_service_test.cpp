@@ -7,6 +7,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "platform/boxes/box.h"
+#include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for_task.h"
 
@@ -160,13 +161,24 @@ private slots:
         QTRY_VERIFY(service->feed().isConnected());
     }
 
-    // A server that accepts the conversation's feed and closes it at once, again and again:
-    // the feed is reopened at growing intervals, not about once a second.
+    // A server that accepts the conversation's feed and closes it at once, again and again,
+    // with or without a frame first (an error, a shutdown notice): the feed is reopened at
+    // growing intervals, not about once a second, and the gap reloads come no faster.
+    void feedClosedAtOnceIsReopenedLessAndLessOften_data()
+    {
+        QTest::addColumn<QString>("lastFrame");
+        QTest::newRow("withoutAFrame") << QString();
+        QTest::newRow("afterOneFrame") << QStringLiteral("{\"type\":\"error\"}");
+    }
+
     void feedClosedAtOnceIsReopenedLessAndLessOften()
     {
+        QFETCH(QString, lastFrame);
         TestEnvironment env;
         prepare(env);
-        env.backend.setClosingFeedsAtOnce(QStringLiteral("/ws/chat/"), true);
+        QTRY_VERIFY(env.container->read(convo::messagesProvider("c1")).hasValue());
+        const qsizetype loads = env.backend.requestsTo("GET", "/chat/messages/").size();
+        env.backend.setClosingFeedsAtOnce(QStringLiteral("/ws/chat/"), true, lastFrame);
         QElapsedTimer clock;
         QList<qint64> handshakes;
         connect(&env.backend, &testing::FakeBackend::feedConnected, &env.backend, [&] {
@@ -187,6 +199,10 @@ private slots:
                  qPrintable(QString::number(handshakes.at(4) - handshakes.at(0))));
         env.backend.setClosingFeedsAtOnce(QStringLiteral("/ws/chat/"), false);
         service->dispose();
+        // One reload of the gap for each reopening, none more.
+        QVERIFY(testing::waitUntilSettled(*env.container));
+        QCOMPARE(env.backend.requestsTo("GET", "/chat/messages/").size() - loads,
+                 handshakes.size() - 1);
     }
 
     void createWithoutTokenFails()

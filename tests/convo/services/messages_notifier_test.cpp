@@ -311,12 +311,17 @@ private slots:
                  (QStringList{"m1", "m8"}));
         // An echo is kept for its send only while that send is under way, and forgotten as the
         // send ends: no id stays behind a send for the whole session.
-        QVERIFY(!notifier.takeConfirmedSend(QStringLiteral("temp-7")));
+        auto sends = env.container->read(convo::pendingSendsProvider);
+        QVERIFY(!sends->takeConfirmed(channel, QStringLiteral("temp-7")));
         notifier.addOptimisticMessage(messageOf("temp-9", 1));
-        notifier.expectSend(QStringLiteral("temp-9"));
+        sends->expect(channel, QStringLiteral("temp-9"));
         notifier.handleWebSocketMessage(messageOf("m9", 1), QStringLiteral("temp-9"));
-        QVERIFY(notifier.takeConfirmedSend(QStringLiteral("temp-9")));
-        QVERIFY(!notifier.takeConfirmedSend(QStringLiteral("temp-9")));
+        QVERIFY(sends->takeConfirmed(channel, QStringLiteral("temp-9")));
+        QVERIFY(!sends->takeConfirmed(channel, QStringLiteral("temp-9")));
+        // Another channel's send of the same id is not this one.
+        sends->expect(QStringLiteral("c2"), QStringLiteral("temp-10"));
+        notifier.handleWebSocketMessage(messageOf("m10", 1), QStringLiteral("temp-10"));
+        QVERIFY(!sends->takeConfirmed(QStringLiteral("c2"), QStringLiteral("temp-10")));
     }
 
     void localChanges()

@@ -217,43 +217,52 @@ private slots:
         QCOMPARE(retries.last(), 1);
     }
 
-    // A proxy that closes each connection a while after it opened, the feed carrying frames
-    // meanwhile: each drop waits the first delay again, as the connections were working ones.
-    void feedClosedAfterCarryingFramesKeepsTheFirstDelay()
+    // A server that answers each new feed with one frame (an error, a shutdown notice) and
+    // closes it: the frame proves nothing, and the feed backs off as one closed without a frame,
+    // the delays growing to their cap and the reconnects, each a reload of the gap, with them.
+    void feedClosedAfterAFrameBacksOffToTheCap()
+    {
+        LoopbackServer server;
+        QVERIFY(server.listen());
+        connect(&server, &LoopbackServer::accepted, &server, [&server] {
+            server.clients.last()->sendTextMessage(QStringLiteral("{\"type\":\"error\"}"));
+            server.clients.last()->close();
+        });
+        AddressSource source;
+        for (int i = 0; i < 9; ++i)
+            source.addresses.append(server.address(QString::number(i)));
+        FeedSocket feed(QStringLiteral("7"), source.factory());
+        QList<int> retries;
+        QList<qint64> delays;
+        // The program's own delays, a hundredth as long.
+        feed.setRetryDelay([&](int retry) {
+            retries.append(retry);
+            delays.append(FeedSocket::defaultRetryDelay(retry).count() / 100);
+            return std::chrono::milliseconds(delays.last());
+        });
+        QSignalSpy connected(&feed, &FeedSocket::connected);
+        QSignalSpy reconnected(&feed, &FeedSocket::reconnected);
+        QSignalSpy frames(&feed, &FeedSocket::textReceived);
+        feed.open();
+        // Nine connections, each closed after its frame; the tenth address is none.
+        QTRY_VERIFY_WITH_TIMEOUT(feed.isStopped(), 20000);
+        QCOMPARE(connected.count(), 9);
+        QCOMPARE(frames.count(), 9);
+        QCOMPARE(retries, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QCOMPARE(reconnected.count(), 8);
+        // From the sixth retry on, each waits the longest delay (less up to a fifth).
+        for (qsizetype i = 5; i < delays.size(); ++i)
+            QVERIFY2(delays.at(i) >= 240, qPrintable(QString::number(delays.at(i))));
+    }
+
+    // A connection that stays open the steady time ends the back-off, whatever came on it and
+    // however short the delay before it was: the next drop waits the first delay again.
+    void feedOpenTheSteadyTimeStartsAgainFromTheFirstDelay()
     {
         LoopbackServer server;
         QVERIFY(server.listen());
         connect(&server, &LoopbackServer::accepted, &server, [&server] {
             server.clients.last()->sendTextMessage(QStringLiteral("{}"));
-            server.clients.last()->close();
-        });
-        AddressSource source;
-        for (int i = 0; i < 4; ++i)
-            source.addresses.append(server.address(QString::number(i)));
-        FeedSocket feed(QStringLiteral("7"), source.factory());
-        QList<int> retries;
-        feed.setRetryDelay([&retries](int retry) {
-            retries.append(retry);
-            return 1ms;
-        });
-        feed.setSteadyAfter(60s);
-        QSignalSpy connected(&feed, &FeedSocket::connected);
-        QSignalSpy frames(&feed, &FeedSocket::textReceived);
-        feed.open();
-        // Four connections, each dropped; the fifth address is none, which stops the feed.
-        QTRY_VERIFY(feed.isStopped());
-        QCOMPARE(connected.count(), 4);
-        QCOMPARE(frames.count(), 4);
-        QCOMPARE(retries, (QList<int>{1, 1, 1, 1}));
-    }
-
-    // A quiet connection that stays open longer than the delay before it ends the back-off
-    // too, long before the longest wait for it.
-    void quietFeedOpenLongerThanItsDelayEndsTheBackOff()
-    {
-        LoopbackServer server;
-        QVERIFY(server.listen());
-        connect(&server, &LoopbackServer::accepted, &server, [&server] {
             if (server.clients.size() <= 3)
                 server.clients.last()->close();
         });
@@ -261,13 +270,24 @@ private slots:
         for (int i = 0; i < 5; ++i)
             source.addresses.append(server.address(QString::number(i)));
         FeedSocket feed(QStringLiteral("7"), source.factory());
-        feed.setRetryDelay([](int) { return 1ms; });
-        feed.setSteadyAfter(60s);
-        QSignalSpy connected(&feed, &FeedSocket::connected);
+        QList<int> retries;
+        feed.setRetryDelay([&retries](int retry) {
+            retries.append(retry);
+            return 1ms;
+        });
+        feed.setSteadyAfter(300ms);
+        QList<int> retryAtConnect;
+        connect(&feed, &FeedSocket::connected, &feed, [&feed, &retryAtConnect] {
+            retryAtConnect.append(feed.pendingRetry());
+        });
         feed.open();
-        QTRY_COMPARE(connected.count(), 4);
-        QCOMPARE(feed.pendingRetry(), 3);
+        QTRY_COMPARE(retryAtConnect.size(), 4);
+        QCOMPARE(retryAtConnect, (QList<int>{0, 1, 2, 3}));
+        // The fourth stays open: once the steady time has passed, the count starts again.
         QTRY_COMPARE_WITH_TIMEOUT(feed.pendingRetry(), 0, 5000);
+        server.cutNewest();
+        QTRY_COMPARE(retryAtConnect.size(), 5);
+        QCOMPARE(retries, (QList<int>{1, 2, 3, 1}));
     }
 
     void failedAttemptsRetryWithGrowingCount()

@@ -2,14 +2,20 @@
 // with and without a status. The replies are scripted under the client, so a reply that ends
 // as no real server can make it end every time (a body shorter than its length without an
 // error, an HTTP/2 stream reset after a 2xx head).
+#include "global/services/reply_end.h"
+
 #include "global/services/http_client.h"
 #include "global/services/http_exception.h"
+#include "platform/json/json_error.h"
+#include "platform/json/json_read.h"
+#include "tests/backend/fake_backend.h"
 #include "tests/support/wait_for_task.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +25,7 @@ using namespace pelorin;
 using global::HttpClient;
 using global::HttpException;
 using global::HttpReply;
+using testing::Reply;
 
 namespace {
 
@@ -221,11 +228,6 @@ private slots:
             << Script{200, QNetworkReply::NoError, json, {{"Content-Length", "5"}}}
             << QByteArray("GET") << Outcome::Whole;
         // Where the declared length does not count the body taken, nothing is held to it.
-        QTest::newRow("head") << Script{200,
-                                        QNetworkReply::NoError,
-                                        {},
-                                        {{"Content-Length", length}}}
-                              << QByteArray("HEAD") << Outcome::Whole;
         QTest::newRow("noContent")
             << Script{204, QNetworkReply::NoError, {}, {{"Content-Length", length}}}
             << QByteArray("DELETE") << Outcome::Whole;
@@ -286,6 +288,74 @@ private slots:
             QCOMPARE(failure->kind(), HttpException::Kind::Other);
             break;
         }
+    }
+
+    // The error Qt makes of a reply's own status, as a real reply of each status from a
+    // loopback server shows it: an upgrade of Qt that changed its table would otherwise turn
+    // whole replies into lost ones without a word.
+    void statusErrorsAreQtsOwn_data()
+    {
+        QTest::addColumn<int>("status");
+        for (const int status :
+             {200, 201, 202, 204, 304, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
+              410, 413, 415, 418, 422, 429, 451, 499, 500, 501, 502, 503, 504, 505, 599})
+            QTest::addRow("%d", status) << status;
+    }
+
+    void statusErrorsAreQtsOwn()
+    {
+        QFETCH(int, status);
+        testing::FakeBackend backend;
+        QVERIFY(backend.listen());
+        const bool empty = status == 204 || status == 304;
+        backend.on("GET", "/x/", Reply::raw(status, empty ? QByteArray() : QByteArray("{}")));
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(backend.baseUrl() + QStringLiteral("/x/")));
+        QNetworkReply *reply = network.get(request);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+        QCOMPARE(global::errorOfStatus(status), reply->error());
+        // So the reply reads whole, its status the server's answer.
+        QCOMPARE(global::replyEnd(*reply, reply->readAll().size()), global::ReplyEnd::Whole);
+        reply->deleteLater();
+    }
+
+    // A compressed 200 whose body Qt cannot decompress is a reply that does not read, with the
+    // text of a body that does not parse, not a lost connection.
+    void undecompressableBodyDoesNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("gzip") << QByteArray("gzip");
+        QTest::newRow("deflate") << QByteArray("deflate");
+    }
+
+    void undecompressableBodyDoesNotRead()
+    {
+        QFETCH(QByteArray, encoding);
+        testing::FakeBackend backend;
+        QVERIFY(backend.listen());
+        backend.on("GET",
+                   "/x/",
+                   Reply::raw(200, "this was never compressed", "application/json")
+                       .withHeader("Content-Encoding", encoding));
+        QString unparsed;
+        try {
+            platform::readObject(QByteArray());
+        } catch (const platform::JsonError &error) {
+            unparsed = QString::fromUtf8(error.what());
+        }
+        QVERIFY(!unparsed.isEmpty());
+        HttpClient client;
+        std::optional<QString> failure;
+        try {
+            testing::waitForTask(client.get(QUrl(backend.baseUrl() + QStringLiteral("/x/")), {}));
+        } catch (const platform::JsonError &error) {
+            failure = QString::fromUtf8(error.what());
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        QCOMPARE(failure, std::optional<QString>(unparsed));
     }
 };
 
