@@ -20,6 +20,12 @@ namespace {
 
 constexpr const char *markProperty = "kitAccessibleItemView";
 
+bool &everyView()
+{
+    static bool every = false;
+    return every;
+}
+
 QHash<const QObject *, RowName> &rowNames()
 {
     static QHash<const QObject *, RowName> names;
@@ -303,14 +309,32 @@ public:
         return index.isValid() && view()->indexWidget(index) == editor ? index : QModelIndex();
     }
 
-    int childCount() const override
+    /// The control laid over the rows that holds the focus and is no cell's editor (a row's
+    /// control reached by Tab): a child after the cells, so a reader meets it where the focus is.
+    QList<QWidget *> overlaidControls() const
     {
-        return (headerRows() + modelRows()) * int(shownColumns().size());
+        QList<QWidget *> controls;
+        for (QObject *child : view()->viewport()->children()) {
+            auto *control = qobject_cast<QWidget *>(child);
+            if (control && control->isVisible() && control->hasFocus()
+                && !indexOfEditor(control).isValid())
+                controls.append(control);
+        }
+        return controls;
     }
+    int cellCount() const { return (headerRows() + modelRows()) * int(shownColumns().size()); }
+
+    int childCount() const override { return cellCount() + int(overlaidControls().size()); }
     QAccessibleInterface *child(int position) const override
     {
+        if (const int cells = cellCount(); position >= cells) {
+            const QList<QWidget *> controls = overlaidControls();
+            return position - cells < controls.size()
+                       ? QAccessible::queryAccessibleInterface(controls.at(position - cells))
+                       : nullptr;
+        }
         const QList<int> columns = shownColumns();
-        if (position < 0 || columns.isEmpty() || position >= childCount())
+        if (position < 0 || columns.isEmpty() || position >= cellCount())
             return nullptr;
         const int line = position / int(columns.size());
         const int column = columns.at(position % columns.size());
@@ -338,6 +362,8 @@ public:
         auto *editor = qobject_cast<QWidget *>(child->object());
         if (!editor || editor->parentWidget() != view()->viewport())
             return -1;
+        if (const int overlaid = int(overlaidControls().indexOf(editor)); overlaid >= 0)
+            return cellCount() + overlaid;
         return positionOf(indexOfEditor(editor));
     }
     QAccessibleInterface *childAt(int x, int y) const override
@@ -489,19 +515,31 @@ int ItemFace::columnIndex() const
 
 QAccessibleInterface *itemViewFactory(const QString &, QObject *object)
 {
-    if (!object || !object->property(markProperty).toBool())
+    if (!object)
         return nullptr;
     auto *view = qobject_cast<QAbstractItemView *>(object);
+    // Every list and table once installed for all; a combo box's list is read through the
+    // combo box.
+    const bool every = everyView()
+                       && (qobject_cast<QListView *>(object) || qobject_cast<QTableView *>(object))
+                       && !object->inherits("QComboBoxListView");
+    if (!every && !object->property(markProperty).toBool())
+        return nullptr;
     return view ? new ItemViewFace(view) : nullptr;
 }
 
-void mark(QAbstractItemView *view)
+void installFactory()
 {
     static const bool installed = [] {
         QAccessible::installFactory(itemViewFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void mark(QAbstractItemView *view)
+{
+    installFactory();
     if (!view)
         return;
     view->setProperty(markProperty, true);
@@ -527,6 +565,12 @@ void markRowList(QListView *view, RowName name)
 void markTable(QTableView *table)
 {
     mark(table);
+}
+
+void install()
+{
+    everyView() = true;
+    installFactory();
 }
 
 } // namespace pelorin::global::AccessibleItemViews

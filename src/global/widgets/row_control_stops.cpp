@@ -1,5 +1,7 @@
 #include "global/widgets/row_control_stops.h"
 
+#include "global/widgets/accessible_roles.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,6 +24,8 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setProperty("focusRingGap", 1);
         setProperty("focusRingRadius", 6);
+        // Read as a button of the list it lies over, under its own name.
+        AccessibleRoles::markButton(this);
         connect(this, &QAbstractButton::clicked, owner, &RowControlStops::press);
         hide();
     }
