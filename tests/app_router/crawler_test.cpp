@@ -16,7 +16,6 @@
 #include "global/widgets/modal_guard.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/rich_text_toolbar.h"
-#include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "tests/app_router/screen_table.h"
 #include "tests/support/settle.h"
@@ -193,7 +192,7 @@ QList<QWidget *> focusedToReader(QWidget *window)
 bool isFloating(const QWidget *widget)
 {
     for (const QWidget *up = widget; up; up = up->parentWidget()) {
-        if (qobject_cast<const global::ShimmerAddButton *>(up))
+        if (up->property("floatingButton").toBool())
             return true;
     }
     return false;
@@ -398,30 +397,34 @@ private slots:
             QSKIP("No page in this part");
     }
 
-    // Tab through the page's window, once round: at each step the control that has the keyboard
-    // is the one control a reader hears as focused, under a name, and each stop lies below or to
-    // the right of the one before (the way back from the last control to the first aside).
+    // Tab through the page's window, once round from its first stop: at each step the control
+    // that has the keyboard is the one control a reader hears as focused, under a name, and each
+    // stop lies below the one before or in a column to its right (the way back from the last
+    // control to the first aside).
     void pageTabWalk()
     {
         QFETCH(QString, route);
         QFETCH(QSize, size);
         if (!show(route, Opener(), size))
             QSKIP("The page cannot be shown again after the presses");
+        // A dialog the page opens by itself keeps Tab inside; the dialogs' own walk covers it.
+        if (openDialog())
+            QSKIP("A dialog shows over the page");
         QWidget *window = m_program->window();
-        QWidget *start = nullptr;
-        QWidget *previous = nullptr;
-        QWidget *last = nullptr;
-        QRect previousPlace;
-        int upward = 0;
-        QStringList steps;
+        // From the window's first stop, so the walk ends where it wraps round.
+        const QList<QWidget *> stops = global::FocusRules::tabStops(window);
+        if (stops.isEmpty())
+            QSKIP("The page shows no control");
+        QWidget *start = stops.constFirst();
+        start->setFocus(Qt::TabFocusReason);
+        QPointer<QWidget> previous = start;
+        QWidget *last = start;
+        QStringList steps{describe(start)};
         for (int press = 0; press < maxPageTabs; ++press) {
             testing::tapKey(Qt::Key_Tab);
             QWidget *focused = QApplication::focusWidget();
             steps.append(describe(focused));
             const QString walk = steps.join(QStringLiteral(" > "));
-            // A page that only waits (joining a Corvale) has nothing to Tab to.
-            if (!focused && press == 0 && global::FocusRules::tabStops(window).isEmpty())
-                QSKIP("The page shows no control");
             QVERIFY2(focused, qPrintable(QStringLiteral("Tab leaves the window: ") + walk));
             if (focused == last)
                 break; // A control that keeps Tab (a text area, the sheet's grid) ends the walk.
@@ -440,33 +443,35 @@ private slots:
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
             QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(),
                      qPrintable(QStringLiteral("The focused control has no name: ") + walk));
+            // What the control draws as its focused part (a list's row, a grid's cell) is named
+            // too.
+            QAccessibleInterface *inner = face->focusChild();
+            QVERIFY2(!inner || inner == face || !inner->text(QAccessible::Name).isEmpty(),
+                     qPrintable(QStringLiteral("The focused item has no name: ") + walk));
             if (!isFloating(focused)) {
-                // As laid out: a page that scrolled to show the stop does not move it up.
-                const QRect place = global::FocusRules::laidOutIn(focused, window);
-                if (previous && aboveAndBefore(previousPlace, place)) {
-                    ++upward;
+                // Both measured now: the step may have scrolled the page.
+                const QRect place = placeOf(focused);
+                // Only the way back from the window's last stop to its first goes up.
+                if (previous && previous->isVisible() && focused != start
+                    && goesUpBack(placeOf(previous), place)) {
                     steps.last() += QStringLiteral(" (back)");
+                    QFAIL(qPrintable(QStringLiteral("Tab goes against the reading order: ")
+                                     + steps.join(QStringLiteral(" > "))));
                 }
-                QVERIFY2(upward <= 1,
-                         qPrintable(QStringLiteral("Tab goes against the reading order: ")
-                                    + steps.join(QStringLiteral(" > "))));
                 previous = focused;
-                previousPlace = place;
             }
             if (focused == start)
                 break;
-            if (!start)
-                start = focused;
         }
     }
 
 private:
-    /// True when the next stop's corner lies above and before the last one's, beyond a few
-    /// pixels of a line's unevenness.
-    static bool aboveAndBefore(const QRect &from, const QRect &to)
+    /// True when the next stop lies above the last one and not in a column to its right: Tab
+    /// went back up what was read already (beyond a few pixels of a line's unevenness).
+    static bool goesUpBack(const QRect &from, const QRect &to)
     {
         constexpr int slack = 4;
-        return to.top() < from.top() - slack && to.left() < from.left() - slack;
+        return to.top() < from.top() - slack && to.left() < from.right() - slack;
     }
 
     /// The dialog or sheet open over the page, or null: a dialog window of its own, else the

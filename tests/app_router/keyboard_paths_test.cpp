@@ -4,8 +4,6 @@
 #include "app_router/route_handover.h"
 #include "app_router/single_instance.h"
 #include "calendar/widgets/month_grid_view.h"
-#include "global/widgets/bottom_sheet.h"
-#include "global/widgets/overlay_frame.h"
 #include "global/widgets/theme.h"
 #include "mail/widgets/accounts_drawer.h"
 #include "tests/app_router/screen_table.h"
@@ -63,19 +61,6 @@ bool tabTo(const QString &name, int most = 80)
         testing::tapKey(Qt::Key_Tab);
     }
     return nameOf(QApplication::focusWidget()) == name;
-}
-
-bool dialogShows(QWidget *window)
-{
-    for (auto *sheet : window->findChildren<global::BottomSheet *>()) {
-        if (sheet->isVisible() && !sheet->isClosing())
-            return true;
-    }
-    for (auto *overlay : window->findChildren<global::OverlayFrame *>()) {
-        if (overlay->isVisible() && !overlay->isClosing())
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -199,11 +184,11 @@ private slots:
         QVERIFY2(tabTo(button), qPrintable(describe(QApplication::focusWidget())));
         testing::tapKey(Qt::Key_Return);
         if (row == QLatin1String("calendarEvent")) {
-            QTRY_VERIFY(!dialogShows(window));
+            QTRY_VERIFY(!testing::dialogShows(window));
         } else if (row == QLatin1String("chatConversation")) {
             QTRY_VERIFY(static_cast<QPlainTextEdit *>(field)->toPlainText().isEmpty());
         } else {
-            QTRY_VERIFY(dialogShows(window));
+            QTRY_VERIFY(testing::dialogShows(window));
             QVERIFY(testing::findNamed(window, QStringLiteral("Sheet Manager")));
         }
         QVERIFY(settle());

@@ -1,40 +1,30 @@
 #include "calendar_grid_face.h"
 
 #include "calendar_grid_view.h"
+#include "global/widgets/accessible_drawn_item.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
-#include <QWindow>
 
 namespace pelorin::calendar::CalendarGridFace {
 
 namespace {
 
 /// The slot the keyboard stands on, drawn by the grid.
-class CursorCell : public QAccessibleInterface
+class CursorCell : public global::AccessibleDrawnItem
 {
 public:
     explicit CursorCell(CalendarGridView *grid)
-        : m_grid(grid)
+        : AccessibleDrawnItem(grid)
+        , m_grid(grid)
     {}
 
     bool isValid() const override { return m_grid && m_grid->currentSlot() >= 0; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_grid ? QAccessible::queryAccessibleInterface(m_grid.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
         return isValid() && t == QAccessible::Name ? m_grid->cursorText() : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         if (!isValid())

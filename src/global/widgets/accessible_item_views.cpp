@@ -1,5 +1,7 @@
 #include "accessible_item_views.h"
 
+#include "accessible_drawn_item.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -40,20 +42,22 @@ QString textOf(const QVariant &accessible, const QVariant &display)
 
 /// One thing a view shows that is no widget of its own: a row of a list, a cell of a table or a
 /// table's column header.
-class ItemFace : public QAccessibleInterface,
+class ItemFace : public AccessibleDrawnItem,
                  public QAccessibleTableCellInterface,
                  public QAccessibleActionInterface
 {
 public:
     /// A cell or a list's row.
     ItemFace(QAbstractItemView *view, const QModelIndex &index, QAccessible::Role role)
-        : m_view(view)
+        : AccessibleDrawnItem(view)
+        , m_view(view)
         , m_index(index)
         , m_role(role)
     {}
     /// A column header.
     ItemFace(QAbstractItemView *view, int section)
-        : m_view(view)
+        : AccessibleDrawnItem(view)
+        , m_view(view)
         , m_section(section)
         , m_role(QAccessible::ColumnHeader)
     {}
@@ -77,17 +81,6 @@ public:
         return isHeader() ? m_section < m_view->model()->columnCount(m_view->rootIndex())
                           : m_index.isValid();
     }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
@@ -109,8 +102,6 @@ public:
             return name(m_index);
         return textOf(m_index.data(Qt::AccessibleTextRole), m_index.data(Qt::DisplayRole));
     }
-    void setText(QAccessible::Text, const QString &) override {}
-
     QRect rect() const override
     {
         if (!isValid() || !m_view->isVisible())

@@ -1,11 +1,12 @@
 #include "accessible_tab_bar.h"
 
+#include "accessible_drawn_item.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
 #include <QTabBar>
-#include <QWindow>
 
 namespace pelorin::global::AccessibleTabBar {
 
@@ -28,25 +29,16 @@ QString withoutMnemonic(const QString &text)
 }
 
 /// One tab of a bar.
-class TabFace : public QAccessibleInterface, public QAccessibleActionInterface
+class TabFace : public AccessibleDrawnItem, public QAccessibleActionInterface
 {
 public:
     TabFace(QTabBar *bar, int tab)
-        : m_bar(bar)
+        : AccessibleDrawnItem(bar)
+        , m_bar(bar)
         , m_tab(tab)
     {}
 
     bool isValid() const override { return m_bar && m_tab < m_bar->count(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_bar ? QAccessible::queryAccessibleInterface(m_bar.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -60,7 +52,6 @@ public:
             return m_bar->tabToolTip(m_tab);
         return {};
     }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QRect rect() const override
     {

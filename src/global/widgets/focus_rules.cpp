@@ -2,7 +2,6 @@
 
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/panel_dialog.h"
-#include "global/widgets/shimmer_add_button.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -69,7 +68,7 @@ private:
             auto *view = up ? qobject_cast<QAbstractItemView *>(up->parentWidget()) : nullptr;
             if (view && view->viewport() == up)
                 continue;
-            if (qobject_cast<ShimmerAddButton *>(stop))
+            if (stop->property("floatingButton").toBool())
                 floating.append(stop);
             else
                 places.append({stop, laidOutIn(stop, m_page)});

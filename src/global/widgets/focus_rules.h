@@ -55,7 +55,8 @@ QRect laidOutIn(QWidget *widget, QWidget *top);
 QList<QWidget *> readingOrder(QList<Place> places);
 /// Keeps Tab through page in reading order, whatever order its controls were made in (parts
 /// built as they load or come into view): before each Tab the page's stops are put in that
-/// order where the page's first stop stands, its floating buttons last.
+/// order where the page's first stop stands, its floating buttons (property "floatingButton")
+/// last.
 void keepReadingOrder(QWidget *page);
 
 } // namespace FocusRules
