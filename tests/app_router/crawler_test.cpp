@@ -399,8 +399,7 @@ private slots:
 
     // Tab through the page's window, once round from its first stop: at each step the control
     // that has the keyboard is the one control a reader hears as focused, under a name, and each
-    // stop lies below the one before or in a column to its right (the way back from the last
-    // control to the first aside).
+    // of the page's stops lies below the one before or in a column to its right.
     void pageTabWalk()
     {
         QFETCH(QString, route);
@@ -417,7 +416,7 @@ private slots:
             QSKIP("The page shows no control");
         QWidget *start = stops.constFirst();
         start->setFocus(Qt::TabFocusReason);
-        QPointer<QWidget> previous = start;
+        QPointer<QWidget> previous;
         QWidget *last = start;
         QStringList steps{describe(start)};
         for (int press = 0; press < maxPageTabs; ++press) {
@@ -448,10 +447,15 @@ private slots:
             QAccessibleInterface *inner = face->focusChild();
             QVERIFY2(!inner || inner == face || !inner->text(QAccessible::Name).isEmpty(),
                      qPrintable(QStringLiteral("The focused item has no name: ") + walk));
-            if (!isFloating(focused)) {
+            // The page's own stops are compared, one with the next; the frame round the page
+            // (rails, switcher, top bar) is left between, and floating buttons come last.
+            QWidget *page = m_program->harness.view->currentPage();
+            if (!page || !page->isAncestorOf(focused)) {
+                previous = nullptr;
+            } else if (!isFloating(focused)) {
                 // Both measured now: the step may have scrolled the page.
                 const QRect place = placeOf(focused);
-                // Only the way back from the window's last stop to its first goes up.
+                // The way back from the window's last stop to its first aside.
                 if (previous && previous->isVisible() && focused != start
                     && goesUpBack(placeOf(previous), place)) {
                     steps.last() += QStringLiteral(" (back)");
