@@ -5,9 +5,14 @@
 // unsettled, draw a Qt warning about an object or a widget, or (in the sanitizer pass) upset the
 // sanitizers; the part fails when its time runs out. Every dialog and sheet is also walked with
 // Tab from its first field until the focus comes back, at both window sizes: the focus must stay
-// inside, never stop on a toolbar's toggle, and follow the order on screen. Each module's rows
-// run as a CTest of their own (PELORIN_TEST_PART names the module).
+// inside, never stop on a toolbar's toggle, and follow the order on screen. Every page is walked
+// with Tab through the whole window too: at each step exactly one control reads focused to a
+// screen reader (a view and its current item count as one), the one that has the keyboard, under
+// a name; and the stops follow the reading order, top to bottom and left to right, floating
+// buttons aside. Each module's rows run as a CTest of their own (PELORIN_TEST_PART names the
+// module).
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/modal_guard.h"
 #include "global/widgets/overlay_frame.h"
 #include "global/widgets/rich_text_toolbar.h"
@@ -17,6 +22,8 @@
 #include "tests/support/user_input.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -40,6 +47,8 @@ constexpr int maxPresses = 40;
 constexpr std::chrono::seconds partBudget(240);
 // Tab presses before a walk that has not come back fails.
 constexpr int maxTabs = 120;
+// Tab presses of a page's walk through the whole window.
+constexpr int maxPageTabs = 150;
 
 QStringList &objectWarnings()
 {
@@ -125,6 +134,80 @@ void closeWhatOpened(QWidget *window)
             dialog->reject();
     }
     testing::closeDialogs(window);
+}
+
+/// The widget focus is handed to, past its focus proxies.
+const QWidget *proxied(const QWidget *widget)
+{
+    while (widget && widget->focusProxy())
+        widget = widget->focusProxy();
+    return widget;
+}
+
+/// True when the reader hears widget (or, for a view or a tab bar, its current item) as the
+/// control that holds the keyboard.
+bool readsFocused(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    if (!face)
+        return false;
+    if (face->state().focused)
+        return true;
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
+        const QModelIndex current = view->currentIndex();
+        QAccessibleTableInterface *table = face->tableInterface();
+        if (!current.isValid() || !table)
+            return false;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QAccessibleInterface *cell = table->cellAt(current.row(), column);
+            if (cell && cell->state().focused)
+                return true;
+        }
+        return false;
+    }
+    if (qobject_cast<QTabBar *>(widget)) {
+        for (int child = 0; child < face->childCount(); ++child) {
+            QAccessibleInterface *tab = face->child(child);
+            if (tab && tab->role() == QAccessible::PageTab && tab->state().focused)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// Every shown widget of window that a reader hears as holding the keyboard.
+QList<QWidget *> focusedToReader(QWidget *window)
+{
+    QList<QWidget *> found;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (widget->isVisible() && readsFocused(widget))
+            found.append(widget);
+    }
+    return found;
+}
+
+/// A floating button over the page, which comes last whatever it lies over.
+bool isFloating(const QWidget *widget)
+{
+    for (const QWidget *up = widget; up; up = up->parentWidget()) {
+        if (up->property("floatingButton").toBool())
+            return true;
+    }
+    return false;
+}
+
+QString describe(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    QString name = widget->accessibleName();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        button && name.isEmpty())
+        name = button->text();
+    return QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"") + name
+           + QLatin1Char('"');
 }
 
 } // namespace
@@ -296,7 +379,105 @@ private slots:
                          + steps.join(QStringLiteral(" > "))));
     }
 
+    void pageTabWalk_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QSize>("size");
+        int added = 0;
+        for (const testing::ScreenRow &row : testing::screenRows()) {
+            if (row.open || !testing::runsPart(testing::partOf(row.route)))
+                continue;
+            for (const QSize size : {QSize(1280, 720), QSize(800, 600)}) {
+                QTest::addRow("%s %dx%d", row.name, size.width(), size.height())
+                    << row.route << size;
+                ++added;
+            }
+        }
+        if (added == 0)
+            QSKIP("No page in this part");
+    }
+
+    // Tab through the page's window, once round from its first stop: at each step the control
+    // that has the keyboard is the one control a reader hears as focused, under a name, and each
+    // of the page's stops lies below the one before or in a column to its right.
+    void pageTabWalk()
+    {
+        QFETCH(QString, route);
+        QFETCH(QSize, size);
+        if (!show(route, Opener(), size))
+            QSKIP("The page cannot be shown again after the presses");
+        // A dialog the page opens by itself keeps Tab inside; the dialogs' own walk covers it.
+        if (openDialog())
+            QSKIP("A dialog shows over the page");
+        QWidget *window = m_program->window();
+        // From the window's first stop, so the walk ends where it wraps round.
+        const QList<QWidget *> stops = global::FocusRules::tabStops(window);
+        if (stops.isEmpty())
+            QSKIP("The page shows no control");
+        QWidget *start = stops.constFirst();
+        start->setFocus(Qt::TabFocusReason);
+        QPointer<QWidget> previous;
+        QWidget *last = start;
+        QStringList steps{describe(start)};
+        for (int press = 0; press < maxPageTabs; ++press) {
+            testing::tapKey(Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            steps.append(describe(focused));
+            const QString walk = steps.join(QStringLiteral(" > "));
+            QVERIFY2(focused, qPrintable(QStringLiteral("Tab leaves the window: ") + walk));
+            if (focused == last)
+                break; // A control that keeps Tab (a text area, the sheet's grid) ends the walk.
+            last = focused;
+            QStringList heard;
+            bool onlyTheFocused = true;
+            for (QWidget *reads : focusedToReader(window)) {
+                heard.append(describe(reads));
+                onlyTheFocused = onlyTheFocused && proxied(reads) == proxied(focused);
+            }
+            QVERIFY2(onlyTheFocused && !heard.isEmpty(),
+                     qPrintable(QStringLiteral("A reader hears %1 as focused at ")
+                                    .arg(heard.isEmpty() ? QStringLiteral("nothing")
+                                                         : heard.join(QStringLiteral(", ")))
+                                + walk));
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
+            QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(),
+                     qPrintable(QStringLiteral("The focused control has no name: ") + walk));
+            // What the control draws as its focused part (a list's row, a grid's cell) is named
+            // too.
+            QAccessibleInterface *inner = face->focusChild();
+            QVERIFY2(!inner || inner == face || !inner->text(QAccessible::Name).isEmpty(),
+                     qPrintable(QStringLiteral("The focused item has no name: ") + walk));
+            // The page's own stops are compared, one with the next; the frame round the page
+            // (rails, switcher, top bar) is left between, and floating buttons come last.
+            QWidget *page = m_program->harness.view->currentPage();
+            if (!page || !page->isAncestorOf(focused)) {
+                previous = nullptr;
+            } else if (!isFloating(focused)) {
+                // Both measured now: the step may have scrolled the page.
+                const QRect place = placeOf(focused);
+                // The way back from the window's last stop to its first aside.
+                if (previous && previous->isVisible() && focused != start
+                    && goesUpBack(placeOf(previous), place)) {
+                    steps.last() += QStringLiteral(" (back)");
+                    QFAIL(qPrintable(QStringLiteral("Tab goes against the reading order: ")
+                                     + steps.join(QStringLiteral(" > "))));
+                }
+                previous = focused;
+            }
+            if (focused == start)
+                break;
+        }
+    }
+
 private:
+    /// True when the next stop lies above the last one and not in a column to its right: Tab
+    /// went back up what was read already (beyond a few pixels of a line's unevenness).
+    static bool goesUpBack(const QRect &from, const QRect &to)
+    {
+        constexpr int slack = 4;
+        return to.top() < from.top() - slack && to.left() < from.right() - slack;
+    }
+
     /// The dialog or sheet open over the page, or null: a dialog window of its own, else the
     /// topmost sheet or dialog drawn in the window.
     QWidget *openDialog() const

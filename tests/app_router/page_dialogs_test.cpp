@@ -2,8 +2,6 @@
 // start handing its route over, a link) closes it as Escape does, so nothing typed into it is
 // then saved against a page that is gone.
 #include "calendar/widgets/calendar_grid_view.h"
-#include "global/widgets/bottom_sheet.h"
-#include "global/widgets/overlay_frame.h"
 #include "global/widgets/shimmer_add_button.h"
 #include "global/widgets/theme.h"
 #include "tests/app_router/screen_table.h"
@@ -19,24 +17,6 @@
 
 using namespace pelorin;
 using testing::Program;
-
-namespace {
-
-// True while a sheet or an in-window dialog shows over window.
-bool dialogShows(QWidget *window)
-{
-    for (auto *sheet : window->findChildren<global::BottomSheet *>()) {
-        if (sheet->isVisible() && !sheet->isClosing())
-            return true;
-    }
-    for (auto *overlay : window->findChildren<global::OverlayFrame *>()) {
-        if (overlay->isVisible() && !overlay->isClosing())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 class PageDialogsTest : public QObject
 {
@@ -86,14 +66,14 @@ private slots:
             QTRY_VERIFY((control = testing::findNamed(window, opener)));
             testing::clickOn(control);
         }
-        QTRY_VERIFY(dialogShows(window));
+        QTRY_VERIFY(testing::dialogShows(window));
         QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
 
         m_program->harness.router->go(QStringLiteral("/drive"));
         QTRY_COMPARE(m_program->harness.router->currentLocation(), QStringLiteral("/drive"));
-        QTRY_VERIFY(!dialogShows(window));
+        QTRY_VERIFY(!testing::dialogShows(window));
         QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
-        QVERIFY(!dialogShows(window));
+        QVERIFY(!testing::dialogShows(window));
     }
 
     // A dialog opened from an entry of a sheet that closes as it opens gives the focus back,
@@ -117,7 +97,7 @@ private slots:
                            == QStringLiteral("Folder Name"));
         testing::typeText(QStringLiteral("Plans"));
         testing::tapKey(Qt::Key_Return);
-        QTRY_VERIFY(!dialogShows(window));
+        QTRY_VERIFY(!testing::dialogShows(window));
         QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
         QWidget *focused = QApplication::focusWidget();
         QVERIFY2(focused == add,
@@ -158,7 +138,7 @@ private slots:
         QTRY_COMPARE(m_program->harness.router->currentLocation(), found->route);
         QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
         QVERIFY(found->open(*m_program));
-        QTRY_VERIFY(dialogShows(window));
+        QTRY_VERIFY(testing::dialogShows(window));
         QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
         if (!typed.isEmpty()) {
             testing::pressChord({Qt::Key_Control}, Qt::Key_A);
@@ -172,7 +152,7 @@ private slots:
             testing::tapKey(Qt::Key_Tab);
         QCOMPARE(focusedText(), button);
         testing::tapKey(Qt::Key_Return);
-        QTRY_VERIFY(!dialogShows(window));
+        QTRY_VERIFY(!testing::dialogShows(window));
         QVERIFY(testing::waitUntilSettled(window, *m_program->harness.env.container));
     }
 

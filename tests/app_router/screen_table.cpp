@@ -123,6 +123,19 @@ void closeDialogs(QWidget *window)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+bool dialogShows(QWidget *window)
+{
+    for (auto *sheet : window->findChildren<global::BottomSheet *>()) {
+        if (sheet->isVisible() && !sheet->isClosing())
+            return true;
+    }
+    for (auto *overlay : window->findChildren<global::OverlayFrame *>()) {
+        if (overlay->isVisible() && !overlay->isClosing())
+            return true;
+    }
+    return false;
+}
+
 // The module a row of the table belongs to: its CTest part.
 QString partOf(const QString &route)
 {

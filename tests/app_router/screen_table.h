@@ -82,6 +82,8 @@ QWidget *findNamed(QWidget *window, const QString &name);
 Opener clickNamed(const QString &name);
 /// Closes whatever dialog, sheet or overlay is open, so the next row starts on its page alone.
 void closeDialogs(QWidget *window);
+/// True while a sheet or an in-window dialog shows over window.
+bool dialogShows(QWidget *window);
 /// The module a row belongs to: its CTest part.
 QString partOf(const QString &route);
 /// True when the rows of part run in this process (all of them without a part asked for).

@@ -272,12 +272,59 @@ QStringList coveredBy(const QWidget *cover, const QWidget *window)
 
 } // namespace
 
+namespace {
+
+// Where widget paints text (its "paintedText" rect, or a label's text), in window coordinates;
+// an empty rect when it paints none.
+QRect paintedTextIn(const QWidget *widget, const QWidget *window)
+{
+    QRect text = widget->property("paintedText").toRect();
+    if (text.isEmpty()) {
+        const auto *label = qobject_cast<const QLabel *>(widget);
+        if (!label || label->text().isEmpty())
+            return {};
+        text = label->contentsRect();
+    }
+    return QRect(widget->mapTo(window, text.topLeft()), text.size());
+}
+
+// A badge a control paints ("paintedBadge", in its own coordinates) drawn over the text of
+// another control.
+QStringList badgesOverText(const QList<QWidget *> &widgets, const QWidget *window)
+{
+    QStringList found;
+    for (const QWidget *owner : widgets) {
+        const QRect badge = owner->property("paintedBadge").toRect();
+        if (badge.isEmpty() || !owner->isVisibleTo(window))
+            continue;
+        const QRect drawn(owner->mapTo(window, badge.topLeft()), badge.size());
+        for (const QWidget *other : widgets) {
+            if (other == owner || !other->isVisibleTo(window))
+                continue;
+            const QRect text = paintedTextIn(other, window);
+            if (text.isEmpty() || !text.intersects(drawn))
+                continue;
+            // The badge shows there, not under a dialog or page laid over it.
+            const QWidget *top = window->childAt(text.intersected(drawn).center());
+            if (top && (top == owner || owner->isAncestorOf(top)))
+                found.append(describe(owner) + QStringLiteral(" paints its badge over the text of ")
+                             + describe(other));
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 QStringList LayoutCheck::faults(QWidget *window)
 {
     QStringList found;
     if (!window)
         return found;
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    // Drawn once now, so the rects controls note as they paint are those of what shows.
+    window->grab();
+    found.append(badgesOverText(widgets, window));
     for (QWidget *widget : widgets) {
         if (widget->isVisibleTo(window) && floatsOverSiblings(widget))
             found.append(coveredBy(widget, window));

@@ -19,6 +19,7 @@
 #include "board/widgets/inline_multi_select.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/busy_bar.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/palette_colors.h"
 #include "global/widgets/plain_label.h"
@@ -139,6 +140,8 @@ TaskBoardHome::TaskBoardHome(platform::ProviderContainer &container, QWidget *pa
     : QWidget(parent)
     , m_container(container)
 {
+    // The views, made after the view bar below them, come before it.
+    global::FocusRules::keepReadingOrder(this);
     setObjectName(QStringLiteral("taskBoardHome"));
     setAccessibleName(QStringLiteral("Task Board"));
     m_pages = new QStackedLayout(this);

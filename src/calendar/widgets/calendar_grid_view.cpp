@@ -1,6 +1,7 @@
 #include "calendar_grid_view.h"
 
 #include "calendar_event_model.h"
+#include "calendar_grid_face.h"
 #include "event_card_painter.h"
 #include "global/widgets/theme.h"
 
@@ -25,6 +26,7 @@ CalendarGridView::CalendarGridView(const platform::Clock &clock, QWidget *parent
     : QAbstractScrollArea(parent)
     , m_clock(clock)
 {
+    CalendarGridFace::install();
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -445,10 +447,10 @@ void CalendarGridView::focusOutEvent(QFocusEvent *event)
     viewport()->update();
 }
 
-void CalendarGridView::describeCursor()
+QString CalendarGridView::cursorText() const
 {
     if (m_cursor < 0 || m_cursor >= slotCount())
-        return;
+        return {};
     const QList<CalendarEvent> events = eventsOfSlot(m_cursor);
     QStringList parts{slotLabel(m_cursor)};
     if (events.isEmpty())
@@ -459,12 +461,23 @@ void CalendarGridView::describeCursor()
     if (m_cursorCard >= 0 && m_cursorCard < cards.size())
         parts.append(QStringLiteral("chosen: ")
                      + EventCardPainter::cardText(cards.at(m_cursorCard).event));
-    const QString description = parts.join(QStringLiteral("; "));
-    if (description == accessibleDescription())
+    return parts.join(QStringLiteral("; "));
+}
+
+void CalendarGridView::describeCursor()
+{
+    const QString description = cursorText();
+    if (description.isEmpty() || description == accessibleDescription())
         return;
     setAccessibleDescription(description);
     QAccessibleEvent accessibleEvent(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&accessibleEvent);
+    // The drawn cell the keyboard stands on is the grid's one child: a reader hears it anew.
+    if (hasFocus()) {
+        QAccessibleEvent moved(this, QAccessible::Focus);
+        moved.setChild(0);
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 } // namespace pelorin::calendar

@@ -63,6 +63,8 @@ public:
     QRect cardViewportRect(const QString &eventId) const;
     /// The slot the keyboard stands on.
     int currentSlot() const { return m_cursor; }
+    /// What a reader hears of that slot: its day or hour, its events, the card chosen.
+    QString cursorText() const;
     /// Scrolls so that slot is in view.
     void ensureSlotVisible(int slot);
 

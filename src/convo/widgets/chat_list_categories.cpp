@@ -147,6 +147,8 @@ void ChatListCategories::buildSection(SectionParts &parts,
     if (extra) {
         extra->setParent(parts.box);
         headerRow->addWidget(extra);
+        // Made before the sections, it is reached where it shows: after its section's header.
+        QWidget::setTabOrder(parts.header, extra);
     }
     parts.chevron = new QLabel(parts.box);
     parts.chevron->setFixedSize(20, 20);

@@ -7,6 +7,7 @@
 #include "global/utils/sleep_while_alive.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/drawer_panel.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/list_layout.h"
@@ -18,6 +19,7 @@
 #include "global/widgets/theme.h"
 #include "platform/date_format/clock.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -174,9 +176,11 @@ DriveModule::DriveModule(QWidget *parent, std::unique_ptr<global::FilePicker> pi
 
 DriveModule::~DriveModule() = default;
 
-QWidget *DriveModule::buildSidebar()
+global::DrawerPanel *DriveModule::buildSidebar()
 {
-    auto *sidebar = new QWidget(m_home);
+    // In a narrow window a drawer over the page, keeping the keyboard while open.
+    auto *sidebar = new global::DrawerPanel(m_home);
+    connect(sidebar, &global::DrawerPanel::closeRequested, this, [this] { setDrawerOpen(false); });
     sidebar->setObjectName(QStringLiteral("driveSidebar"));
     sidebar->setAccessibleName(QStringLiteral("Sections"));
     sidebar->setAttribute(Qt::WA_StyledBackground);
@@ -357,7 +361,13 @@ void DriveModule::updateHeader()
 void DriveModule::setDrawerOpen(bool open)
 {
     const bool opening = open && !m_docked && !m_drawerOpen;
+    const QWidget *focused = QApplication::focusWidget();
+    const bool closingWithFocus =
+        !open && m_drawerOpen && focused && m_sidebar->isAncestorOf(focused);
     m_drawerOpen = open && !m_docked;
+    // Closed from inside, the drawer gives the keyboard back to the button that opens it.
+    if (closingWithFocus)
+        m_menuButton->setFocus(Qt::OtherFocusReason);
     applyWidth();
     if (!opening)
         return;
@@ -382,6 +392,7 @@ void DriveModule::applyWidth()
         if (row->indexOf(m_sidebar) < 0)
             row->insertWidget(0, m_sidebar);
         m_sidebar->show();
+        m_sidebar->setTrapsKeyboard(false);
         m_scrim->hide();
     } else {
         row->removeWidget(m_sidebar);
@@ -390,6 +401,7 @@ void DriveModule::applyWidth()
         m_scrim->raise();
         m_sidebar->setGeometry(0, 0, sidebarWidth, m_home->height());
         m_sidebar->setVisible(m_drawerOpen);
+        m_sidebar->setTrapsKeyboard(true);
         m_sidebar->raise();
     }
     m_menuButton->setVisible(!m_docked);

@@ -3,6 +3,7 @@
 #include "drive/models/drive_item.h"
 #include "drive/screens/folder_view.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/drawer_panel.h"
 #include "global/widgets/file_picker.h"
 
 #include <QCoro/QCoroTask>
@@ -86,7 +87,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildSidebar();
+    global::DrawerPanel *buildSidebar();
     QWidget *buildHeader();
     void showItems();
     void layoutView();
@@ -115,7 +116,7 @@ private:
 
     QStackedWidget *m_stack = nullptr;
     QWidget *m_home = nullptr;
-    QWidget *m_sidebar = nullptr;
+    global::DrawerPanel *m_sidebar = nullptr;
     QWidget *m_scrim = nullptr;
     QWidget *m_content = nullptr;
     QList<QPushButton *> m_sectionButtons;

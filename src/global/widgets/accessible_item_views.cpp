@@ -1,5 +1,7 @@
 #include "accessible_item_views.h"
 
+#include "accessible_drawn_item.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -20,6 +22,12 @@ namespace {
 
 constexpr const char *markProperty = "kitAccessibleItemView";
 
+bool &everyView()
+{
+    static bool every = false;
+    return every;
+}
+
 QHash<const QObject *, RowName> &rowNames()
 {
     static QHash<const QObject *, RowName> names;
@@ -34,20 +42,22 @@ QString textOf(const QVariant &accessible, const QVariant &display)
 
 /// One thing a view shows that is no widget of its own: a row of a list, a cell of a table or a
 /// table's column header.
-class ItemFace : public QAccessibleInterface,
+class ItemFace : public AccessibleDrawnItem,
                  public QAccessibleTableCellInterface,
                  public QAccessibleActionInterface
 {
 public:
     /// A cell or a list's row.
     ItemFace(QAbstractItemView *view, const QModelIndex &index, QAccessible::Role role)
-        : m_view(view)
+        : AccessibleDrawnItem(view)
+        , m_view(view)
         , m_index(index)
         , m_role(role)
     {}
     /// A column header.
     ItemFace(QAbstractItemView *view, int section)
-        : m_view(view)
+        : AccessibleDrawnItem(view)
+        , m_view(view)
         , m_section(section)
         , m_role(QAccessible::ColumnHeader)
     {}
@@ -71,17 +81,6 @@ public:
         return isHeader() ? m_section < m_view->model()->columnCount(m_view->rootIndex())
                           : m_index.isValid();
     }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
@@ -103,8 +102,6 @@ public:
             return name(m_index);
         return textOf(m_index.data(Qt::AccessibleTextRole), m_index.data(Qt::DisplayRole));
     }
-    void setText(QAccessible::Text, const QString &) override {}
-
     QRect rect() const override
     {
         if (!isValid() || !m_view->isVisible())
@@ -309,14 +306,32 @@ public:
         return index.isValid() && view()->indexWidget(index) == editor ? index : QModelIndex();
     }
 
-    int childCount() const override
+    /// The control laid over the rows that holds the focus and is no cell's editor (a row's
+    /// control reached by Tab): a child after the cells, so a reader meets it where the focus is.
+    QList<QWidget *> overlaidControls() const
     {
-        return (headerRows() + modelRows()) * int(shownColumns().size());
+        QList<QWidget *> controls;
+        for (QObject *child : view()->viewport()->children()) {
+            auto *control = qobject_cast<QWidget *>(child);
+            if (control && control->isVisible() && control->hasFocus()
+                && !indexOfEditor(control).isValid())
+                controls.append(control);
+        }
+        return controls;
     }
+    int cellCount() const { return (headerRows() + modelRows()) * int(shownColumns().size()); }
+
+    int childCount() const override { return cellCount() + int(overlaidControls().size()); }
     QAccessibleInterface *child(int position) const override
     {
+        if (const int cells = cellCount(); position >= cells) {
+            const QList<QWidget *> controls = overlaidControls();
+            return position - cells < controls.size()
+                       ? QAccessible::queryAccessibleInterface(controls.at(position - cells))
+                       : nullptr;
+        }
         const QList<int> columns = shownColumns();
-        if (position < 0 || columns.isEmpty() || position >= childCount())
+        if (position < 0 || columns.isEmpty() || position >= cellCount())
             return nullptr;
         const int line = position / int(columns.size());
         const int column = columns.at(position % columns.size());
@@ -344,6 +359,8 @@ public:
         auto *editor = qobject_cast<QWidget *>(child->object());
         if (!editor || editor->parentWidget() != view()->viewport())
             return -1;
+        if (const int overlaid = int(overlaidControls().indexOf(editor)); overlaid >= 0)
+            return cellCount() + overlaid;
         return positionOf(indexOfEditor(editor));
     }
     QAccessibleInterface *childAt(int x, int y) const override
@@ -495,19 +512,31 @@ int ItemFace::columnIndex() const
 
 QAccessibleInterface *itemViewFactory(const QString &, QObject *object)
 {
-    if (!object || !object->property(markProperty).toBool())
+    if (!object)
         return nullptr;
     auto *view = qobject_cast<QAbstractItemView *>(object);
+    // Every list and table once installed for all; a combo box's list is read through the
+    // combo box.
+    const bool every = everyView()
+                       && (qobject_cast<QListView *>(object) || qobject_cast<QTableView *>(object))
+                       && !object->inherits("QComboBoxListView");
+    if (!every && !object->property(markProperty).toBool())
+        return nullptr;
     return view ? new ItemViewFace(view) : nullptr;
 }
 
-void mark(QAbstractItemView *view)
+void installFactory()
 {
     static const bool installed = [] {
         QAccessible::installFactory(itemViewFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void mark(QAbstractItemView *view)
+{
+    installFactory();
     if (!view)
         return;
     view->setProperty(markProperty, true);
@@ -533,6 +562,12 @@ void markRowList(QListView *view, RowName name)
 void markTable(QTableView *table)
 {
     mark(table);
+}
+
+void install()
+{
+    everyView() = true;
+    installFactory();
 }
 
 } // namespace pelorin::global::AccessibleItemViews

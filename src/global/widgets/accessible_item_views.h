@@ -27,6 +27,11 @@ void markRowList(QListView *view, RowName name = {});
 /// place while it shows.
 void markTable(QTableView *table);
 
+/// Every list and table of the application reads so (a row or cell reads focused only while
+/// its view has the keyboard; Qt's own cell reads focused whenever it is current), its rows
+/// named by the model's accessible or display text unless markRowList names them.
+void install();
+
 } // namespace AccessibleItemViews
 
 } // namespace pelorin::global

@@ -33,9 +33,8 @@ ConfirmDialog::ConfirmDialog(const QString &title,
     m_confirm = new QPushButton(confirmText, panel());
     m_confirm->setAccessibleName(confirmText);
     Theme::setButtonVariant(m_confirm, Theme::ButtonVariant::Danger);
-    // Enter must not confirm a removal by accident, even with the focus on the button.
+    // The question opens on Cancel: Enter alone never removes; Enter on the red button does.
     m_confirm->setAutoDefault(false);
-    m_confirm->setProperty("enterPresses", false);
     m_cancel->setDefault(true);
     bottomBar()->addWidget(m_cancel);
     bottomBar()->addWidget(m_confirm);

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -63,6 +64,28 @@ public:
         ring->follow(focus);
     }
 
+private:
+    // A menu opened from the keyboard opens with its first item current, so Enter or Space right
+    // after acts on it, as in a menu bar's menu; one opened by the mouse opens with none.
+    static void startOnFirstItem(QMenu *menu)
+    {
+        const QPointer<QMenu> shown(menu);
+        // After the menu's own showing, which leaves it with no item current.
+        QMetaObject::invokeMethod(
+            menu,
+            [shown] {
+                if (!shown || !shown->isVisible() || shown->activeAction())
+                    return;
+                for (QAction *action : shown->actions()) {
+                    if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                        shown->setActiveAction(action);
+                        return;
+                    }
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -87,6 +110,10 @@ protected:
         case QEvent::FocusIn:
             if (watched == QApplication::focusWidget())
                 refresh();
+            break;
+        case QEvent::Show:
+            if (auto *menu = qobject_cast<QMenu *>(watched); menu && keyboardMode)
+                startOnFirstItem(menu);
             break;
         default:
             break;

@@ -13,7 +13,8 @@ namespace pelorin::global {
 /// so a click leaves no ring that could read as a second selection. Text fields, which mark
 /// their focus with their own border, and widgets whose "focusRing" property is false get none.
 /// A widget may set "focusRingRadius" (its corner radius) and "focusRingGap" (the ring's
-/// distance outside its edge; negative inside).
+/// distance outside its edge; negative inside). A menu that opens while the keyboard is in use
+/// opens with its first item current.
 class FocusRing : public QWidget
 {
     Q_OBJECT

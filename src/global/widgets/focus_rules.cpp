@@ -4,6 +4,7 @@
 #include "global/widgets/panel_dialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace pelorin::global::FocusRules {
 
@@ -30,30 +33,52 @@ bool isTabStop(const QWidget *widget, const QWidget *container)
            && widget->isVisibleTo(container->window()) && widget->isVisibleTo(container);
 }
 
-/// Clicks its button on Enter and Return.
-class EnterClicks : public QObject
+/// Puts its page's Tab stops in reading order before each Tab in the page's window.
+class ReadingOrderKeeper : public QObject
 {
 public:
-    explicit EnterClicks(QAbstractButton *button)
-        : QObject(button)
-        , m_button(button)
-    {}
+    explicit ReadingOrderKeeper(QWidget *page)
+        : QObject(page)
+        , m_page(page)
+    {
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_button && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_button->isEnabled()) {
-                m_button->click();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            && m_page->isVisible() && m_page->window() == static_cast<QWidget *>(watched)->window())
+            order();
+        return false;
     }
 
 private:
-    QAbstractButton *m_button;
+    void order()
+    {
+        QList<Place> places;
+        QList<QWidget *> floating;
+        for (QWidget *stop : tabStops(m_page)) {
+            // A row's own control lies over its list and is reached from the row.
+            auto *up = stop->parentWidget();
+            auto *view = up ? qobject_cast<QAbstractItemView *>(up->parentWidget()) : nullptr;
+            if (view && view->viewport() == up)
+                continue;
+            if (stop->property("floatingButton").toBool())
+                floating.append(stop);
+            else
+                places.append({stop, laidOutIn(stop, m_page)});
+        }
+        const QList<QWidget *> stops = readingOrder(places) + floating;
+        for (qsizetype at = 1; at < stops.size(); ++at)
+            QWidget::setTabOrder(stops.at(at - 1), stops.at(at));
+    }
+
+    QWidget *m_page;
 };
 
 bool isTextField(const QWidget *widget)
@@ -186,10 +211,50 @@ void focusFirstFieldWhenLoaded(QWidget *content)
     focusFirstField(content);
 }
 
-void activateOnEnter(QAbstractButton *button)
+QRect laidOutIn(QWidget *widget, QWidget *top)
 {
-    if (button)
-        button->installEventFilter(new EnterClicks(button));
+    QPoint at;
+    for (QWidget *step = widget; step && step != top; step = step->parentWidget()) {
+        QWidget *viewport = step->parentWidget();
+        auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+        if (area && area->viewport() == viewport && area->widget() == step)
+            continue;
+        at += step->pos();
+    }
+    return QRect(at, widget->size());
+}
+
+QList<QWidget *> readingOrder(QList<Place> places)
+{
+    std::stable_sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+        return a.rect.top() < b.rect.top();
+    });
+    QList<QList<Place>> lines;
+    int bottom = 0;
+    for (const Place &place : std::as_const(places)) {
+        if (!lines.isEmpty() && place.rect.center().y() <= bottom) {
+            lines.last().append(place);
+            bottom = std::max(bottom, place.rect.bottom());
+            continue;
+        }
+        lines.append({place});
+        bottom = place.rect.bottom();
+    }
+    QList<QWidget *> order;
+    for (QList<Place> &line : lines) {
+        std::stable_sort(line.begin(), line.end(), [](const Place &a, const Place &b) {
+            return a.rect.left() < b.rect.left();
+        });
+        for (const Place &place : std::as_const(line))
+            order.append(place.widget);
+    }
+    return order;
+}
+
+void keepReadingOrder(QWidget *page)
+{
+    if (page)
+        new ReadingOrderKeeper(page);
 }
 
 } // namespace pelorin::global::FocusRules

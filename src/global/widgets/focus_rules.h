@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 
 class QAbstractButton;
 class QPushButton;
@@ -40,8 +41,23 @@ void focusFirstFieldWhenShown(QWidget *container);
 /// orders its Tab stops again for what now shows.
 void focusFirstFieldWhenLoaded(QWidget *content);
 
-/// Lets Enter and Return click button, as Space does.
-void activateOnEnter(QAbstractButton *button);
+/// A Tab stop and where it lies.
+struct Place
+{
+    QWidget *widget;
+    QRect rect;
+};
+/// Where widget lies in top as laid out: a part scrolled inside top (a scroll area of its own)
+/// counts from its start, whatever part of it shows.
+QRect laidOutIn(QWidget *widget, QWidget *top);
+/// The places in reading order: line by line from the top (a control whose middle lies within
+/// a line's height joins it), each line from its start.
+QList<QWidget *> readingOrder(QList<Place> places);
+/// Keeps Tab through page in reading order, whatever order its controls were made in (parts
+/// built as they load or come into view): before each Tab the page's stops are put in that
+/// order where the page's first stop stands, its floating buttons (property "floatingButton")
+/// last.
+void keepReadingOrder(QWidget *page);
 
 } // namespace FocusRules
 

@@ -9,7 +9,8 @@ namespace pelorin::global {
 /// the kit's focus ring instead of Fusion's dotted frames. A drop-down or spin box takes the
 /// wheel only while it has the focus; otherwise the wheel scrolls what holds it, so turning the
 /// wheel over a form never changes a value in passing. Every password field hides its text
-/// behind the same dot.
+/// behind the same dot. Enter on a focused button (not a check box or radio button) presses it as
+/// Space does, everywhere.
 class KitStyle : public QProxyStyle
 {
     Q_OBJECT

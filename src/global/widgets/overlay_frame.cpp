@@ -5,13 +5,10 @@
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/modal_guard.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
-#include <QPushButton>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -101,17 +98,6 @@ void OverlayFrame::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter on a focused button presses it, as in a window dialog, where push buttons are
-        // auto-default; a button here leaves Enter unused, so it reaches the frame.
-        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-        const QVariant enterPresses = button ? button->property("enterPresses") : QVariant();
-        if (button && m_panel->isAncestorOf(button) && button->isEnabled()
-            && (!enterPresses.isValid() || enterPresses.toBool())
-            && (qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button))) {
-            button->click();
-            event->accept();
-            return;
-        }
         // Enter left unused by a single-line field takes the default action.
         if (FocusRules::clickDefaultButton(m_panel)) {
             event->accept();

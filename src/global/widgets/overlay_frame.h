@@ -13,9 +13,8 @@ class ModalGuard;
 /// A modal dialog drawn inside a window rather than as a window of its own: over the dimmed
 /// window it holds a panel that the subclass fills and places. A tap outside the panel, Escape,
 /// or the loss of the widget it was opened from closes it; Tab and Shift+Tab go round the
-/// panel's controls only; Enter on a focused button presses it, as in a window dialog, unless
-/// the button's "enterPresses" property is false (then Enter takes the default action). It
-/// deletes itself once closed.
+/// panel's controls only; Enter that no control takes (a single-line field's) presses the
+/// default button. It deletes itself once closed.
 class OverlayFrame : public DialogBackdrop
 {
     Q_OBJECT

@@ -242,60 +242,6 @@ void PanelDialog::open()
         setFocus(Qt::PopupFocusReason);
 }
 
-namespace {
-
-struct Place
-{
-    QWidget *widget;
-    QRect rect;
-};
-
-// Where widget lies in top as laid out: a form scrolled inside top (a scroll area of its own)
-// counts from its start, whatever part of it shows.
-QRect laidOutIn(QWidget *widget, QWidget *top)
-{
-    QPoint at;
-    for (QWidget *step = widget; step && step != top; step = step->parentWidget()) {
-        QWidget *viewport = step->parentWidget();
-        auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
-        if (area && area->viewport() == viewport && area->widget() == step)
-            continue;
-        at += step->pos();
-    }
-    return QRect(at, widget->size());
-}
-
-// The places in reading order: line by line from the top (a control whose middle lies within
-// a line's height joins it), each line from its start.
-QList<QWidget *> readingOrder(QList<Place> places)
-{
-    std::stable_sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
-        return a.rect.top() < b.rect.top();
-    });
-    QList<QList<Place>> lines;
-    int bottom = 0;
-    for (const Place &place : std::as_const(places)) {
-        if (!lines.isEmpty() && place.rect.center().y() <= bottom) {
-            lines.last().append(place);
-            bottom = std::max(bottom, place.rect.bottom());
-            continue;
-        }
-        lines.append({place});
-        bottom = place.rect.bottom();
-    }
-    QList<QWidget *> order;
-    for (QList<Place> &line : lines) {
-        std::stable_sort(line.begin(), line.end(), [](const Place &a, const Place &b) {
-            return a.rect.left() < b.rect.left();
-        });
-        for (const Place &place : std::as_const(line))
-            order.append(place.widget);
-    }
-    return order;
-}
-
-} // namespace
-
 void PanelDialog::orderTabs()
 {
     // Tab goes through the panel as it reads, whatever order the controls were made in (a
@@ -314,6 +260,8 @@ void PanelDialog::orderTabs()
         }
         return stops;
     };
+    using FocusRules::laidOutIn;
+    using FocusRules::Place;
     QList<Place> headerLine;
     for (QWidget *stop : m_header ? FocusRules::tabStops(m_header) : QList<QWidget *>())
         headerLine.append({stop, QRect(stop->mapTo(this, QPoint(0, 0)), stop->size())});
@@ -337,7 +285,7 @@ void PanelDialog::orderTabs()
     QList<QWidget *> order;
     for (const Place &place : std::as_const(headerLine))
         order.append(place.widget);
-    order += readingOrder(body);
+    order += FocusRules::readingOrder(body);
     order += rowStops(m_bottomBar);
     for (qsizetype at = 1; at < order.size(); ++at)
         setTabOrder(order.at(at - 1), order.at(at));

@@ -1,6 +1,7 @@
 #include "global/widgets/row_control_stops.h"
 
 #include "global/widgets/keyboard_reveal.h"
+#include "global/widgets/accessible_roles.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -24,6 +25,8 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setProperty("focusRingGap", 1);
         setProperty("focusRingRadius", 6);
+        // Read as a button of the list it lies over, under its own name.
+        AccessibleRoles::markButton(this);
         connect(this, &QAbstractButton::clicked, owner, &RowControlStops::press);
         hide();
     }

@@ -1,6 +1,5 @@
 #include "global/widgets/sheet_option_button.h"
 
-#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
@@ -46,7 +45,6 @@ SheetOptionButton::SheetOptionButton(const QString &icon,
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setProperty("focusRingRadius", 10);
     // A row of a menu: Enter picks it, as Space does.
-    FocusRules::activateOnEnter(this);
 }
 
 void SheetOptionButton::setMarked(bool marked)

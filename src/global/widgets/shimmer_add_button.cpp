@@ -125,6 +125,8 @@ private:
 ShimmerAddButton::ShimmerAddButton(const QString &accessibleName, QWidget *parent)
     : QAbstractButton(parent)
 {
+    // Floats over the page's corner: Tab reaches it after what the page shows.
+    setProperty("floatingButton", true);
     setAccessibleName(accessibleName);
     setToolTip(accessibleName);
     setCursor(Qt::PointingHandCursor);

@@ -1,7 +1,10 @@
 #include "theme.h"
 
+#include "accessible_item_views.h"
+#include "accessible_tab_bar.h"
 #include "assets.h"
 #include "drop_down_look.h"
+#include "focus_landing.h"
 #include "focus_ring.h"
 #include "keyboard_reveal.h"
 #include "kit_style.h"
@@ -509,6 +512,9 @@ void Theme::apply(QApplication *app)
         QApplication::setStyle(new KitStyle);
     FocusRing::install(app);
     KeyboardReveal::install();
+    FocusLanding::install(app);
+    AccessibleItemViews::install();
+    AccessibleTabBar::install();
     QApplication::setFont(font());
     QApplication::setPalette(palette());
     app->setStyleSheet(styleSheet());

@@ -1,6 +1,5 @@
 #include "toggle_switch.h"
 
-#include "focus_rules.h"
 #include "plain_label.h"
 #include "theme.h"
 
@@ -25,7 +24,6 @@ ToggleSwitch::ToggleSwitch(qreal scale, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setProperty("focusRingRadius", trackHeight * scale / 2);
-    FocusRules::activateOnEnter(this);
     connect(this, &QAbstractButton::toggled, this, [this] { update(); });
 }
 

@@ -81,6 +81,8 @@ UnifiedMailScreen::UnifiedMailScreen(QWidget *parent)
     m_compose = new QToolButton(m_home);
     m_compose->setObjectName(QStringLiteral("composeButton"));
     m_compose->setAccessibleName(QStringLiteral("Compose"));
+    // Floats over the page's corner: Tab reaches it after what the page shows.
+    m_compose->setProperty("floatingButton", true);
     m_compose->setToolTip(QStringLiteral("Compose"));
     m_compose->setIcon(global::IconFont::icon(QStringLiteral("pencil"), Qt::white, 24));
     m_compose->setIconSize(QSize(24, 24));

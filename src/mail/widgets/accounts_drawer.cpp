@@ -3,6 +3,7 @@
 #include "account_list_delegate.h"
 #include "account_list_model.h"
 #include "global/widgets/divider_line.h"
+#include "global/widgets/drawer_panel.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/row_controls.h"
@@ -30,10 +31,10 @@ AccountsDrawer::AccountsDrawer(UnifiedMailState *state, QWidget *host)
 {
     setObjectName(QStringLiteral("accountsDrawer"));
     setAccessibleName(QStringLiteral("Connected Accounts"));
-    setFocusPolicy(Qt::StrongFocus);
     host->installEventFilter(this);
 
-    m_panel = new QWidget(this);
+    // Tab goes round the panel's controls only; Escape anywhere in it closes the drawer.
+    m_panel = new global::DrawerPanel(this);
     m_panel->setObjectName(QStringLiteral("accountsDrawerPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground, true);
     m_panel->setStyleSheet(QStringLiteral("#accountsDrawerPanel { background: white; }"));
@@ -110,6 +111,7 @@ AccountsDrawer::AccountsDrawer(UnifiedMailState *state, QWidget *host)
     layout->addStretch(1);
 
     connect(m_add, &QPushButton::clicked, this, &AccountsDrawer::addAccountRequested);
+    connect(m_panel, &global::DrawerPanel::closeRequested, this, &AccountsDrawer::dismiss);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &AccountsDrawer::updateCount);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &AccountsDrawer::updateCount);
     updateCount();
@@ -180,16 +182,6 @@ void AccountsDrawer::mousePressEvent(QMouseEvent *event)
     if (!m_panel->geometry().contains(event->position().toPoint()))
         dismiss();
     event->accept();
-}
-
-void AccountsDrawer::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        dismiss();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool AccountsDrawer::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,10 @@ class QLabel;
 class QListView;
 class QPushButton;
 
+namespace pelorin::global {
+class DrawerPanel;
+}
+
 namespace pelorin::mail {
 
 class AccountListModel;
@@ -14,7 +18,8 @@ class UnifiedMailState;
 
 /// The inbox's accounts drawer: a panel sliding over the left of its host under a dimming
 /// scrim, with the "Connected Accounts" header and count, one row per account with its remove
-/// button, and "Add Account". Escape or a tap on the scrim closes it.
+/// button, and "Add Account". Tab goes round the panel's controls only; Escape from any of them
+/// or a tap on the scrim closes it.
 class AccountsDrawer : public QWidget
 {
     Q_OBJECT
@@ -42,7 +47,6 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -53,7 +57,7 @@ private:
 
     QPointer<UnifiedMailState> m_state;
     AccountListModel *m_model = nullptr;
-    QWidget *m_panel = nullptr;
+    global::DrawerPanel *m_panel = nullptr;
     QLabel *m_count = nullptr;
     QListView *m_list = nullptr;
     QPushButton *m_add = nullptr;

@@ -22,6 +22,13 @@ QVariant RoomListModel::recordData(const MeetingRoom &room, int role) const
     case Qt::AccessibleTextRole:
         return QStringLiteral("Space ") + room.name + QStringLiteral(", ID: ")
                + RoomCardDelegate::spacedId(room.roomIdentifier);
+    case Qt::AccessibleDescriptionRole:
+        // The personal room has no access list.
+        return room.defaultRoom
+                   ? QStringLiteral("Enter: Meet; Ctrl+C: copy the link; menu key: Schedule, "
+                                    "Settings")
+                   : QStringLiteral("Enter: Meet; Ctrl+C: copy the link; menu key: Access, "
+                                    "Schedule, Settings");
     default:
         return {};
     }

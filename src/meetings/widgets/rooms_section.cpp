@@ -72,7 +72,15 @@ void RoomsSection::render(const RoomsState &state)
     m_error->setText(failed ? QStringLiteral("Error loading rooms: ") + *state.error : QString());
     m_error->setVisible(failed);
 
-    m_cards->rooms()->setRecords(failed ? QList<MeetingRoom>{} : state.rooms);
+    // The current room stays current through a reload (its settings saved): the list empties
+    // for a moment, and the arrows would otherwise start again from the first room.
+    RoomListModel *rooms = m_cards->rooms();
+    if (const QModelIndex current = m_cards->currentIndex(); current.isValid())
+        m_currentRoom = rooms->recordAt(current.row()).id;
+    rooms->setRecords(failed ? QList<MeetingRoom>{} : state.rooms);
+    if (const int row = rooms->rowOfId(m_currentRoom);
+        !m_cards->currentIndex().isValid() && row >= 0)
+        m_cards->setCurrentIndex(rooms->index(row));
     // A reload empties the list for a moment: one holding the focus (given back to it by a
     // dialog opened from it) stays in place meanwhile, so the focus stays on it.
     // The window's focus widget, not hasFocus(): the window may be inactive meanwhile.

@@ -3,6 +3,7 @@
 #include "meetings/models/meeting_room.h"
 #include "meetings/services/rooms_state.h"
 
+#include <QString>
 #include <QWidget>
 
 class QLabel;
@@ -40,6 +41,8 @@ private:
     QLabel *m_error = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_seeMore = nullptr;
+    // The room last current in the list, made current again once a reload brings it back.
+    QString m_currentRoom;
 };
 
 } // namespace pelorin::meetings

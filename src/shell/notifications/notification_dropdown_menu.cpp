@@ -3,7 +3,6 @@
 #include "global/services/notification_notifier.h"
 #include "global/utils/app_exception.h"
 #include "global/utils/signal_waiter.h"
-#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/theme.h"
@@ -50,7 +49,6 @@ NotificationDropdownMenu::NotificationDropdownMenu(platform::ProviderContainer &
             .arg(buttonSize / 2)
             .arg(Theme::withAlpha(Theme::colors().onSurface, 0.08).name(QColor::HexArgb))
             .arg(Theme::colors().primary.name()));
-    FocusRules::activateOnEnter(m_bell);
 
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("notificationBadge"));

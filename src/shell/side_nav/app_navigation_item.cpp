@@ -84,7 +84,7 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The highlight leaves room above it for the "Soon" badge to stick out.
+    // The highlight stands inside the item, off its edges.
     const QRectF area = QRectF(rect()).adjusted(4, m_collapsed ? (m_compact ? 2 : 4) : 6, -4, -2);
     const double highlight = m_highlight.currentValue().toDouble();
     if (highlight > 0) {
@@ -103,41 +103,52 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
         opacity = 0.38;
     const QColor ink = Theme::withAlpha(Qt::white, opacity);
     const qreal ratio = devicePixelRatioF();
+    // The "Soon" badge stands at the item's right edge beside its icon, within the item: at its
+    // top edge it would lie against the name of the entry above, packed close at 800x600.
+    const QFont badgeFont = Theme::font(6.5, QFont::Bold);
+    const QString soon = QStringLiteral("Soon");
+    const int badgeWidth =
+        m_entry.comingSoon ? QFontMetrics(badgeFont).horizontalAdvance(soon) + 8 : 0;
+    QRectF name;
+    QRectF badge;
     if (m_collapsed) {
         const QPixmap icon = IconFont::pixmap(m_entry.icon, ink, 22, ratio);
         // Packed, the icon and name move up and closer together.
         const int iconTop = m_compact ? 1 : 6;
         const int nameTop = m_compact ? 21 : 28;
         painter.drawPixmap(QPointF(area.center().x() - 11, area.top() + iconTop), icon);
+        badge = QRectF(rect().right() + 1 - badgeWidth, area.top() + iconTop + 5, badgeWidth, 12);
         QFont font = Theme::font(9);
         painter.setFont(font);
         painter.setPen(ink);
         painter.drawText(QRectF(area.left(), area.top() + nameTop, area.width(), 15),
                          Qt::AlignHCenter | Qt::AlignVCenter,
-                         m_entry.name);
+                         m_entry.name,
+                         &name);
     } else {
         const QPixmap icon = IconFont::pixmap(m_entry.icon, ink, 20, ratio);
         painter.drawPixmap(QPointF(area.left() + 10, area.center().y() - 10), icon);
+        badge = QRectF(rect().right() + 1 - badgeWidth, area.center().y() - 6, badgeWidth, 12);
         QFont font = Theme::font(13 * 0.75);
         painter.setFont(font);
         painter.setPen(ink);
-        const QRectF textBox(area.left() + 38, area.top(), area.width() - 42, area.height());
+        // The name ends before the badge.
+        const qreal room = m_entry.comingSoon ? badgeWidth + 4 : 0;
+        const QRectF textBox(area.left() + 38, area.top(), area.width() - 42 - room, area.height());
         const QString text =
             QFontMetrics(font).elidedText(m_entry.name, Qt::ElideRight, int(textBox.width()));
-        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text, &name);
     }
+    // Where the name and the badge are drawn, for the layout check of what lies over text.
+    setProperty("paintedText", name.toAlignedRect());
     if (m_entry.comingSoon) {
-        QFont badgeFont = Theme::font(6.5, QFont::Bold);
         painter.setFont(badgeFont);
-        const QString soon = QStringLiteral("Soon");
-        const int width = QFontMetrics(badgeFont).horizontalAdvance(soon) + 8;
-        // In the item's top-right corner, above the icon.
-        const QRectF badge(rect().right() - width, rect().top(), width, 12);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0xB3, 0x4E, 0x00));
         painter.drawRoundedRect(badge, 6, 6);
         painter.setPen(Qt::white);
         painter.drawText(badge, Qt::AlignCenter, soon);
+        setProperty("paintedBadge", badge.toAlignedRect());
     }
 }
 

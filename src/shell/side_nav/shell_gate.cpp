@@ -175,6 +175,11 @@ void ShellGate::showItems(const QJsonArray &items)
     m_phase = Phase::Frame;
     if (m_frame)
         m_stack->setCurrentWidget(m_frame);
+    // The gate took the focus from the sign-in page it replaced: the page shown in the frame
+    // has it instead, and its first control once it has one.
+    auto *pages = qobject_cast<QStackedWidget *>(m_navigator);
+    if (m_frame && pages && pages->currentWidget() && window()->focusWidget() == this)
+        pages->currentWidget()->setFocus(Qt::OtherFocusReason);
     selectFirstIfUnknown(items);
     // The frame shows at once rather than after the pages behind it have handled the replies
     // already in (a paint waits for every pending event).

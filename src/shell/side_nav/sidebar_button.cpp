@@ -1,6 +1,5 @@
 #include "sidebar_button.h"
 
-#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "rail_look.h"
@@ -17,7 +16,6 @@ QToolButton *makeSidebarButton(const QString &icon, const QString &tip, int side
     look.side = side;
     look.clickFocus = true;
     auto *button = global::makeIconButton(icon, tip, parent, look);
-    global::FocusRules::activateOnEnter(button);
     return button;
 }
 

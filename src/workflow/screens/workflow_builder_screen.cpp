@@ -2,6 +2,7 @@
 
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
+#include "global/widgets/drawer_panel.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/palette_colors.h"
 #include "global/widgets/plain_label.h"
@@ -57,7 +58,7 @@ WorkflowBuilderScreen::WorkflowBuilderScreen(std::function<void()> back, QWidget
     m_scrim->setStyleSheet(QStringLiteral("#builderDrawerScrim { background: rgba(0,0,0,80); }"));
     m_scrim->installEventFilter(this);
     m_scrim->hide();
-    m_drawer = new QWidget(m_body);
+    m_drawer = new global::DrawerPanel(m_body);
     m_drawer->setObjectName(QStringLiteral("builderDrawer"));
     m_drawer->setAccessibleName(tr("Palette drawer"));
     m_drawer->setStyleSheet(QStringLiteral("#builderDrawer { border-right: 1px solid %1; }")
@@ -87,9 +88,8 @@ WorkflowBuilderScreen::WorkflowBuilderScreen(std::function<void()> back, QWidget
     auto *redo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
     redo->setContext(Qt::WidgetWithChildrenShortcut);
     connect(redo, &QShortcut::activated, m_store, &WorkflowGraphStore::redo);
-    auto *closeDrawer = new QShortcut(QKeySequence(Qt::Key_Escape), m_drawer);
-    closeDrawer->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(closeDrawer, &QShortcut::activated, this, [this]() { setDrawerOpen(false); });
+    connect(
+        m_drawer, &global::DrawerPanel::closeRequested, this, [this]() { setDrawerOpen(false); });
 
     updateLayoutForWidth();
 }

@@ -8,6 +8,10 @@
 
 class QToolButton;
 
+namespace pelorin::global {
+class DrawerPanel;
+}
+
 namespace pelorin::workflow {
 
 class BuilderCanvas;
@@ -55,7 +59,7 @@ private:
     QWidget *m_body = nullptr;
     QWidget *m_divider = nullptr;
     QWidget *m_scrim = nullptr;
-    QWidget *m_drawer = nullptr;
+    global::DrawerPanel *m_drawer = nullptr;
     QToolButton *m_edgeHandle = nullptr;
     QList<QToolButton *> m_buttons;
     bool m_isNarrow = false;

@@ -5,6 +5,7 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/focus_rules.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/page_scroll_area.h"
@@ -51,6 +52,8 @@ WorkflowDashboard::WorkflowDashboard(QWidget *parent)
     , m_templates(WorkflowTemplate::all())
     , m_workflows(new WorkflowListModel(Workflow::builtIns(platform::Clock::current().now()), this))
 {
+    // The template cards, made as the grid is laid out, come before the list below them.
+    global::FocusRules::keepReadingOrder(this);
     setObjectName(QStringLiteral("workflowDashboard"));
     setAccessibleName(tr("Workflows"));
 

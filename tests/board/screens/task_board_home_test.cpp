@@ -14,6 +14,7 @@
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/sheet_option_button.h"
 #include "global/widgets/shimmer_add_button.h"
+#include "global/widgets/theme.h"
 #include "platform/boxes/box.h"
 #include "tests/board/support/board_views_fixture.h"
 #include "tests/support/shown_dialog.h"
@@ -91,6 +92,12 @@ class TaskBoardHomeTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Keys reach the controls as in the program, whose theme makes Enter press a focused button.
+    void initTestCase()
+    {
+        pelorin::global::Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    }
+
     void frameIsTitledTaskBoard()
     {
         TestEnvironment env;

@@ -9,11 +9,13 @@
 #include "global/widgets/chip.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/rich_text_box.h"
+#include "global/widgets/theme.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/delta/delta.h"
 #include "platform/json/json_read.h"
 #include "tests/board/support/board_views_fixture.h"
 #include "tests/support/shown_dialog.h"
+#include "tests/support/user_input.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -83,6 +85,11 @@ class TaskFormTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        global::Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    }
+
     void createShowsItsTextsAndTheStatusHint()
     {
         BoardViewsFixture f;
@@ -279,6 +286,47 @@ private Q_SLOTS:
         QVERIFY(f.waitForRequests("DELETE", "/board/tasks/t1/"));
         QTRY_VERIFY(!form || form->isClosing());
         QTRY_COMPARE(host.frame.currentMessage(), QStringLiteral("Task \"Old\" deleted"));
+    }
+
+    // The question opens on Cancel: Enter alone keeps the task. Tab to the red button and Enter
+    // deletes it, as a click on it does.
+    void deleteQuestionTakesEnterOnTheButtonChosen_data()
+    {
+        QTest::addColumn<bool>("onDelete");
+        QTest::newRow("enterOnCancelKeeps") << false;
+        QTest::newRow("enterOnDeleteDeletes") << true;
+    }
+
+    void deleteQuestionTakesEnterOnTheButtonChosen()
+    {
+        QFETCH(bool, onDelete);
+        const QJsonObject json = BoardViewsFixture::task("t1", "Old", "s1", 0);
+        BoardViewsFixture f(QJsonArray{json});
+        Host host;
+        host.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host.frame));
+        QPointer<TaskForm> form = host.open(f, taskOf(json));
+        QVERIFY(waitForChips(form));
+        form->deleteButton()->setFocus(Qt::TabFocusReason);
+        testing::tapKey(Qt::Key_Return);
+        global::ConfirmDialog *confirm = nullptr;
+        QTRY_VERIFY((confirm = testing::shownDialog<global::ConfirmDialog>()));
+        QCOMPARE(confirm->windowTitle(), QStringLiteral("Delete Task"));
+        QTRY_COMPARE(QApplication::focusWidget(), confirm->cancelButton());
+        if (onDelete) {
+            testing::tapKey(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), confirm->confirmButton());
+        }
+        testing::tapKey(Qt::Key_Return);
+        QTRY_VERIFY(!testing::shownDialog<global::ConfirmDialog>());
+        if (onDelete) {
+            QVERIFY(f.waitForRequests("DELETE", "/board/tasks/t1/"));
+            QTRY_VERIFY(!form || form->isClosing());
+        } else {
+            QVERIFY(f.settled());
+            QVERIFY(f.env.backend.requestsTo("DELETE", "/board/tasks/t1/").isEmpty());
+            QVERIFY(form && !form->isClosing());
+        }
     }
 
     void withoutBoardNoFeedAndAnAnswer()

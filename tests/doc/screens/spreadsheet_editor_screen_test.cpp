@@ -24,6 +24,7 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/focus_rules.h"
 #include "global/widgets/form_dialog.h"
+#include "global/widgets/theme.h"
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "tests/support/quiet.h"
@@ -149,6 +150,12 @@ private:
     }
 
 private Q_SLOTS:
+    // Keys reach the controls as in the program, whose theme makes Enter press a focused button.
+    void initTestCase()
+    {
+        pelorin::global::Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    }
+
     void init()
     {
         m_nextPick = std::make_shared<std::optional<PickedWorkbook>>();

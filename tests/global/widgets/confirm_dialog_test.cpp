@@ -1,5 +1,9 @@
 #include "global/widgets/confirm_dialog.h"
 
+#include "global/widgets/theme.h"
+#include "tests/support/user_input.h"
+
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QPointer>
@@ -10,12 +14,18 @@
 #include <memory>
 
 using pelorin::global::ConfirmDialog;
+using pelorin::global::Theme;
 
 class ConfirmDialogTest : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    }
+
     void resolvesByAnswer_data()
     {
         QTest::addColumn<QString>("answer");
@@ -23,7 +33,8 @@ private Q_SLOTS:
         QTest::newRow("confirmButton") << QStringLiteral("confirm") << true;
         QTest::newRow("cancelButton") << QStringLiteral("cancel") << false;
         QTest::newRow("escapeKey") << QStringLiteral("escape") << false;
-        QTest::newRow("enterKey") << QStringLiteral("enter") << false;
+        QTest::newRow("enterOnCancel") << QStringLiteral("enter") << false;
+        QTest::newRow("enterOnConfirm") << QStringLiteral("tabEnter") << true;
         QTest::newRow("closeControl") << QStringLiteral("close") << false;
         QTest::newRow("tapOutside") << QStringLiteral("outside") << false;
     }
@@ -37,7 +48,8 @@ private Q_SLOTS:
         auto *page = new QWidget(&window);
         page->setGeometry(0, 0, 300, 200);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         auto task = ConfirmDialog::ask(page,
                                        QStringLiteral("Delete task"),
                                        QStringLiteral("Delete <i>this</i> task?"),
@@ -68,9 +80,13 @@ private Q_SLOTS:
         } else if (answer == QLatin1String("escape")) {
             QTest::keyClick(dialog->cancelButton(), Qt::Key_Escape);
         } else if (answer == QLatin1String("enter")) {
-            // Enter never confirms a removal by accident, from either button.
-            dialog->confirmButton()->setFocus();
-            QTest::keyClick(dialog->confirmButton(), Qt::Key_Return);
+            // Opened on Cancel, Enter alone never confirms a removal.
+            pelorin::testing::tapKey(Qt::Key_Return);
+        } else if (answer == QLatin1String("tabEnter")) {
+            // Enter on the red button the user moved to presses it.
+            pelorin::testing::tapKey(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), dialog->confirmButton());
+            pelorin::testing::tapKey(Qt::Key_Return);
         } else if (answer == QLatin1String("close")) {
             QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         } else {

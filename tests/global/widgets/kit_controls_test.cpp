@@ -7,6 +7,7 @@
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/check_list_delegate.h"
 #include "global/widgets/chip.h"
+#include "global/widgets/drawer_panel.h"
 #include "global/widgets/focus_ring.h"
 #include "global/widgets/icon_tab_bar.h"
 #include "global/widgets/icon_tool_button.h"
@@ -15,26 +16,32 @@
 #include "global/widgets/page_scroll_area.h"
 #include "global/widgets/popup_closer.h"
 #include "global/widgets/rich_text_toolbar.h"
+#include "global/widgets/row_control_stops.h"
 #include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
 #include "platform/delta/delta_document.h"
 #include "tests/support/quiet.h"
+#include "tests/support/user_input.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -567,6 +574,266 @@ private slots:
         QCOMPARE(pressed.size(), longPresses);
         QCOMPARE(target.releases, releasesSeen);
         QCOMPARE(detector->releaseEndsTap(), tap);
+    }
+    // Enter on a focused button presses it as Space does, outside dialogs too; a check box
+    // leaves Enter to the dialog round it. The mouse still presses each once.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("push button") << QStringLiteral("push");
+        QTest::newRow("tool button") << QStringLiteral("tool");
+        QTest::newRow("switch") << QStringLiteral("switch");
+        QTest::newRow("check box") << QStringLiteral("check");
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, kind);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new QLineEdit(&window);
+        field->setAccessibleName(QStringLiteral("Name"));
+        layout->addWidget(field);
+        QAbstractButton *button = nullptr;
+        if (kind == QLatin1String("push"))
+            button = new QPushButton(QStringLiteral("Send"), &window);
+        else if (kind == QLatin1String("tool"))
+            button = makeIconButton(QStringLiteral("send"), QStringLiteral("Send"), &window);
+        else if (kind == QLatin1String("switch"))
+            button = new ToggleSwitch(1.0, &window);
+        else
+            button = new QCheckBox(QStringLiteral("Send"), &window);
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        field->setFocus(Qt::MouseFocusReason);
+        pelorin::testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
+        pelorin::testing::tapKey(Qt::Key_Return);
+        QCOMPARE(clicked.size(), kind == QLatin1String("check") ? 0 : 1);
+        pelorin::testing::tapKey(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(clicked.size(), kind == QLatin1String("check") ? 0 : 2);
+        pelorin::testing::tapKey(Qt::Key_Space);
+        QCOMPARE(clicked.size(), kind == QLatin1String("check") ? 1 : 3);
+        // On the check box's box, at its start; on the others' middle.
+        const QPoint at = kind == QLatin1String("check") ? QPoint(8, button->height() / 2)
+                                                         : button->rect().center();
+        QTest::mouseClick(button, Qt::LeftButton, {}, at);
+        QCOMPARE(clicked.size(), kind == QLatin1String("check") ? 2 : 4);
+    }
+
+    // A drawer over a page keeps Tab among its own controls, both ways, and Escape from any of
+    // them asks it to close; docked beside the page it lets the keyboard go on.
+    void drawerPanelKeepsTheKeyboard()
+    {
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        before->setAccessibleName(QStringLiteral("Search"));
+        row->addWidget(before);
+        auto *drawer = new DrawerPanel(&window);
+        drawer->setAccessibleName(QStringLiteral("Sections"));
+        auto *column = new QVBoxLayout(drawer);
+        QList<QPushButton *> buttons;
+        for (const QString &name : {QStringLiteral("Home"), QStringLiteral("Shared")}) {
+            buttons.append(new QPushButton(name, drawer));
+            column->addWidget(buttons.constLast());
+        }
+        auto *list = new QListView(drawer);
+        list->setAccessibleName(QStringLiteral("Files"));
+        column->addWidget(list);
+        row->addWidget(drawer);
+        auto *after = new QPushButton(QStringLiteral("After"), &window);
+        row->addWidget(after);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy closing(drawer, &DrawerPanel::closeRequested);
+        // The drawer itself takes no Tab.
+        QCOMPARE(drawer->focusPolicy(), Qt::NoFocus);
+
+        buttons.first()->setFocus(Qt::MouseFocusReason);
+        for (int press = 0; press < 30; ++press) {
+            pelorin::testing::tapKey(Qt::Key_Tab);
+            QVERIFY2(drawer->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget()->accessibleName()));
+        }
+        for (int press = 0; press < 5; ++press) {
+            pelorin::testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+            QVERIFY(drawer->isAncestorOf(QApplication::focusWidget()));
+        }
+        list->setFocus(Qt::TabFocusReason);
+        pelorin::testing::tapKey(Qt::Key_Escape);
+        QCOMPARE(closing.size(), 1);
+        buttons.first()->setFocus(Qt::TabFocusReason);
+        pelorin::testing::tapKey(Qt::Key_Escape);
+        QCOMPARE(closing.size(), 2);
+
+        drawer->setTrapsKeyboard(false);
+        list->setFocus(Qt::TabFocusReason);
+        pelorin::testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+    }
+
+    // A stack that switches to a page still loading hands the focus to the page itself; it goes
+    // on to the page's first control as soon as that shows, and at once when there is one.
+    void focusLandsOnAControlNotAContainer()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *stack = new QStackedWidget(&window);
+        layout->addWidget(stack);
+        auto *first = new QWidget;
+        auto *firstLayout = new QVBoxLayout(first);
+        auto *field = new QLineEdit(first);
+        field->setAccessibleName(QStringLiteral("Search"));
+        firstLayout->addWidget(field);
+        stack->addWidget(first);
+        auto *loading = new QWidget;
+        loading->setAccessibleName(QStringLiteral("Task Board"));
+        auto *loadingLayout = new QVBoxLayout(loading);
+        stack->addWidget(loading);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::MouseFocusReason);
+
+        stack->setCurrentWidget(loading);
+        QVERIFY(pelorin::testing::waitUntilQuiet());
+        QCOMPARE(QApplication::focusWidget(), loading);
+        auto *create = new QPushButton(QStringLiteral("Create"), loading);
+        loadingLayout->addWidget(create);
+        create->show();
+        QTRY_COMPARE(QApplication::focusWidget(), create);
+
+        stack->setCurrentWidget(first);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+    }
+    // Only the control with the keyboard reads focused: a list's current row and a tab bar's
+    // current tab read focused only while their view or bar has the keyboard, and a row's
+    // control reached by Tab reads focused under its own name, a child of the list.
+    void onlyTheControlWithTheKeyboardReadsFocused()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new QLineEdit(&window);
+        field->setAccessibleName(QStringLiteral("Search"));
+        layout->addWidget(field);
+        auto *tabs = new QTabBar(&window);
+        tabs->addTab(QStringLiteral("Home"));
+        tabs->addTab(QStringLiteral("Insert"));
+        tabs->setCurrentIndex(1);
+        tabs->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(tabs);
+        QStandardItemModel model;
+        for (const QString &name : {QStringLiteral("Convo to Tasks"), QStringLiteral("Standup")})
+            model.appendRow(new QStandardItem(name));
+        auto *list = new QListView(&window);
+        list->setAccessibleName(QStringLiteral("Workflows"));
+        list->setModel(&model);
+        list->setCurrentIndex(model.index(0, 0));
+        int removed = 0;
+        new RowControlStops(list, [&removed](const QModelIndex &row, const QRect &rect) {
+            return QList<RowControlStops::Stop>{
+                {QStringLiteral("Remove ") + row.data().toString(),
+                 QRect(rect.right() - 24, rect.top(), 24, rect.height()),
+                 [&removed] {
+                     ++removed;
+                 }}};
+        });
+        layout->addWidget(list);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QAccessibleInterface *listFace = QAccessible::queryAccessibleInterface(list);
+        QAccessibleInterface *barFace = QAccessible::queryAccessibleInterface(tabs);
+        QVERIFY(listFace && listFace->tableInterface() && barFace);
+        const auto rowReadsFocused = [&] {
+            QAccessibleInterface *cell = listFace->tableInterface()->cellAt(0, 0);
+            return cell && cell->state().focused;
+        };
+        const auto tabReadsFocused = [&] {
+            QAccessibleInterface *tab = barFace->child(1);
+            return tab && tab->role() == QAccessible::PageTab && tab->state().focused;
+        };
+        QCOMPARE(barFace->child(1)->text(QAccessible::Name), QStringLiteral("Insert"));
+
+        field->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!rowReadsFocused());
+        QVERIFY(!tabReadsFocused());
+        pelorin::testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tabs);
+        QVERIFY(tabReadsFocused());
+        QVERIFY(!rowReadsFocused());
+        pelorin::testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(rowReadsFocused());
+        QVERIFY(!tabReadsFocused());
+        // Tab from the row to its control: the control reads focused, the row no longer.
+        pelorin::testing::tapKey(Qt::Key_Tab);
+        QWidget *stop = QApplication::focusWidget();
+        QVERIFY(stop && stop != list && list->isAncestorOf(stop));
+        QVERIFY(!rowReadsFocused());
+        QAccessibleInterface *stopFace = QAccessible::queryAccessibleInterface(stop);
+        QVERIFY(stopFace);
+        QCOMPARE(stopFace->text(QAccessible::Name), QStringLiteral("Remove Convo to Tasks"));
+        QVERIFY(stopFace->state().focused);
+        QCOMPARE(stopFace->parent()->object(), list);
+        QVERIFY(listFace->indexOfChild(stopFace) >= 0);
+        QCOMPARE(listFace->child(listFace->indexOfChild(stopFace)), stopFace);
+        QCOMPARE(listFace->focusChild(), stopFace);
+        pelorin::testing::tapKey(Qt::Key_Return);
+        QCOMPARE(removed, 1);
+        // A click on a tab takes the keyboard there too.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QVERIFY(!rowReadsFocused());
+    }
+
+    // A menu opened from the keyboard opens with its first item current, so Enter right after
+    // acts; one opened after a click opens with none, as the mouse expects.
+    void keyboardMenuOpensOnItsFirstItem_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("keyboard") << true;
+        QTest::newRow("mouse") << false;
+    }
+
+    void keyboardMenuOpensOnItsFirstItem()
+    {
+        QFETCH(bool, byKeyboard);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new QLineEdit(&window);
+        field->setAccessibleName(QStringLiteral("Search"));
+        layout->addWidget(field);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::MouseFocusReason);
+        if (byKeyboard)
+            pelorin::testing::tapKey(Qt::Key_Down);
+        else
+            QTest::mouseClick(field, Qt::LeftButton);
+        QMenu menu(&window);
+        menu.addSection(QStringLiteral("Room"));
+        QAction *access = menu.addAction(QStringLiteral("Access"));
+        menu.addAction(QStringLiteral("Settings"));
+        int accessed = 0;
+        connect(access, &QAction::triggered, this, [&accessed] { ++accessed; });
+        menu.popup(window.mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu.isVisible());
+        QVERIFY(pelorin::testing::waitUntilQuiet());
+        if (!byKeyboard) {
+            QVERIFY(!menu.activeAction());
+            return;
+        }
+        QCOMPARE(menu.activeAction(), access);
+        QTest::keyClick(&menu, Qt::Key_Return);
+        QCOMPARE(accessed, 1);
     }
 };
 

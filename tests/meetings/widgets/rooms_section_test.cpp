@@ -16,6 +16,7 @@
 #include "tests/support/settle.h"
 #include "tests/support/user_input.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -197,6 +198,16 @@ private slots:
         menu->close();
         QCOMPARE(values, entries);
         QCOMPARE(labels.contains("Access"), !personal);
+        // The row tells a reader its keys and what its menu holds, as other lists' rows do.
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(r.section->cards());
+        QVERIFY(list && list->tableInterface());
+        QAccessibleInterface *row = list->tableInterface()->cellAt(0, 0);
+        QVERIFY(row);
+        const QString description = row->text(QAccessible::Description);
+        QVERIFY2(description.contains(QStringLiteral("menu key")), qPrintable(description));
+        for (const QString &label : std::as_const(labels))
+            QVERIFY2(description.contains(label), qPrintable(description));
+        QCOMPARE(description.contains(QStringLiteral("Access")), !personal);
     }
 
     void menuScheduleOpensTheRoomSchedule()
@@ -238,7 +249,8 @@ private slots:
     }
 
     // Saved from the keyboard, a room's settings give the focus back to the room list it was
-    // opened from, while the rooms reload, not to the first control of the window.
+    // opened from, while the rooms reload, not to the first control of the window; the edited
+    // room is still the current one there, so the arrows go on from it.
     void settingsSaveGivesTheFocusBack()
     {
         Rooms r(Reply::json(200, testing::roomsPage(rooms(2))));
@@ -287,6 +299,8 @@ private slots:
                  qPrintable(QStringLiteral("the focus is on %1 \"%2\"")
                                 .arg(focused ? focused->metaObject()->className() : "nothing",
                                      focused ? focused->accessibleName() : QString())));
+        QVERIFY(list->currentIndex().isValid());
+        QCOMPARE(list->currentIndex().row(), 1);
     }
 
     void keyboardMeetsAndCopies()

@@ -1,6 +1,7 @@
 #include "shell/notifications/notification_dropdown_menu.h"
 
 #include "global/services/notification_notifier.h"
+#include "global/widgets/theme.h"
 #include "platform/state/provider_container.h"
 #include "shell/notifications/notification_list_model.h"
 #include "shell/notifications/notification_menu_item.h"
@@ -8,6 +9,7 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for_task.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -152,6 +154,11 @@ class NotificationDropdownMenuTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Keys reach the controls as in the program, whose theme makes Enter press a focused button.
+    void initTestCase()
+    {
+        pelorin::global::Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    }
     void badgeShowsUnreadCount_data();
     void badgeShowsUnreadCount();
     void bellIsNamedAndTipped();
