@@ -1,7 +1,7 @@
 #include "global/widgets/row_control_stops.h"
 
-#include "global/widgets/keyboard_reveal.h"
 #include "global/widgets/accessible_roles.h"
+#include "global/widgets/keyboard_reveal.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
