@@ -3,6 +3,9 @@
 #include "app_router/app_router.h"
 #include "app_router/route_handover.h"
 #include "app_router/single_instance.h"
+#include "board/screens/kanban_view.h"
+#include "board/screens/task_board_home.h"
+#include "board/widgets/task_list_model.h"
 #include "core/services/corvale_service.h"
 #include "global/services/http_client.h"
 #include "global/services/settings_keys.h"
@@ -12,13 +15,18 @@
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
 #include "shell/settings_screen/settings_screens.h"
+#include "shell/side_nav/corvale_badge.h"
 #include "shell/side_nav/corvale_switch.h"
 #include "shell/side_nav/shell_gate.h"
+#include "shell/side_nav/side_navigation.h"
+#include "shell/side_nav/workspace_sidebar.h"
+#include "tests/backend/board_demo.h"
 #include "tests/backend/demo_data.h"
 #include "tests/core/screens/screen_harness.h"
 #include "tests/core/screens/sign_in_steps.h"
 #include "tests/meetings/widgets/fake_meeting_page_plugin.h"
 #include "tests/support/settle.h"
+#include "tests/support/user_input.h"
 #include "tests/support/wait_for_task.h"
 
 #include <QApplication>
@@ -86,6 +94,23 @@ struct Program
 
     // Until every request is answered and handled and nothing animates.
     void settle() { QVERIFY(testing::waitUntilSettled(&harness.frame, *env().container)); }
+
+    int requestsTo(const QString &method, const QString &path) const
+    {
+        return int(harness.env.backend.requestsTo(method, path).size());
+    }
+
+    // The switcher's entry of the Corvale current now.
+    QWidget *currentCorvaleEntry() const
+    {
+        auto *gate = qobject_cast<shellns::ShellGate *>(harness.view->currentRootPage());
+        if (!gate || !gate->sideNavigation())
+            return nullptr;
+        const QList<shellns::CorvaleBadge *> badges =
+            gate->sideNavigation()->workspaceSidebar()->badges();
+        // The demo Corvale is the first of the list, and the one made current at sign-in.
+        return badges.isEmpty() ? nullptr : badges.constFirst();
+    }
 
     void signIn()
     {
@@ -197,6 +222,98 @@ private slots:
         auto *gate = qobject_cast<shellns::ShellGate *>(program.harness.view->currentRootPage());
         QVERIFY(gate);
         QCOMPARE(gate->phase(), shellns::ShellGate::Phase::Frame);
+    }
+
+    // The board list failed to load: the page shows the error until a tap on the current
+    // Corvale, which asks for the list again, and the board comes once the backend answers.
+    void aTapOnTheCurrentCorvaleLoadsTheFailedBoardListAgain()
+    {
+        Program program;
+        const QString path =
+            QStringLiteral("/board/boards/corvale/") + testing::DemoData::demoCorvaleId + "/";
+        bool failing = true;
+        program.env().backend.on(
+            QStringLiteral("GET"),
+            QStringLiteral("/board/boards/corvale/:id/"),
+            [&failing](const testing::RecordedRequest &) {
+                return failing ? testing::Reply::detail(500, QStringLiteral("Boards are down."))
+                               : testing::Reply::json(
+                                   200,
+                                   QJsonArray{QJsonObject{{"id", testing::BoardDemo::smallBoardId},
+                                                          {"name", "Small"}}});
+            });
+        program.signIn();
+        program.harness.router->go(QStringLiteral("/board"));
+        board::TaskBoardHome *home = nullptr;
+        QTRY_VERIFY((home = program.harness.frame.findChild<board::TaskBoardHome *>()));
+        QTRY_VERIFY2(home->errorText().startsWith(QStringLiteral("Error loading boards: ")),
+                     qPrintable(home->errorText()));
+        program.settle();
+        QVERIFY(home->errorText().startsWith(QStringLiteral("Error loading boards: ")));
+
+        failing = false;
+        program.env().backend.clearRequests();
+        QWidget *entry = program.currentCorvaleEntry();
+        QVERIFY(entry);
+        testing::holdClickOn(entry);
+        QTRY_COMPARE(program.requestsTo(QStringLiteral("GET"), path), 1);
+        // The board's tasks show in its first view.
+        auto *boardDemo = program.demo.findChild<testing::BoardDemo *>();
+        QVERIFY(boardDemo);
+        const QList<QJsonObject> tasks = boardDemo->tasksOf(testing::BoardDemo::smallBoardId);
+        QVERIFY(!tasks.isEmpty());
+        const QString title = tasks.constFirst().value(QStringLiteral("title")).toString();
+        board::KanbanView *kanban = nullptr;
+        QTRY_VERIFY((kanban = home->findChild<board::KanbanView *>()) && kanban->isVisible());
+        const auto shows = [kanban, &title] {
+            const board::TaskListModel *shown = kanban->shownTasks();
+            for (int row = 0; row < shown->rowCount(); ++row) {
+                if (shown->taskAt(row).title() == title)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(shows());
+        QVERIFY(home->errorText().isEmpty());
+        program.settle();
+        QCOMPARE(program.requestsTo(QStringLiteral("GET"), path), 1);
+    }
+
+    // Every list the switch refreshes that a failed load left on its error is asked again by a
+    // tap on the current Corvale.
+    void aTapOnTheCurrentCorvaleAsksAgainForEveryFailedList_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("channels") << "/chat"
+                                  << "/chat/channels/";
+        QTest::newRow("rooms") << "/meet"
+                               << "/meet/rooms/";
+        QTest::newRow("meetings of the day") << "/meet"
+                                             << "/meet/meetings/";
+        QTest::newRow("meeting history") << "/meet"
+                                         << "/meet/meetings/my-meetings/";
+        QTest::newRow("boards") << "/board"
+                                << "/board/boards/corvale/" + testing::DemoData::demoCorvaleId
+                                       + "/";
+    }
+
+    void aTapOnTheCurrentCorvaleAsksAgainForEveryFailedList()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, path);
+        Program program;
+        program.env().backend.on(
+            QStringLiteral("GET"), path, testing::Reply::detail(500, QStringLiteral("Down.")));
+        program.signIn();
+        program.harness.router->go(route);
+        QTRY_VERIFY(program.requestsTo(QStringLiteral("GET"), path) > 0);
+        program.settle();
+        program.env().backend.clearRequests();
+        QWidget *entry = program.currentCorvaleEntry();
+        QVERIFY(entry);
+        testing::holdClickOn(entry);
+        QTRY_VERIFY(program.requestsTo(QStringLiteral("GET"), path) > 0);
     }
 
     // A later start's route moves the running window there, and when the window comes to the

@@ -20,7 +20,13 @@ Q_LOGGING_CATEGORY(lcBoard, "pelorin.board")
 void corvaleSwitched(platform::ProviderContainer &container)
 {
     global::settingsBox(container).remove(global::SettingsKeys::selectedBoardId);
-    // The board list follows the current Corvale itself; this awaits its new load.
+    // The board list follows the current Corvale itself, so a switch to another one is loading
+    // it already. A tap on the current one changes nothing it follows: the list is asked for
+    // again here, so that one that failed to load comes back.
+    if (!container.read(boardListProvider).isLoading()) {
+        QCoro::Task<QList<QJsonObject>> boards = container.refresh(boardListProvider);
+        Q_UNUSED(boards);
+    }
     validateOrResetBoard(&container);
 }
 
