@@ -301,7 +301,11 @@ MessageBubble::Layout MessageBubble::layout(const Input &input, int width, const
                 out.tiles[i].rect = rects.at(i);
         }
         bool cut = false;
-        const QString text = shownText(message.content().value_or(QString()), &cut);
+        QString text = shownText(message.content().value_or(QString()), &cut);
+        if (text.contains(QLatin1Char('\r'))) {
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        }
         if (!text.isEmpty()) {
             QString joined;
             QList<QTextLayout::FormatRange> formats;
@@ -315,6 +319,9 @@ MessageBubble::Layout MessageBubble::layout(const Input &input, int width, const
                 formats.append(range);
                 joined += span.text;
             }
+            // A text layout breaks its lines only at a line separator: the message's own line
+            // breaks become ones, keeping every position the formats count.
+            joined.replace(QLatin1Char('\n'), QChar::LineSeparator);
             auto textLayout = std::make_shared<QTextLayout>(joined, font);
             QTextOption option;
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -10,6 +10,7 @@
 #include "convo/widgets/message_list_model.h"
 #include "convo/widgets/message_list_view.h"
 #include "convo/widgets/pending_files_row.h"
+#include "global/models/record_list_model.h"
 #include "global/services/api_config.h"
 #include "global/services/http_client.h"
 #include "global/services/settings_keys.h"
@@ -37,6 +38,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace pelorin;
@@ -610,6 +612,53 @@ private slots:
         echo.insert("temp_id", now.last());
         notifier.handleWebSocketMessage(convo::Message::fromJson(echo), now.last());
         QCOMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
+    }
+
+    // A message typed on two lines shows on two lines, each word where it was typed.
+    void twoLinesShowOnTwoLines()
+    {
+        Screen screen(someMessages(1));
+        QTRY_VERIFY(screen.loaded());
+        screen.env.backend.on("POST", "/chat/messages/", [](const testing::RecordedRequest &r) {
+            const QJsonObject sent = r.json().toObject();
+            QJsonObject reply = messageJson("srv-1", 1, 2, sent.value("content").toString());
+            reply.insert("temp_id", sent.value("temp_id"));
+            return Reply::json(201, reply);
+        });
+        screen.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.frame));
+        testing::holdClickOn(screen.detail->mentionField());
+        QTRY_COMPARE(QApplication::focusWidget(), screen.detail->mentionField());
+        testing::typeText("kb line one");
+        testing::tapKey(Qt::Key_Return);
+        testing::typeText("kb line two");
+        screen.clickSend();
+        QTRY_COMPARE(screen.ids(), QStringList({"m0", "srv-1"}));
+        QCOMPARE(screen.page().messages().last().content().value_or(QString()),
+                 "kb line one\nkb line two");
+        convo::MessageListView *list = screen.detail->messageList();
+        const auto lines = [list]() -> QStringList {
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const auto *record =
+                    global::recordOf<convo::MessageListModel>(list->model()->index(row, 0));
+                if (!record || record->kind != convo::ConversationRow::Kind::Message)
+                    continue;
+                const convo::MessageBubble::Layout layout =
+                    list->bubbleDelegate()->bubbleLayout(row);
+                if (!layout.text || !layout.text->text().startsWith("kb line one"))
+                    continue;
+                QStringList shown;
+                for (int i = 0; i < layout.text->lineCount(); ++i) {
+                    const QTextLine line = layout.text->lineAt(i);
+                    shown.append(layout.text->text()
+                                     .mid(line.textStart(), line.textLength())
+                                     .remove(QChar::LineSeparator));
+                }
+                return shown;
+            }
+            return {};
+        };
+        QTRY_COMPARE(lines(), QStringList({"kb line one", "kb line two"}));
     }
 
     void failedSendLosesNothing_data()

@@ -284,6 +284,57 @@ private slots:
         }
     }
 
+    // Each line break of the message starts a new line of the bubble, whatever its kind; a
+    // mention on a later line keeps its look.
+    void lineBreaksStartNewLines_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("newline") << "kb line one\nkb line two"
+                                 << QStringList{"kb line one", "kb line two"};
+        QTest::newRow("carriage return and newline")
+            << "kb line one\r\nkb line two" << QStringList{"kb line one", "kb line two"};
+        QTest::newRow("carriage return")
+            << "kb line one\rkb line two" << QStringList{"kb line one", "kb line two"};
+        QTest::newRow("blank line between") << "one\n\ntwo" << QStringList{"one", "", "two"};
+        QTest::newRow("mention on the second line")
+            << "hi\n@me@pelorin.test there" << QStringList{"hi", "me@pelorin.test there"};
+    }
+
+    void lineBreaksStartNewLines()
+    {
+        QFETCH(QString, content);
+        QFETCH(QStringList, lines);
+        Built built;
+        built.fields.content = content;
+        const Message message = built.message();
+        const MessageBubble::Layout layout = layoutOf(message, false);
+        QVERIFY(layout.text);
+        QStringList shown;
+        for (int i = 0; i < layout.text->lineCount(); ++i) {
+            const QTextLine line = layout.text->lineAt(i);
+            shown.append(layout.text->text()
+                             .mid(line.textStart(), line.textLength())
+                             .remove(QChar::LineSeparator));
+        }
+        QCOMPARE(shown, lines);
+        // The bubble is as tall as its lines.
+        built.fields.content = QStringLiteral("kb line one");
+        const Message single = built.message();
+        const MessageBubble::Layout one = layoutOf(single, false);
+        QVERIFY(layout.textBubbleRect.height() > one.textBubbleRect.height());
+        if (content.contains(u'@')) {
+            const QString mention = QStringLiteral("me@pelorin.test");
+            const int at = int(layout.text->text().indexOf(mention));
+            bool bold = false;
+            for (const QTextLayout::FormatRange &range : layout.text->formats())
+                bold = bold
+                       || (range.start <= at && range.start + range.length > at
+                           && range.format.fontWeight() == QFont::DemiBold);
+            QVERIFY(bold);
+        }
+    }
+
     void localCopySaysItIsSending()
     {
         Built built;
