@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+#include <utility>
+
 namespace pelorin::board {
 
 namespace {
@@ -44,6 +47,50 @@ KanbanTaskList::KanbanTaskList(QWidget *parent)
     setDropIndicatorShown(false);
     setAccessibleName(QStringLiteral("Cards"));
     global::setSeeThrough(this);
+}
+
+void KanbanTaskList::setModel(QAbstractItemModel *model)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_kept.reset();
+    QListView::setModel(model);
+    if (!model)
+        return;
+    // Connected after the view's own handlers, so the card is made current again once the view
+    // has let go of the old one.
+    m_modelConnections = {
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keepCurrent(); }),
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { restoreCurrent(); })};
+}
+
+void KanbanTaskList::keepCurrent()
+{
+    const Task *task = TaskListModel::taskOf(currentIndex());
+    if (task)
+        m_kept = KeptCurrent{task->id(), currentIndex().row()};
+    else
+        m_kept.reset();
+}
+
+void KanbanTaskList::restoreCurrent()
+{
+    const std::optional<KeptCurrent> kept = std::exchange(m_kept, std::nullopt);
+    const int rows = model()->rowCount();
+    if (!kept || rows == 0 || currentIndex().isValid())
+        return;
+    // The column keeps the keyboard through a reload (after the task form, a move, a delete):
+    // the task stays current, or the card now in its place, so Enter and a reader find a card.
+    int row = std::min(kept->row, rows - 1);
+    for (int at = 0; at < rows; ++at) {
+        const Task *task = TaskListModel::taskOf(model()->index(at, 0));
+        if (task && task->id() == kept->taskId) {
+            row = at;
+            break;
+        }
+    }
+    setCurrentIndex(model()->index(row, 0));
 }
 
 int KanbanTaskList::cardAt(const QPoint &point) const

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QPoint>
+#include <QString>
+
+#include <optional>
 
 namespace pelorin::board {
 
@@ -13,7 +17,8 @@ class TaskCardDelegate;
 /// TaskCardDelegate. A press released without moving is a tap (on the bin: a delete); moving
 /// with the button held drags the task (its id as data, a 280 px copy of the card under the
 /// pointer, the card's place faded). Drops of tasks are reported with the card under the
-/// pointer, or -1 when there is none.
+/// pointer, or -1 when there is none. The current card outlives a reset of the column's rows:
+/// the same task stays current, or the card that took its place when it went.
 class KanbanTaskList : public QListView
 {
     Q_OBJECT
@@ -27,6 +32,7 @@ public:
     explicit KanbanTaskList(QWidget *parent = nullptr);
 
     TaskCardDelegate *cardDelegate() const { return m_delegate; }
+    void setModel(QAbstractItemModel *model) override;
     /// The card index under point (viewport coordinates), or -1.
     int cardAt(const QPoint &point) const;
 
@@ -49,10 +55,20 @@ protected:
 
 private:
     void startCardDrag(const QPersistentModelIndex &index);
+    void keepCurrent();
+    void restoreCurrent();
+
+    struct KeptCurrent
+    {
+        QString taskId;
+        int row = 0;
+    };
 
     TaskCardDelegate *m_delegate = nullptr;
     QPersistentModelIndex m_pressed;
     QPoint m_pressPoint;
+    std::optional<KeptCurrent> m_kept;
+    QList<QMetaObject::Connection> m_modelConnections;
 };
 
 } // namespace pelorin::board

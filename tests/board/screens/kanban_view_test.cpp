@@ -1,5 +1,6 @@
 #include "board/screens/kanban_view.h"
 
+#include "board/screens/task_form.h"
 #include "board/services/board_providers.h"
 #include "board/widgets/kanban_column.h"
 #include "board/widgets/kanban_task_list.h"
@@ -9,13 +10,19 @@
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
 #include "tests/support/shown_dialog.h"
+#include "tests/support/user_input.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 using namespace pelorin;
 using board::KanbanColumn;
@@ -62,6 +69,39 @@ struct Shown
             5000);
     }
 };
+
+// Qt sends its accessibility events only while a reader listens, as once an assistive tool
+// has come.
+void listenAsAReader(bool on)
+{
+    QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
+    if (QPlatformAccessibility *accessibility = platform ? platform->accessibility() : nullptr)
+        accessibility->setActive(on);
+}
+
+// The task form open now, or null.
+board::TaskForm *openForm(QWidget *window)
+{
+    for (auto *form : window->findChildren<board::TaskForm *>()) {
+        if (!form->isClosing())
+            return form;
+    }
+    return nullptr;
+}
+
+// The kanban lists that a Focus event named, each with the row it named.
+QList<QPair<QObject *, int>> &focusEvents()
+{
+    static QList<QPair<QObject *, int>> events;
+    return events;
+}
+
+void recordFocus(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Focus
+        && qobject_cast<board::KanbanTaskList *>(event->object()))
+        focusEvents().append({event->object(), event->child()});
+}
 
 } // namespace
 
@@ -276,6 +316,80 @@ private slots:
             QVERIFY(f.settled());
             QVERIFY(f.env.backend.requestsTo("DELETE", "/board/tasks/c/").isEmpty());
         }
+    }
+
+    // After the task form closes, the column that keeps the keyboard has a current card: the
+    // one edited, or after a delete the card that took its place, which Enter opens and a
+    // reader hears.
+    void aColumnKeepsACurrentCardAfterTheForm_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("update") << false << "Two";
+        QTest::newRow("delete") << true << "One";
+    }
+
+    void aColumnKeepsACurrentCardAfterTheForm()
+    {
+        QFETCH(bool, remove);
+        QFETCH(QString, current);
+        BoardViewsFixture f(tasks());
+        f.env.backend.on("DELETE", "/board/tasks/:id/", [&f](const testing::RecordedRequest &r) {
+            for (qsizetype i = 0; i < f.tasks.size(); ++i) {
+                if (f.tasks.at(i).toObject().value("id").toString() == r.pathParam("id")) {
+                    f.tasks.removeAt(i);
+                    break;
+                }
+            }
+            return Reply::raw(204, QByteArray());
+        });
+        Shown shown(f);
+        QVERIFY(shown.ready());
+        shown.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shown.frame));
+        QListView *list = shown.column("s1")->list();
+        QTRY_COMPARE(list->model()->rowCount(), 2);
+        list->setFocus(Qt::TabFocusReason);
+        for (int press = 0; press < 3 && list->currentIndex().row() < 1; ++press)
+            testing::tapKey(Qt::Key_Down);
+        QCOMPARE(board::TaskListModel::taskOf(list->currentIndex())->title(),
+                 QStringLiteral("Two"));
+        testing::tapKey(Qt::Key_Return);
+        board::TaskForm *form = nullptr;
+        QTRY_VERIFY((form = openForm(&shown.frame)));
+        QCOMPARE(form->titleLabel()->text(), QStringLiteral("Two"));
+
+        focusEvents().clear();
+        QAccessible::installUpdateHandler(&recordFocus);
+        listenAsAReader(true);
+        const auto inactive = qScopeGuard([] {
+            listenAsAReader(false);
+            QAccessible::installUpdateHandler(nullptr);
+        });
+        QVERIFY(QAccessible::isActive());
+        if (remove) {
+            testing::holdClickOn(form->deleteButton());
+            global::ConfirmDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = testing::shownDialog<global::ConfirmDialog>()));
+            testing::holdClickOn(dialog->confirmButton());
+            QVERIFY(f.waitForRequests("DELETE", "/board/tasks/b/"));
+        } else {
+            testing::holdClickOn(form->submitButton());
+            QVERIFY(f.waitForRequests("PATCH", "/board/tasks/b/"));
+        }
+        QTRY_VERIFY(!openForm(&shown.frame));
+        QVERIFY(f.settled());
+        QTRY_COMPARE(list->model()->rowCount(), remove ? 1 : 2);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(list->currentIndex().isValid());
+        QCOMPARE(board::TaskListModel::taskOf(list->currentIndex())->title(), current);
+        // A reader heard the column's current card last.
+        QVERIFY(!focusEvents().isEmpty());
+        QCOMPARE(focusEvents().constLast().first, list);
+        QVERIFY(focusEvents().constLast().second >= 0);
+        testing::tapKey(Qt::Key_Return);
+        QTRY_VERIFY((form = openForm(&shown.frame)));
+        QCOMPARE(form->titleLabel()->text(), current);
     }
 
     void horizontalWheelMovesTheRow()
