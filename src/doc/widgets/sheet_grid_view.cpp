@@ -193,6 +193,28 @@ bool SheetGridView::event(QEvent *event)
     return QTableView::event(event);
 }
 
+bool SheetGridView::focusNextPrevChild(bool next)
+{
+    // Past the last cell or before the first, Tab leaves the grid as it leaves any control: the
+    // view's own move would wrap round to the far end of the sheet and scroll there.
+    if (state() != QAbstractItemView::EditingState && wrapsRound(next))
+        return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+bool SheetGridView::wrapsRound(bool next)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return false;
+    const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!to.isValid())
+        return true;
+    const std::pair from{current.row(), current.column()};
+    const std::pair onto{to.row(), to.column()};
+    return next ? onto <= from : onto >= from;
+}
+
 void SheetGridView::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -230,6 +252,15 @@ void SheetGridView::keyPressEvent(QKeyEvent *event)
 
 void SheetGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Tab out of an edit of the last cell, or Shift+Tab out of the first, commits (the delegate
+    // did) and leaves the grid, as without an edit.
+    const bool tabbed = hint == QAbstractItemDelegate::EditNextItem
+                        || hint == QAbstractItemDelegate::EditPreviousItem;
+    if (tabbed && wrapsRound(hint == QAbstractItemDelegate::EditNextItem)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QWidget::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
     // Enter in an editor commits; the grid then edits the cell below.
     if (hint != QAbstractItemDelegate::SubmitModelCache) {
         QTableView::closeEditor(editor, hint);

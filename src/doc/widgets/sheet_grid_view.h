@@ -12,7 +12,8 @@ class SheetTableModel;
 
 /// The data grid: a table over a sheet through its filter model. Enter starts an edit and,
 /// while editing, moves to the cell below and goes on editing; columns share the width; each
-/// column header offers sorting and a filter menu. Tab and Shift+Tab move between cells;
+/// column header offers sorting and a filter menu. Tab and Shift+Tab move between cells, and
+/// leave the grid past its last cell or before its first (not wrapping to the other end);
 /// Ctrl+Tab, Ctrl+Shift+Tab, F6 and Shift+F6 leave the grid for the next or previous control.
 class SheetGridView : public QTableView
 {
@@ -41,6 +42,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -52,6 +54,9 @@ private:
     void toggleSort(int column);
     void copySelection();
     void pasteIntoCurrent();
+    // True when Tab (next) or Shift+Tab from the current cell would wrap round to the grid's
+    // other end.
+    bool wrapsRound(bool next);
 
     SheetTableModel *m_sheetModel = nullptr;
     SheetFilterProxyModel *m_filterModel = nullptr;

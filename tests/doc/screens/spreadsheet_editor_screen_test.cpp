@@ -51,6 +51,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 using namespace pelorin::doc;
@@ -897,6 +898,74 @@ private Q_SLOTS:
         // The cell the user left stays the only one marked.
         QCOMPARE(grid->currentIndex(), viewIndex(1, 2));
         QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{viewIndex(1, 2)});
+    }
+
+    // Shift+Tab on the first cell, or Tab on the last, leaves the grid for the control before
+    // or after it instead of wrapping round to the far end of the sheet; an edit open there is
+    // kept, and the cell stays current and in view.
+    void tabAtTheGridsEndsLeavesIt_data()
+    {
+        QTest::addColumn<bool>("last");
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("Shift+Tab on the first cell") << false << false;
+        QTest::newRow("Tab on the last cell") << true << false;
+        QTest::newRow("Tab editing the last cell") << true << true;
+    }
+
+    void tabAtTheGridsEndsLeavesIt()
+    {
+        QFETCH(bool, last);
+        QFETCH(bool, editing);
+        SheetGridView *grid = m_editor->grid();
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualRect(viewIndex(1, 2)).center());
+        QTRY_VERIFY(grid->hasFocus());
+        testing::pressChord({Qt::Key_Control}, last ? Qt::Key_End : Qt::Key_Home);
+        const QModelIndex end =
+            last ? viewIndex(grid->model()->rowCount() - 1, grid->model()->columnCount() - 1)
+                 : viewIndex(0, 0);
+        QCOMPARE(grid->currentIndex(), end);
+        const int scrolled = grid->verticalScrollBar()->value();
+        const QList<QWidget *> stops = pelorin::global::FocusRules::tabStops(m_frame.get());
+        const qsizetype at = stops.indexOf(grid);
+        QVERIFY(at >= 0);
+        QWidget *expected = stops.at((at + (last ? 1 : -1) + stops.size()) % stops.size());
+        if (editing) {
+            QVERIFY(grid->model()->flags(end) & Qt::ItemIsEditable);
+            testing::tapKey(Qt::Key_F2);
+            QTRY_VERIFY(grid->viewport()->isAncestorOf(QApplication::focusWidget()));
+            testing::typeText(QStringLiteral("42"));
+        }
+        if (last)
+            testing::tapKey(Qt::Key_Tab);
+        else
+            testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused == expected,
+                 qPrintable(QStringLiteral("focus on %1 \"%2\"")
+                                .arg(focused ? focused->metaObject()->className() : "nothing",
+                                     focused ? focused->accessibleName() : QString())));
+        QCOMPARE(grid->currentIndex(), end);
+        QCOMPARE(grid->verticalScrollBar()->value(), scrolled);
+        // No editor is left open on the cell.
+        const auto editorOpen = [grid] {
+            const QList<QLineEdit *> editors = grid->viewport()->findChildren<QLineEdit *>();
+            return std::any_of(editors.cbegin(), editors.cend(), [](QLineEdit *editor) {
+                return editor->isVisible();
+            });
+        };
+        QTRY_VERIFY(!editorOpen());
+        if (editing)
+            QCOMPARE(grid->model()->data(end, Qt::DisplayRole).toString(), QStringLiteral("42"));
+        // Back into the grid, the cell the user left is current.
+        if (last)
+            testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        else
+            testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentIndex(), end);
     }
 
     // The chart types cannot be chosen, so they are no Tab stops, but each is named for a screen
