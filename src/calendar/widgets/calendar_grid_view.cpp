@@ -472,7 +472,11 @@ void CalendarGridView::describeCursor()
     setAccessibleDescription(description);
     QAccessibleEvent accessibleEvent(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&accessibleEvent);
-    // The drawn cell the keyboard stands on is the grid's one child: a reader hears it anew.
+    // The drawn cell the keyboard stands on is the grid's one child, named by its slot: a reader
+    // that holds it already hears its new name, one that does not is given the focus.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    renamed.setChild(0);
+    QAccessible::updateAccessibility(&renamed);
     if (hasFocus()) {
         QAccessibleEvent moved(this, QAccessible::Focus);
         moved.setChild(0);

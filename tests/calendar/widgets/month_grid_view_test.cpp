@@ -3,10 +3,16 @@
 #include "calendar/models/calendar_demo_data.h"
 #include "calendar/widgets/calendar_event_model.h"
 #include "platform/date_format/fixed_clock.h"
+#include "tests/support/user_input.h"
 
+#include <QAccessible>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include <memory>
 
@@ -15,6 +21,32 @@ using pelorin::platform::FixedClock;
 
 namespace {
 const QDateTime now(QDate(2026, 3, 18), QTime(10, 30));
+
+// Qt sends its accessibility events only while a reader listens, as once an assistive tool
+// has come.
+void listenAsAReader(bool on)
+{
+    QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
+    if (QPlatformAccessibility *accessibility = platform ? platform->accessibility() : nullptr)
+        accessibility->setActive(on);
+}
+
+// The names the grid's cell was given by its name changes, as a reader hears them.
+QStringList &cellNames()
+{
+    static QStringList names;
+    return names;
+}
+
+void recordCellNames(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::NameChanged
+        || !qobject_cast<CalendarGridView *>(event->object()))
+        return;
+    QAccessibleInterface *cell = event->accessibleInterface();
+    if (cell && cell->role() == QAccessible::Cell)
+        cellNames().append(cell->text(QAccessible::Name));
+}
 
 CalendarEvent extra(const QString &id, int hour)
 {
@@ -144,6 +176,47 @@ private Q_SLOTS:
         QCOMPARE(activated.first().first().value<CalendarEvent>().title,
                  QStringLiteral("Product Launch"));
         QCOMPARE(requested.count(), 1);
+    }
+
+    // The one cell a reader meets in the grid is named by the day the cursor stands on: each move
+    // of the cursor, by key or by click, tells its new name.
+    void theCursorCellTellsItsNewName()
+    {
+        MonthGridView *view = makeView(now);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        view->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+        cellNames().clear();
+        QAccessible::installUpdateHandler(&recordCellNames);
+        listenAsAReader(true);
+        const auto inactive = qScopeGuard([] {
+            listenAsAReader(false);
+            QAccessible::installUpdateHandler(nullptr);
+        });
+        QVERIFY(QAccessible::isActive());
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(grid);
+        QStringList heard;
+        for (const int key : {int(Qt::Key_Right), int(Qt::Key_Down), int(Qt::Key_Left)}) {
+            const QString before = view->cursorText();
+            pelorin::testing::tapKey(key);
+            QVERIFY(view->cursorText() != before);
+            heard.append(view->cursorText());
+            QCOMPARE(cellNames(), heard);
+            QVERIFY(grid->focusChild());
+            QCOMPARE(grid->focusChild()->text(QAccessible::Name), view->cursorText());
+        }
+        const int slot = now.date().day() + 6;
+        view->ensureSlotVisible(slot);
+        QTest::mouseClick(view->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          view->slotViewportRect(slot).bottomRight() - QPoint(6, 6));
+        if (view->cursorText() != heard.last()) {
+            heard.append(view->cursorText());
+            QCOMPARE(cellNames(), heard);
+        }
     }
 
     // Around the width where six weeks just fit beside a scroll bar but not without one, the bar
