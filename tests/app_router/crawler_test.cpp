@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QHash>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -34,6 +35,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace pelorin;
@@ -49,6 +51,15 @@ constexpr std::chrono::seconds partBudget(240);
 constexpr int maxTabs = 120;
 // Tab presses of a page's walk through the whole window.
 constexpr int maxPageTabs = 150;
+
+// The pages that show no control of their own, by route, each with why. A page that shows none
+// and is not here broke (it failed to build, or shows an error where its controls should be);
+// one listed that shows controls is taken off.
+const QHash<QString, QString> &pagesWithoutControls()
+{
+    static const QHash<QString, QString> pages;
+    return pages;
+}
 
 QStringList &objectWarnings()
 {
@@ -412,8 +423,18 @@ private slots:
         QWidget *window = m_program->window();
         // From the window's first stop, so the walk ends where it wraps round.
         const QList<QWidget *> stops = global::FocusRules::tabStops(window);
+        QWidget *shown = m_program->harness.view->currentPage();
+        const bool hasOwnStops = std::any_of(stops.cbegin(), stops.cend(), [shown](QWidget *stop) {
+            return shown && (stop == shown || shown->isAncestorOf(stop));
+        });
+        const auto listed = pagesWithoutControls().constFind(route);
+        QVERIFY2(hasOwnStops || listed != pagesWithoutControls().cend(),
+                 qPrintable(QStringLiteral("The page shows no control: ") + route));
+        QVERIFY2(!hasOwnStops || listed == pagesWithoutControls().cend(),
+                 qPrintable(QStringLiteral("The page is listed without controls but shows some: ")
+                            + route));
         if (stops.isEmpty())
-            QSKIP("The page shows no control");
+            return; // Listed: nothing to walk.
         QWidget *start = stops.constFirst();
         start->setFocus(Qt::TabFocusReason);
         QPointer<QWidget> previous;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A stand-in for a Qt test under the suite's runner. Each run reads its next line from
-# plan/NAME beside the project, printed as a Qt test prints it: "pass"; "signal", a crash; or
-# items separated by "; ", each "fail FUNCTION(TAG)" for a failed check in that row or "xpass
+# plan/NAME beside the project, printed as a Qt test prints it: "pass"; "signal", a crash;
+# "skip", an exit with the code the project's tests give for a skipped test (77); or items
+# separated by "; ", each "fail FUNCTION(TAG)" for a failed check in that row or "xpass
 # FUNCTION(TAG)" for an unexpected pass there. runs/NAME counts the runs. Given "-datatags", it
 # lists the rows its plan names, as a Qt test lists its data tags, and counts no run.
 dir=$1
@@ -17,6 +18,10 @@ line=$(sed -n "${run}p" "$dir/plan/$name")
 echo "********* Start testing of StandIn *********"
 echo "PASS   : StandIn::initTestCase()"
 case "$line" in
+skip)
+    echo "SKIP   : StandIn::initTestCase() nothing to test here"
+    exit 77
+    ;;
 signal)
     echo "Received signal 11"
     echo "         Function time: 1ms Total time: 1ms"

@@ -31,7 +31,8 @@ class TestRunTest : public QObject
 private:
     QString m_cmake;
 
-    // Configures a project of stand-in tests named as given, each following its plan.
+    // Configures a project of stand-in tests named as given, each following its plan; a test
+    // whose plan is "disabled" is disabled, and an exit with 77 is a skip.
     bool makeProject(const QTemporaryDir &dir, const QMap<QString, QString> &plans)
     {
         // Test names with spaces need the policy of 3.19.
@@ -43,6 +44,11 @@ private:
             lists += "add_test(NAME \"" + it.key().toUtf8() + "\" COMMAND sh \""
                      + QByteArray(kStandInTest) + "\" \"" + dir.path().toUtf8() + "\" \""
                      + it.key().toUtf8() + "\")\n";
+            lists +=
+                "set_tests_properties(\"" + it.key().toUtf8() + "\" PROPERTIES SKIP_RETURN_CODE 77";
+            if (it.value() == u"disabled")
+                lists += " DISABLED TRUE";
+            lists += ")\n";
             if (!writeFile(dir.filePath("plan/" + it.key()), it.value().toUtf8()))
                 return false;
         }
@@ -55,14 +61,17 @@ private:
 
     Outcome runSuite(const QTemporaryDir &dir,
                      const QByteArray &quarantine,
-                     const QStringList &arguments = {})
+                     const QStringList &arguments = {},
+                     const QByteArray &notRun = {})
     {
         Outcome outcome;
-        if (!writeFile(dir.filePath("quarantine.txt"), quarantine))
+        if (!writeFile(dir.filePath("quarantine.txt"), quarantine)
+            || !writeFile(dir.filePath("not-run.txt"), notRun))
             return outcome;
         QProcess run;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QUARANTINE", dir.filePath("quarantine.txt"));
+        environment.insert("NOT_RUN", dir.filePath("not-run.txt"));
         environment.insert("JOBS", "2");
         run.setProcessEnvironment(environment);
         run.setWorkingDirectory(dir.filePath("build"));
@@ -204,6 +213,64 @@ private slots:
         QVERIFY2(outcome.exitCode == 1, outcome.output.constData());
         QVERIFY2(!outcome.output.contains("reruns: 0"), outcome.output.constData());
         QCOMPARE(runsOf(dir, "chat"), 0);
+    }
+
+    // A selected test that was skipped or disabled tested nothing: CTest passes such a run, the
+    // runner fails it unless the test is listed with its reason, a rerun that passed or not.
+    void aTestThatDidNotRunFails_data()
+    {
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QByteArray>("notRun");
+        QTest::addColumn<QByteArray>("quarantine");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<QByteArray>("told");
+
+        const QByteArray listed = "chat: waits for the new keyring\n";
+        QTest::newRow("skipped") << "skip\n"
+                                 << QByteArray() << QByteArray() << false
+                                 << QByteArray("fails chat: did not run (Skipped)");
+        QTest::newRow("disabled") << "disabled" << QByteArray() << QByteArray() << false
+                                  << QByteArray("fails chat: did not run (Disabled)");
+        QTest::newRow("skipped and listed")
+            << "skip\n"
+            << listed << QByteArray() << true << QByteArray("allowed chat: waits for the new");
+        QTest::newRow("disabled and listed") << "disabled" << listed << QByteArray() << true
+                                             << QByteArray("allowed chat: waits for the new");
+        QTest::newRow("listed without a reason") << "skip\n"
+                                                 << QByteArray("chat:\n") << QByteArray() << false
+                                                 << QByteArray("fails chat: did not run (Skipped)");
+        QTest::newRow("another test listed")
+            << "skip\n"
+            << QByteArray("chat+detail: a reason\n") << QByteArray() << false
+            << QByteArray("fails chat: did not run (Skipped)");
+        // The failure beside it is rerun and passes; the skip still fails the run.
+        QTest::newRow("skipped beside a rerun that passes")
+            << "skip\n"
+            << QByteArray() << QByteArray("chat+detail: sendLosesNothing: a reason\n") << false
+            << QByteArray("fails chat: did not run (Skipped)");
+        QTest::newRow("passed") << "pass\n"
+                                << QByteArray() << QByteArray() << true << QByteArray("reruns: 0");
+    }
+
+    void aTestThatDidNotRunFails()
+    {
+        QFETCH(QString, plan);
+        QFETCH(QByteArray, notRun);
+        QFETCH(QByteArray, quarantine);
+        QFETCH(bool, passes);
+        QFETCH(QByteArray, told);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // A test that runs beside it: CTest finds no test at all in a run of a disabled one.
+        QMap<QString, QString> plans{{"chat", plan}, {"mail", "pass\n"}};
+        if (!quarantine.isEmpty())
+            plans.insert("chat+detail", "fail sendLosesNothing(cutMidBody)\npass\n");
+        QVERIFY(makeProject(dir, plans));
+        const Outcome outcome = runSuite(dir, quarantine, {}, notRun);
+        QVERIFY2(outcome.exitCode == (passes ? 0 : 1), outcome.output.constData());
+        QVERIFY2(outcome.output.contains(told), outcome.output.constData());
+        if (!quarantine.isEmpty())
+            QCOMPARE(runsOf(dir, "chat+detail"), 2);
     }
 
     // A line of CTest's failure list that cannot be read fails the verdict, whatever the lines
