@@ -164,10 +164,13 @@ void WorkflowDashboard::setBuilderOpen(bool open)
         m_builder->setGeometry(rect());
         m_builder->show();
         m_builder->raise();
-        m_addButton->hide();
         m_builder->canvas()->setFocus(Qt::OtherFocusReason);
+        // The page under the builder is out of sight: none of its controls may take the keyboard.
+        m_addButton->hide();
+        m_scroll->hide();
         return;
     }
+    m_scroll->show();
     if (m_builder) {
         m_builder->hide();
         m_builder->deleteLater();

@@ -15,6 +15,7 @@
 #include "workflow/widgets/template_card.h"
 #include "workflow/widgets/workflow_card_delegate.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -289,6 +290,67 @@ private Q_SLOTS:
         QTest::mouseClick(builder->button(QStringLiteral("Back")), Qt::LeftButton);
         QVERIFY(!h.dashboard->builder());
         QVERIFY(h.dashboard->addButton()->isVisible());
+    }
+
+    // The builder lies over the whole page: Tab and Shift+Tab go round the builder's controls
+    // only, however it was opened, and once it is closed the page's controls are stops again.
+    void onlyTheBuilderTakesTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("heldClick") << false;
+        QTest::newRow("enter") << true;
+    }
+
+    void onlyTheBuilderTakesTheKeyboard()
+    {
+        QFETCH(bool, byKeyboard);
+        Harness h;
+        h.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.frame));
+        QListView *list = h.dashboard->workflowList();
+        const QRect rowRect = list->visualRect(h.dashboard->workflows()->index(0));
+        if (byKeyboard) {
+            const QList<QWidget *> stops = pelorin::global::FocusRules::tabStops(&h.frame);
+            const qsizetype at = stops.indexOf(list);
+            QVERIFY(at > 0);
+            stops.at(at - 1)->setFocus(Qt::TabFocusReason);
+            testing::tapKey(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), list);
+            testing::tapKey(Qt::Key_Return);
+        } else {
+            testing::holdClickOn(list->viewport(), rowRect.center() - QPoint(100, 0));
+        }
+        WorkflowBuilderScreen *builder = h.dashboard->builder();
+        QVERIFY(builder);
+        const auto underTheBuilder = [&](QWidget *widget) {
+            return widget && h.dashboard->isAncestorOf(widget) && widget != builder
+                   && !builder->isAncestorOf(widget);
+        };
+        for (QWidget *stop : pelorin::global::FocusRules::tabStops(&h.frame))
+            QVERIFY2(!underTheBuilder(stop), qPrintable(stop->accessibleName()));
+        for (const bool back : {false, true}) {
+            QList<QWidget *> walked;
+            for (int press = 0; press < 60; ++press) {
+                if (back)
+                    testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+                else
+                    testing::tapKey(Qt::Key_Tab);
+                QWidget *focused = QApplication::focusWidget();
+                QVERIFY(focused);
+                QVERIFY2(!underTheBuilder(focused),
+                         qPrintable(QStringLiteral("Tab reaches the page under the builder: ")
+                                    + focused->metaObject()->className() + QLatin1Char(' ')
+                                    + focused->accessibleName()));
+                if (walked.contains(focused))
+                    break;
+                walked.append(focused);
+            }
+            QVERIFY(walked.size() > 1);
+        }
+        testing::holdClickOn(builder->button(QStringLiteral("Back")));
+        QVERIFY(!h.dashboard->builder());
+        QTRY_VERIFY(pelorin::global::FocusRules::tabStops(&h.frame).contains(list));
+        QVERIFY(list->isVisible());
     }
 
     // A keyboard user reaches the cards with Tab: Shift+F10 (or the menu key) opens the card's
