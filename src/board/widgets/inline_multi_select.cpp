@@ -2,6 +2,7 @@
 
 #include "board/widgets/facet_option_model.h"
 #include "board/widgets/outlined_box.h"
+#include "global/widgets/accessible_roles.h"
 #include "global/widgets/card_shadow.h"
 #include "global/widgets/check_list_delegate.h"
 #include "global/widgets/drop_down_look.h"
@@ -34,6 +35,8 @@ InlineMultiSelect::InlineMultiSelect(QString facetLabel, QString facetIcon, QWid
     , m_facetLabel(std::move(facetLabel))
 {
     setFocusPolicy(Qt::StrongFocus);
+    // A reader meets a button that opens the facet's options, as a click on the box does.
+    global::AccessibleRoles::markButton(this);
     // Its box darkens under the pointer, as a combo box's does.
     setAttribute(Qt::WA_Hover);
     setFixedHeight(boxHeight);

@@ -38,6 +38,8 @@ public:
     bool isPanelOpen() const { return m_panel != nullptr && m_isOpen; }
     /// Opens the panel when closed, closes it when open.
     void togglePanel();
+    /// Reads to a screen reader as a button whose press opens or closes the panel.
+    Q_INVOKABLE void click() { togglePanel(); }
     /// The panel's search field and list, while it exists.
     QLineEdit *searchField() const { return m_search; }
     QListView *optionList() const { return m_list; }

@@ -49,6 +49,17 @@ QLabel *errorLine(QWidget *parent)
     return label;
 }
 
+// The button a line edit shows for one of its actions.
+QWidget *actionButton(QLineEdit *field, QAction *action)
+{
+    for (QObject *user : action->associatedObjects()) {
+        auto *button = qobject_cast<QToolButton *>(user);
+        if (button && button->parentWidget() == field)
+            return button;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &container,
@@ -115,6 +126,16 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
         QLineEdit::TrailingPosition);
     m_copy->setText(QStringLiteral("Copy password"));
     m_copy->setToolTip(QStringLiteral("Copy password"));
+    // The field's buttons take no Tab stop of their own: they follow the field, in the order
+    // they stand (the first action added stands rightmost).
+    QWidget *before = m_password;
+    for (QAction *action : {m_copy, m_reveal}) {
+        if (QWidget *button = actionButton(m_password, action)) {
+            button->setFocusPolicy(Qt::TabFocus);
+            setTabOrder(before, button);
+            before = button;
+        }
+    }
     passwordColumn->addWidget(m_password);
     m_passwordError = errorLine(m_passwordArea);
     passwordColumn->addWidget(m_passwordError);

@@ -1,5 +1,6 @@
 #include "connector_tile.h"
 
+#include "global/widgets/accessible_roles.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 #include "node_item.h"
@@ -16,12 +17,19 @@ ConnectorTile::ConnectorTile(ConnectorItem item, QWidget *parent)
     : QWidget(parent)
     , m_item(std::move(item))
 {
+    // A reader meets a button that adds the node, as a tap does.
+    global::AccessibleRoles::markButton(this);
     setAccessibleName(m_item.title);
     setAccessibleDescription(tr("Adds a node; drag it onto the canvas to place it"));
     setToolTip(m_item.title);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ConnectorTile::click()
+{
+    Q_EMIT tapped(m_item);
 }
 
 QSize ConnectorTile::sizeHint() const

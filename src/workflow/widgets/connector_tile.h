@@ -21,6 +21,10 @@ public:
     const ConnectorItem &item() const { return m_item; }
     QSize sizeHint() const override;
 
+public Q_SLOTS:
+    /// Taps the tile, as a click does (a screen reader's press).
+    void click();
+
 Q_SIGNALS:
     /// The tile was tapped.
     void tapped(const pelorin::workflow::ConnectorItem &item);

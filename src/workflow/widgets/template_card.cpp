@@ -1,5 +1,6 @@
 #include "template_card.h"
 
+#include "global/widgets/accessible_roles.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 #include "workflow_card_delegate.h"
@@ -19,11 +20,18 @@ TemplateCard::TemplateCard(WorkflowTemplate workflowTemplate, QWidget *parent)
     : QWidget(parent)
     , m_template(std::move(workflowTemplate))
 {
+    // A reader meets a button that uses the template, as a tap does.
+    global::AccessibleRoles::markButton(this);
     setAccessibleName(m_template.title);
     setAccessibleDescription(m_template.description + QStringLiteral(". Use Template"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(minimumContentHeight);
+}
+
+void TemplateCard::click()
+{
+    Q_EMIT tapped(m_template);
 }
 
 void TemplateCard::paintEvent(QPaintEvent *)

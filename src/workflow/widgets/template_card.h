@@ -20,6 +20,10 @@ public:
 
     const WorkflowTemplate &workflowTemplate() const { return m_template; }
 
+public Q_SLOTS:
+    /// Taps the card, as a click does (a screen reader's press).
+    void click();
+
 Q_SIGNALS:
     void tapped(const pelorin::workflow::WorkflowTemplate &workflowTemplate);
 

@@ -9,10 +9,12 @@
 #include "global/services/settings_keys.h"
 #include "global/widgets/bottom_sheet.h"
 #include "global/widgets/date_range_picker_dialog.h"
+#include "global/widgets/focus_rules.h"
 #include "platform/boxes/box.h"
 #include "platform/date_format/fixed_clock.h"
 #include "tests/support/test_environment.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QListView>
 #include <QPushButton>
@@ -96,6 +98,41 @@ private slots:
         model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole);
         QCOMPARE(env.container->read(board::selectedProjectIdsProvider), (QStringList{"p1", "p2"}));
         QCOMPARE(projects->boxText(), QStringLiteral("Apollo, Zephyr"));
+    }
+
+    // Each facet field reads as a button, whose press opens and closes its options as a click
+    // does; no stop of the filter bar reads as a bare filler.
+    void facetFieldsReadAsButtons()
+    {
+        TestEnvironment env;
+        serveBoard(env);
+        Screen screen(env, 1200);
+        BoardHeader *header = screen.home()->header();
+        for (const Facet facet : {Facet::Project,
+                                  Facet::Sprint,
+                                  Facet::Label,
+                                  Facet::Status,
+                                  Facet::Priority,
+                                  Facet::Assignee}) {
+            board::InlineMultiSelect *field = header->field(facet);
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::Button);
+            QVERIFY(!face->text(QAccessible::Name).isEmpty());
+            QAccessibleActionInterface *actions = face->actionInterface();
+            QVERIFY(actions);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY(field->isPanelOpen());
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY(!field->isPanelOpen());
+        }
+        for (QWidget *stop : global::FocusRules::tabStops(header)) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(stop);
+            QVERIFY2(face && face->role() != QAccessible::Client,
+                     qPrintable(stop->metaObject()->className() + QStringLiteral(" ")
+                                + stop->accessibleName()));
+        }
     }
 
     void facetOptions()

@@ -2,12 +2,15 @@
 
 #include "global/services/settings_keys.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/theme.h"
 #include "global/widgets/toggle_switch.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "tests/meetings/meet_tab_fixtures.h"
 #include "tests/support/settle.h"
 #include "tests/support/shown_dialog.h"
+#include "tests/support/user_input.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -72,6 +75,12 @@ class EditRoomSettingsFormTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The program's look and keys: Enter presses a focused button.
+    void initTestCase()
+    {
+        global::Theme::apply(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    }
+
     void rightsPerRole_data()
     {
         QTest::addColumn<QString>("role");
@@ -113,6 +122,48 @@ private slots:
         QCOMPARE(s.form->passwordField()->echoMode(), QLineEdit::Password);
         s.form->revealAction()->trigger();
         QCOMPARE(s.form->passwordField()->echoMode(), QLineEdit::Normal);
+    }
+
+    // The password's copy and show buttons are Tab stops after the field, in the order they
+    // stand, and Enter or Space presses them; a member who cannot edit reaches them too.
+    void passwordButtonsAreReachedByTab_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::newRow("admin") << "admin";
+        QTest::newRow("member") << "member";
+    }
+
+    void passwordButtonsAreReachedByTab()
+    {
+        QFETCH(QString, role);
+        Settings s(role);
+        s.tab.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.tab.frame));
+        QGuiApplication::clipboard()->clear();
+        QLineEdit *field = s.form->passwordField();
+        field->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), field);
+        const auto focusedName = [] {
+            QWidget *focused = QApplication::focusWidget();
+            QAccessibleInterface *face =
+                focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+            return face && face->role() == QAccessible::Button ? face->text(QAccessible::Name)
+                                                               : QString();
+        };
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Copy password"));
+        testing::tapKey(Qt::Key_Return);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("s3cret"));
+        QCOMPARE(s.tab.frame.currentMessage(), QStringLiteral("Password copied"));
+        testing::tapKey(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Show password"));
+        testing::tapKey(Qt::Key_Space);
+        QCOMPARE(field->echoMode(), QLineEdit::Normal);
+        QCOMPARE(focusedName(), QStringLiteral("Hide password"));
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Copy password"));
+        testing::pressChord({Qt::Key_Shift}, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field);
     }
 
     void membershipFailure()

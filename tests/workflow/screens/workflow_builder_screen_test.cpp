@@ -10,6 +10,7 @@
 #include "workflow/widgets/node_item.h"
 #include "workflow/widgets/port_item.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -90,6 +91,26 @@ private Q_SLOTS:
         QCOMPARE(ports, (QStringList{QStringLiteral("if"), QStringLiteral("else")}));
         QCOMPARE(h.canvas()->nodeItem(nodes.at(1)->id())->ports().size(), 1);
         QCOMPARE(NodeItem::colorOf(NodeType::Condition), QColor(0xFFFF9800));
+    }
+
+    // Each palette item reads as a button whose press adds its node, as a tap does.
+    void paletteItemsReadAsButtons()
+    {
+        Harness h;
+        ConnectorTile *tile = h.screen->connectorPalette()->tile(QStringLiteral("If-Else"));
+        QVERIFY(tile);
+        for (ConnectorTile *item : h.screen->connectorPalette()->findChildren<ConnectorTile *>()) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::Button);
+            QCOMPARE(face->text(QAccessible::Name), item->item().title);
+        }
+        QAccessibleActionInterface *press =
+            QAccessible::queryAccessibleInterface(tile)->actionInterface();
+        QVERIFY(press);
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(h.store()->current()->nodes().size(), 1);
+        QCOMPARE(h.store()->current()->nodes().at(0)->type(), NodeType::Condition);
     }
 
     void paletteDropLandsUnderTheTile_data()

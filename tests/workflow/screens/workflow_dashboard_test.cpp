@@ -353,6 +353,32 @@ private Q_SLOTS:
         QVERIFY(list->isVisible());
     }
 
+    // A template card reads as a button whose press opens the editor from the template, as a
+    // click does; no stop of the page reads as a bare filler.
+    void templateCardsReadAsButtons()
+    {
+        Harness h;
+        const QList<TemplateCard *> cards = h.dashboard->templateCards();
+        QVERIFY(!cards.isEmpty());
+        for (TemplateCard *card : cards) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(card);
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::Button);
+            QCOMPARE(face->text(QAccessible::Name), card->workflowTemplate().title);
+        }
+        QAccessibleActionInterface *press =
+            QAccessible::queryAccessibleInterface(cards.first())->actionInterface();
+        QVERIFY(press);
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(h.dashboard->editor());
+        for (QWidget *stop : pelorin::global::FocusRules::tabStops(h.dashboard)) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(stop);
+            QVERIFY2(face && face->role() != QAccessible::Client,
+                     qPrintable(stop->metaObject()->className() + QStringLiteral(" ")
+                                + stop->accessibleName()));
+        }
+    }
+
     // A keyboard user reaches the cards with Tab: Shift+F10 (or the menu key) opens the card's
     // menu with its actions, Enter opens the builder.
     void cardsWorkFromTheKeyboard()
