@@ -57,7 +57,12 @@ constexpr int maxPageTabs = 150;
 // one listed that shows controls is taken off.
 const QHash<QString, QString> &pagesWithoutControls()
 {
-    static const QHash<QString, QString> pages;
+    static const QHash<QString, QString> pages{
+        // Signed in, the join page is all in a dialog of its own over the module; a walk after
+        // the crawler took that dialog away finds the host behind it empty.
+        {QStringLiteral("/join/482913650174"),
+         QStringLiteral("the signed-in join page shows in its own dialog")},
+    };
     return pages;
 }
 
