@@ -40,11 +40,8 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
+        // Enter comes as Space (ControlInput).
         const bool plain = !(event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
-        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            click();
-            return;
-        }
         if (plain && event->key() == Qt::Key_Space) {
             QAbstractButton::keyPressEvent(event);
             return;

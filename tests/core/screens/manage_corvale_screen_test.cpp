@@ -8,6 +8,7 @@
 #include "core/services/corvale_service.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/control_input.h"
 #include "global/widgets/panel_dialog.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
@@ -151,6 +152,9 @@ class ManageCorvaleScreenTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Enter presses a focused button through the kit's input rule, as in the program.
+    void initTestCase() { pelorin::global::ControlInput::install(qApp); }
+
     void rightsFollowRole_data()
     {
         QTest::addColumn<QString>("role");

@@ -1,5 +1,6 @@
 #include "global/widgets/row_controls.h"
 
+#include "global/widgets/control_input.h"
 #include "tests/support/user_input.h"
 
 #include <QApplication>
@@ -68,6 +69,9 @@ class RowControlsTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Enter presses a focused button through the kit's input rule, as in the program.
+    void initTestCase() { pelorin::global::ControlInput::install(qApp); }
+
     void clicksOnARowsControl()
     {
         List list;

@@ -1,6 +1,7 @@
 #include "mail/screens/unified_mail_screen.h"
 
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/control_input.h"
 #include "global/widgets/plain_label.h"
 #include "mail/models/mail_demo_data.h"
 #include "mail/models/unified_mail_state.h"
@@ -86,6 +87,9 @@ private:
     }
 
 private Q_SLOTS:
+    // Enter presses a focused button through the kit's input rule, as in the program.
+    void initTestCase() { pelorin::global::ControlInput::install(qApp); }
+
     void layoutFollowsAvailableWidth_data()
     {
         QTest::addColumn<int>("width");

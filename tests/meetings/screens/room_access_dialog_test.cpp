@@ -1,6 +1,7 @@
 #include "meetings/screens/room_access_dialog.h"
 
 #include "global/services/settings_keys.h"
+#include "global/widgets/control_input.h"
 #include "meetings/models/room_rights.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/room_member_delegate.h"
@@ -86,6 +87,9 @@ class RoomAccessDialogTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Enter presses a focused button through the kit's input rule, as in the program.
+    void initTestCase() { pelorin::global::ControlInput::install(qApp); }
+
     void rights_data()
     {
         QTest::addColumn<QJsonValue>("own");
