@@ -310,6 +310,24 @@ private Q_SLOTS:
         QVERIFY(!drawer->isVisible());
     }
 
+    // A double click on the first account's cross: the second account slides up under the
+    // pointer between the presses, and stays.
+    void aDoubleClickOnACrossRemovesOneAccount()
+    {
+        const auto app = openApp(QSize(1280, 720));
+        UnifiedMailScreen *screen = app->home();
+        testing::holdClickOn(screen->menuButton());
+        AccountsDrawer *drawer = screen->accountsDrawer();
+        QTRY_VERIFY(drawer->isVisible());
+        QListView *accounts = drawer->accountList();
+        QCOMPARE(accounts->model()->rowCount(), 2);
+        const QRect row = accounts->visualRect(accounts->model()->index(0, 0));
+        testing::holdDoubleClickOn(accounts->viewport(),
+                                   AccountListDelegate::closeButtonRect(row).center());
+        QCOMPARE(drawer->countChip()->text(), QStringLiteral("1 accounts"));
+        QCOMPARE(accounts->model()->index(0, 0).data().toString(), demoEmailAccounts().at(1).name);
+    }
+
     // From the keyboard alone: the menu button opens the drawer with the accounts list holding
     // the focus, the arrows choose an account, Tab reaches its remove cross (a named button)
     // and Enter presses it; Tab from the cross goes on out of the list.

@@ -392,6 +392,23 @@ private slots:
         QTRY_VERIFY(a.loads() > before);
     }
 
+    // A double click on a member's remove cross asks for that one removal, and only once.
+    void aDoubleClickOnACrossRemovesOneMember()
+    {
+        Access a(Reply::json(200, members("admin")));
+        QTRY_VERIFY(a.content->mayEdit());
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
+        RoomMemberListView *list = a.content->memberList();
+        const QModelIndex ines = a.model()->index(1);
+        const QRect cross = list->memberDelegate()->deleteRect(list->visualRect(ines), ines);
+        QVERIFY(!cross.isEmpty());
+        testing::holdDoubleClickOn(list->viewport(), cross.center());
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
+        const auto removals = a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/");
+        QCOMPARE(removals.size(), 1);
+        QCOMPARE(removals.first().json().toObject(), (QJsonObject{{"member_id", "u2"}}));
+    }
+
     // A removal still waiting for its answer when everything closes: the container goes first,
     // and the change's end then touches nothing of it (the sanitizer build reads freed memory
     // otherwise).
