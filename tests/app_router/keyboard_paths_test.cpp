@@ -4,6 +4,8 @@
 #include "app_router/route_handover.h"
 #include "app_router/single_instance.h"
 #include "calendar/widgets/month_grid_view.h"
+#include "doc/screens/doc_entry_page.h"
+#include "doc/widgets/sheet_grid_view.h"
 #include "global/widgets/theme.h"
 #include "mail/widgets/accounts_drawer.h"
 #include "tests/app_router/screen_table.h"
@@ -139,6 +141,36 @@ private slots:
                      qPrintable(describe(QApplication::focusWidget())));
         QTRY_VERIFY(handed.isFinished());
         QVERIFY(handed.result());
+    }
+
+    // Opened from the documents page by the keyboard alone, a spreadsheet starts in its grid,
+    // not in the formula bar: Down moves the current cell.
+    void aSpreadsheetOpenedByKeyboardStartsInTheGrid()
+    {
+        m_program->signIn();
+        QWidget *window = m_program->window();
+        testing::closeDialogs(window);
+        m_program->harness.router->go(QStringLiteral("/doc"));
+        QTRY_COMPARE(m_program->harness.router->currentLocation(), QStringLiteral("/doc"));
+        auto *page = window->findChild<doc::DocEntryPage *>();
+        QVERIFY(page);
+        page->closeEditor();
+        QVERIFY(settle());
+        QVERIFY(tabTo(QStringLiteral("New Document")));
+        testing::tapKey(Qt::Key_Return);
+        QVERIFY(settle());
+        QVERIFY2(tabTo(QStringLiteral("Spreadsheet"), 10),
+                 qPrintable(describe(QApplication::focusWidget())));
+        testing::tapKey(Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<doc::SpreadsheetEditorScreen *>(page->editor()));
+        QVERIFY(settle());
+        auto *grid = qobject_cast<doc::SheetGridView *>(QApplication::focusWidget());
+        QVERIFY2(grid, qPrintable(describe(QApplication::focusWidget())));
+        const QModelIndex before = grid->currentIndex();
+        testing::tapKey(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentIndex().row(), before.row() + 1);
+        QCOMPARE(grid->currentIndex().column(), before.column());
     }
 
     // Tab to a button and Enter presses it, on pages as in dialogs.

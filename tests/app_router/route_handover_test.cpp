@@ -3,14 +3,19 @@
 // keyboard where it was.
 #include "app_router/route_handover.h"
 
+#include "global/widgets/focus_landing.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "tests/platform/router/app_like_routes.h"
 #include "tests/support/quiet.h"
+#include "tests/support/user_input.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -88,6 +93,74 @@ private slots:
         for (int turn = 0; turn < 3; ++turn)
             QCoreApplication::sendPostedEvents();
         QCOMPARE(window.widget.focusWidget(), field);
+    }
+
+    // While the handed-over page still lays out, something other than a key press or a click
+    // in the page moves the focus (a shortcut, a screen reader's action): the wait ends there,
+    // and the page's field, laid out later, leaves the focus where it was put.
+    void aFocusMovedWhileThePageLaysOutStaysPut_data()
+    {
+        QTest::addColumn<QString>("mover");
+        QTest::newRow("shortcut") << "shortcut";
+        QTest::newRow("reader") << "reader";
+    }
+
+    void aFocusMovedWhileThePageLaysOutStaysPut()
+    {
+        QFETCH(QString, mover);
+        Window window;
+        auto *find = new QLineEdit(&window.widget);
+        find->setAccessibleName(QStringLiteral("Find"));
+        window.widget.layout()->addWidget(find);
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &window.widget);
+        QObject::connect(shortcut, &QShortcut::activated, find, [find] {
+            find->setFocus(Qt::ShortcutFocusReason);
+        });
+        window.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+        window.beside->setFocus(Qt::MouseFocusReason);
+        app::RouteHandover::take(window.widget, &window.router, QStringLiteral("/board"));
+        QVERIFY(testing::waitUntilQuiet());
+        QCOMPARE(window.widget.focusWidget(), window.beside);
+
+        if (mover == u"shortcut") {
+            // Its key comes as the shortcut: no key press reaches a widget.
+            testing::tapKey(Qt::Key_F, Qt::ControlModifier);
+        } else {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(find);
+            QVERIFY(face && face->actionInterface());
+            face->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        }
+        QCOMPARE(QApplication::focusWidget(), find);
+
+        QWidget *board = window.view->currentPage();
+        auto *field = new QLineEdit(board);
+        field->setAccessibleName(QStringLiteral("Title"));
+        board->layout()->addWidget(field);
+        field->show();
+        QVERIFY(testing::waitUntilQuiet());
+        QCOMPARE(window.widget.focusWidget(), find);
+    }
+
+    // A page that takes long to lay out takes the keyboard only within a bounded time: after it
+    // the focus stays on the control that had it.
+    void theWaitIsBounded()
+    {
+        global::FocusLanding::setPatience(50);
+        const auto restore = qScopeGuard([] { global::FocusLanding::setPatience(10000); });
+        Window window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+        window.beside->setFocus(Qt::MouseFocusReason);
+        app::RouteHandover::take(window.widget, &window.router, QStringLiteral("/board"));
+        QVERIFY(global::FocusLanding::waiting());
+        QTRY_VERIFY(!global::FocusLanding::waiting());
+        QWidget *board = window.view->currentPage();
+        auto *field = new QLineEdit(board);
+        field->setAccessibleName(QStringLiteral("Title"));
+        board->layout()->addWidget(field);
+        field->show();
+        QVERIFY(testing::waitUntilQuiet());
+        QCOMPARE(window.widget.focusWidget(), window.beside);
     }
 
     // A later start without a route brings the window to the front and nothing more: the

@@ -2,7 +2,7 @@
 
 #include "core/screens/auth_look.h"
 #include "global/widgets/breakpoints.h"
-#include "global/widgets/focus_rules.h"
+#include "global/widgets/focus_landing.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -80,7 +80,8 @@ void AuthScaffold::resizeEvent(QResizeEvent *event)
 void AuthScaffold::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    global::FocusRules::focusFirstFieldWhenShown(this);
+    global::FocusLanding::land(
+        this, global::FocusLanding::Start::Field, global::FocusLanding::From::Window);
 }
 
 void AuthScaffold::applyWidth(int width)

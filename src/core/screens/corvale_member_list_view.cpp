@@ -22,7 +22,7 @@ CorvaleMemberListView::CorvaleMemberListView(QWidget *parent)
     setRowsModel(m_model);
     fitHeight();
     // A click on a row's role picker or remove cross presses it; Tab reaches each.
-    global::RowControls::describe(this, [this](const QModelIndex &index, const QRect &rowRect) {
+    global::RowControls::attach(this, [this](const QModelIndex &index, const QRect &rowRect) {
         const int row = index.row();
         return global::RowControls::roleAndRemove(
             index.data(CorvaleMemberListModel::NameRole).toString(),

@@ -4,7 +4,7 @@
 #include "core/screens/workspace_card.h"
 #include "core/services/corvale_service.h"
 #include "global/services/secure_storage.h"
-#include "global/widgets/focus_rules.h"
+#include "global/widgets/focus_landing.h"
 #include "global/widgets/plain_label.h"
 #include "platform/json/json_text.h"
 #include "platform/state/provider_container.h"
@@ -64,7 +64,8 @@ CreateWorkspaceScreen::CreateWorkspaceScreen(platform::ProviderContainer &contai
 void CreateWorkspaceScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    global::FocusRules::focusFirstFieldWhenShown(this);
+    global::FocusLanding::land(
+        this, global::FocusLanding::Start::Field, global::FocusLanding::From::Window);
 }
 
 void CreateWorkspaceScreen::resizeEvent(QResizeEvent *event)

@@ -18,7 +18,7 @@
 #include "global/widgets/chip.h"
 #include "global/widgets/confirm_dialog.h"
 #include "global/widgets/dialog_backdrop.h"
-#include "global/widgets/focus_rules.h"
+#include "global/widgets/focus_landing.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/icon_tool_button.h"
 #include "global/widgets/panel_dialog.h"
@@ -293,7 +293,8 @@ void ManageCorvaleScreen::refreshForm()
     m_save->setVisible(manager);
     m_delete->setVisible(canDeleteCorvale());
     if (!m_loading)
-        global::FocusRules::focusFirstFieldWhenLoaded(this);
+        global::FocusLanding::land(
+            this, global::FocusLanding::Start::Field, global::FocusLanding::From::Frame);
 }
 
 void ManageCorvaleScreen::applyLoaded(const QJsonObject &corvale,

@@ -11,7 +11,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/breakpoints.h"
 #include "global/widgets/chip.h"
-#include "global/widgets/focus_rules.h"
+#include "global/widgets/focus_landing.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -336,7 +336,8 @@ void OnboardingQuestionnaire::paintEvent(QPaintEvent *)
 void OnboardingQuestionnaire::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    global::FocusRules::focusFirstFieldWhenShown(this);
+    global::FocusLanding::land(
+        this, global::FocusLanding::Start::Field, global::FocusLanding::From::Window);
 }
 
 void OnboardingQuestionnaire::resizeEvent(QResizeEvent *event)

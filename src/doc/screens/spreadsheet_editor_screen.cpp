@@ -29,6 +29,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/bottom_room.h"
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/focus_landing.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -224,6 +225,8 @@ QWidget *SpreadsheetEditorScreen::buildGridArea()
     layout->setSpacing(0);
     m_grid = new SheetGridView(m_gridArea);
     m_grid->setModels(m_sheetModel, m_filterModel);
+    // The keyboard starts in the cells, where the arrows move the current one.
+    global::FocusLanding::markStart(m_grid);
     // The last rows scroll out from under the floating ribbon toggle.
     global::BottomRoom::keep(m_grid, kToggleSize + 2 * kToggleMargin);
     layout->addWidget(m_grid, 1);

@@ -1,8 +1,5 @@
 #include "focus_rules.h"
 
-#include "global/widgets/overlay_frame.h"
-#include "global/widgets/panel_dialog.h"
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -11,11 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -60,20 +55,7 @@ protected:
 private:
     void order()
     {
-        QList<Place> places;
-        QList<QWidget *> floating;
-        for (QWidget *stop : tabStops(m_page)) {
-            // A row's own control lies over its list and is reached from the row.
-            auto *up = stop->parentWidget();
-            auto *view = up ? qobject_cast<QAbstractItemView *>(up->parentWidget()) : nullptr;
-            if (view && view->viewport() == up)
-                continue;
-            if (stop->property("floatingButton").toBool())
-                floating.append(stop);
-            else
-                places.append({stop, laidOutIn(stop, m_page)});
-        }
-        const QList<QWidget *> stops = readingOrder(places) + floating;
+        const QList<QWidget *> stops = stopsInReadingOrder(m_page);
         for (qsizetype at = 1; at < stops.size(); ++at)
             QWidget::setTabOrder(stops.at(at - 1), stops.at(at));
     }
@@ -130,23 +112,26 @@ bool moveFocusWithin(QWidget *container, bool next)
     return true;
 }
 
-bool focusFirstField(QWidget *container)
+QWidget *firstField(QWidget *container)
 {
     const QList<QWidget *> stops = tabStops(container);
     if (stops.isEmpty())
-        return false;
-    QWidget *chosen = nullptr;
+        return nullptr;
     for (QWidget *widget : stops) {
-        if (isTextField(widget)) {
-            chosen = widget;
-            break;
-        }
+        if (isTextField(widget))
+            return widget;
     }
     // Without a field, the action Enter would take is the natural start.
+    if (QAbstractButton *button = defaultButton(container))
+        return button;
+    return stops.constFirst();
+}
+
+bool focusFirstField(QWidget *container)
+{
+    QWidget *chosen = firstField(container);
     if (!chosen)
-        chosen = defaultButton(container);
-    if (!chosen)
-        chosen = stops.constFirst();
+        return false;
     chosen->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -178,37 +163,6 @@ bool clickDefaultButton(QWidget *container)
         return false;
     button->click();
     return true;
-}
-
-void focusFirstFieldWhenShown(QWidget *container)
-{
-    QPointer<QWidget> page(container);
-    QTimer::singleShot(0, container, [page] {
-        if (!page || !page->isVisible())
-            return;
-        QWidget *focused = QApplication::focusWidget();
-        if (focused && page->isAncestorOf(focused))
-            return;
-        focusFirstField(page);
-    });
-}
-
-void focusFirstFieldWhenLoaded(QWidget *content)
-{
-    if (!content || !content->isVisible())
-        return;
-    if (auto *dialog = OverlayFrame::enclosing<PanelDialog>(content))
-        dialog->orderTabs();
-    QWidget *focused = QApplication::focusWidget();
-    if (focused && (focused == content || content->isAncestorOf(focused)))
-        return;
-    // The innermost dialog frame around content: the focus may be taken back from its controls.
-    if (focused) {
-        auto *frame = OverlayFrame::enclosing<OverlayFrame>(content);
-        if (!frame || (frame != focused && !frame->isAncestorOf(focused)))
-            return;
-    }
-    focusFirstField(content);
 }
 
 QRect laidOutIn(QWidget *widget, QWidget *top)
@@ -249,6 +203,24 @@ QList<QWidget *> readingOrder(QList<Place> places)
             order.append(place.widget);
     }
     return order;
+}
+
+QList<QWidget *> stopsInReadingOrder(QWidget *page)
+{
+    QList<Place> places;
+    QList<QWidget *> floating;
+    for (QWidget *stop : tabStops(page)) {
+        // A row's own control lies over its list and is reached from the row.
+        auto *up = stop->parentWidget();
+        auto *view = up ? qobject_cast<QAbstractItemView *>(up->parentWidget()) : nullptr;
+        if (view && view->viewport() == up)
+            continue;
+        if (stop->property("floatingButton").toBool())
+            floating.append(stop);
+        else
+            places.append({stop, laidOutIn(stop, page)});
+    }
+    return readingOrder(places) + floating;
 }
 
 void keepReadingOrder(QWidget *page)

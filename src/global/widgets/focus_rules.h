@@ -19,8 +19,11 @@ QList<QWidget *> tabStops(QWidget *container);
 /// Moves the focus to the next (or previous) Tab stop inside container, wrapping round at the
 /// ends, and scrolls it into view inside container; false when container holds none.
 bool moveFocusWithin(QWidget *container, bool next);
-/// Focuses the first text field inside container, else its default button, else its first Tab
-/// stop; false when there is none of them.
+/// The first text field inside container, else its default button, else its first Tab stop;
+/// null when there is none of them.
+QWidget *firstField(QWidget *container);
+/// Focuses firstField(container); false when there is none. For a dialog, a sheet or a form; a
+/// page's focus lands through FocusLanding.
 bool focusFirstField(QWidget *container);
 /// Makes button the one Enter in a single-line field clicks, for buttons other than push buttons
 /// (a push button's own default flag counts as well).
@@ -30,16 +33,6 @@ QAbstractButton *defaultButton(QWidget *container);
 /// Clicks the default button inside container; false when there is none (Enter in a dialog's
 /// single-line field).
 bool clickDefaultButton(QWidget *container);
-
-/// Once the event loop has laid out and shown container: focuses its first field, unless the
-/// focus is inside it already. For a page's showEvent.
-void focusFirstFieldWhenShown(QWidget *container);
-
-/// For content whose fields show once it has loaded: focuses its first field when the focus is
-/// nowhere or on the frame around content (a dialog's close control, where it went while nothing
-/// else could take it), never when the user has put it elsewhere inside; the dialog around it
-/// orders its Tab stops again for what now shows.
-void focusFirstFieldWhenLoaded(QWidget *content);
 
 /// A Tab stop and where it lies.
 struct Place
@@ -53,6 +46,9 @@ QRect laidOutIn(QWidget *widget, QWidget *top);
 /// The places in reading order: line by line from the top (a control whose middle lies within
 /// a line's height joins it), each line from its start.
 QList<QWidget *> readingOrder(QList<Place> places);
+/// page's Tab stops in reading order, its floating buttons (property "floatingButton") last and
+/// the controls its lists' rows draw left to their rows.
+QList<QWidget *> stopsInReadingOrder(QWidget *page);
 /// Keeps Tab through page in reading order, whatever order its controls were made in (parts
 /// built as they load or come into view): before each Tab the page's stops are put in that
 /// order where the page's first stop stands, its floating buttons (property "floatingButton")

@@ -2,16 +2,9 @@
 
 #include "theme.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -25,27 +18,6 @@ namespace pelorin::global {
 namespace {
 
 constexpr int indicatorSize = 18;
-
-/// Controls whose value the wheel changes.
-bool turnsWithWheel(const QWidget *widget)
-{
-    return qobject_cast<const QComboBox *>(widget)
-           || qobject_cast<const QAbstractSpinBox *>(widget);
-}
-
-/// Buttons that Enter presses as Space does: every button but a check box or radio button,
-/// whose Enter is left to the dialog round it.
-bool pressesOnEnter(const QWidget *widget)
-{
-    return qobject_cast<const QAbstractButton *>(widget) && !qobject_cast<const QCheckBox *>(widget)
-           && !qobject_cast<const QRadioButton *>(widget);
-}
-
-bool isPlainEnter(const QKeyEvent *key)
-{
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-           && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
-}
 
 QColor disabledColor(const QColor &color)
 {
@@ -275,47 +247,6 @@ void KitStyle::polish(QWidget *widget)
     if (auto *box = qobject_cast<QComboBox *>(widget);
         box && box->itemDelegate() && box->itemDelegate()->inherits("QComboBoxDelegate"))
         box->setItemDelegate(new QStyledItemDelegate(box));
-    if (pressesOnEnter(widget))
-        widget->installEventFilter(this);
-    if (!turnsWithWheel(widget))
-        return;
-    // The wheel would otherwise hand it the focus on the way and change its value.
-    if (widget->focusPolicy() == Qt::WheelFocus)
-        widget->setFocusPolicy(Qt::StrongFocus);
-    widget->installEventFilter(this);
-}
-
-void KitStyle::unpolish(QWidget *widget)
-{
-    if (turnsWithWheel(widget) || pressesOnEnter(widget))
-        widget->removeEventFilter(this);
-    QProxyStyle::unpolish(widget);
-}
-
-bool KitStyle::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget)
-        return QProxyStyle::eventFilter(watched, event);
-    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (key && isPlainEnter(static_cast<QKeyEvent *>(event)) && pressesOnEnter(widget)
-        && widget->isEnabled()) {
-        // Enter on a focused button presses it as Space does (down on the press, a click on the
-        // release), wherever the button is: a page, a dialog, a rail.
-        QKeyEvent space(event->type(),
-                        Qt::Key_Space,
-                        Qt::NoModifier,
-                        QStringLiteral(" "),
-                        static_cast<QKeyEvent *>(event)->isAutoRepeat());
-        QCoreApplication::sendEvent(widget, &space);
-        return true;
-    }
-    if (event->type() == QEvent::Wheel && turnsWithWheel(widget) && !widget->hasFocus()) {
-        // Ignored, the turn goes on to the parents: the page or list holding it scrolls.
-        event->ignore();
-        return true;
-    }
-    return QProxyStyle::eventFilter(watched, event);
 }
 
 } // namespace pelorin::global

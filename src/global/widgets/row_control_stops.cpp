@@ -40,11 +40,8 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
+        // Enter comes as Space (ControlInput).
         const bool plain = !(event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
-        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            click();
-            return;
-        }
         if (plain && event->key() == Qt::Key_Space) {
             QAbstractButton::keyPressEvent(event);
             return;
@@ -75,7 +72,7 @@ private:
     RowControlStops *m_owner;
 };
 
-RowControlStops::RowControlStops(QAbstractItemView *view, StopsOf stops)
+RowControlStops::RowControlStops(QAbstractItemView *view, RowControlsOf stops)
     : QObject(view)
     , m_view(view)
     , m_viewport(view->viewport())
@@ -94,7 +91,7 @@ QWidget *RowControlStops::focusedStop() const
     return nullptr;
 }
 
-QList<RowControlStops::Stop> RowControlStops::stopsOf(const QModelIndex &row) const
+QList<RowControl> RowControlStops::stopsOf(const QModelIndex &row) const
 {
     if (!row.isValid() || row.model() != m_view->model())
         return {};
@@ -106,7 +103,7 @@ bool RowControlStops::enter(const QModelIndex &row, int stop)
     if (stop < 0 || stop >= stopsOf(row).size())
         return false;
     KeyboardReveal::reveal(m_view, row);
-    const QList<Stop> stops = stopsOf(row);
+    const QList<RowControl> stops = stopsOf(row);
     if (stop >= stops.size())
         return false;
     // A button of its own for each control, so the focus moves from one to the next.
@@ -137,7 +134,7 @@ bool RowControlStops::step(bool next)
 
 void RowControlStops::press()
 {
-    const QList<Stop> stops = stopsOf(m_row);
+    const QList<RowControl> stops = stopsOf(m_row);
     const std::function<void()> action =
         m_stop >= 0 && m_stop < stops.size() ? stops.at(m_stop).press : std::function<void()>();
     // What the control opens (a menu, a question) gives the focus back to the row.
@@ -192,7 +189,7 @@ bool RowControlStops::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                const QList<Stop> stops = stopsOf(m_row);
+                const QList<RowControl> stops = stopsOf(m_row);
                 if (QWidget *focused = focusedStop(); focused && m_stop < stops.size())
                     focused->setGeometry(stops.at(m_stop).rect);
             },

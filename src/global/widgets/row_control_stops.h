@@ -22,17 +22,14 @@ class RowControlStop;
 /// out of the list; Shift+Tab goes back to the row. The control reached holds the focus as a
 /// named button laid over what the row draws (the focus ring round it, a screen reader saying
 /// its name), and Enter or Space presses it; any other key goes back to the list. A list whose
-/// controls the mouse presses too is described once, through RowControls::describe.
+/// controls the mouse presses too is described once, through RowControls::attach.
 class RowControlStops : public QObject
 {
     Q_OBJECT
 
 public:
-    using Stop = RowControl;
-    using StopsOf = RowControlsOf;
-
     /// Adds the stops to view for as long as it lives.
-    RowControlStops(QAbstractItemView *view, StopsOf stops);
+    RowControlStops(QAbstractItemView *view, RowControlsOf stops);
 
     /// The control holding the focus now, or null.
     QWidget *focusedStop() const;
@@ -43,7 +40,7 @@ protected:
 private:
     friend class RowControlStop;
 
-    QList<Stop> stopsOf(const QModelIndex &row) const;
+    QList<RowControl> stopsOf(const QModelIndex &row) const;
     /// Puts the focus on stop of row; false when it has no such stop.
     bool enter(const QModelIndex &row, int stop);
     /// Tab or Shift+Tab from the stop that holds the focus; false when Tab goes on out of the
@@ -57,7 +54,7 @@ private:
 
     QAbstractItemView *m_view;
     QWidget *m_viewport;
-    StopsOf m_stopsOf;
+    RowControlsOf m_stopsOf;
     QList<QPointer<RowControlStop>> m_buttons;
     QPersistentModelIndex m_row;
     int m_stop = -1;

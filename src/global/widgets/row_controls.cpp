@@ -2,6 +2,7 @@
 
 #include "global/widgets/row_control_stops.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -33,7 +34,7 @@ bool RowControls::isMenuKey(const QKeyEvent &key)
            || (key.key() == Qt::Key_F10 && key.modifiers() & Qt::ShiftModifier);
 }
 
-void RowControls::describe(QAbstractItemView *view, RowControlsOf controls)
+void RowControls::attach(QAbstractItemView *view, RowControlsOf controls)
 {
     auto of = std::make_shared<const RowControlsOf>(std::move(controls));
     const auto controlsOf = [view, of](int row, const QRect &rowRect) {
@@ -80,6 +81,28 @@ QList<RowControl> RowControls::roleAndRemove(const QString &name,
     return controls;
 }
 
+void RowControls::disarm()
+{
+    m_pressedRow = QPersistentModelIndex();
+    m_pressedControl = -1;
+}
+
+void RowControls::watchRemovals()
+{
+    QAbstractItemModel *model = m_view->model();
+    if (model == m_watchedModel)
+        return;
+    if (m_watchedModel)
+        disconnect(m_watchedModel, nullptr, this, nullptr);
+    m_watchedModel = model;
+    if (!model)
+        return;
+    // Rows gone while the button is down move others under the pointer: the release acts on
+    // nothing until a fresh press.
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &RowControls::disarm);
+    connect(model, &QAbstractItemModel::modelReset, this, &RowControls::disarm);
+}
+
 int RowControls::controlAt(int row, const QRect &rowRect, QPoint at) const
 {
     return m_controlAt ? m_controlAt(row, rowRect, at) : 0;
@@ -105,12 +128,20 @@ bool RowControls::eventFilter(QObject *watched, QEvent *event)
     }
     if (!m_click || watched != m_viewport)
         return false;
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // The second press of a double click: the first one's click has already acted, and
+        // what lies under the pointer now (the next row, slid up under a removed one) was
+        // never aimed at.
+        disarm();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
         const QPoint at = mouse->position().toPoint();
         const QModelIndex index = m_view->indexAt(at);
+        watchRemovals();
         m_pressedRow = index;
         m_pressedControl =
             index.isValid() ? controlAt(index.row(), m_view->visualRect(index), at) : -1;

@@ -4,11 +4,13 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
 #include <functional>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QKeyEvent;
 
@@ -32,8 +34,10 @@ using RowControlsOf =
 /// handlers with the row and its rectangle in the viewport, and what a handler takes goes no
 /// further. A click counts only when pressed and let go on one control of one row (controlAt
 /// tells the controls apart; without it a row is one control), as a push button's does; the row is
-/// the record pressed, so a row moved or gone in between takes no click. The menu key and
-/// Shift+F10 are one key (isMenuKey).
+/// the record pressed, so a row moved or gone in between takes no click. A double click's second
+/// press arms nothing, and a row removed while the button is down (the click's own removal among
+/// them) leaves the release nothing to click: one double click on a remove cross removes one
+/// record. The menu key and Shift+F10 are one key (isMenuKey).
 class RowControls : public QObject
 {
     Q_OBJECT
@@ -56,10 +60,10 @@ public:
     /// The key that opens a row's menu: the menu key or Shift+F10.
     static bool isMenuKey(const QKeyEvent &key);
 
-    /// The mouse's and the keyboard's way into the controls view's rows draw, from one
-    /// description: a click pressed and let go on one control presses it, and Tab reaches each
-    /// as a named stop (RowControlStops). For as long as view lives.
-    static void describe(QAbstractItemView *view, RowControlsOf controls);
+    /// Installs the mouse's and the keyboard's handling of the controls view's rows draw, from
+    /// one description: a click pressed and let go on one control presses it, and Tab reaches
+    /// each as a named stop (RowControlStops). For as long as view lives.
+    static void attach(QAbstractItemView *view, RowControlsOf controls);
 
     /// A member row's controls: its role picker and its remove cross, each where the row draws
     /// one (an empty rect: none).
@@ -75,6 +79,10 @@ protected:
 
 private:
     int controlAt(int row, const QRect &rowRect, QPoint at) const;
+    /// Forgets the press: its release clicks nothing.
+    void disarm();
+    /// Follows removals in the view's model as it is now.
+    void watchRemovals();
 
     QAbstractItemView *m_view;
     // Kept apart: the filter still hears the viewport while the view is being destroyed, when
@@ -87,6 +95,7 @@ private:
     // control, or -1.
     QPersistentModelIndex m_pressedRow;
     int m_pressedControl = -1;
+    QPointer<QAbstractItemModel> m_watchedModel;
 };
 
 } // namespace pelorin::global

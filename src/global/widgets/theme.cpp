@@ -3,6 +3,7 @@
 #include "accessible_item_views.h"
 #include "accessible_tab_bar.h"
 #include "assets.h"
+#include "control_input.h"
 #include "drop_down_look.h"
 #include "focus_landing.h"
 #include "focus_ring.h"
@@ -511,6 +512,7 @@ void Theme::apply(QApplication *app)
     if (!qobject_cast<KitStyle *>(QApplication::style()))
         QApplication::setStyle(new KitStyle);
     FocusRing::install(app);
+    ControlInput::install(app);
     KeyboardReveal::install();
     FocusLanding::install(app);
     AccessibleItemViews::install();

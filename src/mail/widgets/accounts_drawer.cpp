@@ -79,7 +79,7 @@ AccountsDrawer::AccountsDrawer(UnifiedMailState *state, QWidget *host)
     m_list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_list->installEventFilter(this);
     // A click on an account's remove cross removes it; Tab reaches the cross.
-    global::RowControls::describe(m_list, [this](const QModelIndex &index, const QRect &rowRect) {
+    global::RowControls::attach(m_list, [this](const QModelIndex &index, const QRect &rowRect) {
         const int row = index.row();
         return QList<global::RowControl>{
             {QStringLiteral("Remove ") + index.data(AccountListModel::EmailRole).toString(),

@@ -2,7 +2,7 @@
 
 #include "global/utils/app_exception.h"
 #include "global/widgets/confirm_dialog.h"
-#include "global/widgets/focus_rules.h"
+#include "global/widgets/focus_landing.h"
 #include "global/widgets/icon_font.h"
 #include "global/widgets/palette_colors.h"
 #include "global/widgets/plain_label.h"
@@ -227,7 +227,8 @@ void EditRoomSettingsForm::renderMembership(
     m_requirePassword->setEnabled(m_mayEdit);
     m_delete->setVisible(m_mayDelete);
     m_save->setVisible(m_mayEdit);
-    global::FocusRules::focusFirstFieldWhenLoaded(this);
+    global::FocusLanding::land(
+        this, global::FocusLanding::Start::Field, global::FocusLanding::From::Frame);
 }
 
 void EditRoomSettingsForm::copyPassword()

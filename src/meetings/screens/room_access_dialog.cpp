@@ -3,7 +3,7 @@
 #include "global/services/secure_storage.h"
 #include "global/services/settings_keys.h"
 #include "global/utils/app_exception.h"
-#include "global/widgets/focus_rules.h"
+#include "global/widgets/focus_landing.h"
 #include "global/widgets/member_search_field.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
@@ -148,7 +148,8 @@ void RoomAccessDialog::renderMembership(
     m_addArea->setVisible(m_mayEdit);
     m_list->memberModel()->setEditable(m_mayEdit);
     if (value.hasValue())
-        global::FocusRules::focusFirstFieldWhenLoaded(this);
+        global::FocusLanding::land(
+            this, global::FocusLanding::Start::Field, global::FocusLanding::From::Frame);
 }
 
 void RoomAccessDialog::renderMembers(const platform::AsyncValue<QList<QJsonObject>> &value)
@@ -166,7 +167,8 @@ void RoomAccessDialog::renderMembers(const platform::AsyncValue<QList<QJsonObjec
     m_list->memberModel()->setMembers(value.hasValue() ? value.value() : QList<QJsonObject>{});
     m_list->setVisible(value.hasValue() && !value.value().isEmpty());
     if (value.hasValue())
-        global::FocusRules::focusFirstFieldWhenLoaded(this);
+        global::FocusLanding::land(
+            this, global::FocusLanding::Start::Field, global::FocusLanding::From::Frame);
 }
 
 QCoro::Task<bool> RoomAccessDialog::applyChange(QCoro::Task<Done> change,

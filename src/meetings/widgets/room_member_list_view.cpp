@@ -30,7 +30,7 @@ RoomMemberListView::RoomMemberListView(QWidget *parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     // A click on a row's role picker or remove cross presses it; Tab reaches each.
-    global::RowControls::describe(this, [this](const QModelIndex &index, const QRect &rowRect) {
+    global::RowControls::attach(this, [this](const QModelIndex &index, const QRect &rowRect) {
         const int row = index.row();
         return global::RowControls::roleAndRemove(
             index.data(RoomMemberListModel::NameRole).toString(),

@@ -3,7 +3,6 @@
 #include "global/widgets/theme.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace pelorin::shell {
@@ -67,16 +66,6 @@ void NotificationMenuItem::paintEvent(QPaintEvent *)
         const int start = m_spin.currentValue().toInt();
         painter.drawArc(area.adjusted(2, 2, -2, -2), -start * 16, 270 * 16);
     }
-}
-
-void NotificationMenuItem::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (isEnabled())
-            click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace pelorin::shell

@@ -3,7 +3,6 @@
 #include "global/widgets/icon_font.h"
 #include "global/widgets/theme.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -150,16 +149,6 @@ void AppNavigationItem::paintEvent(QPaintEvent *)
         painter.drawText(badge, Qt::AlignCenter, soon);
         setProperty("paintedBadge", badge.toAlignedRect());
     }
-}
-
-void AppNavigationItem::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 void AppNavigationItem::focusInEvent(QFocusEvent *event)

@@ -33,8 +33,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    /// Enter and Return choose the entry like Space and a click.
-    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

@@ -5,7 +5,6 @@
 #include "global/widgets/theme.h"
 #include "rail_look.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -87,16 +86,6 @@ void CorvaleBadge::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
                      Qt::AlignCenter,
                      m_entry.initials);
-}
-
-void CorvaleBadge::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace pelorin::shell

@@ -25,8 +25,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    /// Enter and Return choose the badge like Space and a click.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     CorvaleEntry m_entry;

@@ -4,6 +4,7 @@
 #include "core/services/corvale_service.h"
 #include "global/utils/app_exception.h"
 #include "global/widgets/app_frame.h"
+#include "global/widgets/focus_landing.h"
 #include "global/widgets/plain_label.h"
 #include "global/widgets/theme.h"
 #include "platform/json/json_text.h"
@@ -49,6 +50,8 @@ ShellGate::ShellGate(platform::ProviderContainer &container, QWidget *navigator,
     // The module pages wait, hidden, until the frame takes them.
     navigator->setParent(this);
     navigator->hide();
+    // The keyboard lands in the page shown, not on the rails round it.
+    global::FocusLanding::markStart(navigator);
 
     m_stack = new QStackedWidget(this);
     auto *layout = new QVBoxLayout(this);

@@ -82,8 +82,8 @@ void PressButton::setPressed(bool pressed)
 
 bool PressButton::isPressKey(int key)
 {
-    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter
-           || key == Qt::Key_Select;
+    // Enter comes as Space (ControlInput).
+    return key == Qt::Key_Space || key == Qt::Key_Select;
 }
 
 void PressButton::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #include "core/screens/manage_corvale_screen.h"
 
+#include "core/models/corvale_member.h"
 #include "core/screens/corvale_member_delegate.h"
 #include "core/screens/corvale_member_list_model.h"
 #include "core/screens/corvale_member_list_view.h"
@@ -8,6 +9,7 @@
 #include "core/services/corvale_service.h"
 #include "global/services/settings_keys.h"
 #include "global/widgets/confirm_dialog.h"
+#include "global/widgets/control_input.h"
 #include "global/widgets/panel_dialog.h"
 #include "global/widgets/type_ahead_field.h"
 #include "platform/boxes/box.h"
@@ -151,6 +153,9 @@ class ManageCorvaleScreenTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Enter presses a focused button through the kit's input rule, as in the program.
+    void initTestCase() { pelorin::global::ControlInput::install(qApp); }
+
     void rightsFollowRole_data()
     {
         QTest::addColumn<QString>("role");
@@ -558,6 +563,42 @@ private slots:
         QVERIFY(menu && menu->isVisible());
         QCOMPARE(menu->accessibleName(), QStringLiteral("Role of Olga"));
         menu->close();
+    }
+
+    // The member list with a removal that takes effect at once (confirmed elsewhere, or pushed):
+    // a double click on a member's cross asks for that member alone, not for the one that slid
+    // up under the pointer.
+    void aDoubleClickOnACrossRemovesOneMember()
+    {
+        QWidget window;
+        auto *list = new core::CorvaleMemberListView(&window);
+        QList<core::CorvaleMember> members;
+        for (const QJsonObject &one :
+             {member(10, 1, QStringLiteral("owner"), QStringLiteral("Me")),
+              member(20, 2, QStringLiteral("member"), QStringLiteral("Olga")),
+              member(30, 3, QStringLiteral("member"), QStringLiteral("Adam")),
+              member(40, 4, QStringLiteral("member"), QStringLiteral("Nina"))})
+            members.append(core::CorvaleMember::fromJson(one));
+        list->memberModel()->setMembers(members, QStringLiteral("owner"));
+        QStringList asked;
+        connect(list,
+                &core::CorvaleMemberListView::removalRequested,
+                this,
+                [&](const QString &, const QString &name) {
+                    asked.append(name);
+                    members.removeIf(
+                        [&](const core::CorvaleMember &one) { return one.name == name; });
+                    list->memberModel()->setMembers(members, QStringLiteral("owner"));
+                });
+        window.resize(900, 400);
+        list->resize(900, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QModelIndex olga = list->memberModel()->index(1);
+        const QRect cross = list->memberDelegate()->deleteRect(list->visualRect(olga), olga);
+        QVERIFY(!cross.isEmpty());
+        testing::holdDoubleClickOn(list->viewport(), cross.center());
+        QCOMPARE(asked, QStringList{QStringLiteral("Olga")});
     }
 
     // From the keyboard alone: Tab reaches the member list, the arrows choose a member, and

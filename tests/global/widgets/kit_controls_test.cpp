@@ -737,12 +737,11 @@ private slots:
         list->setCurrentIndex(model.index(0, 0));
         int removed = 0;
         new RowControlStops(list, [&removed](const QModelIndex &row, const QRect &rect) {
-            return QList<RowControlStops::Stop>{
-                {QStringLiteral("Remove ") + row.data().toString(),
-                 QRect(rect.right() - 24, rect.top(), 24, rect.height()),
-                 [&removed] {
-                     ++removed;
-                 }}};
+            return QList<RowControl>{{QStringLiteral("Remove ") + row.data().toString(),
+                                      QRect(rect.right() - 24, rect.top(), 24, rect.height()),
+                                      [&removed] {
+                                          ++removed;
+                                      }}};
         });
         layout->addWidget(list);
         window.show();

@@ -1,5 +1,6 @@
 #include "global/widgets/row_controls.h"
 
+#include "global/widgets/control_input.h"
 #include "tests/support/user_input.h"
 
 #include <QApplication>
@@ -68,6 +69,9 @@ class RowControlsTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Enter presses a focused button through the kit's input rule, as in the program.
+    void initTestCase() { pelorin::global::ControlInput::install(qApp); }
+
     void clicksOnARowsControl()
     {
         List list;
@@ -109,6 +113,8 @@ private slots:
         QTest::newRow("removedAbove") << "removeAbove" << QStringList{};
         QTest::newRow("pressedRemoved") << "removePressed" << QStringList{};
         QTest::newRow("insertedBelow") << "insertBelow" << QStringList{"Row 1"};
+        // Any removal moves rows under the pointer somewhere: the press is spent.
+        QTest::newRow("removedBelow") << "removeBelow" << QStringList{};
     }
 
     void rowsChangingBetweenPressAndRelease()
@@ -129,10 +135,58 @@ private slots:
             list.model.removeRow(0);
         else if (change == u"removePressed")
             list.model.removeRow(1);
+        else if (change == u"removeBelow")
+            list.model.removeRow(2);
         else
             list.model.insertRow(2, newRow());
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, list.control(1));
         QCOMPARE(list.clickedRecords, clicked);
+    }
+
+    // A click on a cross removes its record at once and the next row slides up under the
+    // pointer: a double click removes one record, where two clicks remove two.
+    void aDoubleClickOnACrossRemovesOneRecord_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<QStringList>("removed");
+        QTest::newRow("doubleClick") << true << QStringList{"Row 0"};
+        QTest::newRow("twoClicks") << false << QStringList{"Row 0", "Row 1"};
+    }
+
+    void aDoubleClickOnACrossRemovesOneRecord()
+    {
+        QFETCH(bool, doubleClick);
+        QFETCH(QStringList, removed);
+        QStandardItemModel model;
+        for (int row = 0; row < 3; ++row) {
+            auto *item = new QStandardItem(QStringLiteral("Row %1").arg(row));
+            item->setSizeHint(QSize(100, rowHeight));
+            model.appendRow(item);
+        }
+        QListView view;
+        view.setModel(&model);
+        view.setFrameShape(QFrame::NoFrame);
+        view.resize(220, 300);
+        QStringList gone;
+        RowControls::attach(&view, [&](const QModelIndex &index, const QRect &rowRect) {
+            const QPersistentModelIndex row(index);
+            return QList<RowControl>{{QStringLiteral("Remove"),
+                                      QRect(rowRect.left() + 150, rowRect.top(), 40, rowHeight),
+                                      [&model, &gone, row] {
+                                          gone.append(row.data().toString());
+                                          model.removeRow(row.row());
+                                      }}};
+        });
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QPoint cross(170, rowHeight / 2);
+        if (doubleClick) {
+            testing::holdDoubleClickOn(view.viewport(), cross);
+        } else {
+            testing::holdClickOn(view.viewport(), cross);
+            testing::holdClickOn(view.viewport(), cross);
+        }
+        QCOMPARE(gone, removed);
     }
 
     // Reached by Tab with no row current, the list makes its first row current: Enter and the
@@ -200,7 +254,7 @@ private slots:
         column->addWidget(view);
         column->addWidget(new QPushButton(QStringLiteral("After")));
         QStringList pressed;
-        RowControls::describe(view, [&](const QModelIndex &index, const QRect &rowRect) {
+        RowControls::attach(view, [&](const QModelIndex &index, const QRect &rowRect) {
             const int row = index.row();
             QList<RowControl> controls;
             // The middle row draws no picker.

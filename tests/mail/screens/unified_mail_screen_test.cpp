@@ -1,6 +1,7 @@
 #include "mail/screens/unified_mail_screen.h"
 
 #include "global/widgets/bottom_sheet.h"
+#include "global/widgets/control_input.h"
 #include "global/widgets/plain_label.h"
 #include "mail/models/mail_demo_data.h"
 #include "mail/models/unified_mail_state.h"
@@ -86,6 +87,9 @@ private:
     }
 
 private Q_SLOTS:
+    // Enter presses a focused button through the kit's input rule, as in the program.
+    void initTestCase() { pelorin::global::ControlInput::install(qApp); }
+
     void layoutFollowsAvailableWidth_data()
     {
         QTest::addColumn<int>("width");
@@ -304,6 +308,24 @@ private Q_SLOTS:
 
         QTest::keyClick(accounts, Qt::Key_Escape);
         QVERIFY(!drawer->isVisible());
+    }
+
+    // A double click on the first account's cross: the second account slides up under the
+    // pointer between the presses, and stays.
+    void aDoubleClickOnACrossRemovesOneAccount()
+    {
+        const auto app = openApp(QSize(1280, 720));
+        UnifiedMailScreen *screen = app->home();
+        testing::holdClickOn(screen->menuButton());
+        AccountsDrawer *drawer = screen->accountsDrawer();
+        QTRY_VERIFY(drawer->isVisible());
+        QListView *accounts = drawer->accountList();
+        QCOMPARE(accounts->model()->rowCount(), 2);
+        const QRect row = accounts->visualRect(accounts->model()->index(0, 0));
+        testing::holdDoubleClickOn(accounts->viewport(),
+                                   AccountListDelegate::closeButtonRect(row).center());
+        QCOMPARE(drawer->countChip()->text(), QStringLiteral("1 accounts"));
+        QCOMPARE(accounts->model()->index(0, 0).data().toString(), demoEmailAccounts().at(1).name);
     }
 
     // From the keyboard alone: the menu button opens the drawer with the accounts list holding

@@ -1,6 +1,7 @@
 #include "meetings/screens/room_access_dialog.h"
 
 #include "global/services/settings_keys.h"
+#include "global/widgets/control_input.h"
 #include "meetings/models/room_rights.h"
 #include "meetings/widgets/meeting_dialog.h"
 #include "meetings/widgets/room_member_delegate.h"
@@ -86,6 +87,9 @@ class RoomAccessDialogTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Enter presses a focused button through the kit's input rule, as in the program.
+    void initTestCase() { pelorin::global::ControlInput::install(qApp); }
+
     void rights_data()
     {
         QTest::addColumn<QJsonValue>("own");
@@ -386,6 +390,23 @@ private slots:
         QTRY_VERIFY(a.message().startsWith(message));
         // The list reloads either way.
         QTRY_VERIFY(a.loads() > before);
+    }
+
+    // A double click on a member's remove cross asks for that one removal, and only once.
+    void aDoubleClickOnACrossRemovesOneMember()
+    {
+        Access a(Reply::json(200, members("admin")));
+        QTRY_VERIFY(a.content->mayEdit());
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
+        RoomMemberListView *list = a.content->memberList();
+        const QModelIndex ines = a.model()->index(1);
+        const QRect cross = list->memberDelegate()->deleteRect(list->visualRect(ines), ines);
+        QVERIFY(!cross.isEmpty());
+        testing::holdDoubleClickOn(list->viewport(), cross.center());
+        QVERIFY(testing::waitUntilSettled(*a.tab.env.container));
+        const auto removals = a.tab.env.backend.requestsTo("POST", "/meet/rooms/r1/remove_member/");
+        QCOMPARE(removals.size(), 1);
+        QCOMPARE(removals.first().json().toObject(), (QJsonObject{{"member_id", "u2"}}));
     }
 
     // A removal still waiting for its answer when everything closes: the container goes first,

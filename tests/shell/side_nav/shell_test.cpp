@@ -4,6 +4,7 @@
 #include "global/services/settings_keys.h"
 #include "global/widgets/app_frame.h"
 #include "global/widgets/avatar.h"
+#include "global/widgets/control_input.h"
 #include "global/widgets/focus_rules.h"
 #include "platform/boxes/box.h"
 #include "platform/router/router.h"
@@ -177,6 +178,9 @@ class ShellTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Enter presses a focused button through the kit's input rule, as in the program.
+    void initTestCase() { pelorin::global::ControlInput::install(qApp); }
+
     void gateShowsProgressThenFrame()
     {
         Shell shell(

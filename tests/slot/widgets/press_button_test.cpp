@@ -1,3 +1,4 @@
+#include "global/widgets/control_input.h"
 #include "slot/widgets/button_save.h"
 #include "slot/widgets/lit_save_btn.h"
 
@@ -31,6 +32,9 @@ class PressButtonTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Enter presses a focused button through the kit's input rule, as in the program.
+    void initTestCase() { pelorin::global::ControlInput::install(qApp); }
+
     void pressCycle_data()
     {
         QTest::addColumn<QString>("kind");
