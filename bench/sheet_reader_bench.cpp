@@ -1,8 +1,9 @@
 // One cell typed and committed with Enter in the spreadsheet grid of 1,000 rows x 27 columns
 // while a screen reader listens, on two grids in one run: one that an assistive tool has read
 // whole (every cell's object alive, as after a tool walked the grid), and one it has not (only
-// what the edit's own events make). Commits alternate between the two, 7 on each; prints the
-// median commit and the slowest key of each.
+// what the edit's own events make). Commits alternate between the two, 7 on each, the tool
+// reading the first grid whole again before each; prints the median commit and the slowest key
+// of each.
 // Bounds: the read grid's median commit at most 2 times the other's, and no key on either
 // answered in more than 50 ms.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_reader_bench
@@ -108,18 +109,21 @@ int main(int argc, char **argv)
         grid->window.show();
         QApplication::processEvents();
     }
-    // The tool reads every cell of one grid, as a reader's "read all" or an inspector does.
-    QElapsedTimer walk;
-    walk.start();
+    // Before each commit the tool reads every cell of one grid again, as a reader's "read all"
+    // or an inspector does: every cell's object is alive when the edit lands.
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(read.view);
     int named = 0;
-    for (int i = 0; i < face->childCount(); ++i) {
-        if (QAccessibleInterface *cell = face->child(i);
-            cell && !cell->text(QAccessible::Name).isEmpty())
-            ++named;
-    }
-    const double walkMs = double(walk.nsecsElapsed()) / 1e6;
+    double walkMs = 0;
     for (int round = 0; round < commitsEach; ++round) {
+        QElapsedTimer walk;
+        walk.start();
+        named = 0;
+        for (int i = 0; i < face->childCount(); ++i) {
+            QAccessibleInterface *cell = face->child(i);
+            if (cell && !cell->text(QAccessible::Name).isEmpty())
+                ++named;
+        }
+        walkMs = std::max(walkMs, double(walk.nsecsElapsed()) / 1e6);
         commit(read, 10 + round * 3);
         commit(unread, 10 + round * 3);
     }
@@ -127,7 +131,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "grid: " << read.filterModel.rowCount() << " rows x " << read.filterModel.columnCount()
         << " columns; the reader read " << face->childCount() << " children (" << named
-        << " named) in " << QString::number(walkMs, 'f', 1) << " ms\n";
+        << " named) before each commit, in " << QString::number(walkMs, 'f', 1) << " ms at most\n";
     const double readMs = median(read.commitsMs);
     const double unreadMs = median(unread.commitsMs);
     out << "commit, every cell's object alive, median ms: " << QString::number(readMs, 'f', 3)
