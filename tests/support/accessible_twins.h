@@ -204,4 +204,57 @@ private:
     QList<HeardEvent> m_events;
 };
 
+/// What a reader makes of one Focus event when it comes: the object it names, whether that
+/// reads focused and showing, and where its parent lists it.
+struct HeardFocus
+{
+    QObject *object = nullptr;
+    bool focused = false;
+    bool showing = false;
+    int place = -1;
+};
+
+/// Qt's Focus events while this lives, as a reader takes them.
+class FocusEvents
+{
+public:
+    FocusEvents()
+    {
+        current() = this;
+        QAccessible::installUpdateHandler(&FocusEvents::heard);
+    }
+    ~FocusEvents()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        current() = nullptr;
+    }
+    FocusEvents(const FocusEvents &) = delete;
+    FocusEvents &operator=(const FocusEvents &) = delete;
+
+    QList<HeardFocus> heard() const { return m_heard; }
+
+private:
+    static FocusEvents *&current()
+    {
+        static FocusEvents *log = nullptr;
+        return log;
+    }
+    static void heard(QAccessibleEvent *event)
+    {
+        if (!current() || event->type() != QAccessible::Focus)
+            return;
+        HeardFocus heard;
+        if (QAccessibleInterface *face = event->accessibleInterface()) {
+            heard.object = face->object();
+            heard.focused = face->state().focused;
+            heard.showing = !face->state().invisible;
+            QAccessibleInterface *parent = face->parent();
+            heard.place = parent ? parent->indexOfChild(face) : -1;
+        }
+        current()->m_heard.append(heard);
+    }
+
+    QList<HeardFocus> m_heard;
+};
+
 } // namespace pelorin::testing

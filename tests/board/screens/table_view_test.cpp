@@ -7,6 +7,7 @@
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
 #include "tests/support/accessible_tree.h"
+#include "tests/support/accessible_twins.h"
 #include "tests/support/shown_dialog.h"
 #include "tests/support/user_input.h"
 
@@ -197,6 +198,61 @@ private slots:
         QCOMPARE(child->role(), QAccessible::Cell);
         QCOMPARE(child->object(), nullptr);
         QCOMPARE(child->text(QAccessible::Name), cellName);
+    }
+
+    // A choice editor opened on a cell, by Enter or by a click, is the one control a reader
+    // hears as focused, in the cell's place: the table's focused child, told by a Focus event,
+    // while the table and its other children read unfocused.
+    void openChoiceEditorReadsFocusedInTheCellsPlace_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("Enter") << true;
+        QTest::newRow("click") << false;
+    }
+    void openChoiceEditorReadsFocusedInTheCellsPlace()
+    {
+        QFETCH(bool, byKeyboard);
+        BoardViewsFixture f(threeTasks());
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->rows()->rowCount() == 3; }, 5000));
+        QVERIFY(f.settled());
+        QVERIFY(QTest::qWaitForWindowActive(&shown.frame));
+        QTableView *table = shown.view->table();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(face);
+        const QModelIndex index = shown.view->rows()->index(1, TaskListModel::Status);
+        const int place = (1 + 1) * (TaskListModel::ColumnCount + 1) + 1 + TaskListModel::Status;
+        testing::ReaderListening listening;
+        testing::FocusEvents focusEvents;
+        if (byKeyboard) {
+            table->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(table->hasFocus());
+            table->setCurrentIndex(index);
+            testing::tapKey(Qt::Key_Return);
+        } else {
+            testing::clickOn(table->viewport(), table->visualRect(index).center());
+        }
+        QWidget *editor = nullptr;
+        QTRY_VERIFY((editor = table->indexWidget(index)) && editor->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QAccessibleInterface *inPlace = face->child(place);
+        QVERIFY(inPlace);
+        QCOMPARE(inPlace->object(), editor);
+        QVERIFY(inPlace->state().focused);
+        QCOMPARE(face->focusChild(), inPlace);
+        QVERIFY(!face->state().focused);
+        for (int i = 0; i < face->childCount(); ++i) {
+            QAccessibleInterface *child = face->child(i);
+            QVERIFY2(i == place || !child || !child->state().focused,
+                     qPrintable(QStringLiteral("child %1 reads focused too").arg(i)));
+        }
+        // The reader is told as the editor takes the keyboard, of an editor it can read then.
+        bool told = false;
+        for (const testing::HeardFocus &heard : focusEvents.heard())
+            told = told
+                   || (heard.object == editor && heard.focused && heard.showing
+                       && heard.place == place);
+        QVERIFY2(told, "no Focus event told the reader of the editor in the cell's place");
     }
 
     // A reader finds each cell's column by the table's column headers: every column's heading in
