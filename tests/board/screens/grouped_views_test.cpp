@@ -409,19 +409,18 @@ private slots:
         QVERIFY(face);
         const int rows = view.tableOf(0)->rows()->rowCount();
         QVERIFY(rows > 0);
-        QStringList headings = TaskListModel::headings;
-        headings.removeAt(TaskListModel::Project);
-        const int columns = int(headings.size());
+        // Qt's numbering, which the table's own events use: the corner and every column's
+        // header (the hidden Project's too), then each row's header and cells.
+        const int columns = TaskListModel::ColumnCount + 1;
         QCOMPARE(face->childCount(), (1 + rows) * columns);
-        QCOMPARE(testing::accessibleChildNames(table).mid(0, columns), headings);
+        QCOMPARE(testing::accessibleChildNames(table).mid(1, columns - 1), TaskListModel::headings);
 
         const QModelIndex status = view.tableOf(0)->rows()->index(0, TaskListModel::Status);
         testing::scrollIntoView(table);
         testing::clickOn(table->viewport(), table->visualRect(status).center());
         QWidget *editor = nullptr;
         QTRY_VERIFY((editor = table->indexWidget(status)) && editor->isVisible());
-        // Status is the fourth shown column once Project is left out.
-        const int place = columns + TaskListModel::Status - 1;
+        const int place = columns + 1 + TaskListModel::Status;
         QAccessibleInterface *child = face->child(place);
         QVERIFY(child);
         QCOMPARE(child->object(), editor);

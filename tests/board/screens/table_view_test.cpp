@@ -7,6 +7,7 @@
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
 #include "tests/support/accessible_tree.h"
+#include "tests/support/accessible_twins.h"
 #include "tests/support/shown_dialog.h"
 #include "tests/support/user_input.h"
 
@@ -148,12 +149,14 @@ private slots:
         QTableView *table = shown.view->table();
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
         QVERIFY(face);
-        const int columns = TaskListModel::ColumnCount;
+        // Qt's numbering, which the table's own events use: the corner and the column headers,
+        // then each row's header and cells.
+        const int columns = TaskListModel::ColumnCount + 1;
         QCOMPARE(face->childCount(), (1 + 3) * columns);
-        QCOMPARE(testing::accessibleChildNames(table).mid(0, columns), TaskListModel::headings);
+        QCOMPARE(testing::accessibleChildNames(table).mid(1, columns - 1), TaskListModel::headings);
         // The first row: "Cherry", "To Do".
         const QModelIndex index = shown.view->rows()->index(0, column);
-        const int place = columns + column;
+        const int place = columns + 1 + column;
         QCOMPARE(face->child(place)->role(), QAccessible::Cell);
         const QString cellName = face->child(place)->text(QAccessible::Name);
         QCOMPARE(cellName, index.data(Qt::AccessibleTextRole).toString());
@@ -197,32 +200,76 @@ private slots:
         QCOMPARE(child->text(QAccessible::Name), cellName);
     }
 
-    // A reader finds each cell's column by the table's column headers: the headings of the
-    // shown columns in the shown order, shown as the header shows them, whose press sorts the
-    // table as a click on the heading does.
+    // A choice editor opened on a cell, by Enter or by a click, is the one control a reader
+    // hears as focused, in the cell's place: the table's focused child, told by a Focus event,
+    // while the table and its other children read unfocused.
+    void openChoiceEditorReadsFocusedInTheCellsPlace_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("Enter") << true;
+        QTest::newRow("click") << false;
+    }
+    void openChoiceEditorReadsFocusedInTheCellsPlace()
+    {
+        QFETCH(bool, byKeyboard);
+        BoardViewsFixture f(threeTasks());
+        Shown shown(f);
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->rows()->rowCount() == 3; }, 5000));
+        QVERIFY(f.settled());
+        QVERIFY(QTest::qWaitForWindowActive(&shown.frame));
+        QTableView *table = shown.view->table();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(face);
+        const QModelIndex index = shown.view->rows()->index(1, TaskListModel::Status);
+        const int place = (1 + 1) * (TaskListModel::ColumnCount + 1) + 1 + TaskListModel::Status;
+        testing::ReaderListening listening;
+        testing::FocusEvents focusEvents;
+        if (byKeyboard) {
+            table->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(table->hasFocus());
+            table->setCurrentIndex(index);
+            testing::tapKey(Qt::Key_Return);
+        } else {
+            testing::clickOn(table->viewport(), table->visualRect(index).center());
+        }
+        QWidget *editor = nullptr;
+        QTRY_VERIFY((editor = table->indexWidget(index)) && editor->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QAccessibleInterface *inPlace = face->child(place);
+        QVERIFY(inPlace);
+        QCOMPARE(inPlace->object(), editor);
+        QVERIFY(inPlace->state().focused);
+        QCOMPARE(face->focusChild(), inPlace);
+        QVERIFY(!face->state().focused);
+        for (int i = 0; i < face->childCount(); ++i) {
+            QAccessibleInterface *child = face->child(i);
+            QVERIFY2(i == place || !child || !child->state().focused,
+                     qPrintable(QStringLiteral("child %1 reads focused too").arg(i)));
+        }
+        // The reader is told as the editor takes the keyboard, of an editor it can read then.
+        bool told = false;
+        for (const testing::HeardFocus &heard : focusEvents.heard())
+            told = told
+                   || (heard.object == editor && heard.focused && heard.showing
+                       && heard.place == place);
+        QVERIFY2(told, "no Focus event told the reader of the editor in the cell's place");
+    }
+
+    // A reader finds each cell's column by the table's column headers: every column's heading in
+    // the model's order, as the table's own events count the columns (a hidden or moved column
+    // too), the one Qt lists among the table's children, whose press sorts the table as a click
+    // on the heading does.
     void columnHeadersReadAsShown_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QStringList>("headers");
-        QTest::newRow("allShown") << QString() << TaskListModel::headings;
-        QTest::newRow("sprintHidden")
-            << "hideSprint"
-            << QStringList{
-                   "Title", "Project", "Label", "Status", "Due Date", "Assignee", "Actions"};
-        QTest::newRow("statusMovedFirst") << "moveStatus"
-                                          << QStringList{"Status",
-                                                         "Title",
-                                                         "Project",
-                                                         "Sprint",
-                                                         "Label",
-                                                         "Due Date",
-                                                         "Assignee",
-                                                         "Actions"};
+        QTest::newRow("allShown") << QString();
+        QTest::newRow("sprintHidden") << "hideSprint";
+        QTest::newRow("statusMovedFirst") << "moveStatus";
     }
     void columnHeadersReadAsShown()
     {
         QFETCH(QString, change);
-        QFETCH(QStringList, headers);
+        const QStringList headers = TaskListModel::headings;
         BoardViewsFixture f(threeTasks());
         Shown shown(f);
         QVERIFY(QTest::qWaitFor([&] { return shown.view->rows()->rowCount() == 3; }, 5000));
@@ -250,10 +297,11 @@ private slots:
             QCOMPARE(heading->role(), QAccessible::ColumnHeader);
             QCOMPARE(heading->text(QAccessible::Name), headers.at(column));
             QCOMPARE(heading->parent(), face);
-            QCOMPARE(face->child(column), heading);
+            // After the corner.
+            QCOMPARE(face->child(column + 1), heading);
             // Shown with the table: a reader that skips what does not show still meets it.
             QVERIFY(!heading->state().invisible);
-            QVERIFY(!heading->rect().isEmpty());
+            QCOMPARE(heading->rect().isEmpty(), table->isColumnHidden(column));
             if (headers.at(column) == u"Status")
                 statusHeader = heading;
         }
@@ -283,7 +331,7 @@ private slots:
         QVERIFY(face && face->tableInterface());
         QAccessibleInterface *statusHeader = nullptr;
         for (int column = 0; column < face->tableInterface()->columnCount(); ++column) {
-            QAccessibleInterface *heading = face->child(column);
+            QAccessibleInterface *heading = face->child(column + 1);
             if (heading && heading->text(QAccessible::Name) == u"Status")
                 statusHeader = heading;
         }

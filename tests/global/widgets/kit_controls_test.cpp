@@ -464,8 +464,9 @@ private slots:
     }
 
     // A list over a model of three columns reads as one item a row, its shown column's; a table
-    // reads as its shown columns, and a marked widget open on a cell stands in the cell's place
-    // as the table's own child, in both directions of the walk.
+    // reads as Qt numbers it in its events (the corner, the column headers, then each row's
+    // header and cells, hidden ones too), and a marked widget open on a cell stands in the cell's
+    // place as the table's own child, in both directions of the walk.
     void itemViewsReadAsShown()
     {
         QStandardItemModel model(3, 3);
@@ -509,9 +510,25 @@ private slots:
         names.clear();
         for (int i = 0; i < cells->childCount(); ++i)
             names.append(cells->child(i)->text(QAccessible::Name));
-        QCOMPARE(names, QStringList({"B", "C", "01", "02", "eleven", "12", "21", "22"}));
-        QCOMPARE(cells->tableInterface()->columnCount(), 2);
-        QCOMPARE(cells->tableInterface()->cellAt(1, 1)->text(QAccessible::Name),
+        QCOMPARE(names,
+                 QStringList({"",
+                              "A",
+                              "B",
+                              "C",
+                              "1",
+                              "00",
+                              "01",
+                              "02",
+                              "2",
+                              "10",
+                              "eleven",
+                              "12",
+                              "3",
+                              "20",
+                              "21",
+                              "22"}));
+        QCOMPARE(cells->tableInterface()->columnCount(), 3);
+        QCOMPARE(cells->tableInterface()->cellAt(1, 2)->text(QAccessible::Name),
                  QStringLiteral("12"));
 
         auto *editor = new QPushButton(QStringLiteral("Edit"));
@@ -519,16 +536,16 @@ private slots:
         AccessibleRoles::markButton(editor);
         table->setIndexWidget(model.index(2, 2), editor);
         QTRY_VERIFY(editor->isVisible());
-        QAccessibleInterface *inPlace = cells->child(7);
+        QAccessibleInterface *inPlace = cells->child(15);
         QCOMPARE(inPlace->object(), editor);
         QCOMPARE(inPlace->text(QAccessible::Name), QStringLiteral("Edit C2"));
         QCOMPARE(inPlace->parent(), cells);
-        QCOMPARE(cells->indexOfChild(inPlace), 7);
+        QCOMPARE(cells->indexOfChild(inPlace), 15);
         // The model's rows change: the faces follow what shows now.
         model.removeRow(0);
-        QCOMPARE(cells->childCount(), 6);
-        QCOMPARE(cells->child(2)->text(QAccessible::Name), QStringLiteral("eleven"));
-        QCOMPARE(cells->child(5)->object(), editor);
+        QCOMPARE(cells->childCount(), 12);
+        QCOMPARE(cells->child(6)->text(QAccessible::Name), QStringLiteral("eleven"));
+        QCOMPARE(cells->child(11)->object(), editor);
     }
 
     void longPressIsAHeldStillPressAndEatsItsRelease_data()

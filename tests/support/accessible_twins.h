@@ -1,0 +1,260 @@
+#pragma once
+
+// What a screen reader gets from a list or table: the kit's interface against Qt's own on a twin
+// view, and the events Qt sends as the view changes, read as a reader reads them when they come.
+// Links Qt6::GuiPrivate (Qt sends its events only while a reader listens).
+#include "global/widgets/accessible_item_views.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QHeaderView>
+#include <QList>
+#include <QStringList>
+#include <QTableView>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include <functional>
+
+namespace pelorin::testing {
+
+/// Qt sends its accessibility events (a view's focus, selection and model changes) while this
+/// lives, as it does once an assistive tool has come.
+class ReaderListening
+{
+public:
+    ReaderListening() { listen(true); }
+    ~ReaderListening() { listen(false); }
+    ReaderListening(const ReaderListening &) = delete;
+    ReaderListening &operator=(const ReaderListening &) = delete;
+
+private:
+    static void listen(bool on)
+    {
+        QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
+        if (QPlatformAccessibility *accessibility = platform ? platform->accessibility() : nullptr)
+            accessibility->setActive(on);
+    }
+};
+
+/// The states a reader hears, by name, focused left out.
+inline QStringList statesButFocused(QAccessible::State state)
+{
+    QStringList names;
+    const auto add = [&names](bool set, const char *name) {
+        if (set)
+            names.append(QLatin1String(name));
+    };
+    add(state.disabled, "disabled");
+    add(state.selected, "selected");
+    add(state.focusable, "focusable");
+    add(state.pressed, "pressed");
+    add(state.checkable, "checkable");
+    add(state.checked, "checked");
+    add(state.checkStateMixed, "mixed");
+    add(state.readOnly, "readOnly");
+    add(state.expandable, "expandable");
+    add(state.expanded, "expanded");
+    add(state.collapsed, "collapsed");
+    add(state.invisible, "invisible");
+    add(state.offscreen, "offscreen");
+    add(state.selectable, "selectable");
+    add(state.multiSelectable, "multiSelectable");
+    add(state.extSelectable, "extSelectable");
+    add(state.editable, "editable");
+    add(state.hasPopup, "hasPopup");
+    add(state.active, "active");
+    add(state.invalid, "invalid");
+    return names;
+}
+
+/// How a reader hears one child: its role, name, description, states but focused, actions and
+/// place in the table.
+inline QString readChild(QAccessibleInterface *child, bool withDescription)
+{
+    if (!child)
+        return QStringLiteral("(none)");
+    QStringList actions =
+        child->actionInterface() ? child->actionInterface()->actionNames() : QStringList();
+    QString place;
+    if (QAccessibleTableCellInterface *cell = child->tableCellInterface())
+        place = QStringLiteral(" at %1,%2").arg(cell->rowIndex()).arg(cell->columnIndex());
+    return QStringLiteral("%1 \"%2\"%3 [%4] {%5}%6")
+        .arg(qAccessibleRoleString(child->role()),
+             child->text(QAccessible::Name),
+             withDescription ? QStringLiteral(" (") + child->text(QAccessible::Description)
+                                   + QStringLiteral(")")
+                             : QString(),
+             statesButFocused(child->state()).join(QLatin1Char(' ')),
+             actions.join(QLatin1Char(' ')),
+             place);
+}
+
+/// The first child where the kit's interface of view and Qt's own of twin differ for a reader,
+/// or an empty text. A column header of the kit's also presses as a click on it does, and says
+/// the sort it shows; the rest is Qt's.
+inline QString firstDifference(QAbstractItemView *view, QAbstractItemView *twin)
+{
+    QAccessibleInterface *kit = QAccessible::queryAccessibleInterface(view);
+    QAccessibleInterface *qt = QAccessible::queryAccessibleInterface(twin);
+    if (!kit || !qt)
+        return QStringLiteral("no interface");
+    if (kit->role() != qt->role())
+        return QStringLiteral("role %1 against %2")
+            .arg(qAccessibleRoleString(kit->role()), qAccessibleRoleString(qt->role()));
+    if (kit->childCount() != qt->childCount())
+        return QStringLiteral("%1 children against %2")
+            .arg(kit->childCount())
+            .arg(qt->childCount());
+    QAccessibleTableInterface *kitTable = kit->tableInterface();
+    QAccessibleTableInterface *qtTable = qt->tableInterface();
+    if (!kitTable || !qtTable || kitTable->rowCount() != qtTable->rowCount()
+        || kitTable->columnCount() != qtTable->columnCount())
+        return QStringLiteral("the table's rows or columns");
+    const auto *table = qobject_cast<QTableView *>(view);
+    const bool sorted = table && table->horizontalHeader()->isSortIndicatorShown();
+    for (int i = 0; i < kit->childCount(); ++i) {
+        QAccessibleInterface *mine = kit->child(i);
+        QAccessibleInterface *its = qt->child(i);
+        if (!mine || !its)
+            return QStringLiteral("child %1 missing").arg(i);
+        const bool header = its->role() == QAccessible::ColumnHeader;
+        QString read = readChild(mine, !(header && sorted));
+        if (header)
+            read.replace(QStringLiteral("{Press}"), QStringLiteral("{}"));
+        const QString expected = readChild(its, !(header && sorted));
+        if (read != expected)
+            return QStringLiteral("child %1: %2 against Qt's %3").arg(i).arg(read, expected);
+        if (kit->indexOfChild(mine) != i || mine->parent() != kit)
+            return QStringLiteral("child %1 is not found back").arg(i);
+    }
+    return {};
+}
+
+/// The name Qt reads for the item at index: its accessible text, else its display text.
+inline QString itemName(const QModelIndex &index)
+{
+    const QString text = index.data(Qt::AccessibleTextRole).toString();
+    return text.isEmpty() ? index.data().toString() : text;
+}
+
+/// One Focus or Selection event of a view, as a reader resolves it when it comes: the child the
+/// event names, looked up in the view's interface then.
+struct HeardEvent
+{
+    QAccessible::Event type = QAccessible::Focus;
+    int child = -1;
+    int row = -1;
+    int column = -1;
+    QString name;
+};
+
+/// Records the Focus and Selection events Qt sends for view while it lives.
+class HeardEvents
+{
+public:
+    explicit HeardEvents(QObject *view)
+        : m_view(view)
+    {
+        current() = this;
+        QAccessible::installUpdateHandler(&HeardEvents::heard);
+    }
+    ~HeardEvents()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        current() = nullptr;
+    }
+    HeardEvents(const HeardEvents &) = delete;
+    HeardEvents &operator=(const HeardEvents &) = delete;
+
+    /// The events heard since the last take.
+    QList<HeardEvent> take() { return std::exchange(m_events, {}); }
+
+private:
+    static HeardEvents *&current()
+    {
+        static HeardEvents *log = nullptr;
+        return log;
+    }
+    static void heard(QAccessibleEvent *event)
+    {
+        HeardEvents *log = current();
+        const QAccessible::Event type = event->type();
+        if (!log || event->object() != log->m_view
+            || (type != QAccessible::Focus && type != QAccessible::Selection
+                && type != QAccessible::SelectionAdd))
+            return;
+        HeardEvent heard;
+        heard.type = type;
+        heard.child = event->child();
+        // The event's interface is its child's, as a reader's bridge takes it.
+        QAccessibleInterface *child = event->child() >= 0 ? event->accessibleInterface() : nullptr;
+        if (child && child->object() != log->m_view) {
+            heard.name = child->text(QAccessible::Name);
+            if (QAccessibleTableCellInterface *cell = child->tableCellInterface()) {
+                heard.row = cell->rowIndex();
+                heard.column = cell->columnIndex();
+            }
+        }
+        log->m_events.append(heard);
+    }
+
+    QObject *m_view;
+    QList<HeardEvent> m_events;
+};
+
+/// What a reader makes of one Focus event when it comes: the object it names, whether that
+/// reads focused and showing, and where its parent lists it.
+struct HeardFocus
+{
+    QObject *object = nullptr;
+    bool focused = false;
+    bool showing = false;
+    int place = -1;
+};
+
+/// Qt's Focus events while this lives, as a reader takes them.
+class FocusEvents
+{
+public:
+    FocusEvents()
+    {
+        current() = this;
+        QAccessible::installUpdateHandler(&FocusEvents::heard);
+    }
+    ~FocusEvents()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        current() = nullptr;
+    }
+    FocusEvents(const FocusEvents &) = delete;
+    FocusEvents &operator=(const FocusEvents &) = delete;
+
+    QList<HeardFocus> heard() const { return m_heard; }
+
+private:
+    static FocusEvents *&current()
+    {
+        static FocusEvents *log = nullptr;
+        return log;
+    }
+    static void heard(QAccessibleEvent *event)
+    {
+        if (!current() || event->type() != QAccessible::Focus)
+            return;
+        HeardFocus heard;
+        if (QAccessibleInterface *face = event->accessibleInterface()) {
+            heard.object = face->object();
+            heard.focused = face->state().focused;
+            heard.showing = !face->state().invisible;
+            QAccessibleInterface *parent = face->parent();
+            heard.place = parent ? parent->indexOfChild(face) : -1;
+        }
+        current()->m_heard.append(heard);
+    }
+
+    QList<HeardFocus> m_heard;
+};
+
+} // namespace pelorin::testing
