@@ -2,10 +2,13 @@
 // while a screen reader listens, on two grids in one run: one that an assistive tool has read
 // whole (every cell's object alive, as after a tool walked the grid), and one it has not (only
 // what the edit's own events make). Commits alternate between the two, 9 on each after a first
-// unmeasured one, the tool reading the first grid whole again before each; prints the median commit
-// and the slowest key of each. Bounds: the read grid's median commit at most 2 times the other's,
-// and no key on either answered in more than 50 ms. Run: QT_QPA_PLATFORM=offscreen
-// build/bin/sheet_reader_bench
+// unmeasured one, the tool reading the first grid whole again before each; prints the median
+// commit and the slowest key of each.
+//
+// Bounds: the read grid's median commit at most 2 times the other's, and no key on either
+// answered in more than 50 ms.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_reader_bench
 
 #include "doc/models/spreadsheet_state.h"
 #include "doc/widgets/sheet_filter_proxy_model.h"
