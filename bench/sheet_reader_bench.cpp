@@ -1,11 +1,13 @@
 // One cell typed and committed with Enter in the spreadsheet grid of 1,000 rows x 27 columns
 // while a screen reader listens, on two grids in one run: one that an assistive tool has read
 // whole (every cell's object alive, as after a tool walked the grid), and one it has not (only
-// what the edit's own events make). Commits alternate between the two, 7 on each, the tool
-// reading the first grid whole again before each; prints the median commit and the slowest key
-// of each.
+// what the edit's own events make). Commits alternate between the two, 9 on each after a first
+// unmeasured one, the tool reading the first grid whole again before each; prints the median
+// commit and the slowest key of each.
+//
 // Bounds: the read grid's median commit at most 2 times the other's, and no key on either
 // answered in more than 50 ms.
+//
 // Run: QT_QPA_PLATFORM=offscreen build/bin/sheet_reader_bench
 
 #include "doc/models/spreadsheet_state.h"
@@ -33,7 +35,7 @@ namespace {
 
 constexpr double ratioBound = 2.0;
 constexpr double frameBoundMs = 50.0;
-constexpr int commitsEach = 7;
+constexpr int commitsEach = 9;
 
 /// A grid over a fresh sheet, shown in a window of its own.
 struct Grid
@@ -72,8 +74,9 @@ double keyMs(int key, const QString &text = {})
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-/// Types a number into the cell at row and commits it with Enter; the commit's time counts.
-void commit(Grid &grid, int row)
+/// Types a number into the cell at row and commits it with Enter; the commit's time counts
+/// when measured.
+void commit(Grid &grid, int row, bool measured = true)
 {
     grid.window.activateWindow();
     grid.view->setFocus(Qt::OtherFocusReason);
@@ -86,6 +89,8 @@ void commit(Grid &grid, int row)
     slowest = std::max(slowest, enter);
     // The grid goes on editing the cell below; Escape leaves it.
     slowest = std::max(slowest, keyMs(Qt::Key_Escape));
+    if (!measured)
+        return;
     grid.commitsMs.push_back(enter);
     grid.slowestKeyMs = std::max(grid.slowestKeyMs, slowest);
 }
@@ -109,6 +114,10 @@ int main(int argc, char **argv)
         grid->window.show();
         QApplication::processEvents();
     }
+    // A first edit of each, unmeasured: what any first edit of a process pays (the editor's
+    // style, fonts) falls on neither.
+    commit(read, 2, false);
+    commit(unread, 2, false);
     // Before each commit the tool reads every cell of one grid again, as a reader's "read all"
     // or an inspector does: every cell's object is alive when the edit lands.
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(read.view);

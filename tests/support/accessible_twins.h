@@ -139,23 +139,29 @@ inline QString itemName(const QModelIndex &index)
     return text.isEmpty() ? index.data().toString() : text;
 }
 
-/// One Focus or Selection event of a view, as a reader resolves it when it comes: the child the
-/// event names, looked up in the view's interface then.
+/// One Focus or Selection event as a reader takes it when it comes: the interface the event
+/// names (a view's child by its number), what that reads then and where its parent lists it.
 struct HeardEvent
 {
     QAccessible::Event type = QAccessible::Focus;
+    /// The object the event was sent for, and the number of the child it names (-1: itself).
+    QObject *source = nullptr;
     int child = -1;
+    /// The object of the interface named (null for a drawn item).
+    QObject *object = nullptr;
     int row = -1;
     int column = -1;
     QString name;
+    bool focused = false;
+    bool showing = false;
+    int place = -1;
 };
 
-/// Records the Focus and Selection events Qt sends for view while it lives.
+/// Records the Focus and Selection events Qt sends while it lives.
 class HeardEvents
 {
 public:
-    explicit HeardEvents(QObject *view)
-        : m_view(view)
+    HeardEvents()
     {
         current() = this;
         QAccessible::installUpdateHandler(&HeardEvents::heard);
@@ -168,8 +174,49 @@ public:
     HeardEvents(const HeardEvents &) = delete;
     HeardEvents &operator=(const HeardEvents &) = delete;
 
-    /// The events heard since the last take.
-    QList<HeardEvent> take() { return std::exchange(m_events, {}); }
+    /// The events sent for source heard since the last take.
+    QList<HeardEvent> take(const QObject *source)
+    {
+        QList<HeardEvent> taken;
+        for (const HeardEvent &event : std::exchange(m_events, {})) {
+            if (event.source == source)
+                taken.append(event);
+        }
+        return taken;
+    }
+    /// The first of the events sent for view since the last take that does not name its current
+    /// item (a list's items read as one column), or "nothing heard"; empty when all do.
+    QString misheardCurrent(const QAbstractItemView *view, bool list = false)
+    {
+        const QModelIndex current = view->currentIndex();
+        const QList<HeardEvent> events = take(view);
+        if (events.isEmpty())
+            return QStringLiteral("nothing heard");
+        for (const HeardEvent &event : events) {
+            if (event.row != current.row() || event.column != (list ? 0 : current.column())
+                || event.name != itemName(current))
+                return QStringLiteral("%1 on child %2 heard as \"%3\" at %4,%5, the current "
+                                      "item is \"%6\"")
+                    .arg(qAccessibleEventString(event.type))
+                    .arg(event.child)
+                    .arg(event.name)
+                    .arg(event.row)
+                    .arg(event.column)
+                    .arg(itemName(current));
+        }
+        return {};
+    }
+    /// Whether a Focus event told of object reading focused and showing, at place in its
+    /// parent.
+    bool toldFocused(const QObject *object, int place) const
+    {
+        for (const HeardEvent &event : m_events) {
+            if (event.type == QAccessible::Focus && event.object == object && event.focused
+                && event.showing && event.place == place)
+                return true;
+        }
+        return false;
+    }
 
 private:
     static HeardEvents *&current()
@@ -179,82 +226,32 @@ private:
     }
     static void heard(QAccessibleEvent *event)
     {
-        HeardEvents *log = current();
         const QAccessible::Event type = event->type();
-        if (!log || event->object() != log->m_view
+        if (!current()
             || (type != QAccessible::Focus && type != QAccessible::Selection
                 && type != QAccessible::SelectionAdd))
             return;
         HeardEvent heard;
         heard.type = type;
+        heard.source = event->object();
         heard.child = event->child();
-        // The event's interface is its child's, as a reader's bridge takes it.
-        QAccessibleInterface *child = event->child() >= 0 ? event->accessibleInterface() : nullptr;
-        if (child && child->object() != log->m_view) {
-            heard.name = child->text(QAccessible::Name);
-            if (QAccessibleTableCellInterface *cell = child->tableCellInterface()) {
-                heard.row = cell->rowIndex();
-                heard.column = cell->columnIndex();
-            }
-        }
-        log->m_events.append(heard);
-    }
-
-    QObject *m_view;
-    QList<HeardEvent> m_events;
-};
-
-/// What a reader makes of one Focus event when it comes: the object it names, whether that
-/// reads focused and showing, and where its parent lists it.
-struct HeardFocus
-{
-    QObject *object = nullptr;
-    bool focused = false;
-    bool showing = false;
-    int place = -1;
-};
-
-/// Qt's Focus events while this lives, as a reader takes them.
-class FocusEvents
-{
-public:
-    FocusEvents()
-    {
-        current() = this;
-        QAccessible::installUpdateHandler(&FocusEvents::heard);
-    }
-    ~FocusEvents()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        current() = nullptr;
-    }
-    FocusEvents(const FocusEvents &) = delete;
-    FocusEvents &operator=(const FocusEvents &) = delete;
-
-    QList<HeardFocus> heard() const { return m_heard; }
-
-private:
-    static FocusEvents *&current()
-    {
-        static FocusEvents *log = nullptr;
-        return log;
-    }
-    static void heard(QAccessibleEvent *event)
-    {
-        if (!current() || event->type() != QAccessible::Focus)
-            return;
-        HeardFocus heard;
+        // The event's interface is the child's it names, as a reader's bridge takes it.
         if (QAccessibleInterface *face = event->accessibleInterface()) {
             heard.object = face->object();
+            heard.name = face->text(QAccessible::Name);
             heard.focused = face->state().focused;
             heard.showing = !face->state().invisible;
             QAccessibleInterface *parent = face->parent();
             heard.place = parent ? parent->indexOfChild(face) : -1;
+            if (QAccessibleTableCellInterface *cell = face->tableCellInterface()) {
+                heard.row = cell->rowIndex();
+                heard.column = cell->columnIndex();
+            }
         }
-        current()->m_heard.append(heard);
+        current()->m_events.append(heard);
     }
 
-    QList<HeardFocus> m_heard;
+    QList<HeardEvent> m_events;
 };
 
 } // namespace pelorin::testing

@@ -341,7 +341,7 @@ public:
     {
         const QAccessible::Id ownId = QAccessible::uniqueId(child);
         if (const QAccessible::Id id = m_faces.value(ownId)) {
-            auto *kept = static_cast<ItemFace *>(QAccessible::accessibleInterface(id));
+            auto *kept = dynamic_cast<ItemFace *>(QAccessible::accessibleInterface(id));
             if (kept && kept->wraps(child))
                 return kept;
             QAccessible::deleteAccessibleInterface(id);
@@ -608,7 +608,7 @@ private:
     void forgetGone()
     {
         for (auto face = m_faces.begin(); face != m_faces.end();) {
-            auto *kept = static_cast<ItemFace *>(QAccessible::accessibleInterface(face.value()));
+            auto *kept = dynamic_cast<ItemFace *>(QAccessible::accessibleInterface(face.value()));
             if (kept && kept->own()) {
                 ++face;
                 continue;

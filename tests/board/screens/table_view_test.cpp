@@ -223,7 +223,7 @@ private slots:
         const QModelIndex index = shown.view->rows()->index(1, TaskListModel::Status);
         const int place = (1 + 1) * (TaskListModel::ColumnCount + 1) + 1 + TaskListModel::Status;
         testing::ReaderListening listening;
-        testing::FocusEvents focusEvents;
+        testing::HeardEvents heard;
         if (byKeyboard) {
             table->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(table->hasFocus());
@@ -247,12 +247,8 @@ private slots:
                      qPrintable(QStringLiteral("child %1 reads focused too").arg(i)));
         }
         // The reader is told as the editor takes the keyboard, of an editor it can read then.
-        bool told = false;
-        for (const testing::HeardFocus &heard : focusEvents.heard())
-            told = told
-                   || (heard.object == editor && heard.focused && heard.showing
-                       && heard.place == place);
-        QVERIFY2(told, "no Focus event told the reader of the editor in the cell's place");
+        QVERIFY2(heard.toldFocused(editor, place),
+                 "no Focus event told the reader of the editor in the cell's place");
     }
 
     // A reader finds each cell's column by the table's column headers: every column's heading in

@@ -91,24 +91,14 @@ private Q_SLOTS:
         shown.window.show();
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         testing::ReaderListening listening;
-        testing::HeardEvents heard(shown.grid);
+        testing::HeardEvents heard;
         shown.grid->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(shown.grid->hasFocus());
         shown.grid->setCurrentIndex(shown.filterModel.index(0, 1));
-        heard.take();
+        heard.take(shown.grid);
         const auto checkHeard = [&](const QString &step) {
-            const QModelIndex current = shown.grid->currentIndex();
-            const QList<testing::HeardEvent> events = heard.take();
-            QVERIFY2(!events.isEmpty(), qPrintable(step + QStringLiteral(": nothing heard")));
-            for (const testing::HeardEvent &event : events) {
-                QVERIFY2(event.row == current.row() && event.column == current.column()
-                             && event.name == testing::itemName(current),
-                         qPrintable(QStringLiteral("%1: child %2 heard as \"%3\", the current "
-                                                   "cell is \"%4\"")
-                                        .arg(step)
-                                        .arg(event.child)
-                                        .arg(event.name, current.data().toString())));
-            }
+            const QString misheard = heard.misheardCurrent(shown.grid);
+            QVERIFY2(misheard.isEmpty(), qPrintable(step + QStringLiteral(": ") + misheard));
         };
         for (const auto &[key, step] :
              QList<std::pair<int, QString>>{{Qt::Key_Down, QStringLiteral("Down")},

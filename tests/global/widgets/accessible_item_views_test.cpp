@@ -193,29 +193,14 @@ private Q_SLOTS:
         shown.window.show();
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         testing::ReaderListening listening;
-        testing::HeardEvents heard(shown.view);
+        testing::HeardEvents heard;
         shown.view->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(shown.view->hasFocus());
         shown.view->setCurrentIndex(model->index(0, list ? 1 : 0));
-        heard.take();
-
+        heard.take(shown.view);
         const auto checkHeard = [&](const QString &step) {
-            const QModelIndex current = shown.view->currentIndex();
-            const QList<testing::HeardEvent> events = heard.take();
-            QVERIFY2(!events.isEmpty(), qPrintable(step + QStringLiteral(": nothing heard")));
-            for (const testing::HeardEvent &event : events) {
-                const QString said = QStringLiteral("%1: %2 on child %3 heard as \"%4\" at %5,%6, "
-                                                    "the current cell is %7")
-                                         .arg(step, qAccessibleEventString(event.type))
-                                         .arg(event.child)
-                                         .arg(event.name)
-                                         .arg(event.row)
-                                         .arg(event.column)
-                                         .arg(current.data().toString());
-                QVERIFY2(event.row == current.row() && event.column == (list ? 0 : current.column())
-                             && event.name == testing::itemName(current),
-                         qPrintable(said));
-            }
+            const QString misheard = heard.misheardCurrent(shown.view, list);
+            QVERIFY2(misheard.isEmpty(), qPrintable(step + QStringLiteral(": ") + misheard));
         };
         const QList<std::pair<int, QString>> keys{
             {Qt::Key_Down, QStringLiteral("Down")},
