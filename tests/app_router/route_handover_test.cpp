@@ -1,6 +1,6 @@
 // What the running window does with a later start's route: the page shown takes the keyboard
-// once it has laid out a control, at that very turn; a start without a route leaves the
-// keyboard where it was.
+// once it has laid out a control, at that very turn, unless the focus was moved meanwhile or the
+// wait's bound has passed; a start without a route leaves the keyboard where it was.
 #include "app_router/route_handover.h"
 
 #include "global/widgets/focus_landing.h"
@@ -57,6 +57,17 @@ struct Window
         widget.show();
     }
 
+    /// The field the shown page lays out once its data comes.
+    QLineEdit *layOutField() const
+    {
+        QWidget *page = view->currentPage();
+        auto *field = new QLineEdit(page);
+        field->setAccessibleName(QStringLiteral("Title"));
+        page->layout()->addWidget(field);
+        field->show();
+        return field;
+    }
+
     QWidget widget;
     platform::Router router;
     platform::RouterView *view = nullptr;
@@ -85,10 +96,7 @@ private slots:
         QVERIFY(board && board->objectName() == u"/board");
         QCOMPARE(window.widget.focusWidget(), window.beside);
 
-        auto *field = new QLineEdit(board);
-        field->setAccessibleName(QStringLiteral("Title"));
-        board->layout()->addWidget(field);
-        field->show();
+        QLineEdit *field = window.layOutField();
         // The layout and what follows it are posted events: no timer runs meanwhile.
         for (int turn = 0; turn < 3; ++turn)
             QCoreApplication::sendPostedEvents();
@@ -133,11 +141,7 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget(), find);
 
-        QWidget *board = window.view->currentPage();
-        auto *field = new QLineEdit(board);
-        field->setAccessibleName(QStringLiteral("Title"));
-        board->layout()->addWidget(field);
-        field->show();
+        window.layOutField();
         QVERIFY(testing::waitUntilQuiet());
         QCOMPARE(window.widget.focusWidget(), find);
     }
@@ -154,11 +158,7 @@ private slots:
         app::RouteHandover::take(window.widget, &window.router, QStringLiteral("/board"));
         QVERIFY(global::FocusLanding::waiting());
         QTRY_VERIFY(!global::FocusLanding::waiting());
-        QWidget *board = window.view->currentPage();
-        auto *field = new QLineEdit(board);
-        field->setAccessibleName(QStringLiteral("Title"));
-        board->layout()->addWidget(field);
-        field->show();
+        window.layOutField();
         QVERIFY(testing::waitUntilQuiet());
         QCOMPARE(window.widget.focusWidget(), window.beside);
     }

@@ -74,7 +74,7 @@ void FocusLanding::install(QApplication *app)
         if (!isContainer(now))
             return;
         // A wait for the page this container holds or stands in goes on as it was asked.
-        if (running && running->m_target
+        if (waiting() && running->m_target
             && (holds(running->m_target, now) || holds(now, running->m_target)))
             return;
         land(now, isInDialog(now) ? Start::Field : Start::Page);
