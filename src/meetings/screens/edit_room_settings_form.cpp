@@ -126,8 +126,8 @@ EditRoomSettingsForm::EditRoomSettingsForm(platform::ProviderContainer &containe
         QLineEdit::TrailingPosition);
     m_copy->setText(QStringLiteral("Copy password"));
     m_copy->setToolTip(QStringLiteral("Copy password"));
-    // The field's buttons take no Tab stop of their own: they follow the field, in the order
-    // they stand (the first action added stands rightmost).
+    // Qt gives a field's action buttons no Tab stop: they become stops after the field, in the
+    // order they stand (the first action added stands rightmost).
     QWidget *before = m_password;
     for (QAction *action : {m_copy, m_reveal}) {
         if (QWidget *button = actionButton(m_password, action)) {
