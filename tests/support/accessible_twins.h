@@ -4,6 +4,7 @@
 // view, and the events Qt sends as the view changes, read as a reader reads them when they come.
 // Links Qt6::GuiPrivate (Qt sends its events only while a reader listens).
 #include "global/widgets/accessible_item_views.h"
+#include "reader_listening.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -11,32 +12,10 @@
 #include <QList>
 #include <QStringList>
 #include <QTableView>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include <functional>
 
 namespace pelorin::testing {
-
-/// Qt sends its accessibility events (a view's focus, selection and model changes) while this
-/// lives, as it does once an assistive tool has come.
-class ReaderListening
-{
-public:
-    ReaderListening() { listen(true); }
-    ~ReaderListening() { listen(false); }
-    ReaderListening(const ReaderListening &) = delete;
-    ReaderListening &operator=(const ReaderListening &) = delete;
-
-private:
-    static void listen(bool on)
-    {
-        QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
-        if (QPlatformAccessibility *accessibility = platform ? platform->accessibility() : nullptr)
-            accessibility->setActive(on);
-    }
-};
 
 /// The states a reader hears, by name, focused left out.
 inline QStringList statesButFocused(QAccessible::State state)

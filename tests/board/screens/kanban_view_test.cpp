@@ -9,6 +9,7 @@
 #include "global/widgets/app_frame.h"
 #include "global/widgets/confirm_dialog.h"
 #include "tests/board/support/board_views_fixture.h"
+#include "tests/support/reader_listening.h"
 #include "tests/support/shown_dialog.h"
 #include "tests/support/user_input.h"
 
@@ -20,9 +21,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 using namespace pelorin;
 using board::KanbanColumn;
@@ -69,15 +67,6 @@ struct Shown
             5000);
     }
 };
-
-// Qt sends its accessibility events only while a reader listens, as once an assistive tool
-// has come.
-void listenAsAReader(bool on)
-{
-    QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
-    if (QPlatformAccessibility *accessibility = platform ? platform->accessibility() : nullptr)
-        accessibility->setActive(on);
-}
 
 // The task form open now, or null.
 board::TaskForm *openForm(QWidget *window)
@@ -361,11 +350,8 @@ private slots:
 
         focusEvents().clear();
         QAccessible::installUpdateHandler(&recordFocus);
-        listenAsAReader(true);
-        const auto inactive = qScopeGuard([] {
-            listenAsAReader(false);
-            QAccessible::installUpdateHandler(nullptr);
-        });
+        testing::ReaderListening listening;
+        const auto inactive = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
         QVERIFY(QAccessible::isActive());
         if (remove) {
             testing::holdClickOn(form->deleteButton());

@@ -3,6 +3,7 @@
 #include "calendar/models/calendar_demo_data.h"
 #include "calendar/widgets/calendar_event_model.h"
 #include "platform/date_format/fixed_clock.h"
+#include "tests/support/reader_listening.h"
 #include "tests/support/user_input.h"
 
 #include <QAccessible>
@@ -10,9 +11,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include <memory>
 
@@ -21,15 +19,6 @@ using pelorin::platform::FixedClock;
 
 namespace {
 const QDateTime now(QDate(2026, 3, 18), QTime(10, 30));
-
-// Qt sends its accessibility events only while a reader listens, as once an assistive tool
-// has come.
-void listenAsAReader(bool on)
-{
-    QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
-    if (QPlatformAccessibility *accessibility = platform ? platform->accessibility() : nullptr)
-        accessibility->setActive(on);
-}
 
 // The names the grid's cell was given by its name changes, as a reader hears them.
 QStringList &cellNames()
@@ -189,11 +178,8 @@ private Q_SLOTS:
         QTRY_VERIFY(view->hasFocus());
         cellNames().clear();
         QAccessible::installUpdateHandler(&recordCellNames);
-        listenAsAReader(true);
-        const auto inactive = qScopeGuard([] {
-            listenAsAReader(false);
-            QAccessible::installUpdateHandler(nullptr);
-        });
+        pelorin::testing::ReaderListening listening;
+        const auto inactive = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
         QVERIFY(QAccessible::isActive());
         QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(view);
         QVERIFY(grid);
