@@ -23,6 +23,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/text_lines.h"
 #include "tests/support/user_input.h"
 #include "tests/support/wait_for_task.h"
 
@@ -647,14 +648,7 @@ private slots:
                     list->bubbleDelegate()->bubbleLayout(row);
                 if (!layout.text || !layout.text->text().startsWith("kb line one"))
                     continue;
-                QStringList shown;
-                for (int i = 0; i < layout.text->lineCount(); ++i) {
-                    const QTextLine line = layout.text->lineAt(i);
-                    shown.append(layout.text->text()
-                                     .mid(line.textStart(), line.textLength())
-                                     .remove(QChar::LineSeparator));
-                }
-                return shown;
+                return testing::shownLines(*layout.text);
             }
             return {};
         };

@@ -2,6 +2,7 @@
 
 #include "convo/widgets/message_image_store.h"
 #include "global/widgets/theme.h"
+#include "tests/support/text_lines.h"
 
 #include <QImage>
 #include <QPainter>
@@ -310,14 +311,7 @@ private slots:
         const Message message = built.message();
         const MessageBubble::Layout layout = layoutOf(message, false);
         QVERIFY(layout.text);
-        QStringList shown;
-        for (int i = 0; i < layout.text->lineCount(); ++i) {
-            const QTextLine line = layout.text->lineAt(i);
-            shown.append(layout.text->text()
-                             .mid(line.textStart(), line.textLength())
-                             .remove(QChar::LineSeparator));
-        }
-        QCOMPARE(shown, lines);
+        QCOMPARE(testing::shownLines(*layout.text), lines);
         // The bubble is as tall as its lines.
         built.fields.content = QStringLiteral("kb line one");
         const Message single = built.message();
