@@ -88,6 +88,20 @@ struct Harness
         return dashboard->workflows()->index(r).data(role).toString();
     }
 
+    // Tabs into the workflow list from the control before it, as a user tabbing down the page
+    // arrives; true when the list then has the keyboard.
+    bool tabIntoWorkflowList()
+    {
+        QListView *list = dashboard->workflowList();
+        const QList<QWidget *> stops = pelorin::global::FocusRules::tabStops(&frame);
+        const qsizetype at = stops.indexOf(list);
+        if (at <= 0)
+            return false;
+        stops.at(at - 1)->setFocus(Qt::TabFocusReason);
+        testing::tapKey(Qt::Key_Tab);
+        return QApplication::focusWidget() == list;
+    }
+
     AppFrame frame;
     WorkflowDashboard *dashboard = nullptr;
 };
@@ -310,12 +324,7 @@ private Q_SLOTS:
         QListView *list = h.dashboard->workflowList();
         const QRect rowRect = list->visualRect(h.dashboard->workflows()->index(0));
         if (byKeyboard) {
-            const QList<QWidget *> stops = pelorin::global::FocusRules::tabStops(&h.frame);
-            const qsizetype at = stops.indexOf(list);
-            QVERIFY(at > 0);
-            stops.at(at - 1)->setFocus(Qt::TabFocusReason);
-            testing::tapKey(Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), list);
+            QVERIFY(h.tabIntoWorkflowList());
             testing::tapKey(Qt::Key_Return);
         } else {
             testing::holdClickOn(list->viewport(), rowRect.center() - QPoint(100, 0));
@@ -425,13 +434,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&h.frame));
         QListView *list = h.dashboard->workflowList();
         QCOMPARE(h.dashboard->workflows()->rowCount(), 2);
-        // From the control before the list, as a user tabbing down the page arrives.
-        const QList<QWidget *> stops = pelorin::global::FocusRules::tabStops(&h.frame);
-        const qsizetype at = stops.indexOf(list);
-        QVERIFY(at > 0);
-        stops.at(at - 1)->setFocus(Qt::TabFocusReason);
-        testing::tapKey(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(h.tabIntoWorkflowList());
         QCOMPARE(list->currentIndex().row(), 0);
         testing::tapKey(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list);
